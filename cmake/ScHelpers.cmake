@@ -1,0 +1,36 @@
+# Small helpers that keep each folder's CMakeLists.txt short.
+
+# Warnings and defines shared by every target of the project.
+add_library(sc_options INTERFACE)
+target_compile_options(sc_options INTERFACE -Wall -Wextra)
+target_compile_definitions(sc_options INTERFACE
+    QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+    QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)
+
+# sc_add_library(name SOURCES ... LIBS ...): a static library with src/ on its include path.
+function(sc_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC sc_options ${ARG_LIBS})
+endfunction()
+
+# sc_add_sources(target file ...): adds a subfolder's sources to a target defined elsewhere.
+function(sc_add_sources target)
+    target_sources(${target} PRIVATE ${ARGN})
+endfunction()
+
+# sc_add_test(name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
+# Tests run on Qt's offscreen platform, in a private temporary folder.
+function(sc_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE sc_options ${ARG_LIBS} GTest::gtest GTest::gmock)
+    if(NOT "GTest::gtest_main" IN_LIST ARG_LIBS AND NOT "sc_testmain" IN_LIST ARG_LIBS)
+        target_link_libraries(${name} PRIVATE sc_testmain)
+    endif()
+    gtest_discover_tests(${name}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SC_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;SC_FATTURAPA_DIR=${SC_FATTURAPA_DIR}"
+        DISCOVERY_TIMEOUT 60)
+endfunction()

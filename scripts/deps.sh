@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the program need, only those missing.
+# Sourced by run.sh and test.sh.
+sc_deps_packages=(
+    cmake ninja-build g++ pkg-config clang-format
+    qt6-base-dev libqt6sql6-sqlite libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libxml2-dev
+)
+
+sc_install_deps()
+{
+    local missing=() p
+    for p in "${sc_deps_packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "root or sudo is needed to install: ${missing[*]}" >&2; return 1; }
+        sudo="sudo -n"
+    fi
+    $sudo apt-get update -qq </dev/null || return 1
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" </dev/null || return 1
+}
+
+# Configures and builds into $1 (default ./build) with Ninja.
+sc_build()
+{
+    local dir=${1:-build}
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=${SC_BUILD_TYPE:-RelWithDebInfo} >/dev/null || return 1
+    cmake --build "$dir" -j"$(nproc)"
+}

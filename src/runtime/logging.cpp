@@ -1,0 +1,3 @@
+#include "runtime/logging.h"
+
+Q_LOGGING_CATEGORY(lcRuntime, "sc.runtime")
