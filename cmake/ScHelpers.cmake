@@ -34,3 +34,12 @@ function(sc_add_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SC_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;SC_FATTURAPA_DIR=${SC_FATTURAPA_DIR}"
         DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# sc_add_subfolders(name ...): adds each named subfolder that has a CMakeLists.txt, in order.
+macro(sc_add_subfolders)
+    foreach(_sc_sub ${ARGN})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_sc_sub}/CMakeLists.txt)
+            add_subdirectory(${_sc_sub})
+        endif()
+    endforeach()
+endmacro()

@@ -1,0 +1,3 @@
+#include "suite/logging.h"
+
+Q_LOGGING_CATEGORY(lcSuite, "sc.suite")
