@@ -27,7 +27,7 @@ function(sc_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE sc_options ${ARG_LIBS} GTest::gtest GTest::gmock)
-    if(NOT "GTest::gtest_main" IN_LIST ARG_LIBS AND NOT "sc_testmain" IN_LIST ARG_LIBS)
+    if(NOT "sc_testmain_gui" IN_LIST ARG_LIBS AND NOT "sc_testmain" IN_LIST ARG_LIBS)
         target_link_libraries(${name} PRIVATE sc_testmain)
     endif()
     gtest_discover_tests(${name}
