@@ -27,14 +27,14 @@ EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita
     }
     if (cartellaUscita.isEmpty() || !QDir().mkpath(cartellaUscita)) {
         esito.codice = 3;
-        esito.testo = QStringLiteral("Cartella di uscita dell'HUB non utilizzabile: ")
-                      + cartellaUscita;
+        esito.testo =
+            QStringLiteral("Cartella di uscita dell'HUB non utilizzabile: ") + cartellaUscita;
         return esito;
     }
     const QDir hub(cartellaHub);
     const QDir uscita(cartellaUscita);
-    const QFileInfoList file = hub.entryInfoList({QStringLiteral("*.hub")},
-                                                 QDir::Files | QDir::NoSymLinks, QDir::Name);
+    const QFileInfoList file =
+        hub.entryInfoList({QStringLiteral("*.hub")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &documento : file) {
         if (documento.suffix().compare(QLatin1String("hub"), Qt::CaseInsensitive) != 0)
             continue;

@@ -2,9 +2,9 @@
 
 #include "HubInvio.h"
 #include "MenuImpostazioni.h"
+#include "logging.h"
 #include "runtime/VbError.h"
 #include "suite/menu/PeerCredenziali.h"
-#include "logging.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -116,8 +116,8 @@ QString MenuServer::preparaLancio(const QString &finestra)
 {
     QString chiave;
     for (int i = 0; i < 4; ++i)
-        chiave += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(
-            8, QLatin1Char('0'));
+        chiave += QString::number(QRandomGenerator::system()->generate(), 16)
+                      .rightJustified(8, QLatin1Char('0'));
     DatiLancioMenu dati;
     dati.osParam = QStringLiteral("/F") + finestra;
     const QString fileHelp = m_impostazioni.impostazione(QStringLiteral("FileHelp"));
@@ -160,9 +160,9 @@ void MenuServer::inviaComando(const QString &comando, const Variant &parametro,
         return;
     }
     registra(QStringLiteral("Comando inviato"), {comando, descrivi(parametro)});
-    sessione->canale->chiamaAsincrono(
-        QStringLiteral("EseguiComando"),
-        {Sorgente, sessione->chiaveSecondaria, comando, parametro}, std::move(fatto));
+    sessione->canale->chiamaAsincrono(QStringLiteral("EseguiComando"),
+                                      {Sorgente, sessione->chiaveSecondaria, comando, parametro},
+                                      std::move(fatto));
 }
 
 void MenuServer::attivaFinestra(const QString &finestra,
@@ -186,8 +186,7 @@ void MenuServer::nuovaConnessione()
         const auto uid = PeerCredenziali::uidPeer(socket->socketDescriptor());
         if (!PeerCredenziali::peerAmmesso(uid, PeerCredenziali::uidCorrente())) {
             qCWarning(lcMenu) << "collegamento di un altro utente rifiutato";
-            registra(QStringLiteral("Collegamento rifiutato"),
-                     {QStringLiteral("utente diverso")});
+            registra(QStringLiteral("Collegamento rifiutato"), {QStringLiteral("utente diverso")});
             socket->abort();
             socket->deleteLater();
             continue;
@@ -221,9 +220,7 @@ void MenuServer::registra(const QString &operazione, const QStringList &argoment
 
 Variant MenuServer::servi(Sessione &sessione, const QString &operazione, ListaValori &argomenti)
 {
-    const auto op = [&operazione](const char *nome) {
-        return operazione == QLatin1String(nome);
-    };
+    const auto op = [&operazione](const char *nome) { return operazione == QLatin1String(nome); };
     // Values are never listed: a value written or read may be a secret.
     if (op("ScriviValore") || op("LeggiValore") || op("LeggiValoreTipo"))
         registra(operazione, {argomento(argomenti, 0)});
