@@ -37,6 +37,11 @@ struct CasoPersonale
     int lettureSeconde;
 };
 
+void PrintTo(const CasoPersonale &caso, std::ostream *uscita)
+{
+    *uscita << caso.nome;
+}
+
 class LeggiParPersonalTest : public ValoriMenuTest,
                              public testing::WithParamInterface<CasoPersonale>
 {
