@@ -126,13 +126,15 @@ void FinestraMenu::closeEvent(QCloseEvent *evento)
     m_chiusuraInCorso = true;
     m_menu.server().chiudiProgramma([this](const MenuCanale::Esito &esito) {
         const QString risposta = esito.ok ? esito.valore.toText() : QString();
-        if (esito.ok && !risposta.isEmpty()) {
+        if (!risposta.isEmpty()) {
             // The program refused ("No Chiudi", "Maschera Modal"): the menu stays open.
             m_chiusuraInCorso = false;
             mostraMessaggio(QStringLiteral("Il programma non si è chiuso: ") + risposta);
             return;
         }
-        if (!m_menu.lancio().inEsecuzione()) {
+        // Closed: the menu closes once the program it started has ended; at once when the link is
+        // gone.
+        if (!esito.ok || !m_menu.lancio().inEsecuzione()) {
             m_chiusuraConcessa = true;
             close();
         }

@@ -270,7 +270,13 @@ Variant MenuServer::servi(Sessione &sessione, const QString &operazione, ListaVa
         return m_impostazioni.impostazione(QStringLiteral("FileIni"));
     if (op("DataLavoro")) {
         const QString testo = m_impostazioni.impostazione(QStringLiteral("DataLavoro"));
-        return testo.isEmpty() ? Variant(vb::Today()) : Variant(Variant(testo).toDate());
+        if (testo.isEmpty())
+            return vb::Today();
+        if (!vb::IsDate(testo))
+            vb::raise(vb::ErrTipoNonCorrispondente, Sorgente,
+                      QStringLiteral("Data di lavoro non valida nelle impostazioni del menu: ")
+                          + testo);
+        return Variant(testo).toDate();
     }
     if (op("NomeTerminale")) {
         const QString nome = m_impostazioni.impostazione(QStringLiteral("NomeTerminale"));

@@ -53,9 +53,11 @@ int main(int argc, char *argv[])
     opzioni.process(app);
 
     QString cartella = opzioni.value(config);
-    if (cartella.isEmpty())
+    if (cartella.isEmpty()) {
         cartella = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                    + QStringLiteral("/stampafatture/menu");
+        QDir().mkpath(cartella);
+    }
     const QString finestra = opzioni.value(apri);
     if (!finestra.isEmpty() && MenuStandin::finestraValida(finestra).isEmpty())
         return errore(QStringLiteral("Finestra sconosciuta: ") + finestra

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -74,9 +75,20 @@ bool MenuCanale::connesso() const
 
 void MenuCanale::chiudi()
 {
+    m_chiudiDopoRisposte = false;
+    if (m_socket->state() == QLocalSocket::ConnectedState)
+        m_socket->flush();
     if (m_socket->state() != QLocalSocket::UnconnectedState)
         m_socket->disconnectFromServer();
     falliscTutte();
+}
+
+void MenuCanale::chiudiDopoRisposte()
+{
+    if (m_inServizio == 0)
+        chiudi();
+    else
+        m_chiudiDopoRisposte = true;
 }
 
 Variant MenuCanale::chiama(const QString &operazione, ListaValori &argomenti, int timeoutMs)
@@ -238,6 +250,11 @@ void MenuCanale::eseguiChiamata(qint64 id, const QString &operazione, ListaValor
         if (!m_gestore)
             vb::raise(vb::ErrChiamataNonValida, QStringLiteral("MenuCanale"),
                       QStringLiteral("Operazione non disponibile: ") + operazione);
+        ++m_inServizio;
+        const auto fine = qScopeGuard([this, vivo] {
+            if (vivo)
+                --m_inServizio;
+        });
         const Variant valore = m_gestore(operazione, argomenti);
         risposta = QJsonObject{{Tipo, QStringLiteral("reply")},
                                {Id, id},
@@ -254,8 +271,11 @@ void MenuCanale::eseguiChiamata(qint64 id, const QString &operazione, ListaValor
                                {Numero, qint64(vb::ErrChiamataNonValida)},
                                {Descrizione, QString::fromLocal8Bit(e.what())}};
     }
-    if (vivo)
-        scrivi(MenuProtocollo::riga(risposta));
+    if (!vivo)
+        return;
+    scrivi(MenuProtocollo::riga(risposta));
+    if (m_chiudiDopoRisposte && m_inServizio == 0)
+        chiudi();
 }
 
 void MenuCanale::concludi(qint64 id, const Esito &esito)

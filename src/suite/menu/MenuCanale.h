@@ -52,6 +52,9 @@ public:
     QLocalSocket *socket() const { return m_socket; }
     /// Closes the link; pending calls fail with the link error.
     void chiudi();
+    /// Closes the link once the calls of the other side being served now are answered (at
+    /// once when none is): a handler may end the link and still give its answer.
+    void chiudiDopoRisposte();
 
 Q_SIGNALS:
     void disconnesso();
@@ -75,6 +78,8 @@ private:
     QHash<qint64, Attesa *> m_attese;
     qint64 m_ultimoId = 0;
     bool m_elaborazionePianificata = false;
+    int m_inServizio = 0;
+    bool m_chiudiDopoRisposte = false;
     long m_numeroErrore = 5;
     QString m_descrizioneErrore;
 };

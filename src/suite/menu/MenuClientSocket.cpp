@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 namespace {
@@ -198,9 +199,14 @@ void MenuClientSocket::Disconnetti()
 {
     if (!m_canale)
         return;
-    if (m_canale->connesso())
-        chiama(QStringLiteral("Disconnetti"));
-    m_canale->chiudi();
-    m_canale->deleteLater();
-    m_canale = nullptr;
+    MenuCanale *canale = std::exchange(m_canale, nullptr);
+    // The link stays open until a command being served (as "fine") has been answered.
+    const auto chiudi = qScopeGuard([canale] {
+        canale->chiudiDopoRisposte();
+        canale->deleteLater();
+    });
+    if (canale->connesso()) {
+        ListaValori nessuno;
+        canale->chiama(QStringLiteral("Disconnetti"), nessuno, m_attesaMassima);
+    }
 }

@@ -199,6 +199,26 @@ TEST_F(MenuCollegamento, CommandsFromTheMenuReachTheEvent)
               ricevuti);
 }
 
+TEST_F(MenuCollegamento, FineIsAnsweredEvenWhenTheProgramDisconnectsWhileClosing)
+{
+    client.impostaGestoreEseguiComando([&](const QString &, const QString &, const QString &comando,
+                                           const Variant &, Variant &ritorno) {
+        if (comando == QLatin1String("fine")) {
+            client.Disconnetti(); // the close releases the menu client
+            ritorno = QString();
+        }
+    });
+    bool scollegato = false;
+    QObject::connect(&server, &MenuServer::programmaScollegato, [&] { scollegato = true; });
+
+    const MenuCanale::Esito fine = comandoDalMenu(QStringLiteral("fine"));
+
+    ASSERT_TRUE(fine.ok) << qPrintable(fine.descrizione);
+    EXPECT_EQ(Variant(QString()), fine.valore);
+    EXPECT_TRUE(scollegato);
+    EXPECT_FALSE(client.connesso());
+}
+
 TEST_F(MenuCollegamento, ErrorsOfTheEventGoBackToTheMenu)
 {
     client.impostaGestoreEseguiComando(
