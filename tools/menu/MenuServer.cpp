@@ -70,6 +70,7 @@ MenuServer::MenuServer(MenuImpostazioni &impostazioni, QObject *parent)
     : QObject(parent)
     , m_impostazioni(impostazioni)
     , m_server(new QLocalServer(this))
+    , m_uidAmmesso(PeerCredenziali::uidCorrente())
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &MenuServer::nuovaConnessione);
@@ -184,7 +185,7 @@ void MenuServer::nuovaConnessione()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         const auto uid = PeerCredenziali::uidPeer(socket->socketDescriptor());
-        if (!PeerCredenziali::peerAmmesso(uid, PeerCredenziali::uidCorrente())) {
+        if (!PeerCredenziali::peerAmmesso(uid, m_uidAmmesso)) {
             qCWarning(lcMenu) << "collegamento di un altro utente rifiutato";
             registra(QStringLiteral("Collegamento rifiutato"), {QStringLiteral("utente diverso")});
             socket->abort();

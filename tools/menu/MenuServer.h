@@ -34,6 +34,8 @@ public:
     /// Starts listening on the socket path; false, with the reason, when it cannot.
     bool avvia(const QString &percorsoSocket, QString *errore = nullptr);
     QString percorsoSocket() const;
+    /// The user whose programs are admitted: this process's user (tests change it).
+    void impostaUtenteAmmesso(uint uid) { m_uidAmmesso = uid; }
 
     /// Prepares the launch of a window and returns the menu key the program must register
     /// with ("M" switch); the program's launch data will ask for that window ("/F" switch).
@@ -89,4 +91,5 @@ private:
     QList<Sessione *> m_sessioni;
     QHash<QString, DatiLancioMenu> m_lanci;
     QList<Evento> m_eventi;
+    uint m_uidAmmesso;
 };

@@ -35,6 +35,7 @@ QString MenuClientSocket::percorsoPredefinito()
 MenuClientSocket::MenuClientSocket(QString percorsoSocket, QObject *parent)
     : QObject(parent)
     , m_percorso(percorsoSocket.isEmpty() ? percorsoPredefinito() : std::move(percorsoSocket))
+    , m_uidAtteso(PeerCredenziali::uidCorrente())
 {}
 
 MenuClientSocket::~MenuClientSocket() = default;
@@ -65,7 +66,7 @@ void MenuClientSocket::Connetti(const QString &chiaveMenu, const QString &chiave
         vb::raise(vb::ErrChiamataNonValida, Sorgente, testoMenuAssente());
     }
     const auto uid = PeerCredenziali::uidPeer(socket->socketDescriptor());
-    if (!PeerCredenziali::peerAmmesso(uid, PeerCredenziali::uidCorrente())) {
+    if (!PeerCredenziali::peerAmmesso(uid, m_uidAtteso)) {
         qCWarning(lcSuite) << "menu: il socket del menu appartiene a un altro utente, rifiutato";
         socket->abort();
         delete socket;

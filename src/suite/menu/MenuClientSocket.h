@@ -28,6 +28,8 @@ public:
     /// How long a call waits for the menu's answer (30 s by default).
     void impostaAttesaMassima(int millisecondi);
     bool connesso() const;
+    /// The user the menu must belong to: this process's user (tests change it).
+    void impostaUtenteAtteso(uint uid) { m_uidAtteso = uid; }
 
     using MenuClient::InviaComando;
     using MenuClient::LeggiValore;
@@ -66,4 +68,5 @@ private:
     QString m_percorso;
     MenuCanale *m_canale = nullptr;
     int m_attesaMassima = 30000;
+    uint m_uidAtteso;
 };

@@ -8,6 +8,7 @@
 #include "startup/ValoriMenu.h"
 #include "suite/ini/profile.h"
 #include "suite/menu/MenuClientSocket.h"
+#include "suite/menu/PeerCredenziali.h"
 #include "support/testfiles.h"
 
 #include <QDir>
@@ -330,6 +331,28 @@ TEST_F(MenuCollegamento, AProgramNotLaunchedByTheMenuIsRefused)
         EXPECT_EQ(5, e.number());
     }
     EXPECT_THROW(estraneo.LeggiValore(QStringLiteral("FEHubPwd")), VbError);
+}
+
+TEST_F(MenuCollegamento, APeerOfAnotherUserIsRefusedBothWays)
+{
+    const uint altroUtente = PeerCredenziali::uidCorrente() + 1;
+    MenuClientSocket programma{cartella.filePath(QStringLiteral("menu.sock"))};
+    programma.impostaUtenteAtteso(altroUtente);
+    MenuClientSocket intruso{cartella.filePath(QStringLiteral("menu.sock"))};
+    intruso.impostaAttesaMassima(10000);
+
+    EXPECT_THROW(programma.Connetti(server.preparaLancio(QStringLiteral("frmScaFat")),
+                                    QStringLiteral("StampaFatture"), QString()),
+                 VbError);
+    server.impostaUtenteAmmesso(altroUtente);
+    try {
+        intruso.Connetti(server.preparaLancio(QStringLiteral("frmScaFat")),
+                         QStringLiteral("StampaFatture"), QString());
+        FAIL() << "admitted";
+    } catch (const VbError &e) {
+        EXPECT_EQ(5, e.number());
+    }
+    EXPECT_EQ(QStringLiteral("Collegamento rifiutato"), server.eventi().constLast().operazione);
 }
 
 TEST_F(MenuCollegamento, CallsFailWithError5OnceTheMenuIsGone)
