@@ -16,7 +16,9 @@ class Date
 {
 public:
     constexpr Date() = default;
-    constexpr explicit Date(double serial) : m_serial(serial) {}
+    constexpr explicit Date(double serial)
+        : m_serial(serial)
+    {}
 
     constexpr double serial() const { return m_serial; }
     QDate date() const;
