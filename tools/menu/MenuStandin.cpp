@@ -3,11 +3,7 @@
 #include "LancioProgramma.h"
 #include "MenuServer.h"
 #include "logging.h"
-
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "suite/messages/LogMessageService.h"
 
 const QStringList &MenuStandin::finestre()
 {
@@ -69,17 +65,5 @@ bool MenuStandin::apriFinestra(const QString &finestra, QString *errore)
 
 void MenuStandin::registraMessaggio(const QString &file, const QString &testo)
 {
-    QFile registro(file);
-    if (!registro.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        qCWarning(lcMenu) << "registro dei messaggi non scrivibile:" << file;
-        return;
-    }
-    const QJsonObject riga{{QStringLiteral("kind"), QStringLiteral("MsgBox")},
-                           {QStringLiteral("title"), QStringLiteral("Menu")},
-                           {QStringLiteral("text"), testo},
-                           {QStringLiteral("style"), 0},
-                           {QStringLiteral("buttons"), QJsonArray{QStringLiteral("OK")}},
-                           {QStringLiteral("answer"), 1},
-                           {QStringLiteral("program"), QStringLiteral("menu-standin")}};
-    registro.write(QJsonDocument(riga).toJson(QJsonDocument::Compact) + '\n');
+    LogMessageService(file).msgBox(testo, 0, QStringLiteral("Menu"));
 }

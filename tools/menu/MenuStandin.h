@@ -33,8 +33,7 @@ public:
     /// Opens one of the windows; false, with the reason, when the program cannot be started.
     bool apriFinestra(const QString &finestra, QString *errore = nullptr);
 
-    /// Records a message the program asked the menu to show, as one JSON line in the file
-    /// (the same lines as the program's message log).
+    /// Records a message the menu would show, as one line of the message log in the file.
     static void registraMessaggio(const QString &file, const QString &testo);
 
 private:
