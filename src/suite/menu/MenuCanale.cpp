@@ -97,13 +97,17 @@ Variant MenuCanale::chiama(const QString &operazione, ListaValori &argomenti, in
         vb::raise(m_numeroErrore, QStringLiteral("MenuCanale"), m_descrizioneErrore);
 
     const qint64 id = ++m_ultimoId;
+    const QByteArray riga =
+        MenuProtocollo::riga(QJsonObject{{Tipo, QStringLiteral("call")},
+                                         {Id, id},
+                                         {Op, operazione},
+                                         {Args, MenuProtocollo::codificaLista(argomenti)}});
+    const long numeroErrore = m_numeroErrore;
+    const QString descrizioneErrore = m_descrizioneErrore;
     Attesa attesa;
     m_attese.insert(id, &attesa);
     qCDebug(lcSuite) << "menu: chiamata" << id << operazione;
-    scrivi(MenuProtocollo::riga(QJsonObject{{Tipo, QStringLiteral("call")},
-                                            {Id, id},
-                                            {Op, operazione},
-                                            {Args, MenuProtocollo::codificaLista(argomenti)}}));
+    scrivi(riga);
 
     QPointer<MenuCanale> vivo(this);
     if (!attesa.finita) {
@@ -121,8 +125,8 @@ Variant MenuCanale::chiama(const QString &operazione, ListaValori &argomenti, in
         if (vivo)
             m_attese.remove(id);
         qCWarning(lcSuite) << "menu: nessuna risposta a" << operazione;
-        vb::raise(m_numeroErrore, QStringLiteral("MenuCanale"),
-                  m_descrizioneErrore + QStringLiteral(" (nessuna risposta)"));
+        vb::raise(numeroErrore, QStringLiteral("MenuCanale"),
+                  descrizioneErrore + QStringLiteral(" (nessuna risposta)"));
     }
     const Esito &esito = attesa.esito;
     if (!esito.ok)
@@ -143,15 +147,17 @@ void MenuCanale::chiamaAsincrono(const QString &operazione, const ListaValori &a
         }
         return;
     }
+    const QByteArray riga =
+        MenuProtocollo::riga(QJsonObject{{Tipo, QStringLiteral("call")},
+                                         {Id, id},
+                                         {Op, operazione},
+                                         {Args, MenuProtocollo::codificaLista(argomenti)}});
     auto *attesa = new Attesa;
     attesa->asincrona = true;
     attesa->fatto = std::move(fatto);
     m_attese.insert(id, attesa);
     qCDebug(lcSuite) << "menu: chiamata" << id << operazione;
-    scrivi(MenuProtocollo::riga(QJsonObject{{Tipo, QStringLiteral("call")},
-                                            {Id, id},
-                                            {Op, operazione},
-                                            {Args, MenuProtocollo::codificaLista(argomenti)}}));
+    scrivi(riga);
 }
 
 void MenuCanale::leggi()
@@ -255,7 +261,8 @@ void MenuCanale::eseguiChiamata(qint64 id, const QString &operazione, ListaValor
             if (vivo)
                 --m_inServizio;
         });
-        const Variant valore = m_gestore(operazione, argomenti);
+        const Gestore gestore = m_gestore; // a handler may install another one
+        const Variant valore = gestore(operazione, argomenti);
         risposta = QJsonObject{{Tipo, QStringLiteral("reply")},
                                {Id, id},
                                {Valore, MenuProtocollo::codifica(valore)},
