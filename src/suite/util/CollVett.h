@@ -47,7 +47,8 @@ public:
     int Conteggio() const { return int(m_voci.size()); }
     /// The names in the order they were first written.
     QStringList Chiavi() const;
-    /// The entry under the name, nullptr when none; its values can be changed in place.
+    /// The entry under the name, nullptr when none; its values can be changed in place. The
+    /// pointer holds until a new name is written or the store is emptied.
     VoceVett *Voce(const QString &nome);
     const VoceVett *Voce(const QString &nome) const;
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -29,12 +30,22 @@ int ultimoSeparatore(const QString &p)
     return int(std::max(p.lastIndexOf(u'/'), p.lastIndexOf(u'\\')));
 }
 
-// The rest of a mapped path as "/a/b", with "." and ".." resolved without climbing above it.
-QString restoPulito(QString resto)
+// The rest of a mapped path as "/a/b": separators made "/", "." dropped and ".." resolved
+// without climbing above the folder it is mapped to.
+QString restoPulito(const QString &resto)
 {
-    resto.replace(u'\\', u'/');
-    const QString pulito = QDir::cleanPath(QLatin1Char('/') + resto);
-    return pulito == QLatin1String("/") ? QString() : pulito;
+    QStringList parti;
+    for (const QString &parte : QString(resto).replace(u'\\', u'/').split(u'/')) {
+        if (parte.isEmpty() || parte == QLatin1String("."))
+            continue;
+        if (parte == QLatin1String("..")) {
+            if (!parti.isEmpty())
+                parti.removeLast();
+            continue;
+        }
+        parti.append(parte);
+    }
+    return parti.isEmpty() ? QString() : u'/' + parti.join(u'/');
 }
 
 } // namespace
@@ -52,8 +63,7 @@ QString radiceUnita()
 
 bool assoluto(const QString &percorso)
 {
-    return conUnita(percorso) || unc(percorso) || percorso.startsWith(u'/')
-           || percorso.startsWith(u'\\');
+    return conUnita(percorso) || unc(percorso) || percorso.startsWith(u'/');
 }
 
 QString locale(const QString &percorso)

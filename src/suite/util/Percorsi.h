@@ -12,11 +12,13 @@ namespace percorsi {
 /// The folder that stands for the drives (without a final "/").
 QString radiceUnita();
 
-/// True for "X:...", "\\server..." and "/...": a path that does not depend on the current folder.
+/// True for "X:...", "\\server..." and "/...": a path that depends on no drive or folder (one
+/// that begins with a single "\" belongs to the drive it is joined to).
 bool assoluto(const QString &percorso);
 
 /// The local path of a setting: drive letters and UNC names mapped under radiceUnita(), "\" made
-/// "/", "." and ".." resolved (a mapped path never leaves its drive or share folder). A relative
+/// "/", "." and ".." resolved (a mapped path never leaves its drive folder, or the one of the UNC
+/// names). A relative
 /// path stays relative. An empty text stays empty.
 QString locale(const QString &percorso);
 
