@@ -188,7 +188,7 @@ Elem Traduttore::token(const std::vector<Nodo> &nodi, size_t i)
             if (m_tipo == TipoDb::PostgreSQL)
                 e.tok.testo = vero ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             else
-                e.tok.testo = vero ? QStringLiteral("1") : QStringLiteral("0");
+                e.tok.testo = vero ? QStringLiteral("-1") : QStringLiteral("0");
         } else if (t.is("MOD")) {
             e.tok.tipo = Token::Simbolo;
             e.tok.testo = QStringLiteral("%");

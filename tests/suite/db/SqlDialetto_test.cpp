@@ -116,7 +116,7 @@ const Caso casi[] = {
      u"select * from t where d = '2024-03-05' or d = '0100-01-01' or d >= '2024-12-31 10:30:00'",
      u"select * from t where d = DATE '2024-03-05' or d = DATE '0100-01-01' or d >= TIMESTAMP "
      u"'2024-12-31 10:30:00'"},
-    {"TrueAndFalse", u"UPDATE t SET a = True WHERE b = false", u"UPDATE t SET a = 1 WHERE b = 0",
+    {"TrueAndFalse", u"UPDATE t SET a = True WHERE b = false", u"UPDATE t SET a = -1 WHERE b = 0",
      u"UPDATE t SET a = TRUE WHERE b = FALSE"},
     {"LikeWildcards", u"select * from t where a like 'AB*C?' and b Like '5[%]*_'",
      u"select * from t where a like 'AB%C_' and b Like '5\\%%\\_' ESCAPE '\\'",
