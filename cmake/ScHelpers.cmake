@@ -30,9 +30,16 @@ function(sc_add_test name)
     if(NOT "sc_testmain_gui" IN_LIST ARG_LIBS AND NOT "sc_testmain" IN_LIST ARG_LIBS)
         target_link_libraries(${name} PRIVATE sc_testmain)
     endif()
-    gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SC_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;SC_FATTURAPA_DIR=${SC_FATTURAPA_DIR}"
-        DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # The environment is set by a file that CTest reads after the discovered tests: passed to
+    # gtest_discover_tests, the list would be split into separate properties.
+    set(_sc_env "QT_QPA_PLATFORM=offscreen;SC_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;SC_FATTURAPA_DIR=${SC_FATTURAPA_DIR}")
+    set(_sc_env_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+    file(WRITE "${_sc_env_file}"
+        "if(DEFINED ${name}_TESTS)\n"
+        "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${_sc_env}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_sc_env_file}")
 endfunction()
 
 # sc_add_subfolders(name ...): adds each named subfolder that has a CMakeLists.txt, in order.

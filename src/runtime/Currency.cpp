@@ -1,10 +1,9 @@
 #include "runtime/Currency.h"
 
+#include "runtime/DecimalDigits.h"
 #include "runtime/VbError.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -48,37 +47,13 @@ Currency Currency::fromDouble(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 9.223372036854776e14)
         overflow();
-    // Round on the shortest decimal form (15 significant digits), as the user sees the value.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    // buf: [-]d.dddddddddddddde[+-]xx
-    const bool negative = buf[0] == '-';
-    const char *p = negative ? buf + 1 : buf;
-    __int128 digits = 0;
-    int count = 0;
-    for (; *p && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            digits = digits * 10 + (*p - '0');
-            ++count;
-        }
-    }
-    const int exponent = std::atoi(p + 1);
-    // value = digits * 10^(exponent - (count - 1)); raw = value * 10^4.
-    const int shift = exponent - (count - 1) + 4;
-    __int128 raw;
-    if (shift >= 0) {
-        raw = digits;
-        for (int i = 0; i < shift; ++i)
-            raw *= 10;
-    } else if (shift < -30) {
-        raw = 0;
-    } else {
-        __int128 den = 1;
-        for (int i = 0; i < -shift; ++i)
-            den *= 10;
-        raw = divideHalfEven(digits, den);
-    }
-    return fromRaw(checked(negative ? -raw : raw));
+    // Round on the decimal form the user sees, not on the binary approximation.
+    vb::DecimalDigits d = vb::toDecimalDigits(value);
+    vb::roundDecimals(d, 4, vb::HalfRule::ToEven);
+    __int128 raw = 0;
+    for (char c : d.integerDigits() + d.fractionDigits(4))
+        raw = raw * 10 + (c - '0');
+    return fromRaw(checked(d.negative ? -raw : raw));
 }
 
 Currency Currency::fromLongLong(qint64 units)

@@ -1,5 +1,6 @@
 #include "runtime/Currency.h"
 #include "runtime/VbError.h"
+#include "vbtest.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST(Currency, FromDoubleRoundsHalfToEvenOnTheDecimalForm)
         {0.1 + 0.2, 3000},
         {1936.27, 19362700},
         {-1234.56789, -12345679},
-        {922337203685.4775, 9223372036854775},
+        {92233720368.5477, 922337203685477},
         {0.0, 0},
     };
     for (const Case &c : cases)

@@ -1,5 +1,6 @@
 #include "runtime/Variant.h"
 #include "runtime/VbError.h"
+#include "vbtest.h"
 
 #include <gtest/gtest.h>
 

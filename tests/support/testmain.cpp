@@ -9,6 +9,9 @@
 int main(int argc, char **argv)
 {
 #ifdef SC_TEST_GUI
+    // Window tests run on the offscreen platform, also when the build lists them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);

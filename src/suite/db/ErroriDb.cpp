@@ -56,7 +56,9 @@ long daSqlite(int codice, int esteso, const QString &testo)
 // and by the wording of its messages.
 long daOdbc(const QString &testo)
 {
-    auto ha = [&testo](const char *s) { return testo.contains(QLatin1String(s), Qt::CaseInsensitive); };
+    auto ha = [&testo](const char *s) {
+        return testo.contains(QLatin1String(s), Qt::CaseInsensitive);
+    };
     if (ha("23505") || ha("duplicate key") || ha("2627") || ha("2601"))
         return vb::ErrValoreDuplicato;
     if (ha("55P03") || ha("lock timeout") || ha("could not obtain lock") || ha("40P01")

@@ -2,6 +2,7 @@
 
 #include "runtime/Variant.h"
 #include "runtime/VbError.h"
+#include "runtime/VbFormat.h"
 #include "runtime/VbText.h"
 #include "suite/db/ValoriDb.h"
 
@@ -110,7 +111,13 @@ void sc_format(sqlite3_context *ctx, int argc, sqlite3_value **a)
         return sqlite3_result_null(ctx);
     try {
         const QString maschera = argc > 1 ? testo(a[1]) : QString();
-        risultatoTesto(ctx, vb::Format(variant(a[0]), maschera));
+        const Variant v = variant(a[0]);
+        if (v.tipo() == Variant::Tipo::Date)
+            risultatoTesto(ctx, vb::Format(v.toDate(), maschera));
+        else if (v.isNumericType())
+            risultatoTesto(ctx, vb::Format(v.toDouble(), maschera));
+        else
+            risultatoTesto(ctx, vb::Format(v.toString(), maschera));
     } catch (const VbError &) {
         errore(ctx, "sc_format: valore non valido");
     }

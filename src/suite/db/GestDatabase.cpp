@@ -191,8 +191,8 @@ QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, 
         c->db = QSqlDatabase();
         c.reset();
         QSqlDatabase::removeDatabase(nomeConn);
-        sollevaDb(vb::ErrOdbc, Sorgente, e.databaseText().isEmpty() ? e.driverText()
-                                                                    : e.databaseText());
+        sollevaDb(vb::ErrOdbc, Sorgente,
+                  e.databaseText().isEmpty() ? e.driverText() : e.databaseText());
     }
     switch (c->db.driver()->dbmsType()) {
     case QSqlDriver::PostgreSQL:
@@ -307,8 +307,8 @@ Variant GestDatabase::LeggiValore(const QString &nome) const
     else if (n.startsWith(marca + u':'))
         chiave = nome.mid(marca.size() + 1);
     if (!chiave.isNull()) {
-        const auto it = d->connessioni.constFind((chiave.isEmpty() ? d->chiaveAzienda : chiave)
-                                                     .toUpper());
+        const auto it =
+            d->connessioni.constFind((chiave.isEmpty() ? d->chiaveAzienda : chiave).toUpper());
         return Variant(it != d->connessioni.constEnd() && (*it)->tipo == TipoDb::SqlServer);
     }
     return d->valori.value(n);

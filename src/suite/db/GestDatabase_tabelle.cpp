@@ -1,6 +1,5 @@
-#include "suite/db/GestDatabase.h"
-
 #include "runtime/VbError.h"
+#include "suite/db/GestDatabase.h"
 #include "suite/db/GestDatabase_p.h"
 #include "suite/db/logging.h"
 
@@ -44,10 +43,10 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaSqlite(const QString
     t->nome = m.value(0).toString();
     t->vista = m.value(1).toString() == u"view";
     m.finish();
-    QSqlQuery q = esegui(QStringLiteral("PRAGMA table_info(\"")
-                             + QString(t->nome).replace(u'"', QStringLiteral("\"\""))
-                             + QStringLiteral("\")"),
-                         QStringLiteral("GestDatabase"));
+    QSqlQuery q =
+        esegui(QStringLiteral("PRAGMA table_info(\"")
+                   + QString(t->nome).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\")"),
+               QStringLiteral("GestDatabase"));
     QList<std::pair<int, QString>> chiave;
     while (q.next()) {
         ColonnaDb c;
@@ -100,8 +99,8 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaPostgres(const QStri
 
 SqlDialetto::Traduzione ConnessioneDb::traduci(const QString &sql, bool chiaviNascoste)
 {
-    SqlDialetto::InfoTabelle info = [this](const QString &nome)
-        -> std::optional<SqlDialetto::InfoTabella> {
+    SqlDialetto::InfoTabelle info =
+        [this](const QString &nome) -> std::optional<SqlDialetto::InfoTabella> {
         const auto t = tabella(nome);
         if (!t)
             return std::nullopt;

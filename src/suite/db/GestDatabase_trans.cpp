@@ -1,6 +1,5 @@
-#include "suite/db/GestDatabase.h"
-
 #include "suite/db/ErroriDb.h"
+#include "suite/db/GestDatabase.h"
 #include "suite/db/GestDatabase_p.h"
 
 #include <QSqlError>

@@ -48,7 +48,7 @@ TipoCampo tipoDaMetaTipo(QMetaType t)
 
 struct GestRecordset::Privato
 {
-    QHash<QString, std::unique_ptr<InsiemeRs>> insiemi;
+    QHash<QString, std::shared_ptr<InsiemeRs>> insiemi;
     int prossimo = 1;
 };
 
@@ -62,7 +62,8 @@ InsiemeRs &GestRecordset::insieme(const QString &chiave) const
 {
     const auto it = d->insiemi.constFind(chiave);
     if (it == d->insiemi.constEnd() || !*it)
-        sollevaDb(vb::ErrOggettoNonValido, Sorgente, QStringLiteral("recordset non aperto: ") + chiave);
+        sollevaDb(vb::ErrOggettoNonValido, Sorgente,
+                  QStringLiteral("recordset non aperto: ") + chiave);
     return **it;
 }
 
@@ -115,7 +116,8 @@ void InsiemeRs::carica(ConnessioneDb &c)
         col.semplice = nomeOrigine.mid(nomeOrigine.lastIndexOf(u'.') + 1);
         const auto o = t.origini.constFind(nomeOrigine.toLower());
         if (o != t.origini.constEnd()) {
-            col.istanza = o->istanza.isEmpty() ? istanzaConColonna(o->colonna) : istanzaDi(o->istanza);
+            col.istanza =
+                o->istanza.isEmpty() ? istanzaConColonna(o->colonna) : istanzaDi(o->istanza);
             col.colonna = o->colonna;
         } else if (const qsizetype punto = nomeOrigine.indexOf(u'.'); punto > 0) {
             col.istanza = istanzaDi(nomeOrigine.left(punto));
@@ -152,7 +154,8 @@ void InsiemeRs::carica(ConnessioneDb &c)
         for (const QString &k : std::as_const(ist.chiave)) {
             int trovata = -1;
             for (int i = 0; i < nCol && trovata < 0; ++i) {
-                if (colonne[i].istanza == n && colonne[i].colonna.compare(k, Qt::CaseInsensitive) == 0)
+                if (colonne[i].istanza == n
+                    && colonne[i].colonna.compare(k, Qt::CaseInsensitive) == 0)
                     trovata = i;
             }
             ist.colChiave.append(trovata);
@@ -181,7 +184,7 @@ QString GestRecordset::Apri(GestDatabase &db, const QString &chiaveDb, const QSt
                             const QString &sql, bool flag, int tipo, int opzioni)
 {
     Q_UNUSED(flag);
-    auto rs = std::make_unique<InsiemeRs>();
+    auto rs = std::make_shared<InsiemeRs>();
     rs->gestore = &db;
     rs->chiaveDb = chiaveDb.isEmpty() ? db.chiaveAzienda() : chiaveDb;
     rs->sql = sql;
@@ -201,7 +204,7 @@ QString GestRecordset::Apri(GestDatabase &db, const QString &chiaveDb, const QSt
 void GestRecordset::Riapri(const QString &chiave, const QString &sql, int tipo, int opzioni)
 {
     InsiemeRs &rs = insieme(chiave);
-    auto nuovo = std::make_unique<InsiemeRs>();
+    auto nuovo = std::make_shared<InsiemeRs>();
     nuovo->gestore = rs.gestore;
     nuovo->chiaveDb = rs.chiaveDb;
     nuovo->sql = sql.isEmpty() ? rs.sql : sql;
@@ -306,9 +309,8 @@ void GestRecordset::cerca(const QString &chiave, const QString &criterio, long d
     const CriterioRs c(criterio, [&rs](const QString &campo) { return rs.colonna(campo); });
     rs.nonTrovato = true;
     for (qsizetype r = da; r >= 0 && r < rs.nRighe; r += passo) {
-        const bool vero = c.valuta([&rs, r](int col) {
-            return variantDaDb(rs.cella(r, col), rs.colonne[col].tipo);
-        });
+        const bool vero = c.valuta(
+            [&rs, r](int col) { return variantDaDb(rs.cella(r, col), rs.colonne[col].tipo); });
         if (vero) {
             sposta(rs, r);
             rs.nonTrovato = false;

@@ -77,7 +77,10 @@ struct InsiemeRs
 
     bool aggiornabile() const { return tipo != 4; }
     bool suRiga() const { return pos >= 0 && pos < nRighe && !suEliminata; }
-    const QVariant &cella(qsizetype riga, int col) const { return celle[size_t(riga * nCol + col)]; }
+    const QVariant &cella(qsizetype riga, int col) const
+    {
+        return celle[size_t(riga * nCol + col)];
+    }
     QVariant &cella(qsizetype riga, int col) { return celle[size_t(riga * nCol + col)]; }
 
     /// The column of a field name, resolved once and kept; -1 when the recordset has none.

@@ -1,8 +1,8 @@
-#include "suite/db/GestRecordset.h"
-
 #include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
 #include "suite/db/GestRecordset_p.h"
+#include "suite/db/SqlDialetto_p.h"
 #include "suite/db/ValoriDb.h"
 
 #include <QMap>
@@ -262,11 +262,13 @@ void GestRecordset::Elimina(const QString &chiave)
         }
     }
     if (!ist)
-        sollevaDb(vb::ErrSolaLettura, sorgente, QStringLiteral("chiave della riga non disponibile"));
+        sollevaDb(vb::ErrSolaLettura, sorgente,
+                  QStringLiteral("chiave della riga non disponibile"));
     ConnessioneDb &c = rs.connessione();
     QList<QVariant> parametri;
     const QString testo = QStringLiteral("DELETE FROM ") + nome(ist->tabella->nome)
-                          + QStringLiteral(" WHERE ") + condizioneChiave(rs, *ist, rs.pos, parametri);
+                          + QStringLiteral(" WHERE ")
+                          + condizioneChiave(rs, *ist, rs.pos, parametri);
     QSqlQuery q = c.esegui(testo, sorgente, parametri);
     if (q.numRowsAffected() == 0)
         sollevaDb(vb::ErrRecordEliminato, sorgente, ist->tabella->nome);

@@ -1,6 +1,5 @@
-#include "suite/db/GestRecordset.h"
-
 #include "suite/db/ErroriDb.h"
+#include "suite/db/GestRecordset.h"
 #include "suite/db/GestRecordset_p.h"
 #include "suite/db/ValoriDb.h"
 

@@ -183,12 +183,9 @@ Elem Traduttore::token(const std::vector<Nodo> &nodi, size_t i)
         if (dopoPunto)
             break;
         if (t.is("TRUE") || t.is("FALSE")) {
-            const bool vero = t.is("TRUE");
+            // Booleans are stored as the legacy -1 and 0 on every backend.
             e.tok.tipo = Token::Numero;
-            if (m_tipo == TipoDb::PostgreSQL)
-                e.tok.testo = vero ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            else
-                e.tok.testo = vero ? QStringLiteral("-1") : QStringLiteral("0");
+            e.tok.testo = t.is("TRUE") ? QStringLiteral("-1") : QStringLiteral("0");
         } else if (t.is("MOD")) {
             e.tok.tipo = Token::Simbolo;
             e.tok.testo = QStringLiteral("%");

@@ -68,7 +68,8 @@ public:
                                       const Opzioni &opzioni);
     static QString traduci(const QString &sql, TipoDb tipo, const InfoTabelle &info = {});
 
-    /// The backend's literal of a date and time ("'2024-03-15'" on SQLite).
+    /// The backend's literal of a date and time: on SQLite the stored text
+    /// ('2024-03-15T00:00:00.000'), on PostgreSQL a timestamp.
     static QString letteraleData(const QDateTime &dt, TipoDb tipo);
     /// Parses the inside of a legacy date literal (`03/15/2024`, `2024-03-15`, with an optional
     /// time): month first, as the legacy engine reads it.

@@ -204,16 +204,15 @@ std::optional<QDateTime> SqlDialetto::leggiLetteraleData(const QString &testo)
 
 QString SqlDialetto::letteraleData(const QDateTime &dt, TipoDb tipo)
 {
+    // SQLite compares the stored texts, so the literal has the exact stored form.
     const QDate d = dt.date();
     const QTime t = dt.time();
-    QString testo = QStringLiteral("%1-%2-%3")
-                        .arg(d.year(), 4, 10, QLatin1Char('0'))
-                        .arg(d.month(), 2, 10, QLatin1Char('0'))
-                        .arg(d.day(), 2, 10, QLatin1Char('0'));
-    const bool conOra = t != QTime(0, 0);
-    if (conOra)
-        testo += u' ' + t.toString(QStringLiteral("HH:mm:ss"));
+    const QString giorno = QStringLiteral("%1-%2-%3")
+                               .arg(d.year(), 4, 10, QLatin1Char('0'))
+                               .arg(d.month(), 2, 10, QLatin1Char('0'))
+                               .arg(d.day(), 2, 10, QLatin1Char('0'));
     if (tipo == TipoDb::PostgreSQL)
-        return (conOra ? QStringLiteral("TIMESTAMP '") : QStringLiteral("DATE '")) + testo + u'\'';
-    return u'\'' + testo + u'\'';
+        return QStringLiteral("TIMESTAMP '") + giorno + u' '
+               + t.toString(QStringLiteral("HH:mm:ss")) + u'\'';
+    return u'\'' + giorno + u'T' + t.toString(QStringLiteral("HH:mm:ss.zzz")) + u'\'';
 }

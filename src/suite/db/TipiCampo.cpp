@@ -94,9 +94,9 @@ int TipoVbDaDao(int codice)
     case 19: // dbNumeric
     case 20: // dbDecimal
         return 14;
-    case 9:  // dbBinary
-    case 11: // dbLongBinary
-    case 17: // dbVarBinary
+    case 9:          // dbBinary
+    case 11:         // dbLongBinary
+    case 17:         // dbVarBinary
         return 8209; // an array of bytes
     default:
         return 12;

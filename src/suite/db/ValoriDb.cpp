@@ -90,8 +90,8 @@ Variant testo(const QString &s, TipoCampo tipo)
         const double d = s.toDouble(&ok);
         if (!ok)
             break;
-        const bool intera = tipo == TipoCampo::Lungo || tipo == TipoCampo::Intero
-                            || tipo == TipoCampo::Byte;
+        const bool intera =
+            tipo == TipoCampo::Lungo || tipo == TipoCampo::Intero || tipo == TipoCampo::Byte;
         if (intera && d == double(qlonglong(d)))
             return numeroIntero(qlonglong(d), tipo);
         return numeroReale(d, intera ? TipoCampo::Doppio : tipo);
@@ -144,13 +144,11 @@ QString testoDaData(vb::Date data)
 {
     const QDate d = data.date();
     const QTime t = data.time();
-    QString s = QStringLiteral("%1-%2-%3")
-                    .arg(d.year(), 4, 10, QLatin1Char('0'))
-                    .arg(d.month(), 2, 10, QLatin1Char('0'))
-                    .arg(d.day(), 2, 10, QLatin1Char('0'));
-    if (t.isValid() && t != QTime(0, 0))
-        s += u' ' + t.toString(QStringLiteral("HH:mm:ss"));
-    return s;
+    return QStringLiteral("%1-%2-%3T")
+               .arg(d.year(), 4, 10, QLatin1Char('0'))
+               .arg(d.month(), 2, 10, QLatin1Char('0'))
+               .arg(d.day(), 2, 10, QLatin1Char('0'))
+           + (t.isValid() ? t : QTime(0, 0)).toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
 Variant variantDaDb(const QVariant &v, TipoCampo tipo)
@@ -199,10 +197,8 @@ QVariant valoreDaVariant(const Variant &v, TipoCampo tipo, TipoDb db)
     try {
         switch (tipo) {
         case TipoCampo::Booleano:
-            // True is stored as -1, the legacy engine's value.
-            if (db == TipoDb::SQLite)
-                return QVariant(qlonglong(v.toBool() ? -1 : 0));
-            return QVariant(v.toBool());
+            // True is stored as -1, the legacy engine's value, on every backend.
+            return QVariant(qlonglong(v.toBool() ? -1 : 0));
         case TipoCampo::Byte:
             return QVariant(qlonglong(v.toByte()));
         case TipoCampo::Intero:

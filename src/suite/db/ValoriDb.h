@@ -9,9 +9,9 @@
 
 #include <optional>
 
-// Values between the database and the legacy Variant. Dates are stored in SQLite as text,
-// "yyyy-mm-dd" for a date alone and "yyyy-mm-dd hh:mm:ss" with a time, so that they compare and
-// sort as the translated date literals do.
+// Values between the database and the legacy Variant. Dates are stored in SQLite as the text
+// "yyyy-MM-ddTHH:mm:ss.zzz" (a date alone at T00:00:00.000), the form of the translated date
+// literals, so that they compare and sort alike; booleans as -1 and 0.
 
 /// The Variant of a stored value of a column of the given kind; Null stays Null.
 Variant variantDaDb(const QVariant &valore, TipoCampo tipo);

@@ -85,10 +85,10 @@ const Caso casi[] = {
      u"SELECT sc_ucase(sc_concat(CAST(a AS text), CAST('x' AS text))) FROM t"},
     {"IIfWithIsNullAndADateLiteral",
      u"select x from t where Datavar > iif (isnull(H.DataDoc),#03/15/2024#,H.DataDoc)",
-     u"select x from t where Datavar > CASE WHEN (H.DataDoc IS NULL) THEN '2024-03-15' ELSE "
-     u"H.DataDoc END",
-     u"select x from t where Datavar > CASE WHEN (H.DataDoc IS NULL) THEN DATE '2024-03-15' ELSE "
-     u"H.DataDoc END"},
+     u"select x from t where Datavar > CASE WHEN (H.DataDoc IS NULL) THEN "
+     u"'2024-03-15T00:00:00.000' ELSE H.DataDoc END",
+     u"select x from t where Datavar > CASE WHEN (H.DataDoc IS NULL) THEN TIMESTAMP "
+     u"'2024-03-15 00:00:00' ELSE H.DataDoc END"},
     {"IIfInsideAnAggregate",
      u"Select sum(iif (QtaAggMag > 0,ValScarico * QtaAggMag,ValScarico)) as Costo from MovMagLiv",
      u"Select sum(CASE WHEN QtaAggMag > 0 THEN ValScarico * QtaAggMag ELSE ValScarico END) as "
@@ -113,11 +113,12 @@ const Caso casi[] = {
      u"text)) from PDCStorico order by datavar LIMIT 1) as AnagStorico FROM t"},
     {"DateLiterals",
      u"select * from t where d = #3/5/2024# or d = #01/01/100# or d >= #2024-12-31 10:30:00#",
-     u"select * from t where d = '2024-03-05' or d = '0100-01-01' or d >= '2024-12-31 10:30:00'",
-     u"select * from t where d = DATE '2024-03-05' or d = DATE '0100-01-01' or d >= TIMESTAMP "
-     u"'2024-12-31 10:30:00'"},
+     u"select * from t where d = '2024-03-05T00:00:00.000' or d = '0100-01-01T00:00:00.000' or "
+     u"d >= '2024-12-31T10:30:00.000'",
+     u"select * from t where d = TIMESTAMP '2024-03-05 00:00:00' or d = TIMESTAMP '0100-01-01 "
+     u"00:00:00' or d >= TIMESTAMP '2024-12-31 10:30:00'"},
     {"TrueAndFalse", u"UPDATE t SET a = True WHERE b = false", u"UPDATE t SET a = -1 WHERE b = 0",
-     u"UPDATE t SET a = TRUE WHERE b = FALSE"},
+     nullptr},
     {"LikeWildcards", u"select * from t where a like 'AB*C?' and b Like '5[%]*_'",
      u"select * from t where a like 'AB%C_' and b Like '5\\%%\\_' ESCAPE '\\'",
      u"select * from t where a ILIKE 'AB%C_' and b ILIKE '5\\%%\\_' ESCAPE '\\'"},

@@ -1,0 +1,7 @@
+#include "common/PercorsiIni.h"
+
+PercorsiIni &percorsiIni()
+{
+    static PercorsiIni percorsi;
+    return percorsi;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace vb {
+
+/// A double seen as the decimal number it is displayed as (at most 15 significant digits, like
+/// the legacy text conversions), so rounding works on the decimal digits and 1.005 or 2.675 are
+/// exact halves instead of binary approximations.
+struct DecimalDigits
+{
+    bool negative = false;
+    std::string digits; ///< significant digits, no leading or trailing zeros; empty for zero
+    int exponent = 0;   ///< value = 0.<digits> x 10^exponent
+
+    bool isZero() const { return digits.empty(); }
+    /// Digits left of the decimal point ("" when the value is below 1).
+    std::string integerDigits() const;
+    /// The first count digits right of the decimal point, padded with zeros.
+    std::string fractionDigits(int count) const;
+    double toDouble() const;
+};
+
+enum class HalfRule
+{
+    AwayFromZero, ///< 2.5 -> 3, -2.5 -> -3 (display rounding)
+    ToEven,       ///< 2.5 -> 2, 3.5 -> 4 (banker's rounding)
+};
+
+/// The decimal form of value with at most `significant` significant digits.
+DecimalDigits toDecimalDigits(double value, int significant = 15);
+
+/// Rounds d to `decimals` digits after the point (a negative count rounds to tens, hundreds...).
+void roundDecimals(DecimalDigits &d, int decimals, HalfRule rule);
+
+} // namespace vb

@@ -1,0 +1,7 @@
+#include "suite/messages/ImpostazioniMessaggi.h"
+
+ImpostazioniMessaggi &impostazioniMessaggi()
+{
+    static ImpostazioniMessaggi impostazioni;
+    return impostazioni;
+}

@@ -1,0 +1,92 @@
+#include "suite/messages/LogMessageService.h"
+
+#include "suite/logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+LogMessageService::LogMessageService(const QString &file)
+    : m_file(file)
+{}
+
+int LogMessageService::msgCom(const MsgComArgs &args)
+{
+    const int risposta = args.pulsanteIniziale();
+    scrivi({{u"kind"_s, u"msgCom"_s},
+            {u"title"_s, titolo(args.pvTitolo)},
+            {u"text"_s, args.psLabel},
+            {u"buttons"_s, QJsonArray::fromStringList(args.pulsanti())},
+            {u"answer"_s, risposta}});
+    return risposta;
+}
+
+int LogMessageService::msgBox(const QString &prompt, int style, const std::optional<QString> &title)
+{
+    const int risposta = vb::MsgBoxRispostaPredefinita(style);
+    scrivi({{u"kind"_s, u"MsgBox"_s},
+            {u"title"_s, titolo(title)},
+            {u"text"_s, prompt},
+            {u"style"_s, style},
+            {u"buttons"_s, QJsonArray::fromStringList(vb::MsgBoxPulsanti(style))},
+            {u"answer"_s, risposta}});
+    return risposta;
+}
+
+QString LogMessageService::inputBox(const QString &prompt, const std::optional<QString> &title,
+                                    const QString &defaultText)
+{
+    scrivi({{u"kind"_s, u"InputBox"_s},
+            {u"title"_s, titolo(title)},
+            {u"text"_s, prompt},
+            {u"buttons"_s, QJsonArray{u"OK"_s, u"Annulla"_s}},
+            {u"answer"_s, defaultText}});
+    return defaultText;
+}
+
+RispostaFile LogMessageService::apriFile(const RichiestaFile &richiesta)
+{
+    return rispostaFile("ApriFile", richiesta, true);
+}
+
+RispostaFile LogMessageService::salvaFile(const RichiestaFile &richiesta)
+{
+    return rispostaFile("SalvaFile", richiesta, false);
+}
+
+RispostaFile LogMessageService::rispostaFile(const char *tipo, const RichiestaFile &richiesta,
+                                             bool deveEsistere) const
+{
+    RispostaFile risposta;
+    if (!richiesta.nomeFile.isEmpty()) {
+        const QString percorso =
+            QFileInfo(richiesta.nomeFile).isRelative() && !richiesta.cartellaIniziale.isEmpty()
+                ? QDir(richiesta.cartellaIniziale).filePath(richiesta.nomeFile)
+                : richiesta.nomeFile;
+        if (!deveEsistere || QFileInfo::exists(percorso)) {
+            risposta.file << percorso;
+            risposta.indiceFiltro = richiesta.indiceFiltro;
+        }
+    }
+    scrivi({{u"kind"_s, QString::fromLatin1(tipo)},
+            {u"title"_s, richiesta.titolo},
+            {u"text"_s, richiesta.filtro},
+            {u"buttons"_s, QJsonArray{u"OK"_s, u"Annulla"_s}},
+            {u"answer"_s, risposta.primo()}});
+    return risposta;
+}
+
+void LogMessageService::scrivi(const QJsonObject &riga) const
+{
+    QFile file(m_file);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        qCWarning(lcSuite) << "message log not writable:" << m_file << file.errorString();
+        return;
+    }
+    file.write(QJsonDocument(riga).toJson(QJsonDocument::Compact) + '\n');
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "suite/messages/MessageService.h"
+
+class QJsonObject;
+
+/// The message service of whole runs without a user: each message becomes one JSON line in a
+/// file (kind, title, text, buttons, answer) and is answered with the button that has the focus
+/// when the window opens, so that a run never waits. Chosen when the environment variable
+/// SC_MESSAGES_LOG names the file.
+class LogMessageService final : public MessageService
+{
+public:
+    static constexpr const char *VariabileAmbiente = "SC_MESSAGES_LOG";
+
+    explicit LogMessageService(const QString &file = QString());
+
+    void impostaFile(const QString &file) { m_file = file; }
+    const QString &file() const { return m_file; }
+
+    int msgCom(const MsgComArgs &args) override;
+    int msgBox(const QString &prompt, int style, const std::optional<QString> &title) override;
+    QString inputBox(const QString &prompt, const std::optional<QString> &title,
+                     const QString &defaultText) override;
+    /// The suggested file when it exists, else cancelled.
+    RispostaFile apriFile(const RichiestaFile &richiesta) override;
+    /// The suggested file (in the start folder when it names no folder); cancelled when none.
+    RispostaFile salvaFile(const RichiestaFile &richiesta) override;
+
+private:
+    void scrivi(const QJsonObject &riga) const;
+    RispostaFile rispostaFile(const char *tipo, const RichiestaFile &richiesta,
+                              bool deveEsistere) const;
+
+    QString m_file;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "suite/messages/MessageService.h"
+
+/// The program's message service: the message window (frmMsgCom) for messages, and the
+/// toolkit's message box, input box and file dialogs for the rest, with Italian captions.
+class WidgetMessageService final : public MessageService
+{
+public:
+    int msgCom(const MsgComArgs &args) override;
+    int msgBox(const QString &prompt, int style, const std::optional<QString> &title) override;
+    QString inputBox(const QString &prompt, const std::optional<QString> &title,
+                     const QString &defaultText) override;
+    RispostaFile apriFile(const RichiestaFile &richiesta) override;
+    RispostaFile salvaFile(const RichiestaFile &richiesta) override;
+
+    /// A legacy file filter ("Testo|*.txt|Tutti|*.*") as the toolkit's name filters
+    /// ("Testo (*.txt)", "Tutti (*.*)"); several patterns split by ";" become one filter.
+    static QStringList filtriFile(const QString &filtro);
+};

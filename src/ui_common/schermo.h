@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+/// What the screen queries read of the primary screen: its rectangle and the part that docked
+/// panels leave free, in pixels, and the twips-per-pixel factors. Tests build their own.
+struct InfoSchermo
+{
+    QRect geometria;
+    QRect disponibile;
+    double twipsPerPixelX = 15.0;
+    double twipsPerPixelY = 15.0;
+    /// Whether the docked panel hides itself: the desktop does not tell, so always false.
+    bool barraAutoNascondi = false;
+
+    /// The primary screen; an empty rectangle when there is none.
+    static InfoSchermo attuale();
+};
+
+/// The ratio of the screen to 800 x 600 pixels: the smaller of width / 800 and height / 600,
+/// rounded to two decimals (halves away from zero); 1 when that gives 0. Sets width and height to
+/// the screen's size in pixels.
+double RapportoVideo(int &piLarghezza, int &piAltezza);
+double RapportoVideo(const InfoSchermo &schermo, int &piLarghezza, int &piAltezza);
+
+/// The screen height in twips that a panel docked at the bottom leaves free (the full height
+/// with the panel elsewhere, hiding itself, or absent).
+qint32 AltezzaSchermoUtile();
+qint32 AltezzaSchermoUtile(const InfoSchermo &schermo);
+
+/// The docked panel ("taskbar"): edge 0 left, 1 top, 2 right, 3 bottom, -1 when none is found
+/// (the rectangle is then left as it was); the rectangle in pixels, right and bottom exclusive.
+/// Returns whether the panel hides itself.
+bool PosizioneTaskbar(int &piBordo, bool &pbInPrimoPiano, qint32 &plTop, qint32 &plLeft,
+                      qint32 &plRight, qint32 &plBottom);
+bool PosizioneTaskbar(const InfoSchermo &schermo, int &piBordo, bool &pbInPrimoPiano, qint32 &plTop,
+                      qint32 &plLeft, qint32 &plRight, qint32 &plBottom);
+
+/// A terminal-server session: id, station name and state.
+struct SessioneTS
+{
+    qint32 SessionId = 0;
+    QString WinStationName;
+    qint32 State = 0;
+};
+
+/// Terminal-server sessions cannot be listed on this system: always false, lists left empty.
+bool ElencaSessioniTS(QList<SessioneTS> &sessioni, QList<QByteArray> &seconda);
+/// The terminal-server session of the process (0) and its client's address (""), as on a
+/// machine whose sessions cannot be listed.
+qint32 SessioneClientTS(QString &psIndirizzo);
+/// The session's client IPv4 address: "" since there is no session to ask; the session is 0.
+QString IndirizzoClientTS(qint32 &plSessione);
+
+/// The user name in its domain-qualified form, "DOMINIO\utente": the login name of the
+/// process's user (never taken from the environment), with the host's short name in capitals
+/// as the domain unless the account already names its domain ("DOM\u" or "u@dom.it").
+/// "" when the account cannot be read.
+QString NomeUtenteWindows();
+/// The same from a login name and a host name.
+QString NomeUtenteWindows(const QString &login, const QString &host);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "suite/db/SchemaDdl.h"
+
+#include <QAnyStringView>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace sc_test {
+
+/// A fresh SQLite company or menu database, created from the schema of db/schema in a temporary
+/// folder that lives as long as the object, plus the rows a test gives.
+///
+///     sc_test::TestDb db;                                   // company database
+///     db.inserisci("FatTest", {{"Anno", 2024}, {"NumRif", 15}, {"DataRif", QDate(2024, 3, 15)},
+///                              {"RagSoc", u"Università"_s}});
+///     db.esegui(u"UPDATE FatTest SET Stato = 'S'"_s);       // raw SQL
+///     EXPECT_EQ(1, db.valore(u"SELECT count(*) FROM FatTest WHERE Stato = 's'"_s).toInt());
+///     GestDatabase opens db.percorso(); plain Qt code uses db.database() or db.connessione().
+///
+/// Values are written as the data layer writes them: QDate and QDateTime as the text
+/// "yyyy-MM-ddTHH:mm:ss.zzz", bool as -1 or 0, anything else as Qt binds it.
+/// A statement that fails through inserisci or esegui fails the test (ADD_FAILURE) with the
+/// database's message; tests that expect a refusal use prova / provaInserisci and look at the
+/// error. Copies of database() must be gone before the object is destroyed (the connection is
+/// removed).
+class TestDb final
+{
+public:
+    enum class Tipo
+    {
+        Azienda, // company database, db/schema/company.sql
+        Menu,    // menu database, db/schema/menu.sql
+    };
+
+    /// One column of a row to insert: {"Anno", 2024}.
+    struct Campo
+    {
+        Campo(QAnyStringView nome, QVariant valore)
+            : nome(nome.toString())
+            , valore(std::move(valore))
+        {}
+        QString nome;
+        QVariant valore;
+    };
+
+    explicit TestDb(Tipo tipo = Tipo::Azienda);
+    ~TestDb();
+    TestDb(const TestDb &) = delete;
+    TestDb &operator=(const TestDb &) = delete;
+
+    /// The database file.
+    QString percorso() const { return m_percorso; }
+    /// The name of the open QSqlDatabase connection.
+    QString connessione() const { return m_connessione; }
+    QSqlDatabase database() const;
+    /// The schema the database was created from.
+    const SchemaDdl::Schema &schema() const { return m_schema; }
+
+    /// Inserts one row; a failure fails the test.
+    void inserisci(QAnyStringView tabella, const QList<Campo> &campi);
+    /// Runs one SQL statement; a failure fails the test.
+    void esegui(const QString &sql);
+    /// Inserts one row and returns the database's error (type NoError when it was written).
+    QSqlError provaInserisci(QAnyStringView tabella, const QList<Campo> &campi);
+    /// Runs one SQL statement and returns the database's error (type NoError when it succeeded).
+    QSqlError prova(const QString &sql);
+    /// The first column of the first row of a query; an invalid QVariant when there is no row.
+    /// A failing query fails the test.
+    QVariant valore(const QString &sql);
+
+    /// A value as TestDb writes it (dates as text, bool as -1/0).
+    static QVariant valoreDaScrivere(const QVariant &valore);
+
+private:
+    QTemporaryDir m_cartella;
+    QString m_percorso;
+    QString m_connessione;
+    SchemaDdl::Schema m_schema;
+};
+
+} // namespace sc_test
