@@ -83,13 +83,12 @@ long numeroErroreDb(const QSqlError &errore, TipoDb tipo, int codiceSqliteEsteso
 {
     const QString testo = errore.databaseText() + u' ' + errore.driverText();
     if (tipo == TipoDb::SQLite) {
+        // Qt reports SQLite's extended result code; its low byte is the primary code.
         bool ok = false;
-        int codice = errore.nativeErrorCode().toInt(&ok);
-        if (!ok && codiceSqliteEsteso > 0)
-            codice = codiceSqliteEsteso & 0xff;
-        if (codiceSqliteEsteso > 0 && (codiceSqliteEsteso & 0xff) == codice)
-            return daSqlite(codice, codiceSqliteEsteso, testo);
-        return daSqlite(codice, 0, testo);
+        int esteso = errore.nativeErrorCode().toInt(&ok);
+        if (!ok || esteso <= 0)
+            esteso = codiceSqliteEsteso;
+        return daSqlite(esteso & 0xff, esteso, testo);
     }
     return daOdbc(testo + u' ' + errore.nativeErrorCode());
 }
