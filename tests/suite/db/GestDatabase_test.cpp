@@ -1,3 +1,4 @@
+#include "StampaVariant.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "support/TestDb.h"
