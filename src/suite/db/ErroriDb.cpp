@@ -93,6 +93,11 @@ long numeroErroreDb(const QSqlError &errore, TipoDb tipo, int codiceSqliteEsteso
     return daOdbc(testo + u' ' + errore.nativeErrorCode());
 }
 
+long numeroErroreSqlite(int codiceEsteso, const QString &messaggio)
+{
+    return daSqlite(codiceEsteso & 0xff, codiceEsteso, messaggio);
+}
+
 QString descrizioneErroreDb(long numero)
 {
     switch (numero) {

@@ -36,6 +36,9 @@ enum ErrDb : long
 /// the text of an ODBC/PostgreSQL error.
 long numeroErroreDb(const QSqlError &errore, TipoDb tipo, int codiceSqliteEsteso = 0);
 
+/// The legacy number of a SQLite failure given its extended result code and message.
+long numeroErroreSqlite(int codiceEsteso, const QString &messaggio);
+
 /// The standard Italian description of a data-layer error number.
 QString descrizioneErroreDb(long numero);
 

@@ -118,4 +118,7 @@ private:
 
     struct Privato;
     std::unique_ptr<Privato> d;
+    // The recordset of the last key asked: the callers read many fields of one key in a row.
+    mutable QString m_ultimaChiave;
+    mutable InsiemeRs *m_ultimo = nullptr;
 };

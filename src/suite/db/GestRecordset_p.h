@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,15 @@ struct InsiemeRs
     qsizetype ultimoModificato = -1;
     bool nonTrovato = false;
     mutable QHash<NomeCI, int> indice;
+    // The names last asked, by the address of their text: a caller that names a field with the
+    // same string (a literal, a list element) finds it without hashing. The copy kept here holds
+    // the text, so no other string can take its address meanwhile.
+    struct Recente
+    {
+        QString nome;
+        int colonna = -1;
+    };
+    mutable std::array<Recente, 64> recenti;
 
     bool aggiornabile() const { return tipo != 4; }
     bool suRiga() const { return pos >= 0 && pos < nRighe && !suEliminata; }
@@ -85,6 +95,7 @@ struct InsiemeRs
 
     /// The column of a field name, resolved once and kept; -1 when the recordset has none.
     int colonna(const QString &nome) const;
+    int cercaColonna(const QString &nome) const;
     /// The stored value of a column on the current row, or the edited one; error 3021 with no
     /// current row.
     const QVariant &valore(int col) const;

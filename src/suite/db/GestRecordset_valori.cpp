@@ -84,6 +84,17 @@ size_t qHash(const NomeCI &n, size_t seed) noexcept
 
 int InsiemeRs::colonna(const QString &nome) const
 {
+    Recente &r = recenti[(quintptr(nome.constData()) >> 4) % recenti.size()];
+    if (r.colonna >= 0 && r.nome.constData() == nome.constData() && r.nome.size() == nome.size())
+        return r.colonna;
+    int trovata = cercaColonna(nome);
+    if (trovata >= 0 && !nome.isEmpty())
+        r = Recente{nome, trovata};
+    return trovata;
+}
+
+int InsiemeRs::cercaColonna(const QString &nome) const
+{
     const auto it = indice.constFind(NomeCI{nome});
     if (it != indice.constEnd())
         return *it;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -52,11 +53,21 @@ Variant numeroIntero(qlonglong n, TipoCampo tipo)
     return Variant::fromLongLong(n);
 }
 
+// An amount read from the database: most have at most four decimals, and then the product by
+// 10000 is an exact integer that needs no decimal rounding.
+Currency valuta(double d)
+{
+    const double r = d * double(Currency::Scala);
+    if (std::fabs(r) < 0x1p50 && r == std::nearbyint(r))
+        return Currency::fromRaw(qint64(r));
+    return Currency::fromDouble(d);
+}
+
 Variant numeroReale(double d, TipoCampo tipo)
 {
     switch (tipo) {
     case TipoCampo::Valuta:
-        return Variant(Currency::fromDouble(d));
+        return Variant(valuta(d));
     case TipoCampo::Singolo:
         return Variant(float(d));
     case TipoCampo::Booleano:
