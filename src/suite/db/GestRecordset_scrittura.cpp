@@ -77,6 +77,32 @@ void richiediAggiornabile(const InsiemeRs &rs, const QString &operazione)
                   QStringLiteral("recordset di sola lettura"));
 }
 
+// Reads the current row again from each table whose key it holds; a row that is gone raises
+// 3167 when asked to.
+void rileggi(InsiemeRs &rs, bool richiesta)
+{
+    ConnessioneDb &c = rs.connessione();
+    const QString sorgente = QStringLiteral("GestRecordset.AggiornaResta");
+    for (int i = 0; i < rs.istanze.size(); ++i) {
+        const IstanzaRs &ist = rs.istanze[i];
+        if (!ist.tabella || !ist.chiaveCompleta() || !rigaPresente(rs, ist, rs.pos))
+            continue;
+        const QMap<QString, QList<int>> colonne = colonneIstanza(rs, i);
+        QList<QVariant> parametri;
+        QString testo = QStringLiteral("SELECT ") + elencoRitorno(colonne)
+                        + QStringLiteral(" FROM ") + nome(ist.tabella->nome)
+                        + QStringLiteral(" WHERE ") + condizioneChiave(rs, ist, rs.pos, parametri);
+        // Inside a transaction the server keeps the row for us until it ends.
+        if (c.tipo == TipoDb::PostgreSQL && c.livelloTrans > 0)
+            testo += QStringLiteral(" FOR UPDATE");
+        QSqlQuery q = c.esegui(testo, sorgente, parametri);
+        if (q.next())
+            copiaRitorno(q, rs, rs.pos, colonne);
+        else if (richiesta)
+            sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
+    }
+}
+
 } // namespace
 
 void GestRecordset::Modifica(const QString &chiave)
@@ -86,6 +112,9 @@ void GestRecordset::Modifica(const QString &chiave)
     if (!rs.suRiga())
         sollevaDb(rs.suEliminata ? vb::ErrRecordEliminato : vb::ErrNessunRecordCorrente,
                   QStringLiteral("GestRecordset.Modifica"));
+    // The edit starts from the row as it is now, as the legacy dynasets did: changes that others
+    // (or our own statements) made since the query was read are not taken for conflicts.
+    rileggi(rs, true);
     rs.modo = InsiemeRs::Modo::Modifica;
     rs.nuovi.clear();
 }
@@ -290,21 +319,7 @@ void GestRecordset::AggiornaResta(const QString &chiave, bool flag)
     InsiemeRs &rs = insieme(chiave);
     if (!rs.suRiga())
         sollevaDb(vb::ErrNessunRecordCorrente, QStringLiteral("GestRecordset.AggiornaResta"));
-    ConnessioneDb &c = rs.connessione();
-    for (int i = 0; i < rs.istanze.size(); ++i) {
-        const IstanzaRs &ist = rs.istanze[i];
-        if (!ist.tabella || !ist.chiaveCompleta() || !rigaPresente(rs, ist, rs.pos))
-            continue;
-        const QMap<QString, QList<int>> colonne = colonneIstanza(rs, i);
-        QList<QVariant> parametri;
-        const QString testo = QStringLiteral("SELECT ") + elencoRitorno(colonne)
-                              + QStringLiteral(" FROM ") + nome(ist.tabella->nome)
-                              + QStringLiteral(" WHERE ")
-                              + condizioneChiave(rs, ist, rs.pos, parametri);
-        QSqlQuery q = c.esegui(testo, QStringLiteral("GestRecordset.AggiornaResta"), parametri);
-        if (q.next())
-            copiaRitorno(q, rs, rs.pos, colonne);
-    }
+    rileggi(rs, false);
 }
 
 void GestRecordset::TrasferisciRecord(const QString &da, const QString &a, bool, bool, bool)

@@ -291,27 +291,32 @@ TEST_F(GestRecordsetTest, ReadOnlyQueriesAndFieldsRefuseChanges)
     rs.Chiudi(QString());
 }
 
-TEST_F(GestRecordsetTest, ARowChangedByAnotherUserSinceItWasReadGives3197)
+TEST_F(GestRecordsetTest, AnEditStartsFromTheStoredRowAndConflictsWithLaterChanges)
 {
     tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFC"_s}, {"Numero", 7}});
     const QString r = apri(u"Select * from Numeratori Where anno = 2024 And Codice = 'afc'"_s);
+
     tdb.esegui(u"UPDATE Numeratori SET Numero = 8"_s);
-
-    rs.Modifica(r);
-    rs.ImpostaValore(r, u"Numero"_s, Variant(rs.Valore(r, u"Numero"_s).toLong() + 1));
-    EXPECT_EQ(3197, erroreDi([&] { rs.Aggiorna(r); }));
-
     rs.AggiornaResta(r, true);
     EXPECT_EQ(Variant(8), rs.Valore(r, u"Numero"_s));
+    tdb.esegui(u"UPDATE Numeratori SET Numero = 9"_s);
+    rs.Modifica(r);
+    EXPECT_EQ(Variant(9), rs.Valore(r, u"Numero"_s));
+    tdb.esegui(u"UPDATE Numeratori SET Numero = 20"_s); // another user, during the edit
+    rs.ImpostaValore(r, u"Numero"_s, Variant(rs.Valore(r, u"Numero"_s).toLong() + 1));
+    EXPECT_EQ(3197, erroreDi([&] { rs.Aggiorna(r); }));
+    EXPECT_EQ(20, tdb.valore(u"SELECT Numero FROM Numeratori"_s).toInt());
+
     rs.Modifica(r);
     rs.ImpostaValore(r, u"Numero"_s, Variant(rs.Valore(r, u"Numero"_s).toLong() + 1));
     rs.Aggiorna(r);
-    EXPECT_EQ(9, tdb.valore(u"SELECT Numero FROM Numeratori"_s).toInt());
+    EXPECT_EQ(21, tdb.valore(u"SELECT Numero FROM Numeratori"_s).toInt());
 
-    tdb.esegui(u"DELETE FROM Numeratori"_s);
     rs.Modifica(r);
+    tdb.esegui(u"DELETE FROM Numeratori"_s);
     rs.ImpostaValore(r, u"Numero"_s, Variant(10));
     EXPECT_EQ(3167, erroreDi([&] { rs.Aggiorna(r); }));
+    EXPECT_EQ(3167, erroreDi([&] { rs.Modifica(r); }));
 }
 
 TEST_F(GestRecordsetTest, ReopeningReadsTheRowsAgain)
