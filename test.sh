@@ -4,7 +4,7 @@ set -uo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 sc_install_deps || exit 1
-sc_build build || exit 1
+SC_BUILD_TYPE=Debug sc_build build || exit 1
 
 status=0
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)" || status=1

@@ -3,6 +3,9 @@
 # Warnings and defines shared by every target of the project.
 add_library(sc_options INTERFACE)
 target_compile_options(sc_options INTERFACE -Wall -Wextra)
+# Bounds checks of the standard library stay on in every build: cheap, and they turn a stray
+# index into a clear abort instead of corrupted data.
+target_compile_definitions(sc_options INTERFACE _GLIBCXX_ASSERTIONS)
 target_compile_definitions(sc_options INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
     QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)

@@ -346,6 +346,8 @@ bool IniFile::removeSection(QStringView section)
             removeLines(from, to);
             removed = true;
             end = from;
+            i = from; // the lines above the header may have gone with it
+
         } else {
             end = i;
         }

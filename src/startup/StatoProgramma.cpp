@@ -1,0 +1,7 @@
+#include "startup/StatoProgramma.h"
+
+StatoProgramma &Programma()
+{
+    static StatoProgramma stato;
+    return stato;
+}

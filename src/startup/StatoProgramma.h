@@ -1,0 +1,95 @@
+#pragma once
+
+#include "runtime/VbDate.h"
+
+#include <QString>
+
+class ContestoMenu;
+class FormAiuto;
+class GestDatabase;
+class MenuClient;
+class TeldoxAiuto;
+
+/// The program-wide values: filled once by the start-up (the switches, the menu's values, the
+/// INI settings, the company parameters) or by the menu commands where said, and read by every
+/// subsystem. There is one instance, reached through Programma(); tests reset it by assigning a
+/// fresh StatoProgramma. Shared objects are referenced, not owned.
+struct StatoProgramma
+{
+    // Shared objects of the run.
+    MenuClient *ogMenuClient = nullptr;     ///< the menu client, copied from the command holder
+    GestDatabase *ogGestDatabase = nullptr; ///< the database manager (company and menu database)
+    TeldoxAiuto *ogTeldoxAiuto = nullptr;   ///< the decode-help library object
+    FormAiuto *ogFrmAiuto = nullptr;        ///< the library's help form, kept after initialising
+    ContestoMenu *ogContestoMenu = nullptr; ///< the menu context handed to the library
+
+    // Start-up: switches, menu link and INI settings.
+    qint32 NumeroProgramma = 38;
+    QString ChiaveMenu;                          ///< switch "M"
+    QString ChiaveProgramma;                     ///< switch "P" up to its first blank
+    QString ChiaveSecondaria;                    ///< switch "P" after its first blank
+    QString TestoProcesso;                       ///< answer of "PrepProcCorr", then of "AddSeg"
+    QString TestoLibreria = QStringLiteral("p"); ///< the one-letter text for the decode library
+    QString FileHelp;                            ///< switch "H" of the launch parameter
+    QString MotivoChiusura;     ///< close reason ("Maschera Modal"), answered to "fine"
+    QString PathIniPrincipale;  ///< main INI path (MenuClient.FileIni, else the INI search)
+    QString PathIniSecondario;  ///< second INI path, may be empty
+    QString NomeDbAzienda;      ///< menu value "NomeDBAzie"
+    QString ConnectDbAzienda;   ///< menu value "ConnectDBAzie"
+    QString PwdDbAzienda;       ///< menu value "PwdDbAzie": a secret, never logged or shown
+    QString sIdDbAzienda;       ///< key of the company database in the database manager
+    QString sIdDbMenu;          ///< key of the menu's common database
+    double FattoreGenerale = 0; ///< "Risoluzione Video", "Generale"
+    double FattorePersBase = 0; ///< "Risoluzione Video", "PersBase" (or the general factor)
+    double FattoreStaVid = -2;  ///< print-preview factor, "StaVid" resolved
+    double FattoreMsgCom = -2;  ///< message-window factor, "MsgCom" resolved
+    QString DirImgEmail;        ///< images folder: "Base", "DirImgEmail" else "DirImmagini"
+    QString BeepCome;           ///< "Parametri Generali", "BeepCome"
+    QString DataMinima = QStringLiteral("01/01/1900"); ///< personal "Tutti", "DataMinima"
+    QString MagGesArtFor;                              ///< menu value "Mag.GesArtFor"
+    bool bArrUnitIntermedio = false; ///< personal "Tutti", "ArrUnitIntermedio" equal to "S"
+
+    // Company parameters (LeggiParametriAzienda).
+    vb::Date gtDataLavoro;                              ///< MenuClient.DataLavoro
+    QString DescAzienda;                                ///< menu value "DescAzie"
+    qint16 DecimaliQta = 0;                             ///< menu value "Mag.NumDecQta"
+    QString MonetaAzienda = QStringLiteral("Euro");     ///< "Ditta.Moneta"
+    QString sCodLira = QStringLiteral("L.");            ///< "Ditta.CodLira"
+    QString sCodEuro = QStringLiteral("Euro");          ///< "Ditta.CodEuro"
+    QString OperCambio = QStringLiteral("/");           ///< "Ditta.OperCambio"
+    QString CambioLiraEuro = QStringLiteral("1936,27"); ///< "Ditta.CambioLiraEuro", as text
+    qint16 DecimaliLira = 2;                            ///< NumDec of the lira's Monete row
+    qint16 DecimaliGestLira = 2;                        ///< NumDecGest of the lira's row
+    qint16 DecimaliEuro = 2;                            ///< NumDec of the euro's row
+    qint16 DecimaliGestEuro = 2;                        ///< NumDecGest of the euro's row
+    QString FormatoLira;                                ///< lira amount mask (CreaFormato)
+    QString FormatoEuro;                                ///< euro amount mask
+    qint16 DecimaliAzienda = 2;                         ///< amount decimals of the company currency
+    qint16 DecimaliGestAzienda = 2;              ///< management decimals of the company currency
+    qint32 glColoreErrore = 255;                 ///< error colour of a refused field (pure red)
+    qint32 ColoreNormale = qint32(0x80000005u);  ///< normal field background (system colour)
+    qint32 ColoreFocus = 0xFFFF80;               ///< "ColBackGotFocus"
+    qint32 ColoreUscita = qint32(0x80000005u);   ///< "ColBacklostFocus"
+    qint32 ColoreSfondoForm = 0;                 ///< personal "ColBackForm"
+    QString StatoFinestra;                       ///< "2" (maximised) or ""
+    QString ArrotIvaEuro = QStringLiteral("A");  ///< personal "Tutti", "ArrotIvaEuro"
+    QString TastierinoVirgola;                   ///< personal "Tutti", "TastierinoVirgola"
+    QString DecodHelpAbil = QStringLiteral("N"); ///< personal "Tutti", "DecodHelpAbil"
+    bool DecodHelpPersKey = false;               ///< personal "Tutti", "DecodHelpPersKey" = "S"
+    qint16 StatoDecodHelp = 0;                   ///< decode-help state
+    QString FormatoData = QStringLiteral("dd/mm/yyyy"); ///< INI "Configurazioni", "FormatData"
+
+    // Menu commands and hub.
+    /// Menu-close flag: set while "fine" runs and by a window whose load failed; closing
+    /// windows then do not return to the launcher or the menu.
+    bool gbSenzaRitorno = false;
+    /// The same flag under the name the windows use.
+    bool &gbErroreCaricamento() { return gbSenzaRitorno; }
+    qint16 giAttesaHub = 0;    ///< 1 while the answer to a hub request is awaited
+    QString gsEsitoHubSospeso; ///< hub outcome not shown yet
+    QString gsLanciaKeyPrim;   ///< primary launch key ("keyprgprim")
+    QString gsLanciaKeySec;    ///< secondary launch key ("keyprgsec")
+};
+
+/// The one program-wide instance.
+StatoProgramma &Programma();

@@ -1,0 +1,154 @@
+#include "suite/menu/MenuProtocollo.h"
+
+#include "runtime/VbError.h"
+
+#include <QJsonDocument>
+
+#include <cmath>
+#include <limits>
+
+namespace MenuProtocollo {
+
+namespace {
+
+const QString K = QStringLiteral("k");
+const QString V = QStringLiteral("v");
+
+QJsonObject valore(const QString &tipo, const QJsonValue &payload)
+{
+    return QJsonObject{{K, tipo}, {V, payload}};
+}
+
+[[noreturn]] void malformato()
+{
+    vb::raise(vb::ErrTipoNonCorrispondente, QStringLiteral("MenuProtocollo"),
+              QStringLiteral("Valore non valido nel messaggio del menu"));
+}
+
+double numero(const QJsonValue &v)
+{
+    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+        malformato();
+    return v.toDouble();
+}
+
+template <typename T> T intero(const QJsonValue &v)
+{
+    const double d = numero(v);
+    if (d != std::trunc(d) || d < double(std::numeric_limits<T>::min())
+        || d > double(std::numeric_limits<T>::max()))
+        malformato();
+    return T(d);
+}
+
+} // namespace
+
+QJsonValue codifica(const Variant &v)
+{
+    switch (v.tipo()) {
+    case Variant::Tipo::Empty:
+        return QJsonObject{{K, QStringLiteral("empty")}};
+    case Variant::Tipo::Null:
+        return QJsonObject{{K, QStringLiteral("null")}};
+    case Variant::Tipo::Boolean:
+        return valore(QStringLiteral("bool"), v.toBool());
+    case Variant::Tipo::Byte:
+        return valore(QStringLiteral("byte"), int(v.toByte()));
+    case Variant::Tipo::Integer:
+        return valore(QStringLiteral("int"), int(v.toInt()));
+    case Variant::Tipo::Long:
+        return valore(QStringLiteral("long"), int(v.toLong()));
+    case Variant::Tipo::Single:
+        return valore(QStringLiteral("single"), double(v.toSingle()));
+    case Variant::Tipo::Double:
+        return valore(QStringLiteral("double"), v.toDouble());
+    case Variant::Tipo::Currency:
+        return valore(QStringLiteral("cur"), QString::number(v.toCurrency().raw()));
+    case Variant::Tipo::Date:
+        return valore(QStringLiteral("date"), v.toDate().serial());
+    case Variant::Tipo::String:
+        return valore(QStringLiteral("str"), v.toString());
+    case Variant::Tipo::Object:
+        if (eLista(v))
+            return valore(QStringLiteral("list"), codificaLista(comeLista(v)));
+        break;
+    }
+    vb::raise(vb::ErrTipoNonCorrispondente, QStringLiteral("MenuProtocollo"),
+              QStringLiteral("Valore che non può essere inviato al menu"));
+}
+
+Variant decodifica(const QJsonValue &json)
+{
+    if (!json.isObject())
+        malformato();
+    const QJsonObject o = json.toObject();
+    const QString tipo = o.value(K).toString();
+    const QJsonValue v = o.value(V);
+    if (tipo == QLatin1String("empty"))
+        return Variant();
+    if (tipo == QLatin1String("null"))
+        return Variant::null();
+    if (tipo == QLatin1String("bool")) {
+        if (!v.isBool())
+            malformato();
+        return Variant(v.toBool());
+    }
+    if (tipo == QLatin1String("byte"))
+        return Variant(intero<quint8>(v));
+    if (tipo == QLatin1String("int"))
+        return Variant(intero<qint16>(v));
+    if (tipo == QLatin1String("long"))
+        return Variant(int(intero<qint32>(v)));
+    if (tipo == QLatin1String("single"))
+        return Variant(float(numero(v)));
+    if (tipo == QLatin1String("double"))
+        return Variant(numero(v));
+    if (tipo == QLatin1String("cur")) {
+        bool ok = false;
+        const qint64 raw = v.toString().toLongLong(&ok);
+        if (!ok)
+            malformato();
+        return Variant(Currency::fromRaw(raw));
+    }
+    if (tipo == QLatin1String("date")) {
+        const double serial = numero(v);
+        if (serial < vb::MinDateSerial || serial > vb::MaxDateSerial)
+            malformato();
+        return Variant(vb::Date(serial));
+    }
+    if (tipo == QLatin1String("str")) {
+        if (!v.isString())
+            malformato();
+        return Variant(v.toString());
+    }
+    if (tipo == QLatin1String("list")) {
+        if (!v.isArray())
+            malformato();
+        return creaLista(decodificaLista(v.toArray()));
+    }
+    malformato();
+}
+
+QJsonArray codificaLista(const ListaValori &valori)
+{
+    QJsonArray a;
+    for (const Variant &v : valori)
+        a.append(codifica(v));
+    return a;
+}
+
+ListaValori decodificaLista(const QJsonArray &json)
+{
+    ListaValori valori;
+    valori.reserve(json.size());
+    for (const QJsonValue &v : json)
+        valori.append(decodifica(v));
+    return valori;
+}
+
+QByteArray riga(const QJsonObject &messaggio)
+{
+    return QJsonDocument(messaggio).toJson(QJsonDocument::Compact) + '\n';
+}
+
+} // namespace MenuProtocollo

@@ -1,0 +1,385 @@
+// The program's menu client against the menu stand-in's server, in one process: values,
+// personal parameters, commands both ways, interleaved calls, the hub hand-over.
+#include "HubInvio.h"
+#include "MenuImpostazioni.h"
+#include "MenuServer.h"
+#include "runtime/VbError.h"
+#include "startup/StatoProgramma.h"
+#include "startup/ValoriMenu.h"
+#include "suite/ini/profile.h"
+#include "suite/menu/MenuClientSocket.h"
+#include "suite/menu/PeerCredenziali.h"
+#include "support/testfiles.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QByteArray MenuIni = "[Menu]\n"
+                           "FileIni=/dati/teldox.ini\n"
+                           "DataLavoro=15/03/2024\n"
+                           "Utente=mario\n"
+                           "NomeTerminale=PC1\n"
+                           "CartellaHub=%HUB%\n"
+                           "CartellaUscitaHub=%USCITA%\n"
+                           "\n"
+                           "[Valori]\n"
+                           "; company values\n"
+                           "DescAzie=Rossi Forniture S.r.l.\n"
+                           "Ditta.CodLira=LIT\n"
+                           "Personal.Tutti.§ArrotIvaEuro=S\n";
+
+/// Waits, serving events, until the condition holds (at most 10 s).
+template <typename F> bool attendi(F condizione)
+{
+    QEventLoop ciclo;
+    QTimer scadenza;
+    scadenza.setSingleShot(true);
+    QObject::connect(&scadenza, &QTimer::timeout, &ciclo, &QEventLoop::quit);
+    scadenza.start(10000);
+    QTimer controllo;
+    QObject::connect(&controllo, &QTimer::timeout, &ciclo, [&] {
+        if (condizione())
+            ciclo.quit();
+    });
+    controllo.start(1);
+    if (!condizione())
+        ciclo.exec();
+    return condizione();
+}
+
+class MenuCollegamento : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cartella.isValid());
+        hub = cartella.filePath(QStringLiteral("hub"));
+        uscita = cartella.filePath(QStringLiteral("uscita"));
+        QDir().mkpath(hub);
+        QByteArray ini = MenuIni;
+        ini.replace("%HUB%", hub.toUtf8()).replace("%USCITA%", uscita.toUtf8());
+        ASSERT_TRUE(sc_test::writeBytes(cartella.filePath(QStringLiteral("menu.ini")), ini));
+        scriviSegreti("[Segreti]\nFEHubLogin=rossi\nFEHubPwd=segreta\n");
+        QString errore;
+        ASSERT_TRUE(impostazioni.carica(cartella.path(), &errore)) << qPrintable(errore);
+        ASSERT_TRUE(server.avvia(cartella.filePath(QStringLiteral("menu.sock")), &errore))
+            << qPrintable(errore);
+        client.impostaAttesaMassima(10000);
+        client.Connetti(server.preparaLancio(QStringLiteral("frmScaFat")),
+                        QStringLiteral("StampaFatture"), QStringLiteral("frmScaFat"));
+        Programma() = StatoProgramma{};
+        Programma().ogMenuClient = &client;
+    }
+    void TearDown() override { Programma() = StatoProgramma{}; }
+
+    void scriviSegreti(const QByteArray &testo)
+    {
+        const QString file = cartella.filePath(QStringLiteral("segreti.ini"));
+        ASSERT_TRUE(sc_test::writeBytes(file, testo));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    /// Sends a command from the menu and waits for the program's answer.
+    MenuCanale::Esito comandoDalMenu(const QString &comando, const Variant &parametro = Variant())
+    {
+        std::optional<MenuCanale::Esito> esito;
+        server.inviaComando(comando, parametro, [&](const MenuCanale::Esito &e) { esito = e; });
+        EXPECT_TRUE(attendi([&] { return esito.has_value(); }));
+        return esito.value_or(MenuCanale::Esito{});
+    }
+
+    QTemporaryDir cartella;
+    QString hub;
+    QString uscita;
+    MenuImpostazioni impostazioni;
+    MenuServer server{impostazioni};
+    MenuClientSocket client{cartella.filePath(QStringLiteral("menu.sock"))};
+};
+
+TEST_F(MenuCollegamento, AnswersNamedValuesAndSessionData)
+{
+    EXPECT_EQ(QStringLiteral("Rossi Forniture S.r.l."),
+              client.LeggiValore(QStringLiteral("DescAzie")).toText());
+    EXPECT_EQ(QStringLiteral("LIT"), client.LeggiValore(QStringLiteral("ditta.codlira")).toText());
+    EXPECT_EQ(Variant(QString()), client.LeggiValore(QStringLiteral("Ditta.CodEuro")));
+    EXPECT_EQ(QStringLiteral("§ç~$!^"),
+              client.LeggiValore(QStringLiteral("Personal.Tutti.§DataMinima")).toText());
+    EXPECT_EQ(QStringLiteral("segreta"),
+              client.LeggiValoreTipo(QStringLiteral("FEHubPwd"), 12, true).toText());
+    EXPECT_EQ(QStringLiteral("/dati/teldox.ini"), client.FileIni());
+    EXPECT_EQ(vb::Date::fromQDate(QDate(2024, 3, 15)), client.DataLavoro());
+    EXPECT_EQ(QStringLiteral("mario"), client.Utente());
+    EXPECT_EQ(QStringLiteral("PC1"), client.NomeTerminale());
+    EXPECT_EQ(QStringLiteral("/F frmScaFat"), client.DatiLancio().osParam);
+}
+
+TEST_F(MenuCollegamento, PersonalParametersAreReadAndWrittenBack)
+{
+    EXPECT_EQ(QStringLiteral("S"),
+              LeggiParPersonal(QStringLiteral("Tutti"), QStringLiteral("ArrotIvaEuro"),
+                               Variant(QStringLiteral("A")))
+                  .toText());
+
+    ScriviValoreMenu(QStringLiteral("Personal.Tutti.§DataMinima"), QStringLiteral("01/01/2000"));
+
+    EXPECT_EQ(QStringLiteral("01/01/2000"),
+              LeggiParPersonal(QStringLiteral("Tutti"), QStringLiteral("DataMinima"),
+                               Variant(QStringLiteral("01/01/1900")))
+                  .toText());
+    const QString menuIni = cartella.filePath(QStringLiteral("menu.ini"));
+    EXPECT_EQ(
+        QStringLiteral("01/01/2000"),
+        ini::readValue(menuIni, u"Valori", u"Personal.Tutti.§DataMinima").value_or(QString()));
+    EXPECT_TRUE(sc_test::readBytes(menuIni).contains("; company values\n"));
+}
+
+TEST_F(MenuCollegamento, SecretsAreWrittenOnlyToThePrivateFile)
+{
+    ScriviValoreMenu(QStringLiteral("EmailPwd1"), QStringLiteral("smtp-segreta"));
+
+    const QString segreti = cartella.filePath(QStringLiteral("segreti.ini"));
+    EXPECT_EQ(QStringLiteral("smtp-segreta"),
+              ini::readValue(segreti, u"Segreti", u"EmailPwd1").value_or(QString()));
+    EXPECT_FALSE(
+        sc_test::readBytes(cartella.filePath(QStringLiteral("menu.ini"))).contains("smtp-segreta"));
+    EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+              QFile::permissions(segreti) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser));
+    for (const MenuServer::Evento &evento : server.eventi())
+        EXPECT_FALSE(evento.argomenti.join(QLatin1Char(' ')).contains(QLatin1String("segreta")));
+}
+
+TEST_F(MenuCollegamento, CommandsFromTheProgramAreAnswered)
+{
+    QStringList messaggi;
+    QObject::connect(&server, &MenuServer::messaggio,
+                     [&](const QString &testo) { messaggi.append(testo); });
+    Variant lista = creaLista({38, QStringLiteral("Menu")});
+
+    const Variant processo =
+        client.InviaComando(QStringLiteral("PrepProcCorr"), QStringLiteral("Tutti"));
+    const Variant aggiunto =
+        client.InviaComando(QStringLiteral("AddSeg"), QStringLiteral("Tutti"), lista);
+    Variant testo{QStringLiteral("Errore(5): prova")};
+    client.InviaComando(QStringLiteral("MsgBox"), QStringLiteral("Tutti"), testo);
+
+    EXPECT_EQ(QStringLiteral("Menu"), processo.toText());
+    EXPECT_EQ(QStringLiteral("Menu/38"), aggiunto.toText());
+    EXPECT_EQ(QStringList{QStringLiteral("Errore(5): prova")}, messaggi);
+}
+
+TEST_F(MenuCollegamento, CommandsFromTheMenuReachTheEvent)
+{
+    QStringList ricevuti;
+    client.impostaGestoreEseguiComando([&](const QString &idMenu, const QString &chiaveSec,
+                                           const QString &comando, const Variant &,
+                                           Variant &ritorno) {
+        ricevuti.append(idMenu + QLatin1Char('|') + chiaveSec + QLatin1Char('|') + comando);
+        if (comando == QLatin1String("esiste"))
+            ritorno = true;
+    });
+
+    const MenuCanale::Esito esiste = comandoDalMenu(QStringLiteral("esiste"));
+    const MenuCanale::Esito fine = comandoDalMenu(QStringLiteral("fine"));
+
+    ASSERT_TRUE(esiste.ok);
+    EXPECT_EQ(Variant(true), esiste.valore);
+    ASSERT_TRUE(fine.ok);
+    EXPECT_EQ(Variant(QString()), fine.valore);
+    EXPECT_EQ((QStringList{QStringLiteral("Menu|frmScaFat|esiste"),
+                           QStringLiteral("Menu|frmScaFat|fine")}),
+              ricevuti);
+}
+
+TEST_F(MenuCollegamento, FineIsAnsweredEvenWhenTheProgramDisconnectsWhileClosing)
+{
+    client.impostaGestoreEseguiComando([&](const QString &, const QString &, const QString &comando,
+                                           const Variant &, Variant &ritorno) {
+        if (comando == QLatin1String("fine")) {
+            client.Disconnetti(); // the close releases the menu client
+            ritorno = QString();
+        }
+    });
+    bool scollegato = false;
+    QObject::connect(&server, &MenuServer::programmaScollegato, [&] { scollegato = true; });
+
+    const MenuCanale::Esito fine = comandoDalMenu(QStringLiteral("fine"));
+
+    ASSERT_TRUE(fine.ok) << qPrintable(fine.descrizione);
+    EXPECT_EQ(Variant(QString()), fine.valore);
+    EXPECT_TRUE(scollegato);
+    EXPECT_FALSE(client.connesso());
+}
+
+TEST_F(MenuCollegamento, ErrorsOfTheEventGoBackToTheMenu)
+{
+    client.impostaGestoreEseguiComando(
+        [](const QString &, const QString &, const QString &, const Variant &, Variant &) {
+            vb::raise(91, QStringLiteral("SmistaComandoMenu"));
+        });
+
+    const MenuCanale::Esito esito = comandoDalMenu(QStringLiteral("passaa"));
+
+    EXPECT_FALSE(esito.ok);
+    EXPECT_EQ(91, esito.numero);
+}
+
+TEST_F(MenuCollegamento, MenuCommandArrivingWhileTheProgramWaitsIsServed)
+{
+    // The menu sends a command before it answers the program's own call.
+    std::optional<MenuCanale::Esito> rispostaAlMenu;
+    QObject::connect(&server, &MenuServer::messaggio, [&](const QString &) {
+        server.inviaComando(QStringLiteral("keyprgprim"), Variant(),
+                            [&](const MenuCanale::Esito &e) { rispostaAlMenu = e; });
+    });
+    QStringList ordine;
+    client.impostaGestoreEseguiComando([&](const QString &, const QString &, const QString &comando,
+                                           const Variant &, Variant &ritorno) {
+        ordine.append(comando);
+        // A call to the menu from inside the event, while the outer call still waits.
+        ritorno = QString(client.LeggiValore(QStringLiteral("Utente.Chiave")).toText()
+                          + QStringLiteral("FatEl"));
+    });
+
+    Variant testo{QStringLiteral("In attesa")};
+    client.InviaComando(QStringLiteral("MsgBox"), QStringLiteral("Tutti"), testo);
+    ordine.append(QStringLiteral("risposta MsgBox"));
+
+    EXPECT_EQ((QStringList{QStringLiteral("keyprgprim"), QStringLiteral("risposta MsgBox")}),
+              ordine);
+    ASSERT_TRUE(attendi([&] { return rispostaAlMenu.has_value(); }));
+    EXPECT_EQ(Variant(QStringLiteral("FatEl")), rispostaAlMenu->valore);
+}
+
+TEST_F(MenuCollegamento, HubRequestMovesTheHubFilesAndAnswersFEInvio)
+{
+    sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_00001.hub")), "a");
+    sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_00002.HUB")), "b");
+    sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_00003.xht")), "c");
+    std::optional<Variant> esito;
+    client.impostaGestoreEseguiComando([&](const QString &, const QString &, const QString &comando,
+                                           const Variant &parametro, Variant &) {
+        if (comando == QLatin1String("FEInvio"))
+            esito = parametro;
+    });
+
+    client.InviaRichiesta(QStringLiteral("Tutti"), QStringLiteral("FEInvio-ScaFat-mario"));
+
+    ASSERT_TRUE(attendi([&] { return esito.has_value(); }));
+    EXPECT_EQ(Variant(0), elementoLista(*esito, 2));
+    EXPECT_EQ(Variant(QString()), elementoLista(*esito, 3));
+    EXPECT_EQ(Variant(2), elementoLista(*esito, 6));
+    EXPECT_EQ((QStringList{QStringLiteral("IT01_00001.hub"), QStringLiteral("IT01_00002.HUB")}),
+              QDir(uscita).entryList(QDir::Files, QDir::Name));
+    EXPECT_EQ(QStringList{QStringLiteral("IT01_00003.xht")}, QDir(hub).entryList(QDir::Files));
+}
+
+TEST_F(MenuCollegamento, HubRequestWithoutCredentialsMovesNothing)
+{
+    scriviSegreti("[Segreti]\nFEHubLogin=rossi\n");
+    ASSERT_TRUE(impostazioni.carica(cartella.path()));
+    sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_00001.hub")), "a");
+    std::optional<Variant> esito;
+    client.impostaGestoreEseguiComando([&](const QString &, const QString &, const QString &comando,
+                                           const Variant &parametro, Variant &) {
+        if (comando == QLatin1String("FEInvio"))
+            esito = parametro;
+    });
+
+    client.InviaRichiesta(QStringLiteral("Tutti"), QStringLiteral("FEInvio-ScaFat-mario"));
+
+    ASSERT_TRUE(attendi([&] { return esito.has_value(); }));
+    EXPECT_EQ(Variant(1), elementoLista(*esito, 2));
+    EXPECT_EQ(Variant(0), elementoLista(*esito, 6));
+    EXPECT_TRUE(QFileInfo::exists(QDir(hub).filePath(QStringLiteral("IT01_00001.hub"))));
+}
+
+TEST_F(MenuCollegamento, ClosedWindowAndHandOverAreRecorded)
+{
+    QStringList chiuse;
+    QObject::connect(&server, &MenuServer::finestraChiusa,
+                     [&](const QString &chiave) { chiuse.append(chiave); });
+
+    client.RegistraPassaA(QStringLiteral("Fattura Elettronica"), QStringLiteral("frmScaFat"),
+                          QStringLiteral("frmScaFat"));
+    const QStringList passaA = server.finestrePassaA();
+    client.FormChiusa(QStringLiteral("frmScaFat"));
+
+    EXPECT_EQ(QStringList{QStringLiteral("frmScaFat")}, passaA);
+    EXPECT_EQ(QStringList{QStringLiteral("frmScaFat")}, chiuse);
+    EXPECT_TRUE(server.finestrePassaA().isEmpty());
+}
+
+TEST_F(MenuCollegamento, AProgramNotLaunchedByTheMenuIsRefused)
+{
+    MenuClientSocket estraneo{cartella.filePath(QStringLiteral("menu.sock"))};
+
+    try {
+        estraneo.Connetti(QStringLiteral("chiave-inventata"), QStringLiteral("StampaFatture"),
+                          QString());
+        FAIL() << "registered";
+    } catch (const VbError &e) {
+        EXPECT_EQ(5, e.number());
+    }
+    EXPECT_THROW(estraneo.LeggiValore(QStringLiteral("FEHubPwd")), VbError);
+}
+
+TEST_F(MenuCollegamento, APeerOfAnotherUserIsRefusedBothWays)
+{
+    const uint altroUtente = PeerCredenziali::uidCorrente() + 1;
+    MenuClientSocket programma{cartella.filePath(QStringLiteral("menu.sock"))};
+    programma.impostaUtenteAtteso(altroUtente);
+    MenuClientSocket intruso{cartella.filePath(QStringLiteral("menu.sock"))};
+    intruso.impostaAttesaMassima(10000);
+
+    EXPECT_THROW(programma.Connetti(server.preparaLancio(QStringLiteral("frmScaFat")),
+                                    QStringLiteral("StampaFatture"), QString()),
+                 VbError);
+    server.impostaUtenteAmmesso(altroUtente);
+    try {
+        intruso.Connetti(server.preparaLancio(QStringLiteral("frmScaFat")),
+                         QStringLiteral("StampaFatture"), QString());
+        FAIL() << "admitted";
+    } catch (const VbError &e) {
+        EXPECT_EQ(5, e.number());
+    }
+    EXPECT_EQ(QStringLiteral("Collegamento rifiutato"), server.eventi().constLast().operazione);
+}
+
+TEST_F(MenuCollegamento, CallsFailWithError5OnceTheMenuIsGone)
+{
+    MenuClientSocket senzaMenu{cartella.filePath(QStringLiteral("nessuno.sock"))};
+
+    try {
+        senzaMenu.Connetti(QStringLiteral("k"), QStringLiteral("p"), QString());
+        FAIL() << "connected";
+    } catch (const VbError &e) {
+        EXPECT_EQ(5, e.number());
+        EXPECT_EQ(QStringLiteral("Il menu principale non è in esecuzione"), e.description());
+    }
+}
+
+TEST_F(MenuCollegamento, LostLinkIsReportedAsError5)
+{
+    client.Disconnetti();
+
+    EXPECT_FALSE(client.connesso());
+    try {
+        client.PortaInPrimoPiano(QStringLiteral("Tutti"));
+        FAIL() << "no error";
+    } catch (const VbError &e) {
+        EXPECT_EQ(5, e.number());
+    }
+    EXPECT_FALSE(server.programmaRegistrato());
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "MenuImpostazioni.h"
+#include "support/testfiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const auto Privato = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+class MenuImpostazioniTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(cartella.isValid()); }
+    QString file(const char *nome) const { return cartella.filePath(QString::fromUtf8(nome)); }
+
+    QTemporaryDir cartella;
+    MenuImpostazioni impostazioni;
+};
+
+TEST_F(MenuImpostazioniTest, SecretsFileIsCreatedPrivateWhenMissing)
+{
+    QString errore;
+
+    ASSERT_TRUE(impostazioni.carica(cartella.path(), &errore)) << qPrintable(errore);
+
+    ASSERT_TRUE(QFile::exists(file("segreti.ini")));
+    EXPECT_EQ(Privato, QFile::permissions(file("segreti.ini"))
+                           & ~(QFileDevice::ReadUser | QFileDevice::WriteUser));
+}
+
+TEST_F(MenuImpostazioniTest, SecretsFileOpenToOthersIsRefused)
+{
+    const QFileDevice::Permissions aperti[] = {Privato | QFileDevice::ReadGroup,
+                                               Privato | QFileDevice::ReadOther,
+                                               Privato | QFileDevice::WriteOther};
+    for (const auto permessi : aperti) {
+        ASSERT_TRUE(sc_test::writeBytes(file("segreti.ini"), "[Segreti]\nFEHubPwd=x\n"));
+        QFile::setPermissions(file("segreti.ini"), permessi);
+        QString errore;
+
+        EXPECT_FALSE(impostazioni.carica(cartella.path(), &errore));
+        EXPECT_TRUE(errore.contains(QLatin1String("chmod 600"))) << qPrintable(errore);
+        EXPECT_FALSE(errore.contains(QLatin1String("FEHubPwd=x")));
+    }
+}
+
+TEST_F(MenuImpostazioniTest, SecretsAreNeverTakenFromMenuIni)
+{
+    sc_test::writeBytes(file("menu.ini"), "[Valori]\nFEHubPwd=in chiaro\nSqlPwd=pw\n"
+                                          "SqlLogin=sa\n");
+    sc_test::writeBytes(file("segreti.ini"), "[Segreti]\nFEHubLogin=rossi\n");
+    QFile::setPermissions(file("segreti.ini"), Privato);
+    const Variant vuoto{QString()};
+
+    ASSERT_TRUE(impostazioni.carica(cartella.path()));
+
+    EXPECT_EQ(vuoto, impostazioni.leggiValore(QStringLiteral("FEHubPwd"), vuoto));
+    EXPECT_EQ(vuoto, impostazioni.leggiValore(QStringLiteral("SqlPwd"), vuoto));
+    EXPECT_EQ(Variant(QStringLiteral("sa")),
+              impostazioni.leggiValore(QStringLiteral("SqlLogin"), vuoto));
+    EXPECT_EQ(Variant(QStringLiteral("rossi")),
+              impostazioni.leggiValore(QStringLiteral("fehublogin"), vuoto));
+}
+
+TEST(MenuImpostazioni, NamesHoldingCredentials)
+{
+    for (const char *nome : {"FEHubLogin", "FEHubPwd", "SqlPwd", "PwdDbAzie", "AccMenuPwd",
+                             "EmailPwd", "EmailPwd2", "SmtpPassword"})
+        EXPECT_TRUE(MenuImpostazioni::eSegreto(QString::fromUtf8(nome))) << nome;
+    for (const char *nome : {"SqlLogin", "EmailLogin", "DescAzie", "Personal.Tutti.§DataMinima"})
+        EXPECT_FALSE(MenuImpostazioni::eSegreto(QString::fromUtf8(nome))) << nome;
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "FinestraMenu.h"
+
+#include "LancioProgramma.h"
+#include "MenuServer.h"
+#include "MenuStandin.h"
+#include "runtime/VbError.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString descrizioneFinestra(const QString &finestra)
+{
+    static const QStringList descrizioni{QStringLiteral("Stampa fatture immediate e riepilogative"),
+                                         QStringLiteral("Stampa fatture al dettaglio"),
+                                         QStringLiteral("Stampa fatture accompagnatorie"),
+                                         QStringLiteral("Fattura elettronica"),
+                                         QStringLiteral("Fattura elettronica accompagnatorie")};
+    return descrizioni.value(MenuStandin::finestre().indexOf(finestra), finestra);
+}
+
+} // namespace
+
+FinestraMenu::FinestraMenu(MenuStandin &menu, QWidget *parent)
+    : QWidget(parent)
+    , m_menu(menu)
+    , m_stato(new QLabel(this))
+    , m_registro(new QListWidget(this))
+{
+    const Variant vuoto{QString()};
+    const QString azienda =
+        m_menu.impostazioni().leggiValore(QStringLiteral("DescAzie"), vuoto).toText();
+    setWindowTitle(QStringLiteral("Menu - ") + azienda);
+
+    auto *dati = new QFormLayout;
+    dati->addRow(QStringLiteral("Azienda:"), new QLabel(azienda, this));
+    dati->addRow(
+        QStringLiteral("Database:"),
+        new QLabel(m_menu.impostazioni().leggiValore(QStringLiteral("NomeDBAzie"), vuoto).toText(),
+                   this));
+    dati->addRow(QStringLiteral("Programma:"), m_stato);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(dati);
+    for (const QString &finestra : MenuStandin::finestre()) {
+        auto *pulsante = new QPushButton(descrizioneFinestra(finestra), this);
+        pulsante->setObjectName(finestra);
+        connect(pulsante, &QPushButton::clicked, this,
+                [this, finestra] { apriFinestra(finestra); });
+        layout->addWidget(pulsante);
+    }
+    layout->addWidget(m_registro);
+
+    MenuServer &server = m_menu.server();
+    connect(&server, &MenuServer::eventoRegistrato, m_registro,
+            [this](const QString &testo) { m_registro->addItem(testo); });
+    connect(&server, &MenuServer::messaggio, this, &FinestraMenu::mostraMessaggio);
+    connect(&server, &MenuServer::programmaConnesso, this, &FinestraMenu::aggiornaStato);
+    connect(&server, &MenuServer::programmaScollegato, this, &FinestraMenu::aggiornaStato);
+    connect(&server, &MenuServer::primoPiano, this, [this] {
+        show();
+        raise();
+        activateWindow();
+    });
+    connect(&m_menu.lancio(), &LancioProgramma::terminato, this, [this](int codice) {
+        m_registro->addItem(QStringLiteral("Programma terminato (%1)").arg(codice));
+        aggiornaStato();
+        if (m_chiusuraInCorso) {
+            m_chiusuraConcessa = true;
+            close();
+        }
+    });
+    aggiornaStato();
+}
+
+void FinestraMenu::apriFinestra(const QString &finestra)
+{
+    vb::guarded("FinestraMenu::apriFinestra", [&] {
+        QString errore;
+        if (!m_menu.apriFinestra(finestra, &errore))
+            mostraMessaggio(errore);
+        aggiornaStato();
+    });
+}
+
+void FinestraMenu::mostraMessaggio(const QString &testo)
+{
+    m_registro->addItem(QStringLiteral("Messaggio: ") + testo);
+    const QString registro = qEnvironmentVariable("SC_MESSAGES_LOG");
+    if (!registro.isEmpty()) {
+        MenuStandin::registraMessaggio(registro, testo);
+        return;
+    }
+    // Not modal: the program waits for nothing while the user reads it.
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Menu"), testo,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void FinestraMenu::aggiornaStato()
+{
+    if (m_menu.server().programmaRegistrato())
+        m_stato->setText(QStringLiteral("collegato"));
+    else if (m_menu.lancio().inEsecuzione())
+        m_stato->setText(QStringLiteral("in avvio"));
+    else
+        m_stato->setText(QStringLiteral("non in esecuzione"));
+}
+
+void FinestraMenu::closeEvent(QCloseEvent *evento)
+{
+    if (m_chiusuraConcessa || !m_menu.server().programmaRegistrato()) {
+        evento->accept();
+        return;
+    }
+    evento->ignore();
+    if (m_chiusuraInCorso)
+        return;
+    m_chiusuraInCorso = true;
+    m_menu.server().chiudiProgramma([this](const MenuCanale::Esito &esito) {
+        const QString risposta = esito.ok ? esito.valore.toText() : QString();
+        if (!risposta.isEmpty()) {
+            // The program refused ("No Chiudi", "Maschera Modal"): the menu stays open.
+            m_chiusuraInCorso = false;
+            mostraMessaggio(QStringLiteral("Il programma non si è chiuso: ") + risposta);
+            return;
+        }
+        // Closed: the menu closes once the program it started has ended; at once when the link is
+        // gone.
+        if (!esito.ok || !m_menu.lancio().inEsecuzione()) {
+            m_chiusuraConcessa = true;
+            close();
+        }
+    });
+}

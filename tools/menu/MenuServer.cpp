@@ -1,0 +1,376 @@
+#include "MenuServer.h"
+
+#include "HubInvio.h"
+#include "MenuImpostazioni.h"
+#include "logging.h"
+#include "runtime/VbError.h"
+#include "suite/menu/PeerCredenziali.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QRandomGenerator>
+#include <QSysInfo>
+#include <QTimer>
+
+#include <pwd.h>
+#include <unistd.h>
+
+struct MenuServer::Sessione
+{
+    MenuCanale *canale = nullptr;
+    bool registrato = false;
+    QString chiaveMenu;
+    QString chiaveProgramma;
+    QString chiaveSecondaria;
+    DatiLancioMenu dati;
+    QStringList passaA;
+};
+
+namespace {
+
+const QString Sorgente = QStringLiteral("Menu");
+
+/// A value as the window lists it; lists element by element.
+QString descrivi(const Variant &valore)
+{
+    if (eLista(valore)) {
+        QStringList parti;
+        for (const Variant &v : comeLista(valore))
+            parti.append(descrivi(v));
+        return QLatin1Char('(') + parti.join(QStringLiteral("; ")) + QLatin1Char(')');
+    }
+    if (valore.tipo() == Variant::Tipo::Object)
+        return QStringLiteral("<oggetto>");
+    return valore.toText();
+}
+
+QString argomento(const ListaValori &argomenti, qsizetype i)
+{
+    return i < argomenti.size() ? descrivi(argomenti.at(i)) : QString();
+}
+
+QString utenteDelSistema()
+{
+    if (const passwd *utente = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(utente->pw_name);
+    return QString();
+}
+
+bool eRichiestaHub(const QString &richiesta)
+{
+    const QStringList parti = richiesta.split(QLatin1Char('-'));
+    return parti.size() >= 3
+           && (parti.first().compare(QLatin1String("FEInvio"), Qt::CaseInsensitive) == 0
+               || parti.last().compare(QLatin1String("FEInvio"), Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+MenuServer::MenuServer(MenuImpostazioni &impostazioni, QObject *parent)
+    : QObject(parent)
+    , m_impostazioni(impostazioni)
+    , m_server(new QLocalServer(this))
+    , m_uidAmmesso(PeerCredenziali::uidCorrente())
+{
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &MenuServer::nuovaConnessione);
+}
+
+MenuServer::~MenuServer()
+{
+    for (Sessione *sessione : std::as_const(m_sessioni)) {
+        sessione->canale->disconnect(this);
+        delete sessione;
+    }
+}
+
+bool MenuServer::avvia(const QString &percorsoSocket, QString *errore)
+{
+    if (m_server->listen(percorsoSocket))
+        return true;
+    if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
+        QLocalSocket prova;
+        prova.connectToServer(percorsoSocket);
+        if (prova.waitForConnected(1000)) {
+            if (errore)
+                *errore = QStringLiteral("Un altro menu è già in esecuzione (") + percorsoSocket
+                          + QLatin1Char(')');
+            return false;
+        }
+        // A socket left behind by a menu that ended abruptly.
+        QLocalServer::removeServer(percorsoSocket);
+        if (m_server->listen(percorsoSocket))
+            return true;
+    }
+    if (errore)
+        *errore = QStringLiteral("Impossibile aprire il collegamento del menu (") + percorsoSocket
+                  + QStringLiteral("): ") + m_server->errorString();
+    return false;
+}
+
+QString MenuServer::percorsoSocket() const
+{
+    return m_server->fullServerName();
+}
+
+QString MenuServer::preparaLancio(const QString &finestra)
+{
+    QString chiave;
+    for (int i = 0; i < 4; ++i)
+        chiave += QString::number(QRandomGenerator::system()->generate(), 16)
+                      .rightJustified(8, QLatin1Char('0'));
+    DatiLancioMenu dati;
+    dati.osParam = QStringLiteral("/F ") + finestra;
+    const QString fileHelp = m_impostazioni.impostazione(QStringLiteral("FileHelp"));
+    if (!fileHelp.isEmpty())
+        dati.osParam += QStringLiteral(" /H ") + fileHelp;
+    m_lanci.insert(chiave, dati);
+    return chiave;
+}
+
+bool MenuServer::programmaRegistrato() const
+{
+    return sessioneRegistrata() != nullptr;
+}
+
+MenuServer::Sessione *MenuServer::sessioneRegistrata() const
+{
+    for (auto it = m_sessioni.crbegin(); it != m_sessioni.crend(); ++it)
+        if ((*it)->registrato && (*it)->canale->connesso())
+            return *it;
+    return nullptr;
+}
+
+QStringList MenuServer::finestrePassaA() const
+{
+    const Sessione *sessione = sessioneRegistrata();
+    return sessione ? sessione->passaA : QStringList();
+}
+
+void MenuServer::inviaComando(const QString &comando, const Variant &parametro,
+                              std::function<void(const MenuCanale::Esito &)> fatto)
+{
+    Sessione *sessione = sessioneRegistrata();
+    if (!sessione) {
+        if (fatto) {
+            MenuCanale::Esito esito;
+            esito.numero = vb::ErrChiamataNonValida;
+            esito.descrizione = QStringLiteral("Nessun programma collegato");
+            QTimer::singleShot(0, this, [fatto, esito] { fatto(esito); });
+        }
+        return;
+    }
+    registra(QStringLiteral("Comando inviato"), {comando, descrivi(parametro)});
+    sessione->canale->chiamaAsincrono(QStringLiteral("EseguiComando"),
+                                      {Sorgente, sessione->chiaveSecondaria, comando, parametro},
+                                      std::move(fatto));
+}
+
+void MenuServer::attivaFinestra(const QString &finestra,
+                                std::function<void(const MenuCanale::Esito &)> fatto)
+{
+    if (Sessione *sessione = sessioneRegistrata()) {
+        sessione->dati = m_lanci.value(preparaLancio(finestra));
+        sessione->chiaveSecondaria = chiaveSecondaria(finestra);
+    }
+    inviaComando(QStringLiteral("attiva"), Variant(), std::move(fatto));
+}
+
+void MenuServer::chiudiProgramma(std::function<void(const MenuCanale::Esito &)> fatto)
+{
+    inviaComando(QStringLiteral("fine"), Variant(), std::move(fatto));
+}
+
+void MenuServer::nuovaConnessione()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        const auto uid = PeerCredenziali::uidPeer(socket->socketDescriptor());
+        if (!PeerCredenziali::peerAmmesso(uid, m_uidAmmesso)) {
+            qCWarning(lcMenu) << "collegamento di un altro utente rifiutato";
+            registra(QStringLiteral("Collegamento rifiutato"), {QStringLiteral("utente diverso")});
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto *sessione = new Sessione;
+        sessione->canale = new MenuCanale(socket, this);
+        sessione->canale->impostaErroreCollegamento(
+            vb::ErrChiamataNonValida, QStringLiteral("Il programma non è più collegato"));
+        sessione->canale->impostaGestore(
+            [this, sessione](const QString &operazione, ListaValori &argomenti) {
+                return servi(*sessione, operazione, argomenti);
+            });
+        connect(sessione->canale, &MenuCanale::disconnesso, this, [this, sessione] {
+            const bool eraRegistrato = sessione->registrato;
+            m_sessioni.removeOne(sessione);
+            sessione->canale->deleteLater();
+            delete sessione;
+            if (eraRegistrato)
+                Q_EMIT programmaScollegato();
+        });
+        m_sessioni.append(sessione);
+    }
+}
+
+void MenuServer::registra(const QString &operazione, const QStringList &argomenti)
+{
+    m_eventi.append({operazione, argomenti});
+    Q_EMIT eventoRegistrato(operazione + QLatin1Char('(') + argomenti.join(QStringLiteral(", "))
+                            + QLatin1Char(')'));
+}
+
+Variant MenuServer::servi(Sessione &sessione, const QString &operazione, ListaValori &argomenti)
+{
+    const auto op = [&operazione](const char *nome) { return operazione == QLatin1String(nome); };
+    // Values are never listed: a value written or read may be a secret.
+    if (op("ScriviValore") || op("LeggiValore") || op("LeggiValoreTipo"))
+        registra(operazione, {argomento(argomenti, 0)});
+    else {
+        QStringList testi;
+        for (qsizetype i = 0; i < argomenti.size(); ++i)
+            testi.append(argomento(argomenti, i));
+        registra(operazione, testi);
+    }
+
+    if (op("Connetti")) {
+        const QString chiaveMenu = argomento(argomenti, 0);
+        if (!m_lanci.contains(chiaveMenu))
+            vb::raise(vb::ErrChiamataNonValida, Sorgente,
+                      QStringLiteral("Programma non lanciato da questo menu"));
+        sessione.registrato = true;
+        sessione.chiaveMenu = chiaveMenu;
+        sessione.chiaveProgramma = argomento(argomenti, 1);
+        sessione.chiaveSecondaria = argomento(argomenti, 2);
+        sessione.dati = m_lanci.value(chiaveMenu);
+        Q_EMIT programmaConnesso();
+        return Variant(QString());
+    }
+    if (!sessione.registrato)
+        vb::raise(vb::ErrChiamataNonValida, Sorgente,
+                  QStringLiteral("Programma non registrato presso il menu"));
+
+    if (op("InviaComando"))
+        return comandoRicevuto(sessione, argomenti);
+    if (op("InviaRichiesta")) {
+        richiestaRicevuta(sessione, argomento(argomenti, 1));
+        return Variant(QString());
+    }
+    if (op("LeggiValore") || op("LeggiValoreTipo")) {
+        const Variant predefinito =
+            op("LeggiValore") && argomenti.size() > 1 ? argomenti.at(1) : Variant(QString());
+        return m_impostazioni.leggiValore(argomento(argomenti, 0), predefinito);
+    }
+    if (op("ScriviValore")) {
+        QString errore;
+        if (argomenti.size() < 2
+            || !m_impostazioni.scriviValore(argomento(argomenti, 0), argomenti.at(1), &errore))
+            vb::raise(75, Sorgente, errore);
+        return Variant(QString());
+    }
+    if (op("FileIni"))
+        return m_impostazioni.impostazione(QStringLiteral("FileIni"));
+    if (op("DataLavoro")) {
+        const QString testo = m_impostazioni.impostazione(QStringLiteral("DataLavoro"));
+        if (testo.isEmpty())
+            return vb::Today();
+        if (!vb::IsDate(testo))
+            vb::raise(vb::ErrTipoNonCorrispondente, Sorgente,
+                      QStringLiteral("Data di lavoro non valida nelle impostazioni del menu: ")
+                          + testo);
+        return Variant(testo).toDate();
+    }
+    if (op("NomeTerminale")) {
+        const QString nome = m_impostazioni.impostazione(QStringLiteral("NomeTerminale"));
+        return nome.isEmpty() ? QSysInfo::machineHostName() : nome;
+    }
+    if (op("Utente")) {
+        const QString nome = m_impostazioni.impostazione(QStringLiteral("Utente"));
+        return nome.isEmpty() ? utenteDelSistema() : nome;
+    }
+    if (op("DatiLancio")) {
+        const DatiLancioMenu &d = sessione.dati;
+        return creaLista(
+            {d.osParam, d.osChiLancia, d.osKeySecLancia, d.osParamLancia, d.osTipoForm});
+    }
+    if (op("RegistraPassaA")) {
+        const QString chiave = argomento(argomenti, 2);
+        if (!sessione.passaA.contains(chiave))
+            sessione.passaA.append(chiave);
+        return Variant(QString());
+    }
+    if (op("RestituisciControllo") || op("PortaInPrimoPiano")) {
+        Q_EMIT primoPiano();
+        return Variant(QString());
+    }
+    if (op("FormChiusa")) {
+        sessione.passaA.removeAll(argomento(argomenti, 0));
+        Q_EMIT finestraChiusa(argomento(argomenti, 0));
+        return Variant(QString());
+    }
+    if (op("Disconnetti")) {
+        sessione.registrato = false;
+        Q_EMIT programmaScollegato();
+        return Variant(QString());
+    }
+    if (op("ConfermaAttivazione"))
+        return Variant(QString());
+    vb::raise(vb::ErrChiamataNonValida, Sorgente,
+              QStringLiteral("Operazione del menu sconosciuta: ") + operazione);
+}
+
+Variant MenuServer::comandoRicevuto(Sessione &, const ListaValori &argomenti)
+{
+    const QString comando = argomento(argomenti, 0);
+    const Variant parametro = argomenti.size() > 2 ? argomenti.at(2) : Variant();
+    if (comando.compare(QLatin1String("PrepProcCorr"), Qt::CaseInsensitive) == 0)
+        return testoProcesso();
+    if (comando.compare(QLatin1String("AddSeg"), Qt::CaseInsensitive) == 0) {
+        // With the list (program number, process text) the answer is the new process text.
+        if (eLista(parametro) && comeLista(parametro).size() >= 2)
+            return Variant(descrivi(elementoLista(parametro, 1)) + QLatin1Char('/')
+                           + descrivi(elementoLista(parametro, 0)));
+        return Variant(QString());
+    }
+    if (comando.compare(QLatin1String("MsgBox"), Qt::CaseInsensitive) == 0)
+        Q_EMIT messaggio(descrivi(parametro));
+    return Variant(QString());
+}
+
+void MenuServer::richiestaRicevuta(Sessione &, const QString &richiesta)
+{
+    if (!eRichiestaHub(richiesta)) {
+        qCWarning(lcMenu) << "richiesta sconosciuta ignorata";
+        return;
+    }
+    // The request returns at once; the outcome goes back later as the command "FEInvio".
+    QTimer::singleShot(0, this, [this, richiesta] { eseguiHub(richiesta); });
+}
+
+void MenuServer::eseguiHub(const QString &richiesta)
+{
+    EsitoHub esito;
+    const Variant vuoto{QString()};
+    if (m_impostazioni.leggiValore(QStringLiteral("FEHubLogin"), vuoto).toText().isEmpty()
+        || m_impostazioni.leggiValore(QStringLiteral("FEHubPwd"), vuoto).toText().isEmpty()) {
+        esito.codice = 1;
+        esito.testo = QStringLiteral("Credenziali di accesso all'HUB mancanti");
+    } else {
+        esito = spostaFileHub(m_impostazioni.impostazione(QStringLiteral("CartellaHub")),
+                              m_impostazioni.impostazione(QStringLiteral("CartellaUscitaHub")));
+    }
+    qCInfo(lcMenu) << "invio all'HUB: esito" << esito.codice << "documenti" << esito.inviati;
+    // Elements: 0 the request kind, 1 the request, 2 the outcome code, 3 the text, 4 the
+    // number of documents not moved, 5 the outbox folder, 6 the number of documents sent.
+    const ListaValori lista{QStringLiteral("FEInvio"),
+                            richiesta,
+                            esito.codice,
+                            esito.testo,
+                            int(esito.nonInviati.size()),
+                            m_impostazioni.impostazione(QStringLiteral("CartellaUscitaHub")),
+                            esito.inviati};
+    inviaComando(QStringLiteral("FEInvio"), creaLista(lista), [](const MenuCanale::Esito &e) {
+        if (!e.ok)
+            qCWarning(lcMenu) << "esito dell'HUB non consegnato:" << e.descrizione;
+    });
+    Q_EMIT hubConcluso(esito.codice, esito.inviati);
+}

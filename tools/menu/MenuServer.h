@@ -1,0 +1,95 @@
+#pragma once
+
+#include "suite/menu/MenuCanale.h"
+#include "suite/menu/MenuClient.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class MenuImpostazioni;
+class QLocalServer;
+
+/// The menu side of the link: listens on a local socket that only this user can reach, admits
+/// only peers of the same user, answers the program's operations from the settings, records
+/// its commands and requests, carries out hub requests and sends the program commands.
+class MenuServer final : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Something the program asked or told, as the window lists it: the operation and its
+    /// arguments as text (never a secret: values written are not listed).
+    struct Evento
+    {
+        QString operazione;
+        QStringList argomenti;
+    };
+
+    explicit MenuServer(MenuImpostazioni &impostazioni, QObject *parent = nullptr);
+    ~MenuServer() override;
+
+    /// Starts listening on the socket path; false, with the reason, when it cannot.
+    bool avvia(const QString &percorsoSocket, QString *errore = nullptr);
+    QString percorsoSocket() const;
+    /// The user whose programs are admitted: this process's user (tests change it).
+    void impostaUtenteAmmesso(uint uid) { m_uidAmmesso = uid; }
+
+    /// Prepares the launch of a window and returns the menu key the program must register
+    /// with ("M" switch); the program's launch data will ask for that window ("/F" switch).
+    QString preparaLancio(const QString &finestra);
+    /// The secondary key the stand-in gives a window: the window's name.
+    static QString chiaveSecondaria(const QString &finestra) { return finestra; }
+
+    /// True while a program is connected and registered.
+    bool programmaRegistrato() const;
+    /// Sends a command to the registered program; fatto receives the answer or the failure.
+    void inviaComando(const QString &comando, const Variant &parametro,
+                      std::function<void(const MenuCanale::Esito &)> fatto = {});
+    /// Asks the running program to open a window: new launch data, then "attiva".
+    void attivaFinestra(const QString &finestra,
+                        std::function<void(const MenuCanale::Esito &)> fatto = {});
+    /// Asks the running program to close ("fine").
+    void chiudiProgramma(std::function<void(const MenuCanale::Esito &)> fatto);
+
+    const QList<Evento> &eventi() const { return m_eventi; }
+    /// The windows the program offered for hand-over (RegistraPassaA), by secondary key.
+    QStringList finestrePassaA() const;
+
+    /// The process text answered to "PrepProcCorr".
+    static QString testoProcesso() { return QStringLiteral("Menu"); }
+
+Q_SIGNALS:
+    void programmaConnesso();
+    void programmaScollegato();
+    /// A "MsgBox" command: the text to show.
+    void messaggio(const QString &testo);
+    /// An operation or command received, for the window's log.
+    void eventoRegistrato(const QString &descrizione);
+    /// The program asked to bring the menu forward.
+    void primoPiano();
+    /// The program told that the window with this secondary key closed.
+    void finestraChiusa(const QString &chiaveSecondaria);
+    /// A hub request ended with this outcome code and count.
+    void hubConcluso(int codice, int inviati);
+
+private:
+    struct Sessione;
+
+    void nuovaConnessione();
+    Variant servi(Sessione &sessione, const QString &operazione, ListaValori &argomenti);
+    Variant comandoRicevuto(Sessione &sessione, const ListaValori &argomenti);
+    void richiestaRicevuta(Sessione &sessione, const QString &richiesta);
+    void eseguiHub(const QString &richiesta);
+    void registra(const QString &operazione, const QStringList &argomenti);
+    Sessione *sessioneRegistrata() const;
+
+    MenuImpostazioni &m_impostazioni;
+    QLocalServer *m_server;
+    QList<Sessione *> m_sessioni;
+    QHash<QString, DatiLancioMenu> m_lanci;
+    QList<Evento> m_eventi;
+    uint m_uidAmmesso;
+};

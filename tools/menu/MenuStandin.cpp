@@ -1,0 +1,69 @@
+#include "MenuStandin.h"
+
+#include "LancioProgramma.h"
+#include "MenuServer.h"
+#include "logging.h"
+#include "suite/messages/LogMessageService.h"
+
+const QStringList &MenuStandin::finestre()
+{
+    static const QStringList nomi{QStringLiteral("FrmQuibelDir"), QStringLiteral("FrmQuibelDett"),
+                                  QStringLiteral("frmQuibelAcc"), QStringLiteral("frmScaFat"),
+                                  QStringLiteral("frmScaFatAcc")};
+    return nomi;
+}
+
+QString MenuStandin::finestraValida(const QString &nome)
+{
+    for (const QString &finestra : finestre())
+        if (finestra.compare(nome.trimmed(), Qt::CaseInsensitive) == 0)
+            return finestra;
+    return QString();
+}
+
+MenuStandin::MenuStandin(QObject *parent)
+    : QObject(parent)
+    , m_server(new MenuServer(m_impostazioni, this))
+    , m_lancio(new LancioProgramma(this))
+{}
+
+MenuStandin::~MenuStandin() = default;
+
+bool MenuStandin::avvia(const QString &cartella, const QString &percorsoSocket, QString *errore)
+{
+    return m_impostazioni.carica(cartella, errore) && m_server->avvia(percorsoSocket, errore);
+}
+
+bool MenuStandin::apriFinestra(const QString &finestra, QString *errore)
+{
+    const QString nome = finestraValida(finestra);
+    if (nome.isEmpty()) {
+        if (errore)
+            *errore = QStringLiteral("Finestra sconosciuta: ") + finestra;
+        return false;
+    }
+    if (m_server->programmaRegistrato()) {
+        m_server->attivaFinestra(nome);
+        return true;
+    }
+    if (m_lancio->inEsecuzione()) {
+        if (errore)
+            *errore = QStringLiteral("Il programma è in avvio: riprovare tra poco");
+        return false;
+    }
+    const QString chiaveMenu = m_server->preparaLancio(nome);
+    QString chiaveProgramma = m_impostazioni.impostazione(QStringLiteral("ChiaveProgramma"));
+    if (chiaveProgramma.isEmpty())
+        chiaveProgramma = QStringLiteral("StampaFatture");
+    const QStringList argomenti =
+        LancioProgramma::argomenti(chiaveMenu, chiaveProgramma, MenuServer::chiaveSecondaria(nome),
+                                   nome, m_impostazioni.impostazione(QStringLiteral("FileIni")));
+    return m_lancio->avvia(LancioProgramma::percorsoProgramma(
+                               m_impostazioni.impostazione(QStringLiteral("Programma"))),
+                           argomenti, m_server->percorsoSocket(), errore);
+}
+
+void MenuStandin::registraMessaggio(const QString &file, const QString &testo)
+{
+    LogMessageService(file).msgBox(testo, 0, QStringLiteral("Menu"));
+}

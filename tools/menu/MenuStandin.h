@@ -1,0 +1,43 @@
+#pragma once
+
+#include "MenuImpostazioni.h"
+
+#include <QObject>
+#include <QStringList>
+
+class LancioProgramma;
+class MenuServer;
+
+/// The menu stand-in without its window: settings, link server and program launch. Opening a
+/// window starts the program for it, or asks the running program to activate it.
+class MenuStandin final : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The windows the menu can open, in the order it shows them.
+    static const QStringList &finestre();
+    /// The name as the menu spells it when it is one of the windows (any letter case), else "".
+    static QString finestraValida(const QString &nome);
+
+    explicit MenuStandin(QObject *parent = nullptr);
+    ~MenuStandin() override;
+
+    /// Reads the settings folder and opens the link's socket; false, with the reason, on failure.
+    bool avvia(const QString &cartella, const QString &percorsoSocket, QString *errore);
+
+    MenuImpostazioni &impostazioni() { return m_impostazioni; }
+    MenuServer &server() { return *m_server; }
+    LancioProgramma &lancio() { return *m_lancio; }
+
+    /// Opens one of the windows; false, with the reason, when the program cannot be started.
+    bool apriFinestra(const QString &finestra, QString *errore = nullptr);
+
+    /// Records a message the menu would show, as one line of the message log in the file.
+    static void registraMessaggio(const QString &file, const QString &testo);
+
+private:
+    MenuImpostazioni m_impostazioni;
+    MenuServer *m_server;
+    LancioProgramma *m_lancio;
+};

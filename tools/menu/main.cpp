@@ -1,0 +1,82 @@
+#include "FinestraMenu.h"
+#include "LancioProgramma.h"
+#include "MenuStandin.h"
+#include "suite/menu/MenuClientSocket.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+int errore(const QString &testo)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(testo));
+    const QString registro = qEnvironmentVariable("SC_MESSAGES_LOG");
+    if (!registro.isEmpty())
+        MenuStandin::registraMessaggio(registro, testo);
+    else
+        QMessageBox::critical(nullptr, QStringLiteral("Menu"), testo);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("menu-standin"));
+
+    QCommandLineParser opzioni;
+    opzioni.setApplicationDescription(
+        QStringLiteral("Menu che avvia il programma di stampa fatture e ne risponde alle "
+                       "richieste"));
+    opzioni.addHelpOption();
+    const QCommandLineOption config(
+        QStringLiteral("config"),
+        QStringLiteral("Cartella con menu.ini e segreti.ini (predefinita: la cartella di "
+                       "configurazione dell'utente, stampafatture/menu)."),
+        QStringLiteral("cartella"));
+    const QCommandLineOption apri(QStringLiteral("open"),
+                                  QStringLiteral("Apre subito la finestra indicata."),
+                                  QStringLiteral("finestra"));
+    const QCommandLineOption socket(QStringLiteral("socket"),
+                                    QStringLiteral("Percorso del collegamento con il programma."),
+                                    QStringLiteral("percorso"));
+    const QCommandLineOption esci(QStringLiteral("quit-when-closed"),
+                                  QStringLiteral("Termina quando il programma avviato termina."));
+    opzioni.addOptions({config, apri, socket, esci});
+    opzioni.process(app);
+
+    QString cartella = opzioni.value(config);
+    if (cartella.isEmpty()) {
+        cartella = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                   + QStringLiteral("/stampafatture/menu");
+        QDir().mkpath(cartella);
+    }
+    const QString finestra = opzioni.value(apri);
+    if (!finestra.isEmpty() && MenuStandin::finestraValida(finestra).isEmpty())
+        return errore(QStringLiteral("Finestra sconosciuta: ") + finestra
+                      + QStringLiteral(" (ammesse: ")
+                      + MenuStandin::finestre().join(QStringLiteral(", ")) + QLatin1Char(')'));
+
+    MenuStandin menu;
+    QString motivo;
+    const QString percorso =
+        opzioni.isSet(socket) ? opzioni.value(socket) : MenuClientSocket::percorsoPredefinito();
+    if (!menu.avvia(cartella, percorso, &motivo))
+        return errore(motivo);
+
+    FinestraMenu finestraMenu(menu);
+    finestraMenu.show();
+    if (opzioni.isSet(esci))
+        QObject::connect(&menu.lancio(), &LancioProgramma::terminato, &app,
+                         [](int codice) { QApplication::exit(codice); });
+    if (!finestra.isEmpty())
+        finestraMenu.apriFinestra(finestra);
+    return app.exec();
+}
