@@ -17,8 +17,8 @@ namespace {
 constexpr int Righe = 100000;
 
 const QStringList Campi = {
-    u"Righe.Id"_s,          u"Righe.Testo"_s,        u"Righe.Qta"_s,
-    u"Righe.Prezzo"_s,      u"Righe.Data"_s,         u"Righe.IdArticolo"_s,
+    u"Righe.Id"_s,          u"Righe.Testo"_s,          u"Righe.Qta"_s,
+    u"Righe.Prezzo"_s,      u"Righe.Data"_s,           u"Righe.IdArticolo"_s,
     u"Articoli.Codice"_s,   u"Articoli.Descrizione"_s, u"Aliquote.Descrizione"_s,
     u"Aliquote.Aliquota"_s,
 };
