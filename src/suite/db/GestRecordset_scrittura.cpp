@@ -34,7 +34,7 @@ QString condizioneChiave(const InsiemeRs &rs, const IstanzaRs &ist, qsizetype ri
 bool rigaPresente(const InsiemeRs &rs, const IstanzaRs &ist, qsizetype riga)
 {
     for (int c : ist.colChiave) {
-        if (!rs.cella(riga, c).isNull())
+        if (c >= 0 && !rs.cella(riga, c).isNull())
             return true;
     }
     return false;
@@ -199,6 +199,10 @@ void GestRecordset::Aggiorna(const QString &chiave)
             const QString tabella = nome(ist.tabella->nome);
             QList<QVariant> parametri = valori;
             QString testo;
+            if (!aggiunta && !ist.chiaveCompleta())
+                sollevaDb(vb::ErrSolaLettura, Sorgente,
+                          QStringLiteral("chiave della tabella non disponibile: ")
+                              + ist.tabella->nome);
             if (aggiunta || !rigaPresente(rs, ist, r)) {
                 // A new row, or the missing row of an outer-joined table: it is inserted.
                 QStringList segni;
@@ -212,10 +216,6 @@ void GestRecordset::Aggiorna(const QString &chiave)
                         + segni.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ")
                         + elencoRitorno(ritorno);
             } else {
-                if (!ist.chiaveCompleta())
-                    sollevaDb(vb::ErrSolaLettura, Sorgente,
-                              QStringLiteral("chiave della tabella non disponibile: ")
-                                  + ist.tabella->nome);
                 QStringList assegna;
                 for (const QString &n : colonne)
                     assegna.append(nome(n) + QStringLiteral(" = ?"));

@@ -286,6 +286,10 @@ TEST_F(GestRecordsetTest, ReadOnlyQueriesAndFieldsRefuseChanges)
     EXPECT_EQ(3027,
               erroreDi([&] { rs.ImpostaValore(calcolata, u"ArtCauzione"_s, Variant(u"S"_s)); }));
     EXPECT_EQ(3020, erroreDi([&] { rs.Aggiorna(instantanea); }));
+    const QString raggruppata = apri(u"Select Stato, count(*) as n from FatTest group by Stato"_s);
+    rs.Modifica(raggruppata);
+    rs.ImpostaValore(raggruppata, u"Stato"_s, Variant(u"S"_s));
+    EXPECT_EQ(3027, erroreDi([&] { rs.Aggiorna(raggruppata); }));
     EXPECT_EQ(3420, erroreDi([&] { rs.Valore(u"RS999"_s, u"NumRif"_s); }));
     rs.Chiudi(u"RS999"_s);
     rs.Chiudi(QString());
