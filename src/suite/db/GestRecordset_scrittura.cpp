@@ -1,3 +1,4 @@
+#include "runtime/VbError.h"
 #include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
@@ -177,6 +178,13 @@ void GestRecordset::Aggiorna(const QString &chiave)
         rs.celle.insert(rs.celle.end(), riga.begin(), riga.end());
         ++rs.nRighe;
     }
+    // A row spread over several tables is written whole or not at all.
+    QSet<int> daScrivere;
+    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it)
+        daScrivere.insert(rs.colonne[it.key()].istanza);
+    const bool insieme = daScrivere.size() > 1;
+    if (insieme)
+        rs.gestore->IniziaTrans(rs.chiaveDb);
     try {
         for (int i = 0; i < rs.istanze.size(); ++i) {
             const IstanzaRs &ist = rs.istanze[i];
@@ -246,10 +254,22 @@ void GestRecordset::Aggiorna(const QString &chiave)
             sollevaDb(e.next() ? vb::ErrModificatoDaAltri : vb::ErrRecordEliminato, Sorgente,
                       ist.tabella->nome);
         }
+        if (insieme)
+            rs.gestore->ConfermaTrans(rs.chiaveDb);
     } catch (...) {
+        if (insieme) {
+            try {
+                rs.gestore->AnnullaTrans(rs.chiaveDb);
+            } catch (const VbError &) {
+                // the error that is rising tells what went wrong
+            }
+        }
         if (aggiunta) {
             rs.celle.resize(size_t((rs.nRighe - 1) * rs.nCol));
             --rs.nRighe;
+        } else {
+            for (int i = 0; i < rs.nCol; ++i)
+                rs.cella(r, i) = riga[size_t(i)];
         }
         throw;
     }

@@ -212,6 +212,23 @@ TEST_F(GestRecordsetTest, AnEditThroughAJoinGoesToTheBaseTableOfEachField)
     EXPECT_EQ(3, rs.NumRecord(r));
 }
 
+TEST_F(GestRecordsetTest, ARowOfSeveralTablesIsWrittenWholeOrNotAtAll)
+{
+    const QString r = apri(TestataConNote);
+    rs.Modifica(r);
+    rs.ImpostaValore(r, u"FatTest.Stato"_s, Variant(u"S"_s));
+    rs.ImpostaValore(r, u"NoteF1.TestoNota"_s, Variant(u"Nota cambiata"_s));
+    tdb.esegui(u"UPDATE NoteFisse SET TestoNota = 'Altro' WHERE NotaFissa = 'N1'"_s);
+
+    EXPECT_EQ(3197, erroreDi([&] { rs.Aggiorna(r); }));
+
+    EXPECT_EQ(u""_s, tdb.valore(u"SELECT Stato FROM FatTest WHERE NumRif = 1"_s).toString());
+    EXPECT_EQ(Variant(u"S"_s), rs.Valore(r, u"FatTest.Stato"_s)); // the edit is still pending
+    rs.AnnullaModifica(r);
+    EXPECT_EQ(Variant(QString()), rs.Valore(r, u"FatTest.Stato"_s));
+    EXPECT_EQ(0, db.LivelloTrans(k));
+}
+
 TEST_F(GestRecordsetTest, AFieldOfAMissingOuterJoinedRowIsInserted)
 {
     const QString r = apri(u"Select FatTest.*, FatTestFE.* from FatTest left join FatTestFE on "
