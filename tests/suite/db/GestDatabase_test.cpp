@@ -1,6 +1,7 @@
 #include "StampaVariant.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
+#include "suite/util/UtilGenerali.h"
 #include "support/TestDb.h"
 
 #include <QDate>
@@ -241,4 +242,24 @@ TEST_F(GestDatabaseTest, TranslatedFunctionsRunOnSqlite)
     };
     for (const CasoData &c : date)
         EXPECT_EQ(c.atteso, primo(c.sql)) << c.sql.toStdString();
+}
+
+// The literals that the utility library writes find the values that the recordsets store.
+TEST_F(GestDatabaseTest, LiteralsOfTheUtilityLibraryMatchTheStoredValues)
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    tdb.inserisci("FatTest", {{"Anno", 2024},
+                              {"NumRif", 7},
+                              {"DataDoc", QDate(2024, 3, 15)},
+                              {"DataRif", QDateTime(QDate(100, 1, 1), QTime(0, 0))},
+                              {"TotMerce", 12.5},
+                              {"PreDoc", u"L'A"_s}});
+    const QString sql = u"Select count(*) from FatTest where DataDoc = "_s
+                        + u.ValoreSql(Variant(vb::DateSerial(2024, 3, 15)), 7)
+                        + u" and DataRif = "_s + u.ValoreSql(Variant(vb::DataVuota()), 7)
+                        + u" and TotMerce = "_s + u.ValoreSql(Variant(Currency::fromRaw(125000)), 6)
+                        + u" and PreDoc = "_s + u.ValoreSql(Variant(u"l'a"_s), 8)
+                        + u" and NumDoc Is "_s + u.ValoreSql(Variant::null(), 3);
+
+    EXPECT_EQ(Variant(1), primo(sql)) << sql.toStdString();
 }
