@@ -50,6 +50,7 @@ struct GestDatabase::Privato
     QHash<QString, Variant> valori; // by lower-case name
     QString chiaveAzienda;
     int prossimo = 1;
+    std::shared_ptr<const int> vita = std::make_shared<const int>(0);
 };
 
 GestDatabase::GestDatabase()
@@ -254,6 +255,11 @@ bool GestDatabase::Aperto(const QString &chiave) const
 QStringList GestDatabase::Chiavi() const
 {
     return d->ordine;
+}
+
+std::weak_ptr<const int> GestDatabase::segnoVita() const
+{
+    return d->vita;
 }
 
 ConnessioneDb &GestDatabase::connessione(const QString &chiave)

@@ -85,6 +85,10 @@ public:
     static bool NomeOdbc(const QString &nome);
     static bool NomeFile(const QString &nome);
 
+    /// A token that expires when the manager is destroyed: recordsets opened on it check it
+    /// before every use (error 3420 once the manager is gone).
+    std::weak_ptr<const int> segnoVita() const;
+
     /// The open connection of a key (the company database for an empty key); error 3420 when the
     /// key is not open. For the recordsets.
     ConnessioneDb &connessione(const QString &chiave);

@@ -38,9 +38,16 @@ InsiemeRs &GestRecordset::insieme(const QString &chiave) const
     return **it;
 }
 
+GestDatabase &InsiemeRs::gestoreVivo() const
+{
+    if (vitaGestore.expired())
+        sollevaDb(vb::ErrOggettoNonValido, Sorgente, QStringLiteral("gestore del database chiuso"));
+    return *gestore;
+}
+
 ConnessioneDb &InsiemeRs::connessione() const
 {
-    return gestore->connessione(chiaveDb);
+    return gestoreVivo().connessione(chiaveDb);
 }
 
 QString GestRecordset::Apri(GestDatabase &db, const QString &chiaveDb, const QString &chiave,
@@ -49,6 +56,7 @@ QString GestRecordset::Apri(GestDatabase &db, const QString &chiaveDb, const QSt
     Q_UNUSED(flag);
     auto rs = std::make_shared<InsiemeRs>();
     rs->gestore = &db;
+    rs->vitaGestore = db.segnoVita();
     rs->chiaveDb = chiaveDb.isEmpty() ? db.chiaveAzienda() : chiaveDb;
     rs->sql = sql;
     rs->tipo = tipo;
@@ -69,7 +77,8 @@ void GestRecordset::Riapri(const QString &chiave, const QString &sql, int tipo, 
 {
     InsiemeRs &rs = insieme(chiave);
     auto nuovo = std::make_shared<InsiemeRs>();
-    nuovo->gestore = rs.gestore;
+    nuovo->gestore = &rs.gestoreVivo();
+    nuovo->vitaGestore = rs.vitaGestore;
     nuovo->chiaveDb = rs.chiaveDb;
     nuovo->sql = sql.isEmpty() ? rs.sql : sql;
     nuovo->tipo = tipo != 0 ? tipo : rs.tipo;

@@ -57,6 +57,7 @@ struct InsiemeRs
     };
 
     GestDatabase *gestore = nullptr;
+    std::weak_ptr<const int> vitaGestore;
     QString chiaveDb;
     QString sql;
     int tipo = 2;
@@ -101,5 +102,7 @@ struct InsiemeRs
     const QVariant &valore(int col) const;
 
     void carica(ConnessioneDb &c);
+    /// The connection of the recordset's database; error 3420 when it was closed.
     ConnessioneDb &connessione() const;
+    GestDatabase &gestoreVivo() const;
 };

@@ -184,7 +184,7 @@ void GestRecordset::Aggiorna(const QString &chiave)
         daScrivere.insert(rs.colonne[it.key()].istanza);
     const bool insieme = daScrivere.size() > 1;
     if (insieme)
-        rs.gestore->IniziaTrans(rs.chiaveDb);
+        rs.gestoreVivo().IniziaTrans(rs.chiaveDb);
     try {
         for (int i = 0; i < rs.istanze.size(); ++i) {
             const IstanzaRs &ist = rs.istanze[i];
@@ -255,11 +255,11 @@ void GestRecordset::Aggiorna(const QString &chiave)
                       ist.tabella->nome);
         }
         if (insieme)
-            rs.gestore->ConfermaTrans(rs.chiaveDb);
+            rs.gestoreVivo().ConfermaTrans(rs.chiaveDb);
     } catch (...) {
         if (insieme) {
             try {
-                rs.gestore->AnnullaTrans(rs.chiaveDb);
+                rs.gestoreVivo().AnnullaTrans(rs.chiaveDb);
             } catch (const VbError &) {
                 // the error that is rising tells what went wrong
             }

@@ -310,6 +310,17 @@ TEST_F(GestRecordsetTest, ReadOnlyQueriesAndFieldsRefuseChanges)
     EXPECT_EQ(3420, erroreDi([&] { rs.Valore(u"RS999"_s, u"NumRif"_s); }));
     rs.Chiudi(u"RS999"_s);
     rs.Chiudi(QString());
+
+    // A recordset that outlives its database manager refuses every change, never crashes.
+    GestRecordset sopravvive;
+    QString r;
+    {
+        GestDatabase breve;
+        r = sopravvive.Apri(breve, breve.ApriDatabase(tdb.percorso()), QString(),
+                            u"Select * from FatTest"_s);
+    }
+    EXPECT_EQ(Variant(1), sopravvive.Valore(r, u"NumRif"_s));
+    EXPECT_EQ(3420, erroreDi([&] { sopravvive.Modifica(r); }));
 }
 
 TEST_F(GestRecordsetTest, AnEditStartsFromTheStoredRowAndConflictsWithLaterChanges)
