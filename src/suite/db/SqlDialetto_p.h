@@ -56,7 +56,7 @@ QString testoStringa(const Token &t);
 QString stringaSql(const QString &testo);
 
 // The translation at one level of parentheses works on these elements.
-/// A piece of the text at one level of parentheses: a token, or an already translated expression
+/// An element of the text at one level of parentheses: a token, or an already translated expression
 /// (a group or a function call).
 struct Elem
 {
