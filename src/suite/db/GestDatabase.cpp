@@ -1,0 +1,373 @@
+#include "suite/db/GestDatabase.h"
+
+#include "runtime/VbError.h"
+#include "suite/db/ErroriDb.h"
+#include "suite/db/FunzioniSqlite.h"
+#include "suite/db/GestDatabase_p.h"
+#include "suite/db/logging.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString Sorgente = QStringLiteral("GestDatabase");
+
+// The wait for locked data before error 3260, as the legacy engine's lock retries gave.
+constexpr int AttesaBloccoPredefinita = 5000;
+
+GestDatabase *g_globale = nullptr;
+int g_contatoreConnessioni = 0;
+
+QString credenzialeOdbc(const QString &v)
+{
+    // Values with separators go between braces, as ODBC connect strings want.
+    if (v.contains(u';') || v.contains(u'{') || v.contains(u'}') || v.contains(u'='))
+        return u'{' + QString(v).replace(u'}', QStringLiteral("}}")) + u'}';
+    return v;
+}
+
+bool istruzioneDdl(const QString &sql)
+{
+    const QString s = sql.trimmed();
+    for (const char *p : {"CREATE", "ALTER", "DROP"}) {
+        if (s.startsWith(QLatin1String(p), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+struct GestDatabase::Privato
+{
+    QHash<QString, std::shared_ptr<ConnessioneDb>> connessioni; // by upper-case key
+    QStringList ordine;
+    QHash<QString, Variant> valori; // by lower-case name
+    QString chiaveAzienda;
+    int prossimo = 1;
+    std::shared_ptr<const int> vita = std::make_shared<const int>(0);
+};
+
+GestDatabase::GestDatabase()
+    : d(std::make_unique<Privato>())
+{}
+
+GestDatabase::~GestDatabase()
+{
+    const QStringList chiavi = d->ordine;
+    for (const QString &k : chiavi)
+        ChiudiDatabase(k);
+    if (g_globale == this)
+        g_globale = nullptr;
+}
+
+bool GestDatabase::NomeOdbc(const QString &nome)
+{
+    return nome.left(5).toUpper() == u"ODBC;" || nome.right(4).toLower() == u".dsn"
+           || !nome.contains(u'.');
+}
+
+bool GestDatabase::NomeFile(const QString &nome)
+{
+    if (nome.left(5).toUpper() == u"ODBC;")
+        return false;
+    return nome.right(4).toLower() == u".dsn" || nome.contains(u'.');
+}
+
+GestDatabase *GestDatabase::globale()
+{
+    return g_globale;
+}
+
+void GestDatabase::impostaGlobale(GestDatabase *db)
+{
+    g_globale = db;
+}
+
+QString GestDatabase::ApriDatabase(const QString &nome, int opzioni, bool esclusivo,
+                                   bool solaLettura, const QString &connessione)
+{
+    Q_UNUSED(opzioni);
+    Q_UNUSED(esclusivo);
+    if (nome.trimmed().isEmpty())
+        sollevaDb(vb::ErrFileNonTrovato, Sorgente, QStringLiteral("nome del database vuoto"));
+    if (NomeOdbc(nome))
+        return apriOdbc(nome, connessione, solaLettura);
+    return apriSqlite(nome, solaLettura, false);
+}
+
+QString GestDatabase::CreaDatabase(const QString &percorso)
+{
+    if (QFileInfo::exists(percorso))
+        sollevaDb(vb::ErrOdbc, Sorgente, QStringLiteral("il file esiste già: ") + percorso);
+    return apriSqlite(percorso, false, true);
+}
+
+QString GestDatabase::apriSqlite(const QString &percorso, bool solaLettura, bool crea)
+{
+    if (!crea && !QFileInfo(percorso).isFile())
+        sollevaDb(vb::ErrFileNonTrovato, Sorgente, percorso);
+    auto c = std::make_unique<ConnessioneDb>();
+    c->nome = percorso;
+    c->tipo = TipoDb::SQLite;
+    c->nomeConnessione = QStringLiteral("sc_db_%1").arg(++g_contatoreConnessioni);
+    c->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->nomeConnessione);
+    c->db.setDatabaseName(percorso);
+    QString opzioni = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(AttesaBloccoPredefinita);
+    if (solaLettura)
+        opzioni += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    c->db.setConnectOptions(opzioni);
+    auto rinuncia = [&c](const QSqlError &e) {
+        const TipoDb tipo = c->tipo;
+        const QString nome = c->nomeConnessione;
+        c->db.close();
+        c->db = QSqlDatabase();
+        c.reset();
+        QSqlDatabase::removeDatabase(nome);
+        sollevaErroreDb(e, tipo, Sorgente);
+    };
+    if (!c->db.open())
+        rinuncia(c->db.lastError());
+    const QVariant h = c->db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        c->sqlite = *static_cast<sqlite3 *const *>(h.constData());
+    // The first read tells a file that is not a database (or is damaged) from a good one.
+    QSqlQuery prova(c->db);
+    if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        rinuncia(prova.lastError());
+    prova.finish();
+    // LIKE ignores letter case, as the legacy engine's does.
+    QSqlQuery(c->db).exec(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
+    if (!c->sqlite || !registraFunzioniSqlite(c->sqlite))
+        qCWarning(lcSuiteDb) << "Funzioni SQL non registrate su" << percorso;
+    return registra(std::move(c));
+}
+
+QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, bool solaLettura)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+        sollevaDb(vb::ErrOdbc, Sorgente,
+                  QStringLiteral("il driver ODBC di Qt (QODBC) non è installato: impossibile "
+                                 "aprire ")
+                      + nome);
+    QString testo;
+    bool credenziali = true;
+    if (nome.left(5).toUpper() == u"ODBC;") {
+        testo = nome.mid(5);
+        credenziali = false;
+    } else if (nome.right(4).toLower() == u".dsn") {
+        testo = QStringLiteral("FILEDSN=") + nome + u';';
+    } else {
+        testo = QStringLiteral("DSN=") + nome + u';';
+    }
+    if (credenziali && connessione.left(5).toUpper() == u"ODBC;")
+        testo += connessione.mid(5);
+    if (credenziali) {
+        const QString uid = LeggiValore(QStringLiteral("DbSqlPubUID")).toText();
+        const QString pwd = LeggiValore(QStringLiteral("DbSqlPubPWD")).toText();
+        if (!testo.endsWith(u';'))
+            testo += u';';
+        if (!uid.isEmpty())
+            testo += QStringLiteral("UID=") + credenzialeOdbc(uid) + u';';
+        if (!pwd.isEmpty())
+            testo += QStringLiteral("PWD=") + credenzialeOdbc(pwd) + u';';
+    }
+    auto c = std::make_unique<ConnessioneDb>();
+    c->nome = nome;
+    c->tipo = TipoDb::AltroOdbc;
+    c->nomeConnessione = QStringLiteral("sc_db_%1").arg(++g_contatoreConnessioni);
+    c->db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), c->nomeConnessione);
+    c->db.setDatabaseName(testo);
+    if (solaLettura)
+        c->db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+    if (!c->db.open()) {
+        // The connect text holds the password: only the server's message is reported.
+        const QSqlError e = c->db.lastError();
+        const QString nomeConn = c->nomeConnessione;
+        c->db = QSqlDatabase();
+        c.reset();
+        QSqlDatabase::removeDatabase(nomeConn);
+        sollevaDb(vb::ErrOdbc, Sorgente,
+                  e.databaseText().isEmpty() ? e.driverText() : e.databaseText());
+    }
+    switch (c->db.driver()->dbmsType()) {
+    case QSqlDriver::PostgreSQL:
+        c->tipo = TipoDb::PostgreSQL;
+        break;
+    case QSqlDriver::MSSqlServer:
+        c->tipo = TipoDb::SqlServer;
+        break;
+    default:
+        break;
+    }
+    if (c->tipo == TipoDb::PostgreSQL) {
+        for (const QString &f : SqlDialetto::funzioniPostgres()) {
+            QSqlQuery q(c->db);
+            if (!q.exec(f))
+                qCWarning(lcSuiteDb) << "Funzione SQL non creata:" << q.lastError().text();
+        }
+        QSqlQuery(c->db).exec(QStringLiteral("SET lock_timeout = %1").arg(AttesaBloccoPredefinita));
+    }
+    return registra(std::move(c));
+}
+
+QString GestDatabase::registra(std::unique_ptr<ConnessioneDb> c)
+{
+    c->chiave = QStringLiteral("DB%1").arg(d->prossimo++);
+    const QString chiave = c->chiave;
+    qCInfo(lcSuiteDb).noquote() << "Aperto" << c->nome << "come" << chiave;
+    d->connessioni.insert(chiave.toUpper(), std::shared_ptr<ConnessioneDb>(std::move(c)));
+    d->ordine.append(chiave);
+    if (d->chiaveAzienda.isEmpty())
+        d->chiaveAzienda = chiave;
+    return chiave;
+}
+
+void GestDatabase::ChiudiDatabase(const QString &chiave)
+{
+    const auto it = d->connessioni.find(chiave.toUpper());
+    if (it == d->connessioni.end())
+        return;
+    std::shared_ptr<ConnessioneDb> c = *it;
+    d->connessioni.erase(it);
+    d->ordine.removeAll(c->chiave);
+    if (c->livelloTrans > 0)
+        c->db.rollback();
+    const QString nome = c->nomeConnessione;
+    c->db.close();
+    c->db = QSqlDatabase();
+    c.reset();
+    QSqlDatabase::removeDatabase(nome);
+    if (d->chiaveAzienda.compare(chiave, Qt::CaseInsensitive) == 0)
+        d->chiaveAzienda = d->ordine.value(0);
+}
+
+bool GestDatabase::Aperto(const QString &chiave) const
+{
+    return d->connessioni.contains(chiave.toUpper());
+}
+
+QStringList GestDatabase::Chiavi() const
+{
+    return d->ordine;
+}
+
+std::weak_ptr<const int> GestDatabase::segnoVita() const
+{
+    return d->vita;
+}
+
+ConnessioneDb &GestDatabase::connessione(const QString &chiave)
+{
+    const QString k = chiave.isEmpty() ? d->chiaveAzienda : chiave;
+    const auto it = d->connessioni.constFind(k.toUpper());
+    if (it == d->connessioni.constEnd())
+        sollevaDb(vb::ErrOggettoNonValido, Sorgente,
+                  QStringLiteral("database non aperto: ") + chiave);
+    return **it;
+}
+
+const ConnessioneDb &GestDatabase::connessione(const QString &chiave) const
+{
+    return const_cast<GestDatabase *>(this)->connessione(chiave);
+}
+
+long GestDatabase::Esegui(const QString &chiave, const QString &sql, int opzioni)
+{
+    ConnessioneDb &c = connessione(chiave);
+    const QString testo = (opzioni & OpzPassThrough) ? sql : c.traduci(sql, false).sql;
+    QSqlQuery q = c.esegui(testo, QStringLiteral("GestDatabase.Esegui"));
+    c.recordsAffected = q.numRowsAffected();
+    if (istruzioneDdl(testo))
+        c.dimenticaTabelle();
+    return c.recordsAffected;
+}
+
+long GestDatabase::RecordsAffected(const QString &chiave) const
+{
+    return connessione(chiave).recordsAffected;
+}
+
+TipoDb GestDatabase::Tipo(const QString &chiave) const
+{
+    return connessione(chiave).tipo;
+}
+
+QString GestDatabase::NomeDatabase(const QString &chiave) const
+{
+    return connessione(chiave).nome;
+}
+
+Variant GestDatabase::LeggiValore(const QString &nome) const
+{
+    const QString n = nome.toLower();
+    const QString marca = QStringLiteral("dbtiposql");
+    QString chiave;
+    if (n.endsWith(u':' + marca))
+        chiave = nome.left(nome.size() - marca.size() - 1);
+    else if (n.startsWith(marca + u':'))
+        chiave = nome.mid(marca.size() + 1);
+    if (!chiave.isNull()) {
+        const auto it =
+            d->connessioni.constFind((chiave.isEmpty() ? d->chiaveAzienda : chiave).toUpper());
+        return Variant(it != d->connessioni.constEnd() && (*it)->tipo == TipoDb::SqlServer);
+    }
+    return d->valori.value(n);
+}
+
+void GestDatabase::ScriviValore(const QString &nome, const Variant &valore)
+{
+    d->valori.insert(nome.toLower(), valore);
+}
+
+void GestDatabase::ImpostaAttesaBlocco(const QString &chiave, int millisecondi)
+{
+    ConnessioneDb &c = connessione(chiave);
+    if (c.tipo == TipoDb::SQLite)
+        c.esegui(QStringLiteral("PRAGMA busy_timeout = %1").arg(millisecondi), Sorgente);
+    else if (c.tipo == TipoDb::PostgreSQL)
+        c.esegui(QStringLiteral("SET lock_timeout = %1").arg(millisecondi), Sorgente);
+}
+
+QString GestDatabase::chiaveAzienda() const
+{
+    return d->chiaveAzienda;
+}
+
+void GestDatabase::impostaChiaveAzienda(const QString &chiave)
+{
+    d->chiaveAzienda = chiave;
+}
+
+QSqlQuery ConnessioneDb::esegui(const QString &testo, const QString &sorgente,
+                                const QList<QVariant> &parametri)
+{
+    qCDebug(lcSuiteDb).noquote() << chiave << testo;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok;
+    if (parametri.isEmpty()) {
+        ok = q.exec(testo);
+    } else {
+        ok = q.prepare(testo);
+        if (ok) {
+            for (const QVariant &p : parametri)
+                q.addBindValue(p);
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        errore(q.lastError(), sorgente);
+    return q;
+}
+
+void ConnessioneDb::errore(const QSqlError &e, const QString &sorgente) const
+{
+    const int esteso = sqlite ? sqlite3_extended_errcode(sqlite) : 0;
+    sollevaErroreDb(e, tipo, sorgente, esteso);
+}

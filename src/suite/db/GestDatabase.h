@@ -1,0 +1,104 @@
+#pragma once
+
+#include "runtime/Variant.h"
+#include "suite/db/TipoDb.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct ConnessioneDb;
+
+/// The database manager: opens databases under keys (a SQLite file by path, or a server through
+/// ODBC), runs statements written in the legacy dialect, answers table and field questions and
+/// carries the transactions. Backend failures raise VbError with the legacy numbers (3022
+/// duplicate key, 3260 locked, 3146 failed statement or connection, 3078 missing table, 3265
+/// unknown field, 3343 not a database, 3420 a key that is not open).
+class GestDatabase final
+{
+public:
+    /// The option that sends a statement to the server unchanged (the legacy dbSQLPassThrough).
+    static constexpr int OpzPassThrough = 64;
+
+    GestDatabase();
+    ~GestDatabase();
+    GestDatabase(const GestDatabase &) = delete;
+    GestDatabase &operator=(const GestDatabase &) = delete;
+
+    /// Opens a database and returns its key. A name that NomeOdbc calls ODBC ("ODBC;<connect
+    /// text>", a ".dsn" file, a data source name without ".") opens through the ODBC driver with
+    /// the credentials "DbSqlPubUID"/"DbSqlPubPWD"; any other name is a SQLite file. The options
+    /// and the exclusive flag are accepted for the callers' sake. Errors: 3024 missing file,
+    /// 3343 not a database, 3146 a failed connection or no ODBC driver.
+    QString ApriDatabase(const QString &nome, int opzioni = 0, bool esclusivo = false,
+                         bool solaLettura = false, const QString &connessione = QString());
+    /// Creates a new, empty SQLite file (error 3146 when it exists already) and opens it.
+    QString CreaDatabase(const QString &percorso);
+    /// Closes the database of the key; nothing for a key that is not open.
+    void ChiudiDatabase(const QString &chiave);
+    bool Aperto(const QString &chiave) const;
+    QStringList Chiavi() const;
+
+    /// Runs an action statement on the database of the key and returns the rows it affected.
+    /// The text is translated from the legacy dialect unless the options hold OpzPassThrough.
+    long Esegui(const QString &chiave, const QString &sql, int opzioni = 0);
+    /// The rows affected by the last statement that Esegui ran on the key.
+    long RecordsAffected(const QString &chiave) const;
+
+    /// Whether the table (or view) exists; letter case does not matter. Never raises.
+    bool EsisteTabella(const QString &chiave, const QString &tabella);
+    /// Whether the table has the field; false for a missing table. Never raises.
+    bool EsisteCampo(const QString &chiave, const QString &tabella, const QString &campo);
+
+    TipoDb Tipo(const QString &chiave) const;
+    /// The name the database was opened with.
+    QString NomeDatabase(const QString &chiave) const;
+
+    /// Named values of the manager (names compared without regard to case): the credentials of
+    /// the next opening ("DbSqlPubUID", "DbSqlPubPWD", "DbAccPWD") and, read-only,
+    /// key & ":DbTipoSql" (True on a SQL Server database). Empty for an unknown name.
+    Variant LeggiValore(const QString &nome) const;
+    void ScriviValore(const QString &nome, const Variant &valore);
+
+    /// Transactions of a database (the company database when the key is empty). A begin inside
+    /// a transaction nests (a savepoint); commit and rollback without one raise 3034.
+    void IniziaTrans(const QString &chiave = QString());
+    void ConfermaTrans(const QString &chiave = QString());
+    void AnnullaTrans(const QString &chiave = QString());
+    /// How many begins are pending on the key.
+    int LivelloTrans(const QString &chiave = QString()) const;
+
+    /// How long a statement waits for data locked by another user before error 3260.
+    void ImpostaAttesaBlocco(const QString &chiave, int millisecondi);
+
+    /// The key that an empty key stands for: the company database (the first opened, unless set).
+    QString chiaveAzienda() const;
+    void impostaChiaveAzienda(const QString &chiave);
+
+    /// The program-wide manager, set by the start-up.
+    static GestDatabase *globale();
+    static void impostaGlobale(GestDatabase *db);
+
+    /// The kinds of database name: ODBC for "ODBC;…", "….dsn" and names without "."; a file for
+    /// "….dsn" and any other name with a ".". Letter case does not matter.
+    static bool NomeOdbc(const QString &nome);
+    static bool NomeFile(const QString &nome);
+
+    /// A token that expires when the manager is destroyed: recordsets opened on it check it
+    /// before every use (error 3420 once the manager is gone).
+    std::weak_ptr<const int> segnoVita() const;
+
+    /// The open connection of a key (the company database for an empty key); error 3420 when the
+    /// key is not open. For the recordsets.
+    ConnessioneDb &connessione(const QString &chiave);
+    const ConnessioneDb &connessione(const QString &chiave) const;
+
+private:
+    QString apriSqlite(const QString &percorso, bool solaLettura, bool crea);
+    QString apriOdbc(const QString &nome, const QString &connessione, bool solaLettura);
+    QString registra(std::unique_ptr<ConnessioneDb> c);
+
+    struct Privato;
+    std::unique_ptr<Privato> d;
+};

@@ -1,0 +1,136 @@
+#include "runtime/VbError.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestDatabase_p.h"
+#include "suite/db/logging.h"
+
+#include <QSqlError>
+
+int TabellaDb::colonna(const QString &nome) const
+{
+    for (int i = 0; i < colonne.size(); ++i) {
+        if (colonne[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::shared_ptr<const TabellaDb> ConnessioneDb::tabella(const QString &nome)
+{
+    const QString k = nome.toLower();
+    auto it = tabelle.constFind(k);
+    if (it != tabelle.constEnd())
+        return *it;
+    std::shared_ptr<const TabellaDb> t;
+    try {
+        t = tipo == TipoDb::SQLite ? leggiTabellaSqlite(nome) : leggiTabellaPostgres(nome);
+    } catch (const VbError &e) {
+        qCWarning(lcSuiteDb).noquote() << "Descrizione di" << nome << "non letta:" << e.what();
+    }
+    // A missing table is asked again next time: another user may create it meanwhile.
+    if (t)
+        tabelle.insert(k, t);
+    return t;
+}
+
+std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaSqlite(const QString &nome)
+{
+    QSqlQuery m = esegui(QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN "
+                                        "('table', 'view') AND name = ? COLLATE NOCASE"),
+                         QStringLiteral("GestDatabase"), {QVariant(nome)});
+    if (!m.next())
+        return nullptr;
+    auto t = std::make_shared<TabellaDb>();
+    t->nome = m.value(0).toString();
+    t->vista = m.value(1).toString() == u"view";
+    m.finish();
+    QSqlQuery q =
+        esegui(QStringLiteral("PRAGMA table_info(\"")
+                   + QString(t->nome).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\")"),
+               QStringLiteral("GestDatabase"));
+    QList<std::pair<int, QString>> chiave;
+    while (q.next()) {
+        ColonnaDb c;
+        c.nome = q.value(1).toString();
+        c.dichiarato = q.value(2).toString();
+        c.tipo = tipoCampoDaDichiarato(c.dichiarato);
+        t->colonne.append(c);
+        if (const int pk = q.value(5).toInt(); pk > 0)
+            chiave.append({pk, c.nome});
+    }
+    std::sort(chiave.begin(), chiave.end());
+    for (const auto &k : chiave)
+        t->chiave.append(k.second);
+    return t;
+}
+
+std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaPostgres(const QString &nome)
+{
+    QSqlQuery q = esegui(
+        QStringLiteral(
+            "SELECT c.column_name, CASE WHEN c.data_type = 'USER-DEFINED' THEN c.udt_name "
+            "ELSE c.data_type END, t.table_type, t.table_name FROM information_schema.columns c "
+            "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND "
+            "t.table_name = c.table_name WHERE c.table_schema = current_schema() AND "
+            "lower(c.table_name) = lower(?) ORDER BY c.ordinal_position"),
+        QStringLiteral("GestDatabase"), {QVariant(nome)});
+    auto t = std::make_shared<TabellaDb>();
+    while (q.next()) {
+        ColonnaDb c;
+        c.nome = q.value(0).toString();
+        c.dichiarato = q.value(1).toString();
+        c.tipo = tipoCampoDaDichiarato(c.dichiarato);
+        t->colonne.append(c);
+        t->vista = q.value(2).toString() == u"VIEW";
+        t->nome = q.value(3).toString();
+    }
+    if (t->colonne.isEmpty())
+        return nullptr;
+    QSqlQuery k = esegui(
+        QStringLiteral("SELECT k.column_name FROM information_schema.table_constraints tc JOIN "
+                       "information_schema.key_column_usage k ON k.constraint_name = "
+                       "tc.constraint_name AND k.table_schema = tc.table_schema WHERE "
+                       "tc.constraint_type = 'PRIMARY KEY' AND tc.table_schema = current_schema() "
+                       "AND lower(tc.table_name) = lower(?) ORDER BY k.ordinal_position"),
+        QStringLiteral("GestDatabase"), {QVariant(nome)});
+    while (k.next())
+        t->chiave.append(k.value(0).toString());
+    return t;
+}
+
+SqlDialetto::Traduzione ConnessioneDb::traduci(const QString &sql, bool chiaviNascoste)
+{
+    SqlDialetto::InfoTabelle info =
+        [this](const QString &nome) -> std::optional<SqlDialetto::InfoTabella> {
+        const auto t = tabella(nome);
+        if (!t)
+            return std::nullopt;
+        SqlDialetto::InfoTabella i;
+        for (const ColonnaDb &c : t->colonne)
+            i.colonne.append(c.nome);
+        i.chiave = t->chiave;
+        i.vista = t->vista;
+        return i;
+    };
+    SqlDialetto::Opzioni opz;
+    opz.chiaviNascoste = chiaviNascoste;
+    return SqlDialetto::traduciCompleto(sql, tipo, info, opz);
+}
+
+bool GestDatabase::EsisteTabella(const QString &chiave, const QString &tabella)
+{
+    try {
+        return connessione(chiave).tabella(tabella) != nullptr;
+    } catch (const VbError &) {
+        return false; // a question, not an operation: an unusable key answers no
+    }
+}
+
+bool GestDatabase::EsisteCampo(const QString &chiave, const QString &tabella, const QString &campo)
+{
+    try {
+        const auto t = connessione(chiave).tabella(tabella);
+        return t && t->colonna(campo) >= 0;
+    } catch (const VbError &) {
+        return false;
+    }
+}

@@ -1,0 +1,386 @@
+#include "runtime/VbError.h"
+#include "suite/db/ErroriDb.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/GestRecordset_p.h"
+#include "suite/db/SqlDialetto_p.h"
+#include "suite/db/ValoriDb.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace {
+
+const QString Sorgente = QStringLiteral("GestRecordset.Aggiorna");
+
+QString nome(const QString &n)
+{
+    return sqldialetto::nomeSql(n);
+}
+
+// "a = ? AND b = ?" over the key columns, with their values from the row.
+QString condizioneChiave(const InsiemeRs &rs, const IstanzaRs &ist, qsizetype riga,
+                         QList<QVariant> &parametri)
+{
+    QStringList parti;
+    for (int k = 0; k < ist.chiave.size(); ++k) {
+        parti.append(nome(ist.chiave[k]) + QStringLiteral(" = ?"));
+        parametri.append(rs.cella(riga, ist.colChiave[k]));
+    }
+    return parti.join(QStringLiteral(" AND "));
+}
+
+// The row of the instance exists when its key columns are not all Null (an outer join may have
+// found none).
+bool rigaPresente(const InsiemeRs &rs, const IstanzaRs &ist, qsizetype riga)
+{
+    for (int c : ist.colChiave) {
+        if (c >= 0 && !rs.cella(riga, c).isNull())
+            return true;
+    }
+    return false;
+}
+
+// The distinct columns of the table that the result holds, with the result columns of each.
+QMap<QString, QList<int>> colonneIstanza(const InsiemeRs &rs, int istanza)
+{
+    QMap<QString, QList<int>> m;
+    for (int i = 0; i < rs.nCol; ++i) {
+        if (rs.colonne[i].istanza == istanza)
+            m[rs.colonne[i].colonna].append(i);
+    }
+    return m;
+}
+
+// Writes the rows that RETURNING gave back into the cells of the instance's columns.
+void copiaRitorno(QSqlQuery &q, InsiemeRs &rs, qsizetype riga,
+                  const QMap<QString, QList<int>> &colonne)
+{
+    int k = 0;
+    for (auto it = colonne.cbegin(); it != colonne.cend(); ++it, ++k) {
+        for (int col : it.value())
+            rs.cella(riga, col) = q.value(k);
+    }
+}
+
+QString elencoRitorno(const QMap<QString, QList<int>> &colonne)
+{
+    QStringList n;
+    for (auto it = colonne.cbegin(); it != colonne.cend(); ++it)
+        n.append(nome(it.key()));
+    return n.join(QStringLiteral(", "));
+}
+
+void richiediAggiornabile(const InsiemeRs &rs, const QString &operazione)
+{
+    if (!rs.aggiornabile())
+        sollevaDb(vb::ErrSolaLettura, QStringLiteral("GestRecordset.") + operazione,
+                  QStringLiteral("recordset di sola lettura"));
+}
+
+// Reads the current row again from each table whose key it holds; a row that is gone raises
+// 3167 when asked to.
+void rileggi(InsiemeRs &rs, bool richiesta)
+{
+    ConnessioneDb &c = rs.connessione();
+    const QString sorgente = QStringLiteral("GestRecordset.AggiornaResta");
+    for (int i = 0; i < rs.istanze.size(); ++i) {
+        const IstanzaRs &ist = rs.istanze[i];
+        if (!ist.tabella || !ist.chiaveCompleta() || !rigaPresente(rs, ist, rs.pos))
+            continue;
+        const QMap<QString, QList<int>> colonne = colonneIstanza(rs, i);
+        QList<QVariant> parametri;
+        QString testo = QStringLiteral("SELECT ") + elencoRitorno(colonne)
+                        + QStringLiteral(" FROM ") + nome(ist.tabella->nome)
+                        + QStringLiteral(" WHERE ") + condizioneChiave(rs, ist, rs.pos, parametri);
+        // Inside a transaction the server keeps the row for us until it ends.
+        if (c.tipo == TipoDb::PostgreSQL && c.livelloTrans > 0)
+            testo += QStringLiteral(" FOR UPDATE");
+        QSqlQuery q = c.esegui(testo, sorgente, parametri);
+        if (q.next())
+            copiaRitorno(q, rs, rs.pos, colonne);
+        else if (richiesta)
+            sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
+    }
+}
+
+} // namespace
+
+void GestRecordset::Modifica(const QString &chiave)
+{
+    InsiemeRs &rs = insieme(chiave);
+    richiediAggiornabile(rs, QStringLiteral("Modifica"));
+    if (!rs.suRiga())
+        sollevaDb(rs.suEliminata ? vb::ErrRecordEliminato : vb::ErrNessunRecordCorrente,
+                  QStringLiteral("GestRecordset.Modifica"));
+    // The edit starts from the row as it is now, as the legacy dynasets did: changes that others
+    // (or our own statements) made since the query was read are not taken for conflicts.
+    rileggi(rs, true);
+    rs.modo = InsiemeRs::Modo::Modifica;
+    rs.nuovi.clear();
+}
+
+void GestRecordset::Aggiungi(const QString &chiave)
+{
+    InsiemeRs &rs = insieme(chiave);
+    richiediAggiornabile(rs, QStringLiteral("Aggiungi"));
+    rs.modo = InsiemeRs::Modo::Aggiunta;
+    rs.nuovi.clear();
+}
+
+void GestRecordset::AnnullaModifica(const QString &chiave)
+{
+    InsiemeRs &rs = insieme(chiave);
+    rs.modo = InsiemeRs::Modo::Nessuno;
+    rs.nuovi.clear();
+}
+
+void GestRecordset::ImpostaValore(const QString &chiave, const QString &campo,
+                                  const Variant &valore)
+{
+    InsiemeRs &rs = insieme(chiave);
+    if (rs.modo == InsiemeRs::Modo::Nessuno)
+        sollevaDb(vb::ErrCampoNonAggiornabile, QStringLiteral("GestRecordset.ImpostaValore"));
+    const int col = rs.colonna(campo);
+    if (col < 0)
+        sollevaDb(vb::ErrElementoNonTrovato, QStringLiteral("GestRecordset.ImpostaValore"), campo);
+    const ColonnaRs &c = rs.colonne[col];
+    if (c.istanza < 0 || c.colonna.compare(u"rowid", Qt::CaseInsensitive) == 0)
+        sollevaDb(vb::ErrSolaLettura, QStringLiteral("GestRecordset.ImpostaValore"),
+                  QStringLiteral("campo non aggiornabile: ") + campo);
+    const QVariant v = valoreDaVariant(valore, c.tipo, rs.connessione().tipo);
+    // Every result column of that table column shows the new value.
+    for (int i = 0; i < rs.nCol; ++i) {
+        if (rs.colonne[i].istanza == c.istanza
+            && rs.colonne[i].colonna.compare(c.colonna, Qt::CaseInsensitive) == 0)
+            rs.nuovi.insert(i, v);
+    }
+}
+
+void GestRecordset::Aggiorna(const QString &chiave)
+{
+    InsiemeRs &rs = insieme(chiave);
+    if (rs.modo == InsiemeRs::Modo::Nessuno)
+        sollevaDb(vb::ErrCampoNonAggiornabile, Sorgente);
+    ConnessioneDb &c = rs.connessione();
+    const bool aggiunta = rs.modo == InsiemeRs::Modo::Aggiunta;
+    if (!aggiunta && !rs.suRiga())
+        sollevaDb(vb::ErrNessunRecordCorrente, Sorgente);
+
+    // The new row takes its place at the end of the selection only once it is written.
+    std::vector<QVariant> riga(size_t(rs.nCol));
+    if (!aggiunta) {
+        for (int i = 0; i < rs.nCol; ++i)
+            riga[size_t(i)] = rs.cella(rs.pos, i);
+    }
+    const qsizetype r = aggiunta ? rs.nRighe : rs.pos;
+    if (aggiunta) {
+        rs.celle.insert(rs.celle.end(), riga.begin(), riga.end());
+        ++rs.nRighe;
+    }
+    // A row spread over several tables is written whole or not at all.
+    QSet<int> daScrivere;
+    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it)
+        daScrivere.insert(rs.colonne[it.key()].istanza);
+    const bool insieme = daScrivere.size() > 1;
+    if (insieme)
+        rs.gestoreVivo().IniziaTrans(rs.chiaveDb);
+    try {
+        for (int i = 0; i < rs.istanze.size(); ++i) {
+            const IstanzaRs &ist = rs.istanze[i];
+            QStringList colonne;
+            QList<QVariant> valori;
+            QList<QVariant> originali;
+            QSet<QString> viste;
+            for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it) {
+                const ColonnaRs &col = rs.colonne[it.key()];
+                if (col.istanza != i || viste.contains(col.colonna.toLower()))
+                    continue;
+                viste.insert(col.colonna.toLower());
+                colonne.append(col.colonna);
+                valori.append(it.value());
+                originali.append(aggiunta ? QVariant() : rs.cella(r, it.key()));
+            }
+            if (colonne.isEmpty() || !ist.tabella)
+                continue;
+            const QMap<QString, QList<int>> ritorno = colonneIstanza(rs, i);
+            const QString tabella = nome(ist.tabella->nome);
+            QList<QVariant> parametri = valori;
+            QString testo;
+            if (!aggiunta && !ist.chiaveCompleta())
+                sollevaDb(vb::ErrSolaLettura, Sorgente,
+                          QStringLiteral("chiave della tabella non disponibile: ")
+                              + ist.tabella->nome);
+            if (aggiunta || !rigaPresente(rs, ist, r)) {
+                // A new row, or the missing row of an outer-joined table: it is inserted.
+                QStringList segni;
+                QStringList nomi;
+                for (const QString &n : colonne) {
+                    nomi.append(nome(n));
+                    segni.append(QStringLiteral("?"));
+                }
+                testo = QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (")
+                        + nomi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                        + segni.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ")
+                        + elencoRitorno(ritorno);
+            } else {
+                QStringList assegna;
+                for (const QString &n : colonne)
+                    assegna.append(nome(n) + QStringLiteral(" = ?"));
+                testo = QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET ")
+                        + assegna.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                        + condizioneChiave(rs, ist, r, parametri);
+                // The row must still hold what was read: else another user changed it.
+                const QString uguale = c.tipo == TipoDb::PostgreSQL
+                                           ? QStringLiteral(" IS NOT DISTINCT FROM ?")
+                                           : QStringLiteral(" IS ?");
+                for (int k = 0; k < colonne.size(); ++k) {
+                    testo += QStringLiteral(" AND ") + nome(colonne[k]) + uguale;
+                    parametri.append(originali[k]);
+                }
+                testo += QStringLiteral(" RETURNING ") + elencoRitorno(ritorno);
+            }
+            QSqlQuery q = c.esegui(testo, Sorgente, parametri);
+            if (q.next()) {
+                copiaRitorno(q, rs, r, ritorno);
+                continue;
+            }
+            q.finish();
+            // Nothing written: the row is gone, or another user changed it meanwhile.
+            QList<QVariant> p;
+            const QString esiste = QStringLiteral("SELECT 1 FROM ") + tabella
+                                   + QStringLiteral(" WHERE ") + condizioneChiave(rs, ist, r, p);
+            QSqlQuery e = c.esegui(esiste, Sorgente, p);
+            sollevaDb(e.next() ? vb::ErrModificatoDaAltri : vb::ErrRecordEliminato, Sorgente,
+                      ist.tabella->nome);
+        }
+        if (insieme)
+            rs.gestoreVivo().ConfermaTrans(rs.chiaveDb);
+    } catch (...) {
+        if (insieme) {
+            try {
+                rs.gestoreVivo().AnnullaTrans(rs.chiaveDb);
+            } catch (const VbError &) {
+                // the error that is rising tells what went wrong
+            }
+        }
+        if (aggiunta) {
+            rs.celle.resize(size_t((rs.nRighe - 1) * rs.nCol));
+            --rs.nRighe;
+        } else {
+            for (int i = 0; i < rs.nCol; ++i)
+                rs.cella(r, i) = riga[size_t(i)];
+        }
+        throw;
+    }
+    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it) {
+        if (rs.colonne[it.key()].istanza < 0)
+            rs.cella(r, it.key()) = it.value();
+    }
+    if (aggiunta && rs.pos >= r)
+        ++rs.pos; // past the end it stays past the end
+    rs.ultimoModificato = r;
+    rs.modo = InsiemeRs::Modo::Nessuno;
+    rs.nuovi.clear();
+}
+
+void GestRecordset::VaiUltimoModificato(const QString &chiave)
+{
+    InsiemeRs &rs = insieme(chiave);
+    if (rs.ultimoModificato < 0 || rs.ultimoModificato >= rs.nRighe)
+        sollevaDb(vb::ErrNessunRecordCorrente, QStringLiteral("GestRecordset.VaiUltimoModificato"));
+    rs.modo = InsiemeRs::Modo::Nessuno;
+    rs.nuovi.clear();
+    rs.suEliminata = false;
+    rs.pos = rs.ultimoModificato;
+}
+
+void GestRecordset::Elimina(const QString &chiave)
+{
+    const QString sorgente = QStringLiteral("GestRecordset.Elimina");
+    InsiemeRs &rs = insieme(chiave);
+    richiediAggiornabile(rs, QStringLiteral("Elimina"));
+    if (!rs.suRiga())
+        sollevaDb(rs.suEliminata ? vb::ErrRecordEliminato : vb::ErrNessunRecordCorrente, sorgente);
+    // The row belongs to the first table of the query whose key it holds.
+    const IstanzaRs *ist = nullptr;
+    for (const IstanzaRs &i : std::as_const(rs.istanze)) {
+        if (i.tabella && i.chiaveCompleta() && rigaPresente(rs, i, rs.pos)) {
+            ist = &i;
+            break;
+        }
+    }
+    if (!ist)
+        sollevaDb(vb::ErrSolaLettura, sorgente,
+                  QStringLiteral("chiave della riga non disponibile"));
+    ConnessioneDb &c = rs.connessione();
+    QList<QVariant> parametri;
+    const QString testo = QStringLiteral("DELETE FROM ") + nome(ist->tabella->nome)
+                          + QStringLiteral(" WHERE ")
+                          + condizioneChiave(rs, *ist, rs.pos, parametri);
+    QSqlQuery q = c.esegui(testo, sorgente, parametri);
+    if (q.numRowsAffected() == 0)
+        sollevaDb(vb::ErrRecordEliminato, sorgente, ist->tabella->nome);
+    const auto inizio = rs.celle.begin() + rs.pos * rs.nCol;
+    rs.celle.erase(inizio, inizio + rs.nCol);
+    --rs.nRighe;
+    if (rs.ultimoModificato == rs.pos)
+        rs.ultimoModificato = -1;
+    else if (rs.ultimoModificato > rs.pos)
+        --rs.ultimoModificato;
+    rs.modo = InsiemeRs::Modo::Nessuno;
+    rs.nuovi.clear();
+    rs.suEliminata = true;
+}
+
+void GestRecordset::AggiornaResta(const QString &chiave, bool flag)
+{
+    Q_UNUSED(flag);
+    InsiemeRs &rs = insieme(chiave);
+    if (!rs.suRiga())
+        sollevaDb(vb::ErrNessunRecordCorrente, QStringLiteral("GestRecordset.AggiornaResta"));
+    rileggi(rs, false);
+}
+
+void GestRecordset::TrasferisciRecord(const QString &da, const QString &a, bool, bool, bool)
+{
+    const InsiemeRs &sorg = insieme(da);
+    InsiemeRs &dest = insieme(a);
+    if (!sorg.suRiga())
+        sollevaDb(vb::ErrNessunRecordCorrente, QStringLiteral("GestRecordset.TrasferisciRecord"));
+    Aggiungi(a);
+    QSet<QString> fatte;
+    for (const ColonnaRs &col : std::as_const(dest.colonne)) {
+        if (col.istanza < 0 || col.colonna.compare(u"rowid", Qt::CaseInsensitive) == 0
+            || fatte.contains(col.colonna.toLower()))
+            continue;
+        fatte.insert(col.colonna.toLower());
+        const int s = sorg.colonna(col.colonna);
+        if (s < 0 || sorg.cella(sorg.pos, s).isNull())
+            continue;
+        ImpostaValore(a, dest.istanze[col.istanza].nome + u'.' + col.colonna,
+                      variantDaDb(sorg.cella(sorg.pos, s), sorg.colonne[s].tipo));
+    }
+    Aggiorna(a);
+}
+
+long GestRecordset::CopiaRecord(const QString &da, const QString &a, bool f1, bool f2, bool f3)
+{
+    InsiemeRs &sorg = insieme(da);
+    const qsizetype prima = sorg.pos;
+    const bool eliminata = sorg.suEliminata;
+    try {
+        for (qsizetype r = 0; r < sorg.nRighe; ++r) {
+            sorg.pos = r;
+            sorg.suEliminata = false;
+            TrasferisciRecord(da, a, f1, f2, f3);
+        }
+    } catch (...) {
+        sorg.pos = prima;
+        sorg.suEliminata = eliminata;
+        throw;
+    }
+    sorg.pos = prima;
+    sorg.suEliminata = eliminata;
+    return 0;
+}

@@ -1,0 +1,195 @@
+#include "suite/db/ErroriDb.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/GestRecordset_p.h"
+#include "suite/db/ValoriDb.h"
+
+namespace {
+
+const QString Sorgente = QStringLiteral("GestRecordset.Valore");
+
+TipoCampo tipoDaVarType(int tipo, TipoCampo altrimenti)
+{
+    switch (tipo) {
+    case 2:
+        return TipoCampo::Intero;
+    case 3:
+        return TipoCampo::Lungo;
+    case 4:
+        return TipoCampo::Singolo;
+    case 5:
+        return TipoCampo::Doppio;
+    case 6:
+        return TipoCampo::Valuta;
+    case 7:
+        return TipoCampo::Data;
+    case 8:
+        return TipoCampo::Testo;
+    case 11:
+        return TipoCampo::Booleano;
+    case 17:
+        return TipoCampo::Byte;
+    default:
+        return altrimenti;
+    }
+}
+
+Variant converti(const Variant &v, int tipo)
+{
+    switch (tipo) {
+    case 2:
+        return Variant(v.toInt());
+    case 3:
+        return Variant(int(v.toLong()));
+    case 4:
+        return Variant(v.toSingle());
+    case 5:
+        return Variant(v.toDouble());
+    case 6:
+        return Variant(v.toCurrency());
+    case 7:
+        return Variant(v.toDate());
+    case 8:
+        return Variant(v.toString());
+    case 11:
+        return Variant(v.toBool());
+    case 17:
+        return Variant(v.toByte());
+    default:
+        return v;
+    }
+}
+
+bool ugualeSemplice(const ColonnaRs &c, QStringView nome)
+{
+    return !c.nascosta && c.semplice.compare(nome, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+size_t qHash(const NomeCI &n, size_t seed) noexcept
+{
+    size_t h = seed ^ 0x9e3779b9u;
+    for (QChar c : n.s) {
+        char16_t u = c.unicode();
+        if (u < 128) {
+            if (u >= u'A' && u <= u'Z')
+                u += 32;
+        } else {
+            u = QChar::toCaseFolded(u);
+        }
+        h = h * 31 + u;
+    }
+    return h;
+}
+
+int InsiemeRs::colonna(const QString &nome) const
+{
+    Recente &r = recenti[(quintptr(nome.constData()) >> 4) % recenti.size()];
+    if (r.colonna >= 0 && r.nome.constData() == nome.constData() && r.nome.size() == nome.size())
+        return r.colonna;
+    int trovata = cercaColonna(nome);
+    if (trovata >= 0 && !nome.isEmpty())
+        r = Recente{nome, trovata};
+    return trovata;
+}
+
+int InsiemeRs::cercaColonna(const QString &nome) const
+{
+    const auto it = indice.constFind(NomeCI{nome});
+    if (it != indice.constEnd())
+        return *it;
+    int trovata = -1;
+    // 1. the name as the result gives it ("FatTest.Anno", "Cod").
+    for (int i = 0; i < nCol && trovata < 0; ++i) {
+        if (!colonne[i].nascosta && colonne[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
+            trovata = i;
+    }
+    const qsizetype punto = nome.lastIndexOf(u'.');
+    const QStringView semplice = QStringView(nome).mid(punto + 1);
+    if (trovata < 0 && punto > 0) {
+        // 2. "T.F" where the result names the column plainly: first a column of table T...
+        const QStringView tabella = QStringView(nome).left(punto);
+        for (int i = 0; i < nCol && trovata < 0; ++i) {
+            const ColonnaRs &c = colonne[i];
+            if (ugualeSemplice(c, semplice) && c.istanza >= 0
+                && istanze[c.istanza].nome.compare(tabella, Qt::CaseInsensitive) == 0)
+                trovata = i;
+        }
+        // ... then the plainly named column of that name.
+        for (int i = 0; i < nCol && trovata < 0; ++i) {
+            if (ugualeSemplice(colonne[i], semplice) && !colonne[i].nome.contains(u'.'))
+                trovata = i;
+        }
+    }
+    // 3. the column of that name of any table of the row, the first in the query's order.
+    for (int i = 0; i < nCol && trovata < 0; ++i) {
+        if (ugualeSemplice(colonne[i], semplice))
+            trovata = i;
+    }
+    if (trovata >= 0)
+        indice.insert(NomeCI{nome}, trovata);
+    return trovata;
+}
+
+const QVariant &InsiemeRs::valore(int col) const
+{
+    if (modo != Modo::Nessuno) {
+        const auto it = nuovi.constFind(col);
+        if (it != nuovi.constEnd())
+            return *it;
+        if (modo == Modo::Aggiunta) {
+            static const QVariant nullo;
+            return nullo;
+        }
+    }
+    if (!suRiga())
+        sollevaDb(suEliminata ? vb::ErrRecordEliminato : vb::ErrNessunRecordCorrente, Sorgente);
+    return cella(pos, col);
+}
+
+Variant GestRecordset::Valore(const QString &chiave, const QString &campo, int tipo,
+                              const Variant &predefinito, bool flag) const
+{
+    Q_UNUSED(flag);
+    const InsiemeRs &rs = insieme(chiave);
+    const int col = rs.colonna(campo);
+    if (col < 0)
+        sollevaDb(vb::ErrElementoNonTrovato, Sorgente, campo);
+    const QVariant &grezzo = rs.valore(col);
+    const TipoCampo tipoCol = rs.colonne[col].tipo;
+    if (grezzo.isNull()) {
+        if (!predefinito.isEmpty())
+            return predefinito;
+        return valoreVuoto(tipoDaVarType(tipo, tipoCol));
+    }
+    const Variant v = variantDaDb(grezzo, tipoCol);
+    return tipo ? converti(v, tipo) : v;
+}
+
+Variant GestRecordset::ValoreGrezzo(const QString &chiave, const QString &campo) const
+{
+    const InsiemeRs &rs = insieme(chiave);
+    const int col = rs.colonna(campo);
+    if (col < 0)
+        sollevaDb(vb::ErrElementoNonTrovato, QStringLiteral("GestRecordset.ValoreGrezzo"), campo);
+    return variantDaDb(rs.valore(col), rs.colonne[col].tipo);
+}
+
+CampoRs GestRecordset::Campo(const QString &chiave, const QString &campo) const
+{
+    const InsiemeRs &rs = insieme(chiave);
+    const int col = rs.colonna(campo);
+    if (col < 0)
+        sollevaDb(vb::ErrElementoNonTrovato, QStringLiteral("GestRecordset.Campo"), campo);
+    return CampoRs{rs.colonne[col].nome, tipoDao(rs.colonne[col].tipo)};
+}
+
+QStringList GestRecordset::Campi(const QString &chiave) const
+{
+    QStringList nomi;
+    for (const ColonnaRs &c : insieme(chiave).colonne) {
+        if (!c.nascosta)
+            nomi.append(c.nome);
+    }
+    return nomi;
+}

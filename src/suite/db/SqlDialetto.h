@@ -1,0 +1,80 @@
+#pragma once
+
+#include "suite/db/TipoDb.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+/// Rewrites the SQL texts of the legacy desktop-database dialect into the dialect of the backend:
+/// `T.*` becomes `T.col AS "T.col"`, `&` a Null-safe concatenation, IIf/Nz/IsNull their standard
+/// forms, the text and date functions our registered `sc_*` functions, `TOP n` a LIMIT, `#date#`
+/// literals and True/False the backend's literals, `DELETE T.* FROM T` a plain DELETE, LIKE
+/// patterns with `*` and `?` the standard wildcards. Text inside strings and quoted identifiers is
+/// never rewritten. A pure function of its inputs: the table columns come from a callback.
+class SqlDialetto final
+{
+public:
+    /// Columns and primary key of a table (or view), as the database describes them.
+    struct InfoTabella
+    {
+        QStringList colonne;
+        QStringList chiave;
+        bool vista = false;
+    };
+    /// Answers the description of a table by name (any letter case), or nothing when unknown.
+    using InfoTabelle = std::function<std::optional<InfoTabella>(const QString &tabella)>;
+
+    /// A table of the outer FROM clause under the name the query uses for it (alias or table).
+    struct Istanza
+    {
+        QString nome;
+        QString tabella; // empty for a subquery
+    };
+    /// Where a column of the result comes from: the table instance and the column's name.
+    struct Origine
+    {
+        QString istanza;
+        QString colonna;
+    };
+
+    struct Opzioni
+    {
+        /// Adds, for every table of the outer query, its key columns under hidden names, so that
+        /// rows of joined queries can be written back to their base tables.
+        bool chiaviNascoste = false;
+    };
+
+    struct Traduzione
+    {
+        QString sql;
+        QList<Istanza> istanze;
+        /// Result column name (lower case) -> origin, for the plain column references of the
+        /// outer select list; computed columns are absent.
+        QHash<QString, Origine> origini;
+        /// False for grouped, distinct or union queries, whose rows have no base row.
+        bool aggiornabile = false;
+    };
+
+    /// Prefix of the hidden key columns' names: "<prefix><istanza>.<colonna>".
+    static QString prefissoChiave() { return QStringLiteral("#chiave#"); }
+
+    static Traduzione traduciCompleto(const QString &sql, TipoDb tipo, const InfoTabelle &info,
+                                      const Opzioni &opzioni);
+    static QString traduci(const QString &sql, TipoDb tipo, const InfoTabelle &info = {});
+
+    /// The backend's literal of a date and time: on SQLite the stored text
+    /// ('2024-03-15T00:00:00.000'), on PostgreSQL a timestamp.
+    static QString letteraleData(const QDateTime &dt, TipoDb tipo);
+    /// Parses the inside of a legacy date literal (`03/15/2024`, `2024-03-15`, with an optional
+    /// time): month first, as the legacy engine reads it.
+    static std::optional<QDateTime> leggiLetteraleData(const QString &testo);
+
+    /// Statements that create the `sc_*` functions on a PostgreSQL connection.
+    static QStringList funzioniPostgres();
+};

@@ -1,0 +1,3 @@
+#include "suite/db/logging.h"
+
+Q_LOGGING_CATEGORY(lcSuiteDb, "sc.suite.db")

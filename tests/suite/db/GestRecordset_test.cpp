@@ -1,0 +1,387 @@
+#include "StampaVariant.h"
+#include "runtime/VbError.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/TipiCampo.h"
+#include "support/TestDb.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+long erroreDi(auto &&f)
+{
+    try {
+        f();
+    } catch (const VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class GestRecordsetTest : public testing::Test
+{
+protected:
+    GestRecordsetTest()
+    {
+        tdb.inserisci("PianoConti", {{"Gruppo", u"01"_s},
+                                     {"Mastro", u"10"_s},
+                                     {"Conto", u"0001"_s},
+                                     {"Descrizione", u"Rossi Spa"_s}});
+        tdb.inserisci("NoteFisse", {{"NotaFissa", u"N1"_s}, {"TestoNota", u"Prima nota"_s}});
+        tdb.inserisci("NoteFisse", {{"NotaFissa", u"N2"_s}, {"TestoNota", u"Seconda nota"_s}});
+        for (int n = 1; n <= 3; ++n)
+            tdb.inserisci("FatTest", {{"Anno", 2024},
+                                      {"NumRif", n},
+                                      {"GruppoCli", u"01"_s},
+                                      {"MastroCli", u"10"_s},
+                                      {"ContoCli", n == 3 ? u"9999"_s : u"0001"_s},
+                                      {"NumNota1", u"N1"_s},
+                                      {"NumNota2", n == 1 ? u"n2"_s : u"N9"_s},
+                                      {"DataDoc", QDate(2024, 3, 10 + n)},
+                                      {"Cambio", 1.5},
+                                      {"Stato", u""_s}});
+    }
+
+    QString apri(const QString &sql, int tipo = GestRecordset::TipoDynaset)
+    {
+        return rs.Apri(db, k, QString(), sql, false, tipo);
+    }
+
+    sc_test::TestDb tdb;
+    GestDatabase db;
+    QString k = db.ApriDatabase(tdb.percorso());
+    GestRecordset rs;
+};
+
+const QString TestataConNote =
+    u"SELECT FatTest.*, NoteF1.TestoNota, NoteF2.*, PianoConti.Descrizione FROM ((FatTest "
+    u"LEFT JOIN NoteFisse AS NoteF1 ON FatTest.NumNota1 = NoteF1.NotaFissa) LEFT JOIN "
+    u"NoteFisse AS NoteF2 ON FatTest.NumNota2 = NoteF2.NotaFissa) LEFT JOIN PianoConti ON "
+    u"(FatTest.GruppoCli = PianoConti.Gruppo) AND (FatTest.MastroCli = PianoConti.Mastro) AND "
+    u"(FatTest.ContoCli = PianoConti.Conto) WHERE FatTest.Anno = 2024 ORDER BY FatTest.NumRif"_s;
+
+} // namespace
+
+TEST_F(GestRecordsetTest, ReadsFieldsByTableAliasAndPlainNameWithoutRegardToCase)
+{
+    const QString r = apri(TestataConNote, GestRecordset::TipoSnapshot);
+
+    EXPECT_EQ(Variant(u"Prima nota"_s), rs.Valore(r, u"NoteF1.TestoNota"_s));
+    EXPECT_EQ(Variant(u"Seconda nota"_s), rs.Valore(r, u"notef2.testonota"_s));
+    EXPECT_EQ(Variant(u"N2"_s), rs.Valore(r, u"NoteF2.NotaFissa"_s));
+    EXPECT_EQ(Variant(u"Rossi Spa"_s), rs.Valore(r, u"pianoconti.DESCRIZIONE"_s));
+    EXPECT_EQ(Variant(1), rs.Valore(r, u"FatTest.NumRif"_s));
+    EXPECT_EQ(Variant(1), rs.Valore(r, u"numrif"_s));
+    // A plain name held by two tables of the row answers for the first of them.
+    EXPECT_EQ(Variant(u"Prima nota"_s), rs.Valore(r, u"TestoNota"_s));
+    EXPECT_EQ(3265, erroreDi([&] { rs.Valore(r, u"FatTest.Nessuno"_s); }));
+    EXPECT_EQ(3265, erroreDi([&] { rs.Valore(r, u"PagTipi.AFeTipPag"_s); }));
+}
+
+TEST_F(GestRecordsetTest, APrefixedNameFindsThePlainColumnOfASingleTableQuery)
+{
+    const QString r = apri(u"Select * from PianoConti"_s);
+    const QString somma = apri(u"Select max(NumRif) as MaxNum from FatTest where anno = 2024"_s);
+
+    EXPECT_EQ(Variant(u"Rossi Spa"_s), rs.Valore(r, u"PianoConti.Descrizione"_s));
+    EXPECT_EQ(Variant(u"Rossi Spa"_s), rs.Valore(r, u"Articoli.Descrizione"_s));
+    EXPECT_EQ(Variant(3), rs.Valore(somma, u"MaxNum"_s));
+}
+
+TEST_F(GestRecordsetTest, ValuesComeBackWithTheTypesOfTheirColumns)
+{
+    tdb.inserisci("FatTestFE", {{"Anno", 2024},
+                                {"NumRif", 1},
+                                {"FEImportoBollo", 2.0},
+                                {"FEFaseRiferim", 3},
+                                {"FEDdtData", QDateTime(QDate(2024, 2, 1), QTime(10, 30))}});
+    tdb.inserisci("TabIva", {{"Iva", u"22"_s}, {"Aliquota", 22.5}});
+    const QString r = apri(u"Select FatTestFE.*, FatTest.Cambio from FatTestFE inner join "
+                           u"FatTest on FatTestFE.Anno = FatTest.Anno and FatTestFE.NumRif = "
+                           u"FatTest.NumRif"_s);
+
+    EXPECT_EQ(Variant::Tipo::Integer, rs.Valore(r, u"Anno"_s).tipo());
+    EXPECT_EQ(Variant::Tipo::Long, rs.Valore(r, u"NumRif"_s).tipo());
+    EXPECT_EQ(Variant(Currency(2)), rs.Valore(r, u"FEImportoBollo"_s));
+    EXPECT_EQ(Variant(qint16(3)), rs.Valore(r, u"FEFaseRiferim"_s));
+    EXPECT_EQ(Variant(vb::Date::fromQDate(QDate(2024, 2, 1), QTime(10, 30))),
+              rs.Valore(r, u"FEDdtData"_s));
+    EXPECT_EQ(Variant(1.5), rs.Valore(r, u"FatTest.Cambio"_s));
+    EXPECT_EQ(Variant(3.0), rs.Valore(r, u"FEFaseRiferim"_s, 5));
+    EXPECT_EQ(6, TipoVbDaDao(rs.Campo(r, u"FEImportoBollo"_s).Type));
+    EXPECT_EQ(7, TipoVbDaDao(rs.Campo(r, u"FEDdtData"_s).Type));
+    EXPECT_EQ(8, TipoVbDaDao(rs.Campo(r, u"FEAllegati"_s).Type));
+}
+
+TEST_F(GestRecordsetTest, NullReadsAsTheEmptyValueOfItsTypeAndRawAsNull)
+{
+    const QString r = apri(u"Select FatTest.*, FatTestFE.* from FatTest left join FatTestFE on "
+                           u"FatTest.Anno = FatTestFE.Anno and FatTest.NumRif = "
+                           u"FatTestFE.NumRif where FatTest.NumRif = 1"_s);
+    struct Caso
+    {
+        QString campo;
+        Variant vuoto;
+    } casi[] = {
+        {u"FatTest.NumDoc"_s, Variant(0)},
+        {u"FatTest.DataRif"_s, Variant(vb::DataVuota())},
+        {u"FatTest.PreDoc"_s, Variant(QString())},
+        {u"FatTest.TotMerce"_s, Variant(Currency())},
+        {u"FatTestFE.NumRif"_s, Variant(0)},
+        {u"FatTestFE.FEFaseRiferim"_s, Variant(qint16(0))},
+        {u"FatTestFE.FEAllegati"_s, Variant(QString())},
+    };
+    for (const Caso &c : casi) {
+        EXPECT_EQ(c.vuoto, rs.Valore(r, c.campo)) << c.campo.toStdString();
+        EXPECT_TRUE(rs.ValoreGrezzo(r, c.campo).isNull()) << c.campo.toStdString();
+    }
+    EXPECT_EQ(Variant(u"-"_s), rs.Valore(r, u"FatTest.PreDoc"_s, 0, Variant(u"-"_s)));
+    EXPECT_EQ(Variant(0.0), rs.Valore(r, u"FatTest.NumDoc"_s, 5));
+    EXPECT_EQ(Variant(vb::DataVuota()), rs.Valore(r, u"FatTest.PreDoc"_s, 7));
+}
+
+TEST_F(GestRecordsetTest, MovesCountsAndFinds)
+{
+    const QString r = apri(u"Select * from FatTest order by NumRif"_s);
+    const QString vuoto = apri(u"Select * from FatTest where 1 = 2"_s);
+
+    EXPECT_TRUE(rs.Vuoto(vuoto));
+    EXPECT_TRUE(rs.FineRecord(vuoto));
+    EXPECT_TRUE(rs.InizioRecord(vuoto));
+    EXPECT_EQ(3021, erroreDi([&] { rs.Valore(vuoto, u"NumRif"_s); }));
+
+    EXPECT_EQ(3, rs.NumRecord(r));
+    EXPECT_EQ(0, rs.Posizione(r));
+    rs.Successivo(r);
+    rs.Successivo(r);
+    EXPECT_EQ(Variant(3), rs.Valore(r, u"NumRif"_s));
+    rs.Successivo(r);
+    EXPECT_TRUE(rs.FineRecord(r));
+    EXPECT_EQ(-1, rs.Posizione(r));
+    rs.UltimoRecord(r);
+    rs.Precedente(r);
+    EXPECT_EQ(1, rs.Posizione(r));
+    rs.Precedente(r);
+    rs.Precedente(r);
+    EXPECT_TRUE(rs.InizioRecord(r));
+    rs.VaiAPosizione(r, 2);
+    EXPECT_EQ(Variant(3), rs.Valore(r, u"NumRif"_s));
+    EXPECT_EQ(3021, erroreDi([&] { rs.VaiAPosizione(r, 3); }));
+
+    rs.CercaPrimo(r, u"datadoc = #03/12/2024#"_s);
+    EXPECT_FALSE(rs.NonTrovato(r));
+    EXPECT_EQ(Variant(2), rs.Valore(r, u"NumRif"_s));
+    rs.CercaPrimo(r, u"ContoCli = '0001' And NumRif > 1 Or Stato Is Null"_s);
+    EXPECT_EQ(Variant(2), rs.Valore(r, u"NumRif"_s));
+    rs.CercaSuccessivo(r, u"NumNota2 like 'n*'"_s);
+    EXPECT_EQ(Variant(3), rs.Valore(r, u"NumRif"_s));
+    rs.CercaPrimo(r, u"datadoc = #03/20/2024#"_s);
+    EXPECT_TRUE(rs.NonTrovato(r));
+    EXPECT_EQ(Variant(3), rs.Valore(r, u"NumRif"_s));
+    EXPECT_EQ(3265, erroreDi([&] { rs.CercaPrimo(r, u"Nessuno = 1"_s); }));
+}
+
+TEST_F(GestRecordsetTest, AnEditThroughAJoinGoesToTheBaseTableOfEachField)
+{
+    const QString r = apri(TestataConNote);
+
+    rs.Modifica(r);
+    rs.ImpostaValore(r, u"FatTest.Stato"_s, Variant(u"S"_s));
+    rs.ImpostaValore(r, u"FatTest.DataRif"_s, Variant(vb::DateSerial(2024, 4, 1)));
+    rs.ImpostaValore(r, u"NoteF2.TestoNota"_s, Variant(u"Nota cambiata"_s));
+    rs.ImpostaValore(r, u"pianoconti.descrizione"_s, Variant(u"Rossi Srl"_s));
+    rs.Aggiorna(r);
+
+    EXPECT_EQ(u"S"_s, tdb.valore(u"SELECT Stato FROM FatTest WHERE NumRif = 1"_s).toString());
+    EXPECT_EQ(u""_s, tdb.valore(u"SELECT Stato FROM FatTest WHERE NumRif = 2"_s).toString());
+    EXPECT_EQ(u"2024-04-01T00:00:00.000"_s,
+              tdb.valore(u"SELECT DataRif FROM FatTest WHERE NumRif = 1"_s).toString());
+    EXPECT_EQ(u"Nota cambiata"_s,
+              tdb.valore(u"SELECT TestoNota FROM NoteFisse WHERE NotaFissa = 'N2'"_s).toString());
+    EXPECT_EQ(u"Prima nota"_s,
+              tdb.valore(u"SELECT TestoNota FROM NoteFisse WHERE NotaFissa = 'N1'"_s).toString());
+    EXPECT_EQ(u"Rossi Srl"_s, tdb.valore(u"SELECT Descrizione FROM PianoConti"_s).toString());
+    // The row stays in the selection with its new values, though it no longer meets the query.
+    EXPECT_EQ(Variant(u"S"_s), rs.Valore(r, u"Stato"_s));
+    EXPECT_EQ(Variant(u"Nota cambiata"_s), rs.Valore(r, u"NoteF2.TestoNota"_s));
+    EXPECT_EQ(3, rs.NumRecord(r));
+}
+
+TEST_F(GestRecordsetTest, ARowOfSeveralTablesIsWrittenWholeOrNotAtAll)
+{
+    const QString r = apri(TestataConNote);
+    rs.Modifica(r);
+    rs.ImpostaValore(r, u"FatTest.Stato"_s, Variant(u"S"_s));
+    rs.ImpostaValore(r, u"NoteF1.TestoNota"_s, Variant(u"Nota cambiata"_s));
+    tdb.esegui(u"UPDATE NoteFisse SET TestoNota = 'Altro' WHERE NotaFissa = 'N1'"_s);
+
+    EXPECT_EQ(3197, erroreDi([&] { rs.Aggiorna(r); }));
+
+    EXPECT_EQ(u""_s, tdb.valore(u"SELECT Stato FROM FatTest WHERE NumRif = 1"_s).toString());
+    EXPECT_EQ(Variant(u"S"_s), rs.Valore(r, u"FatTest.Stato"_s)); // the edit is still pending
+    rs.AnnullaModifica(r);
+    EXPECT_EQ(Variant(QString()), rs.Valore(r, u"FatTest.Stato"_s));
+    EXPECT_EQ(0, db.LivelloTrans(k));
+}
+
+TEST_F(GestRecordsetTest, AFieldOfAMissingOuterJoinedRowIsInserted)
+{
+    const QString r = apri(u"Select FatTest.*, FatTestFE.* from FatTest left join FatTestFE on "
+                           u"FatTest.Anno = FatTestFE.Anno and FatTest.NumRif = "
+                           u"FatTestFE.NumRif where FatTest.NumRif = 2"_s);
+
+    rs.Modifica(r);
+    rs.ImpostaValore(r, u"FatTestFE.Anno"_s, Variant(2024));
+    rs.ImpostaValore(r, u"FatTestFE.NumRif"_s, Variant(2));
+    rs.ImpostaValore(r, u"FatTestFE.FEAllegati"_s, Variant(u"a.pdf"_s));
+    rs.Aggiorna(r);
+
+    EXPECT_EQ(u"a.pdf"_s, tdb.valore(u"SELECT FEAllegati FROM FatTestFE WHERE NumRif = 2"_s));
+    EXPECT_EQ(Variant(2), rs.ValoreGrezzo(r, u"FatTestFE.NumRif"_s));
+}
+
+TEST_F(GestRecordsetTest, AnAddedRowJoinsTheEndAndIsReachedAsTheLastModified)
+{
+    const QString r = apri(u"Select * from LockGest where 1=2"_s);
+
+    rs.Aggiungi(r);
+    EXPECT_EQ(Variant(0), rs.Valore(r, u"NumReg"_s));
+    rs.ImpostaValore(r, u"Tipo"_s, Variant(u"F"_s));
+    rs.ImpostaValore(r, u"Anno"_s, Variant(u"2024"_s));
+    rs.ImpostaValore(r, u"NumReg"_s, Variant(15));
+    rs.ImpostaValore(r, u"Ora"_s, Variant(vb::DateSerial(2024, 3, 15)));
+    rs.Aggiorna(r);
+
+    EXPECT_EQ(1, rs.NumRecord(r));
+    EXPECT_TRUE(rs.FineRecord(r));
+    rs.VaiUltimoModificato(r);
+    EXPECT_EQ(Variant(qint16(2024)), rs.Valore(r, u"Anno"_s));
+    EXPECT_TRUE(rs.ValoreGrezzo(r, u"Utente"_s).isNull());
+    EXPECT_EQ(1, tdb.valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'f' AND NumReg = 15 "
+                            u"AND Ora = '2024-03-15T00:00:00.000'"_s)
+                     .toInt());
+
+    rs.Aggiungi(r);
+    rs.ImpostaValore(r, u"Tipo"_s, Variant(u"f"_s));
+    rs.ImpostaValore(r, u"Anno"_s, Variant(2024));
+    rs.ImpostaValore(r, u"NumReg"_s, Variant(15));
+    EXPECT_EQ(3022, erroreDi([&] { rs.Aggiorna(r); }));
+    EXPECT_EQ(1, rs.NumRecord(r));
+    EXPECT_EQ(3421, erroreDi([&] { rs.ImpostaValore(r, u"NumReg"_s, Variant(u"abc"_s)); }));
+}
+
+TEST_F(GestRecordsetTest, ADeletedRowLeavesTheNextMoveOnTheRowThatFollowedIt)
+{
+    const QString r = apri(u"Select * from FatTest order by NumRif"_s);
+    rs.Successivo(r);
+
+    rs.Elimina(r);
+
+    EXPECT_EQ(3167, erroreDi([&] { rs.Valore(r, u"NumRif"_s); }));
+    EXPECT_EQ(2, rs.NumRecord(r));
+    rs.Successivo(r);
+    EXPECT_EQ(Variant(3), rs.Valore(r, u"NumRif"_s));
+    EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM FatTest WHERE NumRif = 2"_s).toInt());
+    rs.Elimina(r);
+    rs.Successivo(r);
+    EXPECT_TRUE(rs.FineRecord(r));
+}
+
+TEST_F(GestRecordsetTest, ReadOnlyQueriesAndFieldsRefuseChanges)
+{
+    const QString instantanea = apri(u"Select * from FatTest"_s, GestRecordset::TipoSnapshot);
+    const QString calcolata = apri(u"Select NumRif, 'N' as ArtCauzione from FatTest"_s);
+
+    EXPECT_EQ(3027, erroreDi([&] { rs.Modifica(instantanea); }));
+    EXPECT_EQ(3027, erroreDi([&] { rs.Elimina(instantanea); }));
+    rs.Modifica(calcolata);
+    EXPECT_EQ(3027,
+              erroreDi([&] { rs.ImpostaValore(calcolata, u"ArtCauzione"_s, Variant(u"S"_s)); }));
+    EXPECT_EQ(3020, erroreDi([&] { rs.Aggiorna(instantanea); }));
+    const QString raggruppata = apri(u"Select Stato, count(*) as n from FatTest group by Stato"_s);
+    rs.Modifica(raggruppata);
+    rs.ImpostaValore(raggruppata, u"Stato"_s, Variant(u"S"_s));
+    EXPECT_EQ(3027, erroreDi([&] { rs.Aggiorna(raggruppata); }));
+    EXPECT_EQ(3420, erroreDi([&] { rs.Valore(u"RS999"_s, u"NumRif"_s); }));
+    rs.Chiudi(u"RS999"_s);
+    rs.Chiudi(QString());
+
+    // A recordset that outlives its database manager refuses every change, never crashes.
+    GestRecordset sopravvive;
+    QString r;
+    {
+        GestDatabase breve;
+        r = sopravvive.Apri(breve, breve.ApriDatabase(tdb.percorso()), QString(),
+                            u"Select * from FatTest"_s);
+    }
+    EXPECT_EQ(Variant(1), sopravvive.Valore(r, u"NumRif"_s));
+    EXPECT_EQ(3420, erroreDi([&] { sopravvive.Modifica(r); }));
+}
+
+TEST_F(GestRecordsetTest, AnEditStartsFromTheStoredRowAndConflictsWithLaterChanges)
+{
+    tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFC"_s}, {"Numero", 7}});
+    const QString r = apri(u"Select * from Numeratori Where anno = 2024 And Codice = 'afc'"_s);
+
+    tdb.esegui(u"UPDATE Numeratori SET Numero = 8"_s);
+    rs.AggiornaResta(r, true);
+    EXPECT_EQ(Variant(8), rs.Valore(r, u"Numero"_s));
+    tdb.esegui(u"UPDATE Numeratori SET Numero = 9"_s);
+    rs.Modifica(r);
+    EXPECT_EQ(Variant(9), rs.Valore(r, u"Numero"_s));
+    tdb.esegui(u"UPDATE Numeratori SET Numero = 20"_s); // another user, during the edit
+    rs.ImpostaValore(r, u"Numero"_s, Variant(rs.Valore(r, u"Numero"_s).toLong() + 1));
+    EXPECT_EQ(3197, erroreDi([&] { rs.Aggiorna(r); }));
+    EXPECT_EQ(20, tdb.valore(u"SELECT Numero FROM Numeratori"_s).toInt());
+
+    rs.Modifica(r);
+    rs.ImpostaValore(r, u"Numero"_s, Variant(rs.Valore(r, u"Numero"_s).toLong() + 1));
+    rs.Aggiorna(r);
+    EXPECT_EQ(21, tdb.valore(u"SELECT Numero FROM Numeratori"_s).toInt());
+
+    rs.Modifica(r);
+    tdb.esegui(u"DELETE FROM Numeratori"_s);
+    rs.ImpostaValore(r, u"Numero"_s, Variant(10));
+    EXPECT_EQ(3167, erroreDi([&] { rs.Aggiorna(r); }));
+    EXPECT_EQ(3167, erroreDi([&] { rs.Modifica(r); }));
+}
+
+TEST_F(GestRecordsetTest, ReopeningReadsTheRowsAgain)
+{
+    const QString r = apri(u"select * from MovMagTes where anno = 2024 and NumReg = 1"_s);
+    EXPECT_TRUE(rs.Vuoto(r));
+    tdb.inserisci("MovMagTes", {{"Anno", 2024}, {"NumReg", 1}});
+
+    rs.Riapri(r);
+    EXPECT_FALSE(rs.Vuoto(r));
+    rs.Riapri(r, u"select * from MovMagTes where anno = 2024 and NumReg = 2"_s, 2);
+    EXPECT_TRUE(rs.Vuoto(r));
+    rs.Chiudi(r);
+    EXPECT_FALSE(rs.Aperto(r));
+}
+
+TEST_F(GestRecordsetTest, TransfersAndCopiesRowsBetweenTables)
+{
+    for (int riga = 1; riga <= 2; ++riga)
+        tdb.inserisci("MovMagDettApp", {{"Anno", 2024},
+                                        {"NumReg", 5},
+                                        {"RigLiv", riga},
+                                        {"Articolo", u"A%1"_s.arg(riga)},
+                                        {"Qta", 2.5 * riga}});
+    const QString app = apri(u"Select * from MovMagDettApp Where Anno = 2024 AND NumReg = 5"_s);
+    const QString dett = apri(u"Select MovMagDett.* from MovMagDett Where MovMagDett.Anno = -1"_s);
+
+    rs.TrasferisciRecord(app, dett, true, true, false);
+    EXPECT_EQ(1, tdb.valore(u"SELECT count(*) FROM MovMagDett"_s).toInt());
+    tdb.esegui(u"DELETE FROM MovMagDett"_s);
+    EXPECT_EQ(0, rs.CopiaRecord(app, dett, true, true, true));
+
+    EXPECT_EQ(2, tdb.valore(u"SELECT count(*) FROM MovMagDett"_s).toInt());
+    EXPECT_EQ(5.0, tdb.valore(u"SELECT Qta FROM MovMagDett WHERE RigLiv = 2"_s).toDouble());
+    EXPECT_EQ(0, rs.Posizione(app));
+}

@@ -1,0 +1,222 @@
+#include "suite/db/SqlDialetto.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small catalogue standing in for the database's table descriptions.
+std::optional<SqlDialetto::InfoTabella> catalogo(const QString &tabella)
+{
+    static const QHash<QString, SqlDialetto::InfoTabella> tabelle = {
+        {QStringLiteral("fattest"),
+         {{QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("Stato")},
+          {QStringLiteral("Anno"), QStringLiteral("NumRif")}}},
+        {QStringLiteral("fattestfe"),
+         {{QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("FEHubInvio")},
+          {QStringLiteral("Anno"), QStringLiteral("NumRif")}}},
+        {QStringLiteral("notefisse"),
+         {{QStringLiteral("NotaFissa"), QStringLiteral("TestoNota")},
+          {QStringLiteral("NotaFissa")}}},
+        {QStringLiteral("spese"), {{QStringLiteral("Spesa"), QStringLiteral("Descrizione")}, {}}},
+    };
+    const auto it = tabelle.find(tabella.toLower());
+    if (it == tabelle.end())
+        return std::nullopt;
+    return *it;
+}
+
+struct Caso
+{
+    const char *nome;
+    const char16_t *sql;
+    const char16_t *sqlite;
+    const char16_t *postgres; // nullptr: the same as on SQLite
+};
+
+class SqlDialettoTraduce : public testing::TestWithParam<Caso>
+{
+};
+
+TEST_P(SqlDialettoTraduce, OnBothBackends)
+{
+    const Caso &c = GetParam();
+    const QString sql = QString::fromUtf16(c.sql);
+    EXPECT_EQ(QString::fromUtf16(c.sqlite), SqlDialetto::traduci(sql, TipoDb::SQLite, catalogo));
+    const char16_t *pg = c.postgres ? c.postgres : c.sqlite;
+    EXPECT_EQ(QString::fromUtf16(pg), SqlDialetto::traduci(sql, TipoDb::PostgreSQL, catalogo));
+}
+
+const Caso casi[] = {
+    {"StarOfOneTableOfAJoin",
+     u"SELECT FatTest.*, FatTestFE.FEHubInvio FROM FatTest LEFT JOIN FatTestFE ON "
+     u"FatTest.Anno = FatTestFE.Anno",
+     u"SELECT FatTest.Anno AS \"FatTest.Anno\", FatTest.NumRif AS \"FatTest.NumRif\", "
+     u"FatTest.Stato AS \"FatTest.Stato\", FatTestFE.FEHubInvio AS \"FatTestFE.FEHubInvio\" "
+     u"FROM FatTest LEFT JOIN FatTestFE ON FatTest.Anno = FatTestFE.Anno",
+     nullptr},
+    {"StarsOfAliasesOfOneTable",
+     u"select NoteF1.*,NoteF2.TestoNota from (FatTest left join NoteFisse AS NoteF1 on "
+     u"FatTest.Stato = NoteF1.NotaFissa) left join NoteFisse NoteF2 on FatTest.Stato = "
+     u"NoteF2.NotaFissa",
+     u"select NoteF1.NotaFissa AS \"NoteF1.NotaFissa\", NoteF1.TestoNota AS "
+     u"\"NoteF1.TestoNota\",NoteF2.TestoNota AS \"NoteF2.TestoNota\" from (FatTest left join "
+     u"NoteFisse AS NoteF1 on FatTest.Stato = NoteF1.NotaFissa) left join NoteFisse NoteF2 on "
+     u"FatTest.Stato = NoteF2.NotaFissa",
+     nullptr},
+    {"PlainStarOfAJoinNamesEveryColumnByItsTable", u"Select * From Spese, NoteFisse",
+     u"Select Spese.Spesa AS \"Spese.Spesa\", Spese.Descrizione AS \"Spese.Descrizione\", "
+     u"NoteFisse.NotaFissa AS \"NoteFisse.NotaFissa\", NoteFisse.TestoNota AS "
+     u"\"NoteFisse.TestoNota\" From Spese, NoteFisse",
+     nullptr},
+    {"StarOfOneTableAndUnknownTablesStay",
+     u"Select * from Spese where x in (select Altra.* "
+     u"from Altra)",
+     u"Select * from Spese where x in (select Altra.* from Altra)", nullptr},
+    {"ConcatenationIsNullSafe", u"SELECT Gruppo & Mastro & Conto AS Cod FROM PianoConti",
+     u"SELECT sc_concat(Gruppo, Mastro, Conto) AS Cod FROM PianoConti",
+     u"SELECT sc_concat(CAST(Gruppo AS text), CAST(Mastro AS text), CAST(Conto AS text)) AS Cod "
+     u"FROM PianoConti"},
+    {"ConcatenationBindsLooserThanArithmeticAndTighterThanComparison",
+     u"select x from t where a + 1 & b >='0101' and c=d",
+     u"select x from t where sc_concat(a + 1, b) >='0101' and c=d",
+     u"select x from t where sc_concat(CAST(a + 1 AS text), CAST(b AS text)) >='0101' and c=d"},
+    {"ConcatenationInsideAFunctionArgument", u"SELECT ucase(a & 'x') FROM t",
+     u"SELECT sc_ucase(sc_concat(a, 'x')) FROM t",
+     u"SELECT sc_ucase(sc_concat(CAST(a AS text), CAST('x' AS text))) FROM t"},
+    {"IIfWithIsNullAndADateLiteral",
+     u"select x from t where Datavar > iif (isnull(H.DataDoc),#03/15/2024#,H.DataDoc)",
+     u"select x from t where Datavar > CASE WHEN (H.DataDoc IS NULL) THEN "
+     u"'2024-03-15T00:00:00.000' ELSE H.DataDoc END",
+     u"select x from t where Datavar > CASE WHEN (H.DataDoc IS NULL) THEN TIMESTAMP "
+     u"'2024-03-15 00:00:00' ELSE H.DataDoc END"},
+    {"IIfInsideAnAggregate",
+     u"Select sum(iif (QtaAggMag > 0,ValScarico * QtaAggMag,ValScarico)) as Costo from MovMagLiv",
+     u"Select sum(CASE WHEN QtaAggMag > 0 THEN ValScarico * QtaAggMag ELSE ValScarico END) as "
+     u"Costo from MovMagLiv",
+     nullptr},
+    {"NzWithAndWithoutReplacement", u"SELECT Nz(a), nz(b, 0) FROM t",
+     u"SELECT COALESCE(a, ''), COALESCE(b, 0) FROM t", nullptr},
+    {"IsNullAsAPredicate", u"select * from t where x = 1 or isnull(t.Stato)",
+     u"select * from t where x = 1 or (t.Stato IS NULL)", nullptr},
+    {"TopBecomesLimit", u"Select top 1 * from FattProvTes order by IdTest DESC",
+     u"Select * from FattProvTes order by IdTest DESC LIMIT 1", nullptr},
+    {"TopAfterDoubleBlankWithStar", u"SELECT  TOP 50 FatTest.* FROM FatTest;",
+     u"SELECT  FatTest.Anno AS \"FatTest.Anno\", FatTest.NumRif AS \"FatTest.NumRif\", "
+     u"FatTest.Stato AS \"FatTest.Stato\" FROM FatTest LIMIT 50;",
+     nullptr},
+    {"TopInsideAScalarSubquery",
+     u"SELECT a,(Select top 1 RagSoc & '#' & Descrizione from PDCStorico order by datavar) as "
+     u"AnagStorico FROM t",
+     u"SELECT a,(Select sc_concat(RagSoc, '#', Descrizione) from PDCStorico order by datavar "
+     u"LIMIT 1) as AnagStorico FROM t",
+     u"SELECT a,(Select sc_concat(CAST(RagSoc AS text), CAST('#' AS text), CAST(Descrizione AS "
+     u"text)) from PDCStorico order by datavar LIMIT 1) as AnagStorico FROM t"},
+    {"DateLiterals",
+     u"select * from t where d = #3/5/2024# or d = #01/01/100# or d >= #2024-12-31 10:30:00#",
+     u"select * from t where d = '2024-03-05T00:00:00.000' or d = '0100-01-01T00:00:00.000' or "
+     u"d >= '2024-12-31T10:30:00.000'",
+     u"select * from t where d = TIMESTAMP '2024-03-05 00:00:00' or d = TIMESTAMP '0100-01-01 "
+     u"00:00:00' or d >= TIMESTAMP '2024-12-31 10:30:00'"},
+    {"TrueAndFalse", u"UPDATE t SET a = True WHERE b = false", u"UPDATE t SET a = -1 WHERE b = 0",
+     nullptr},
+    {"LikeWildcards", u"select * from t where a like 'AB*C?' and b Like '5[%]*_'",
+     u"select * from t where a like 'AB%C_' and b Like '5\\%%\\_' ESCAPE '\\'",
+     u"select * from t where a ILIKE 'AB%C_' and b ILIKE '5\\%%\\_' ESCAPE '\\'"},
+    {"DeleteWithTableStar", u"DELETE DocDaElab.* FROM DocDaElab Where Utente = 'u'",
+     u"DELETE FROM DocDaElab Where Utente = 'u'", nullptr},
+    {"DeleteWithStar", u"Delete * from t", u"Delete from t", nullptr},
+    {"StringsAndQuotedNamesAreNeverRewritten",
+     u"SELECT 'a & b', \"x & y\", [Nome Campo] FROM t WHERE c = 'TOP 5 #01/01/2024# True *' "
+     u"AND d = 'l''a & b'",
+     u"SELECT 'a & b', \"x & y\", \"Nome Campo\" FROM t WHERE c = 'TOP 5 #01/01/2024# True *' "
+     u"AND d = 'l''a & b'",
+     nullptr},
+    {"TextAndDateFunctions",
+     u"select left$(a,100000), Mid(b, 5, 2), right(c,7), UCase(d), lcase$(e), Val(f), "
+     u"Format(g, 'dd/mm/yyyy'), Year(h), Month(h), Day(h), Len(i), Trim$(j) from t",
+     u"select sc_left(a, 100000), sc_mid(b, 5, 2), sc_right(c, 7), sc_ucase(d), sc_lcase(e), "
+     u"sc_val(f), sc_format(g, 'dd/mm/yyyy'), sc_year(h), sc_month(h), sc_day(h), length(i), "
+     u"trim(j) from t",
+     nullptr},
+    {"FunctionNamesAsColumnsStay", u"select t.Day, Year from t where Left = 1",
+     u"select t.Day AS \"t.Day\", Year from t where Left = 1", nullptr},
+    {"NestedJoinsStay",
+     u"SELECT a FROM (MovMagDettApp INNER JOIN ((FatDett INNER JOIN FatAccum ON (FatDett.Anno = "
+     u"FatAccum.FatAnno)) INNER JOIN DdtDett ON x = y) ON MovMagDettApp.RigaRifProv = "
+     u"DdtDett.RigLiv) Left join TabIva On FatDett.Iva = TabIva.Iva",
+     u"SELECT a FROM (MovMagDettApp INNER JOIN ((FatDett INNER JOIN FatAccum ON (FatDett.Anno = "
+     u"FatAccum.FatAnno)) INNER JOIN DdtDett ON x = y) ON MovMagDettApp.RigaRifProv = "
+     u"DdtDett.RigLiv) Left join TabIva On FatDett.Iva = TabIva.Iva",
+     nullptr},
+    {"ModOperator", u"select a Mod 2 from t", u"select a % 2 from t", nullptr},
+    {"DistinctRowIsDropped", u"SELECT DISTINCTROW a FROM t", u"SELECT a FROM t", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, SqlDialettoTraduce, testing::ValuesIn(casi),
+                         [](const testing::TestParamInfo<Caso> &i) { return i.param.nome; });
+
+} // namespace
+
+TEST(SqlDialetto, QualifiedColumnsGetTheirTableAsNameAndAnOrigin)
+{
+    const auto t = SqlDialetto::traduciCompleto(
+        QStringLiteral(
+            "SELECT FatTest.Stato, NoteF1.TestoNota AS Nota, Anno, 'x' AS k "
+            "FROM FatTest LEFT JOIN NoteFisse AS NoteF1 ON FatTest.Stato = NoteF1.NotaFissa"),
+        TipoDb::SQLite, catalogo, {});
+
+    EXPECT_EQ(QStringLiteral("SELECT FatTest.Stato AS \"FatTest.Stato\", NoteF1.TestoNota AS Nota, "
+                             "Anno, 'x' AS k FROM FatTest LEFT JOIN NoteFisse AS NoteF1 ON "
+                             "FatTest.Stato = NoteF1.NotaFissa"),
+              t.sql);
+    ASSERT_EQ(2, t.istanze.size());
+    EXPECT_EQ(QStringLiteral("NoteF1"), t.istanze[1].nome);
+    EXPECT_EQ(QStringLiteral("NoteFisse"), t.istanze[1].tabella);
+    EXPECT_EQ(QStringLiteral("NoteF1"), t.origini.value(QStringLiteral("nota")).istanza);
+    EXPECT_EQ(QStringLiteral("TestoNota"), t.origini.value(QStringLiteral("nota")).colonna);
+    EXPECT_EQ(QStringLiteral("Stato"), t.origini.value(QStringLiteral("fattest.stato")).colonna);
+    EXPECT_TRUE(t.origini.value(QStringLiteral("anno")).istanza.isEmpty());
+    EXPECT_FALSE(t.origini.contains(QStringLiteral("k")));
+    EXPECT_TRUE(t.aggiornabile);
+}
+
+TEST(SqlDialetto, HiddenKeysAreAddedForEveryTableOfAnUpdatableQuery)
+{
+    SqlDialetto::Opzioni opz;
+    opz.chiaviNascoste = true;
+
+    const auto join = SqlDialetto::traduciCompleto(
+        QStringLiteral("SELECT NoteF1.TestoNota FROM FatTest LEFT JOIN NoteFisse AS NoteF1 ON "
+                       "FatTest.Stato = NoteF1.NotaFissa WHERE FatTest.Anno = 2024"),
+        TipoDb::SQLite, catalogo, opz);
+    const auto raggruppata = SqlDialetto::traduciCompleto(
+        QStringLiteral("SELECT Stato, count(*) FROM FatTest GROUP BY Stato"), TipoDb::SQLite,
+        catalogo, opz);
+    const auto senzaChiave = SqlDialetto::traduciCompleto(QStringLiteral("SELECT * FROM Spese"),
+                                                          TipoDb::SQLite, catalogo, opz);
+
+    EXPECT_EQ(
+        QStringLiteral("SELECT NoteF1.TestoNota AS \"NoteF1.TestoNota\", FatTest.Anno AS "
+                       "\"#chiave#FatTest.Anno\", FatTest.NumRif AS "
+                       "\"#chiave#FatTest.NumRif\", NoteF1.NotaFissa AS "
+                       "\"#chiave#NoteF1.NotaFissa\" FROM FatTest LEFT JOIN NoteFisse AS "
+                       "NoteF1 ON FatTest.Stato = NoteF1.NotaFissa WHERE FatTest.Anno = 2024"),
+        join.sql);
+    EXPECT_FALSE(raggruppata.aggiornabile);
+    EXPECT_EQ(QStringLiteral("SELECT Stato, count(*) FROM FatTest GROUP BY Stato"),
+              raggruppata.sql);
+    EXPECT_EQ(QStringLiteral("SELECT *, Spese.rowid AS \"#chiave#Spese.rowid\" FROM Spese"),
+              senzaChiave.sql);
+}
+
+TEST(SqlDialetto, ReadsLegacyDateLiteralsMonthFirst)
+{
+    EXPECT_EQ(QDateTime(QDate(2024, 3, 15), QTime(0, 0)),
+              SqlDialetto::leggiLetteraleData(QStringLiteral("03/15/2024")));
+    EXPECT_EQ(QDateTime(QDate(2029, 1, 2), QTime(0, 0)),
+              SqlDialetto::leggiLetteraleData(QStringLiteral("1/2/29")));
+    EXPECT_EQ(QDateTime(QDate(2024, 3, 15), QTime(22, 5, 0)),
+              SqlDialetto::leggiLetteraleData(QStringLiteral("2024-03-15 10:05 PM")));
+    EXPECT_EQ(std::nullopt, SqlDialetto::leggiLetteraleData(QStringLiteral("15/03/2024")));
+    EXPECT_EQ(std::nullopt, SqlDialetto::leggiLetteraleData(QStringLiteral("abc")));
+}
