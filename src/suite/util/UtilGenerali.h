@@ -183,4 +183,17 @@ public:
                  QString &valore, const QString &iniPrincipale, const QString &iniSecondo) const;
     int LeggiIniFile(const QString &sezione, const QString &chiave, const Variant &predefinito,
                      QString &valore, const QString &file) const;
+
+    // --- Database -------------------------------------------------------------------------
+
+    /// Transactions on the program's database manager (GestDatabase::globale()), on the company
+    /// database unless a key is given; nested calls use savepoints. Error 91 when no manager
+    /// has been set up.
+    void IniziaTrans(const QString &chiaveDb = QString()) const;
+    void ConfermaTrans(const QString &chiaveDb = QString()) const;
+    void AnnullaTrans(const QString &chiaveDb = QString()) const;
+    /// Checks a database file and rebuilds it when damaged; 0 on success.
+    long RiparaDatabase(const QString &nome) const;
+    /// The legacy variable type code of a database field type code.
+    int TipoVbDaDao(int tipoDao) const;
 };
