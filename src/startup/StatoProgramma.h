@@ -13,6 +13,7 @@ class ContestoMenu;
 class FormAiuto;
 class GestDatabase;
 class MenuClient;
+class PuntatoreMouse;
 class TeldoxAiuto;
 
 /// The program-wide values: filled once by the start-up (the switches, the menu's values, the
@@ -38,12 +39,13 @@ struct StatoProgramma
     std::shared_ptr<void> possessoMenuComandi;
 
     // Windows kept program-wide, held weakly: a destroyed window reads as empty.
-    QPointer<QObject> ofrmPrincipale; ///< the hidden main window
-    QPointer<QObject> ofrmQuibelDir;  ///< print window, direct and summary invoices
-    QPointer<QObject> ofrmQuibelDett; ///< print window, retail invoices
-    QPointer<QObject> ofrmQuibelAcc;  ///< print window, accompanying invoices
-    QPointer<QObject> ofrmScaFat;     ///< e-invoice window, both variants
-    qint32 PuntatoreSalvato = 0;      ///< mouse pointer kept by ImpostaClessidra (0: default)
+    QPointer<QObject> ofrmPrincipale;           ///< the hidden main window
+    QPointer<QObject> ofrmQuibelDir;            ///< print window, direct and summary invoices
+    QPointer<QObject> ofrmQuibelDett;           ///< print window, retail invoices
+    QPointer<QObject> ofrmQuibelAcc;            ///< print window, accompanying invoices
+    QPointer<QObject> ofrmScaFat;               ///< e-invoice window, both variants
+    PuntatoreMouse *ogPuntatoreMouse = nullptr; ///< the screen's mouse pointer, when windows run
+    qint32 PuntatoreSalvato = 0; ///< mouse pointer kept by ImpostaClessidra (0: default)
     /// Ends the process once the program has closed; empty: the application's event loop ends.
     std::function<void()> FineProcesso;
 

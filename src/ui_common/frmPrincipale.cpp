@@ -2,6 +2,7 @@
 
 #include "runtime/VbError.h"
 #include "startup/StatoProgramma.h"
+#include "ui_common/PuntatoreSchermo.h"
 #include "ui_common/RegistroForm.h"
 #include "ui_common/UtilFinestre.h"
 #include "ui_common/chiusuraPrg.h"
@@ -39,6 +40,9 @@ frmPrincipale::frmPrincipale(QWidget *parent)
 
 void frmPrincipale::Form_Load()
 {
+    // The first window of every run with windows: from now on the hourglass that the engines
+    // ask for shows on the screen.
+    InstallaPuntatoreSchermo();
     oiTmpAttesa = 3000;
     impostaLoadOk(1);
 }

@@ -4,6 +4,7 @@
 #include "windows/FrmQuibel.h"
 #include "windows/frmScaFat.h"
 
+#include <QApplication>
 #include <QDialog>
 
 using namespace Qt::StringLiterals;
@@ -237,4 +238,40 @@ TEST_F(ApriFormRichiestaTest, AMenuThatIsGoneIsReportedWhenAWindowReturnsToIt)
     EXPECT_FALSE(CercaFormAperta(u"frmScaFat"_s));
     EXPECT_TRUE(FormPrincipale().timChiudi()->isActive());
     FormPrincipale().timChiudi()->stop();
+}
+
+TEST_F(ApriFormRichiestaTest, TheHelpFormStepsAsideForANewWindowWhichThenGetsTheFocus)
+{
+    QStringList chiuse;
+    auto *aiuto = (new AiutoProva(&chiuse))->apri();
+    Programma().ogFrmAiuto = aiuto;
+
+    apri(u"frmScaFat"_s);
+
+    EXPECT_FALSE(aiuto->isVisible());
+    frmPrincipale &principale = FormPrincipale();
+    EXPECT_EQ(1, principale.oiFlagVarie);
+    EXPECT_EQ(u"frmScaFat"_s, principale.osNomeForm);
+    EXPECT_TRUE(principale.TimVarie()->isActive());
+    QWidget *finestra = Forms().perNome(u"frmScaFat"_s);
+    ASSERT_TRUE(attendi([&] { return QApplication::activeWindow() == finestra; }));
+    EXPECT_FALSE(principale.TimVarie()->isActive());
+}
+
+TEST_F(ApriFormRichiestaTest, TheHelpFormInFrontOfTheActiveWindowStaysThere)
+{
+    apri(u"FrmQuibelDir"_s);
+    QWidget *finestra = Forms().perNome(u"FrmQuibelDir"_s);
+    ASSERT_TRUE(attendi([&] { return QApplication::activeWindow() == finestra; }));
+    QStringList chiuse;
+    auto *aiuto = (new AiutoProva(&chiuse))->apri();
+    Programma().ogFrmAiuto = aiuto;
+    finestra->activateWindow();
+    ASSERT_TRUE(attendi([&] { return QApplication::activeWindow() == finestra; }));
+
+    apri(u"FrmQuibelDir"_s, u"PRG2"_s);
+
+    EXPECT_TRUE(aiuto->isVisible());
+    EXPECT_EQ(QString(), qobject_cast<FormContratto *>(finestra)->osKeyLancia);
+    EXPECT_TRUE(attendi([&] { return QApplication::activeWindow() == aiuto; }));
 }

@@ -1,5 +1,5 @@
+#include "startup/clessidra.h"
 #include "ui_common/FinestreFixture.h"
-#include "ui_common/clessidra.h"
 #include "ui_common/formAperte.h"
 #include "ui_common/formModali.h"
 
@@ -69,21 +69,13 @@ TEST_F(FinestreTest, WindowsAreFoundByNameAndCaption)
     EXPECT_EQ(-1, IndiceFormAperta(u"frmScaFat"_s));
 }
 
-TEST(ImpostaClessidra, NestedCallsPutBackThePointerKeptFirst)
+TEST_F(FinestreTest, TheHourglassShowsOnTheScreen)
 {
-    Programma() = StatoProgramma{};
-    for (const int iniziale : {0, 3}) {
-        SCOPED_TRACE(iniziale);
-        ImpostaPuntatoreSchermo(iniziale);
+    ImpostaClessidra(true);
+    ASSERT_NE(nullptr, QGuiApplication::overrideCursor());
+    EXPECT_EQ(Qt::WaitCursor, QGuiApplication::overrideCursor()->shape());
 
-        ImpostaClessidra(true);
-        EXPECT_EQ(11, PuntatoreSchermo());
-        ImpostaClessidra(true);
-        EXPECT_EQ(11, PuntatoreSchermo());
-        ImpostaClessidra(false);
+    ImpostaClessidra(false);
 
-        EXPECT_EQ(iniziale, PuntatoreSchermo());
-    }
-    ImpostaPuntatoreSchermo(0);
     EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
 }

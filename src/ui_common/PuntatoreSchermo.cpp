@@ -1,4 +1,4 @@
-#include "ui_common/clessidra.h"
+#include "ui_common/PuntatoreSchermo.h"
 
 #include "startup/StatoProgramma.h"
 
@@ -10,8 +10,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int PuntatoreClessidra = 11;
 
 constexpr std::array<std::pair<int, Qt::CursorShape>, 14> Puntatori = {{
     {1, Qt::ArrowCursor},
@@ -32,7 +30,7 @@ constexpr std::array<std::pair<int, Qt::CursorShape>, 14> Puntatori = {{
 
 } // namespace
 
-int PuntatoreSchermo()
+int PuntatoreSchermo::attuale() const
 {
     const QCursor *cursore = QGuiApplication::overrideCursor();
     if (cursore == nullptr)
@@ -44,7 +42,7 @@ int PuntatoreSchermo()
     return 1;
 }
 
-void ImpostaPuntatoreSchermo(int codice)
+void PuntatoreSchermo::imposta(int codice)
 {
     const auto trovato = std::find_if(Puntatori.begin(), Puntatori.end(),
                                       [codice](const auto &p) { return p.first == codice; });
@@ -60,15 +58,8 @@ void ImpostaPuntatoreSchermo(int codice)
         QGuiApplication::setOverrideCursor(QCursor(trovato->second));
 }
 
-void ImpostaClessidra(bool pbAttiva)
+void InstallaPuntatoreSchermo()
 {
-    StatoProgramma &stato = Programma();
-    if (pbAttiva) {
-        if (PuntatoreSchermo() == PuntatoreClessidra)
-            return;
-        stato.PuntatoreSalvato = PuntatoreSchermo();
-        ImpostaPuntatoreSchermo(PuntatoreClessidra);
-    } else {
-        ImpostaPuntatoreSchermo(stato.PuntatoreSalvato);
-    }
+    static PuntatoreSchermo schermo;
+    Programma().ogPuntatoreMouse = &schermo;
 }
