@@ -19,10 +19,12 @@ QStringList LancioProgramma::argomenti(const QString &chiaveMenu, const QString 
     QString programma = chiaveProgramma;
     if (!chiaveSecondaria.isEmpty())
         programma += QLatin1Char(' ') + chiaveSecondaria;
-    QStringList argomenti{QStringLiteral("/M") + chiaveMenu, QStringLiteral("/P") + programma,
-                          QStringLiteral("/F") + finestra};
+    // Each switch and its value as two arguments: the program joins them into the command
+    // line "/M key /P prog sec /F window" that ValoreOpzione reads.
+    QStringList argomenti{QStringLiteral("/M"), chiaveMenu, QStringLiteral("/P"), programma,
+                          QStringLiteral("/F"), finestra};
     if (!fileIni.isEmpty())
-        argomenti.append(QStringLiteral("/I") + fileIni);
+        argomenti << QStringLiteral("/I") << fileIni;
     return argomenti;
 }
 

@@ -120,10 +120,10 @@ QString MenuServer::preparaLancio(const QString &finestra)
         chiave += QString::number(QRandomGenerator::system()->generate(), 16)
                       .rightJustified(8, QLatin1Char('0'));
     DatiLancioMenu dati;
-    dati.osParam = QStringLiteral("/F") + finestra;
+    dati.osParam = QStringLiteral("/F ") + finestra;
     const QString fileHelp = m_impostazioni.impostazione(QStringLiteral("FileHelp"));
     if (!fileHelp.isEmpty())
-        dati.osParam += QStringLiteral(" /H") + fileHelp;
+        dati.osParam += QStringLiteral(" /H ") + fileHelp;
     m_lanci.insert(chiave, dati);
     return chiave;
 }

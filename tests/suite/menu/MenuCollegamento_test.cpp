@@ -120,7 +120,7 @@ TEST_F(MenuCollegamento, AnswersNamedValuesAndSessionData)
     EXPECT_EQ(vb::Date::fromQDate(QDate(2024, 3, 15)), client.DataLavoro());
     EXPECT_EQ(QStringLiteral("mario"), client.Utente());
     EXPECT_EQ(QStringLiteral("PC1"), client.NomeTerminale());
-    EXPECT_EQ(QStringLiteral("/FfrmScaFat"), client.DatiLancio().osParam);
+    EXPECT_EQ(QStringLiteral("/F frmScaFat"), client.DatiLancio().osParam);
 }
 
 TEST_F(MenuCollegamento, PersonalParametersAreReadAndWrittenBack)

@@ -35,7 +35,7 @@ TEST(MenuStandinProcesso, LaunchesTheProgramAndServesItOverTheSocket)
     EXPECT_EQ(QProcess::NormalExit, menu.exitStatus());
     EXPECT_EQ(0, menu.exitCode());
     const QByteArray messaggi = sc_test::readBytes(registro);
-    EXPECT_TRUE(messaggi.contains(R"("text":"FATT frmScaFat|/FfrmScaFat|Rossi Forniture")"))
+    EXPECT_TRUE(messaggi.contains(R"("text":"FATT frmScaFat|/F frmScaFat|Rossi Forniture")"))
         << messaggi.constData();
     EXPECT_EQ(
         QStringLiteral("frmScaFat"),

@@ -2,6 +2,7 @@
 // the program does, reads and writes values, sends a message and leaves.
 #include "runtime/VbError.h"
 #include "suite/menu/MenuClientSocket.h"
+#include "suite/util/UtilGenerali.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,13 +11,12 @@
 
 namespace {
 
-QString opzione(const QStringList &argomenti, QChar lettera)
+// Reads a switch the way the program does: from the joined command line.
+QString opzione(const QStringList &argomenti, const QString &lettera)
 {
-    for (const QString &argomento : argomenti)
-        if (argomento.size() >= 2 && argomento.at(0) == QLatin1Char('/')
-            && argomento.at(1).toUpper() == lettera)
-            return argomento.mid(2);
-    return QString();
+    return UtilGenerali::istanza()
+        .ValoreOpzione(argomenti.mid(1).join(QLatin1Char(' ')), lettera)
+        .trimmed();
 }
 
 } // namespace
@@ -27,13 +27,13 @@ int main(int argc, char *argv[])
     const QStringList argomenti = QCoreApplication::arguments();
     MenuClientSocket menu;
     try {
-        const QString programma = opzione(argomenti, QLatin1Char('P'));
-        menu.Connetti(opzione(argomenti, QLatin1Char('M')),
+        const QString programma = opzione(argomenti, QStringLiteral("P"));
+        menu.Connetti(opzione(argomenti, QStringLiteral("M")),
                       programma.section(QLatin1Char(' '), 0, 0),
                       programma.section(QLatin1Char(' '), 1));
         const DatiLancioMenu dati = menu.DatiLancio();
         const QString azienda = menu.LeggiValore(QStringLiteral("DescAzie")).toText();
-        Variant finestra{opzione(argomenti, QLatin1Char('F'))};
+        Variant finestra{opzione(argomenti, QStringLiteral("F"))};
         menu.ScriviValore(QStringLiteral("Personal.Tutti.§UltimaFinestra"), finestra);
         Variant testo{programma + QLatin1Char('|') + dati.osParam + QLatin1Char('|') + azienda};
         menu.InviaComando(QStringLiteral("MsgBox"), QStringLiteral("Tutti"), testo);

@@ -1,0 +1,55 @@
+// sc-demo --crea <cartella> [--sovrascrivi]: writes the demo company into a folder.
+// Exit codes: 0 created, 1 wrong arguments or failure, 2 a company is already there.
+#include "AziendaDemo.h"
+#include "runtime/VbError.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("sc-demo"));
+
+    QCommandLineParser opzioni;
+    opzioni.setApplicationDescription(
+        QStringLiteral("Crea l'azienda dimostrativa: database dell'azienda e del menu, file INI "
+                       "del programma e impostazioni del menu."));
+    opzioni.addHelpOption();
+    const QCommandLineOption crea(QStringLiteral("crea"),
+                                  QStringLiteral("Crea l'azienda nella cartella indicata."),
+                                  QStringLiteral("cartella"));
+    const QCommandLineOption sovrascrivi(
+        QStringLiteral("sovrascrivi"),
+        QStringLiteral("Sostituisce l'azienda già presente nella cartella."));
+    opzioni.addOptions({crea, sovrascrivi});
+    opzioni.process(app);
+
+    QTextStream errori(stderr);
+    QTextStream uscita(stdout);
+    const QString cartella = opzioni.value(crea);
+    if (cartella.isEmpty() || !opzioni.positionalArguments().isEmpty()) {
+        errori << "Uso: sc-demo --crea <cartella> [--sovrascrivi]\n";
+        return 1;
+    }
+    const QString radice = QDir::cleanPath(QDir(cartella).absolutePath());
+    try {
+        if (AziendaDemo::crea(radice, opzioni.isSet(sovrascrivi))
+            == AziendaDemo::Esito::GiaPresente) {
+            errori << "Nella cartella " << radice
+                   << " c'è già un'azienda: non è stata modificata. Per sostituirla usare "
+                      "--sovrascrivi.\n";
+            return 2;
+        }
+    } catch (const VbError &e) {
+        errori << "Errore(" << e.number() << "): " << e.description() << '\n';
+        return 1;
+    }
+    uscita << "Azienda dimostrativa creata in " << radice << ": "
+           << AziendaDemo::fileAzienda().join(QStringLiteral(", ")) << ".\n"
+           << "Per avviarla: menu-standin --config " << radice
+           << " (cartella di uscita del programma: SC_OUTPUT_DIR=" << radice << "/fe).\n";
+    return 0;
+}
