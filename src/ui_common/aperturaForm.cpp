@@ -2,12 +2,12 @@
 
 #include "runtime/Variant.h"
 #include "runtime/VbError.h"
-#include "runtime/VbText.h"
 #include "startup/MenuProgramma.h"
 #include "startup/StatoProgramma.h"
 #include "suite/decode/FormAiuto.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/MessageService.h"
+#include "suite/util/UtilGenerali.h"
 #include "ui_common/FormContratto.h"
 #include "ui_common/RegistroForm.h"
 #include "ui_common/UtilFinestre.h"
@@ -21,21 +21,16 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr long ErrOggettoScaricato = 364;
 
-/// A window state given as text: its whole number when the text is a number, else 0.
+/// A window state given as text: its whole number, 0 when the text is not a number.
 int statoDaTesto(const QString &testo)
 {
-    const std::optional<double> numero = vb::parseNumber(testo);
-    if (!numero || std::abs(*numero) > 32767)
-        return 0;
-    return vb::CInt(*numero);
+    return UtilGenerali::istanza().TestoInIntero(Variant(testo), true, true);
 }
 
 bool aiutoVisibile(const FormAiuto *aiuto)
@@ -48,7 +43,7 @@ bool aiutoVisibile(const FormAiuto *aiuto)
 void consegnaChiavi(QWidget *finestra, const QString &psKeySec, const QString &psKeyLancia,
                     const QString &psKeySecLancia, const QString &psParamLancia)
 {
-    if (psKeyLancia.isEmpty())
+    if (UtilGenerali::istanza().Vuoto(Variant(psKeyLancia)))
         return;
     try {
         auto *contratto = qobject_cast<FormContratto *>(finestra);
@@ -192,7 +187,7 @@ bool ApriAttivaForm(FormContratto *&frm, const QString &psNomeForm, bool pbAttiv
             aiutoNascosto = true;
         }
         const DatiLancioMenu datiLancio = MenuProgramma().DatiLancio();
-        const int statoFinestra = vb::parseNumber(stato.StatoFinestra)
+        const int statoFinestra = vb::IsNumeric(Variant(stato.StatoFinestra))
                                       ? statoDaTesto(stato.StatoFinestra)
                                       : statoDaTesto(datiLancio.osTipoForm);
 

@@ -275,3 +275,33 @@ TEST_F(ApriFormRichiestaTest, TheHelpFormInFrontOfTheActiveWindowStaysThere)
     EXPECT_EQ(QString(), qobject_cast<FormContratto *>(finestra)->osKeyLancia);
     EXPECT_TRUE(attendi([&] { return QApplication::activeWindow() == aiuto; }));
 }
+
+TEST_F(ApriFormRichiestaTest, TheWindowStateComesFromTheSettingsOrTheLaunchData)
+{
+    struct Caso
+    {
+        QString statoFinestra;
+        QString tipoForm;
+        bool attiva;
+        bool massimizzata;
+    };
+    const QList<Caso> casi = {
+        {u"2"_s, QString(), true, true},
+        {QString(), u"2"_s, true, true},
+        {QString(), u"0"_s, true, false},
+        {u"2"_s, QString(), false, false},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(QString(caso.statoFinestra + u'|' + caso.tipoForm).toStdString());
+        Programma().StatoFinestra = caso.statoFinestra;
+        menu.datiLancio.osTipoForm = caso.tipoForm;
+
+        ApriFormRichiesta(u"frmScaFat"_s, caso.attiva, u"SEC"_s, QString(), QString(), QString());
+
+        QWidget *finestra = Forms().perNome(u"frmScaFat"_s);
+        ASSERT_NE(nullptr, finestra);
+        EXPECT_EQ(caso.massimizzata, finestra->isMaximized());
+        chiudiTutte();
+        FormPrincipale();
+    }
+}
