@@ -56,6 +56,7 @@ void consegnaChiavi(QWidget *finestra, const QString &psKeySec, const QString &p
         contratto->osParam = MenuProgramma().DatiLancio().osParam;
         contratto->AttivatoDaAltri();
     } catch (const VbError &) {
+        // A window without these members is activated as it is.
     }
 }
 
@@ -71,6 +72,7 @@ bool attivaCaricata(QWidget *trovata, const QString &psNomeForm, const QString &
         if (trovata->isHidden())
             MostraNonModale(trovata);
     } catch (const VbError &) {
+        // Behind a modal window: the focus steps below find the way.
     }
 
     QWidget *attiva = QApplication::activeWindow();
@@ -81,6 +83,7 @@ bool attivaCaricata(QWidget *trovata, const QString &psNomeForm, const QString &
                 aiuto->SetFocus();
                 return true;
             } catch (const VbError &) {
+                // The help form cannot take the focus: the window takes it instead.
             }
         }
         try {
@@ -88,6 +91,7 @@ bool attivaCaricata(QWidget *trovata, const QString &psNomeForm, const QString &
             consegnaChiavi(attiva, psKeySec, psKeyLancia, psKeySecLancia, psParamLancia);
             return true;
         } catch (const VbError &) {
+            // The active window cannot take the focus: the window found by name is tried.
         }
     }
 

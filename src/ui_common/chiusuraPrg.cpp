@@ -98,6 +98,7 @@ bool TentaChiusura(qint16 &piModo)
         try {
             aperte = VerificaFormAperte(Forms());
         } catch (const VbError &) {
+            // Unable to tell whether a window stops the close: the close is tried.
             aperte = false;
         }
         if (aperte) {
@@ -126,6 +127,7 @@ bool TerminaProgramma()
             Programma().MotivoChiusura = u"Maschera Modal"_s;
             return false;
         }
+        // Showing "Chiusura in corso" is only a courtesy: the close goes on without it.
     }
     if (!ScaricaTutteLeForm(principale.windowTitle()))
         return false;
