@@ -2,12 +2,18 @@
 
 #include "runtime/VbDate.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class ContestoMenu;
 class FormAiuto;
 class GestDatabase;
 class MenuClient;
+class PuntatoreMouse;
 class TeldoxAiuto;
 
 /// The program-wide values: filled once by the start-up (the switches, the menu's values, the
@@ -22,6 +28,26 @@ struct StatoProgramma
     TeldoxAiuto *ogTeldoxAiuto = nullptr;   ///< the decode-help library object
     FormAiuto *ogFrmAiuto = nullptr;        ///< the library's help form, kept after initialising
     ContestoMenu *ogContestoMenu = nullptr; ///< the menu context handed to the library
+
+    /// Owners of the shared objects that the close releases (ScollegaMenu), in this order: the
+    /// company's direct database connection, the database manager, the menu command holder
+    /// with its menu client. Whoever creates one stores it here with its own deleter; an empty
+    /// owner means the object belongs to someone else (a test), and only the reference is
+    /// cleared.
+    std::shared_ptr<void> possessoDbAziendaDiretto;
+    std::shared_ptr<void> possessoGestDatabase;
+    std::shared_ptr<void> possessoMenuComandi;
+
+    // Windows kept program-wide, held weakly: a destroyed window reads as empty.
+    QPointer<QObject> ofrmPrincipale;           ///< the hidden main window
+    QPointer<QObject> ofrmQuibelDir;            ///< print window, direct and summary invoices
+    QPointer<QObject> ofrmQuibelDett;           ///< print window, retail invoices
+    QPointer<QObject> ofrmQuibelAcc;            ///< print window, accompanying invoices
+    QPointer<QObject> ofrmScaFat;               ///< e-invoice window, both variants
+    PuntatoreMouse *ogPuntatoreMouse = nullptr; ///< the screen's mouse pointer, when windows run
+    qint32 PuntatoreSalvato = 0; ///< mouse pointer kept by ImpostaClessidra (0: default)
+    /// Ends the process once the program has closed; empty: the application's event loop ends.
+    std::function<void()> FineProcesso;
 
     // Start-up: switches, menu link and INI settings.
     qint32 NumeroProgramma = 38;
