@@ -177,3 +177,16 @@ TEST_F(GuidaTest, F1PressedInAWindowReachesTheViewerAndNothingElse)
     EXPECT_EQ(31395, viewer.richieste[0].contesto);
     EXPECT_EQ(u"abc"_s, f.dentro->text());
 }
+
+TEST(GuidaDelProgramma, TheMainWindowsHaveTheirPages)
+{
+    const QString cartella = QDir(qEnvironmentVariable("SC_TEST_DATA")).filePath(u"../../help"_s);
+    const QString indice = QDir::cleanPath(QDir(cartella).filePath(u"index.html"_s));
+    ASSERT_TRUE(QFileInfo::exists(indice)) << qPrintable(indice);
+    // "Stampa Fatture" and "Fattura Elettronica" by their help context ids.
+    for (qint32 contesto : {31395, 31398}) {
+        SCOPED_TRACE(contesto);
+        EXPECT_EQ(QDir(QFileInfo(indice).path()).filePath(QString::number(contesto) + u".html"_s),
+                  VisualizzatoreGuidaBrowser::paginaContesto(indice, contesto));
+    }
+}
