@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ContestoMenu;
 class FormAiuto;
@@ -104,6 +105,14 @@ struct StatoProgramma
     bool DecodHelpPersKey = false;               ///< personal "Tutti", "DecodHelpPersKey" = "S"
     qint16 StatoDecodHelp = 0;                   ///< decode-help state
     QString FormatoData = QStringLiteral("dd/mm/yyyy"); ///< INI "Configurazioni", "FormatData"
+
+    // Keyboard handling of the windows (GestisciKeyDown, GestisciKeyPress).
+    qint16 giUltimoKeyCode = 0;         ///< key code of the last key-down beyond help
+    qint16 giUltimoShift = 0;           ///< its shift state (1 Shift, 2 Ctrl, 4 Alt)
+    bool gbInvioPassa = false;          ///< Enter reaches a multi-line box as a new line
+    QString gsTestoCerca;               ///< last text searched in a text box
+    QString gsTestoSostituisci;         ///< last replacement text
+    std::optional<int> gvModoConfronto; ///< 1 ignore case, 0 respect it; unset: 1
 
     // Menu commands and hub.
     /// Menu-close flag: set while "fine" runs and by a window whose load failed; closing
