@@ -6,6 +6,7 @@
 #include "runtime/Variant.h"
 #include "suite/util/CollVett.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -114,6 +115,7 @@ private:
         bool bBolliAttivi = false;
         QString sSql;
         Currency dTotMerceImpon;
+        QHash<QString, double> percentualiCatene; // total percentage of each chain met
     };
 
     // Phases of a run, in their order; a phase that returns false ends the run.

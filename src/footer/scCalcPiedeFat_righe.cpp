@@ -180,11 +180,15 @@ void scCalcPiedeFat::accumulaGradini(scIva &iva, Currency prezzo, const Variant 
     // The goods after the discounts of a chain text: the total percentage applied to the unit
     // price, the steps rounded to the document's decimals unless intermediate prices are.
     const auto scontato = [&](const QString &catena) {
-        const double perc = CalcolaScontoTotale(catena, nullptr, 0, 6);
-        const double v = TotaleRigaScontato(prezzo, qta, perc, arrUnitIntermedio, dec);
+        auto perc = m_run.percentualiCatene.constFind(catena);
+        if (perc == m_run.percentualiCatene.constEnd())
+            perc =
+                m_run.percentualiCatene.insert(catena, CalcolaScontoTotale(catena, nullptr, 0, 6));
+        const double v = TotaleRigaScontato(prezzo, qta, *perc, arrUnitIntermedio, dec);
         return arrUnitIntermedio ? v : arrotonda(v);
     };
 
+    const double intero = TotaleRigaScontato(prezzo, qta, 0.0, false, dec);
     if (!util.Vuoto(scontoTot, 8) && vb::Trim(scontoTot.toText()) != u"0"_s) {
         const QStringList sconti = util.DividiTesto(scontoTot.toText(), u"+"_s);
         const qint16 n = qint16(sconti.size() + 1);
@@ -205,9 +209,9 @@ void scCalcPiedeFat::accumulaGradini(scIva &iva, Currency prezzo, const Variant 
     } else {
         if (iva.oiNumSconti == 0)
             iva.PrepMerceSco(1);
-        const double pieno = arrotonda(TotaleRigaScontato(prezzo, qta, 0.0, false, dec));
+        const double pieno = arrotonda(intero);
         for (qint16 s = 2; s <= iva.oiNumSconti; ++s)
             aggiungi(s, pieno);
     }
-    aggiungi(1, TotaleRigaScontato(prezzo, qta, 0.0, false, dec));
+    aggiungi(1, intero);
 }
