@@ -28,14 +28,25 @@ TEST(VerRegPwd, RuleTable)
         int atteso;
     };
     const Caso casi[] = {
-        {u"OZ0"_s, u"abcdefgh"_s, 2}, {u"OZ0"_s, u"Abcdefgh"_s, 4}, {u"OZ0"_s, u"Abcdefg!"_s, 5},
-        {u"OZ0"_s, u"Abcdef!1"_s, 0}, {u"OZ0"_s, u"ABCDEFGH"_s, 2}, {u""_s, u"abcdefgh"_s, 0},
-        {u""_s, u"abcdefg"_s, 1},     {u"OZ0"_s, u"Ab!1"_s, 1},     {u"xY1"_s, u"abc defg"_s, 3},
-        {u"xY1"_s, u"abc,defg"_s, 3}, {u"xY1"_s, u"abcdefg1"_s, 6}, {u"xY1"_s, u"abcdefgh"_s, 0},
-        {u"oz"_s, u"abcdefgh"_s, 0}, // the rule's letters are compared by case
-        {u"O"_s, u"Abcdefgh"_s, 0},   {u"-Z"_s, u"abcdèfgh"_s, 0}, // an accented letter is a
-                                                                   // special character
-        {u"-Z"_s, u"abcdefgh"_s, 4},  {u"--0"_s, u"abcdefgh"_s, 5},
+        {u"OZ0"_s, u"abcdefgh"_s, 2},
+        {u"OZ0"_s, u"Abcdefgh"_s, 4},
+        {u"OZ0"_s, u"Abcdefg!"_s, 5},
+        {u"OZ0"_s, u"Abcdef!1"_s, 0},
+        {u"OZ0"_s, u"ABCDEFGH"_s, 2},
+        {u""_s, u"abcdefgh"_s, 0},
+        {u""_s, u"abcdefg"_s, 1},
+        {u"OZ0"_s, u"Ab!1"_s, 1},
+        {u"xY1"_s, u"abc defg"_s, 3},
+        {u"xY1"_s, u"abc,defg"_s, 3},
+        {u"xY1"_s, u"abcdefg1"_s, 6},
+        {u"xY1"_s, u"abcdefgh"_s, 0},
+        // The rule's letters are compared by case.
+        {u"oz"_s, u"abcdefgh"_s, 0},
+        {u"O"_s, u"Abcdefgh"_s, 0},
+        // An accented letter is a special character.
+        {u"-Z"_s, u"abcdèfgh"_s, 0},
+        {u"-Z"_s, u"abcdefgh"_s, 4},
+        {u"--0"_s, u"abcdefgh"_s, 5},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(c.atteso, ScPassWord::VerRegPwd(c.regola, c.password))

@@ -98,29 +98,37 @@ TEST_F(Matricole, NothingWithoutSerialCount)
 }
 
 // A refused serial is shown with its statement, the others are still copied, the caller learns
-// of it, and the caller's transaction can still be committed.
+// of it, and a transaction of the caller can still be committed.
 TEST_F(Matricole, ARefusedSerialIsReportedAndTheCopyGoesOn)
 {
-    db.inserisci("MovMagMatrApp", {{"Anno", 2026},
-                                   {"NumReg", 77},
-                                   {"RigLiv", 1},
-                                   {"Matricola", u"SN-A"_s},
-                                   {"TipOpe", u"X"_s}});
-    const QString riga = apriRiga(1, u"2"_s);
+    for (const bool transazione : {false, true}) {
+        SCOPED_TRACE(transazione ? "inside a transaction" : "without a transaction");
+        db.esegui(u"DELETE FROM MovMagMatrApp"_s);
+        db.inserisci("MovMagMatrApp", {{"Anno", 2026},
+                                       {"NumReg", 77},
+                                       {"RigLiv", 1},
+                                       {"Matricola", u"SN-A"_s},
+                                       {"TipOpe", u"X"_s}});
+        messaggi.azzera();
+        const QString riga = apriRiga(1, u"2"_s);
 
-    gestore.IniziaTrans();
-    const bool esito = CopiaMatricole(rs, riga, u"FatMatr"_s, u"FatDett"_s, u"MovMagMatrApp"_s,
-                                      u"NumReg"_s, 2026, 77, -1, QString());
-    gestore.ConfermaTrans();
+        if (transazione)
+            gestore.IniziaTrans();
+        const bool esito = CopiaMatricole(rs, riga, u"FatMatr"_s, u"FatDett"_s, u"MovMagMatrApp"_s,
+                                          u"NumReg"_s, 2026, 77, -1, QString());
+        if (transazione)
+            gestore.ConfermaTrans();
 
-    EXPECT_FALSE(esito);
-    EXPECT_EQ((QStringList{u"2026/77/1 SN-A X"_s, u"2026/77/1 SN-B R"_s}), copiate());
-    ASSERT_EQ(1, messaggi.messaggi().size());
-    EXPECT_EQ(u"Matricola non inserita nel file di destinazione\r\n"
-              "INSERT INTO MovMagMatrApp (Anno, NumReg, RigLiv, Matricola, TipOpe)"
-              " VALUES (2026,77,1,'SN-A','G')"_s,
-              messaggi.messaggi().at(0).testo);
-    EXPECT_EQ(QStringList{u"&Ok"_s}, messaggi.messaggi().at(0).pulsanti);
+        EXPECT_FALSE(esito);
+        EXPECT_EQ(0, gestore.LivelloTrans());
+        EXPECT_EQ((QStringList{u"2026/77/1 SN-A X"_s, u"2026/77/1 SN-B R"_s}), copiate());
+        ASSERT_EQ(1, messaggi.messaggi().size());
+        EXPECT_EQ(u"Matricola non inserita nel file di destinazione\r\n"
+                  "INSERT INTO MovMagMatrApp (Anno, NumReg, RigLiv, Matricola, TipOpe)"
+                  " VALUES (2026,77,1,'SN-A','G')"_s,
+                  messaggi.messaggi().at(0).testo);
+        EXPECT_EQ(QStringList{u"&Ok"_s}, messaggi.messaggi().at(0).pulsanti);
+    }
 }
 
 TEST_F(Matricole, OtherDatabaseErrorsRise)
