@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// Article data keyed by levels, and pieces of SQL built from outside values. Every value goes into
+// Article data keyed by levels, and SQL fragments built from outside values. Every value goes into
 // the SQL text as a literal of UtilGenerali::ValoreSql; table and field names are the callers'
 // own constants.
 
