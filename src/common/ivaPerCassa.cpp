@@ -1,5 +1,6 @@
 #include "common/ivaPerCassa.h"
 
+#include "common/codiciConto.h"
 #include "common/gestoreProgramma_p.h"
 #include "runtime/VbError.h"
 #include "runtime/VbText.h"
@@ -17,37 +18,23 @@ bool si(const QString &flag)
     return flag.compare(u"S"_s, Qt::CaseInsensitive) == 0;
 }
 
-// An account code split into group, master and account: "01-02-9" and "01029" alike.
-struct PartiConto
-{
-    QString gruppo;
-    QString mastro;
-    QString conto;
-};
-
-PartiConto partiConto(const QString &codice)
-{
-    if (codice.contains(u'-'))
-        return {vb::Left(codice, 2), vb::Mid(codice, 4, 2), vb::Mid(codice, 7)};
-    return {vb::Left(codice, 2), vb::Mid(codice, 3, 2), vb::Mid(codice, 5)};
-}
-
 // The VAT-for-cash flag of the accounting entry of a document, when there is one.
 std::optional<QString> ivaPerCassaMovimento(const QString &conto, const QString &preDoc,
                                             const QString &numDoc, vb::Date dataDoc)
 {
     const UtilGenerali &util = UtilGenerali::istanza();
-    const PartiConto parti = partiConto(conto);
-    const QString sql =
-        u"Select MovPnTes.IvaPerCassa"_s + u" from MovPnTes inner Join MovPnDett"_s
-        + u" on MovPnTes.Anno = MovPnDett.Anno"_s + u" and MovPnTes.NumReg = MovPnDett.NumReg"_s
-        + u" Where MovPnTes.PreDoc = "_s + util.ValoreSql(Variant(preDoc), 8)
-        + u" And MovPnTes.NumDoc = "_s + util.ValoreSql(Variant(numDoc), 8)
-        + u" And MovPnTes.DataDoc = "_s + util.ValoreSql(Variant(dataDoc), 7)
-        + u" And MovPnDett.GruppoPartita = "_s + util.ValoreSql(Variant(parti.gruppo), 8)
-        + u" And MovPnDett.MastroPartita = "_s + util.ValoreSql(Variant(parti.mastro), 8)
-        + u" And MovPnDett.ContoPartita = "_s + util.ValoreSql(Variant(parti.conto), 8)
-        + u" And MovPnDett.RigReg = 1"_s;
+    QString gruppo, mastro, contoPartita;
+    ScomponiConto(conto, gruppo, mastro, contoPartita);
+    const QString sql = u"Select MovPnTes.IvaPerCassa"_s + u" from MovPnTes inner Join MovPnDett"_s
+                        + u" on MovPnTes.Anno = MovPnDett.Anno"_s
+                        + u" and MovPnTes.NumReg = MovPnDett.NumReg"_s
+                        + u" Where MovPnTes.PreDoc = "_s + util.ValoreSql(Variant(preDoc), 8)
+                        + u" And MovPnTes.NumDoc = "_s + util.ValoreSql(Variant(numDoc), 8)
+                        + u" And MovPnTes.DataDoc = "_s + util.ValoreSql(Variant(dataDoc), 7)
+                        + u" And MovPnDett.GruppoPartita = "_s + util.ValoreSql(Variant(gruppo), 8)
+                        + u" And MovPnDett.MastroPartita = "_s + util.ValoreSql(Variant(mastro), 8)
+                        + u" And MovPnDett.ContoPartita = "_s
+                        + util.ValoreSql(Variant(contoPartita), 8) + u" And MovPnDett.RigReg = 1"_s;
     GestRecordset rs;
     const QString chiave = rs.Apri(gestoreDbProgramma(), QString(), QString(), sql, false,
                                    GestRecordset::TipoSnapshot);

@@ -2,16 +2,21 @@
 
 #include "runtime/VbDate.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class ContestoMenu;
 class FormAiuto;
 class GestDatabase;
 class GestRecordset;
 class MenuClient;
+class PuntatoreMouse;
 class TeldoxAiuto;
 
 /// The e-invoicing hub's table of document states: four parallel lists with the indices 0 to 23;
@@ -39,6 +44,26 @@ struct StatoProgramma
     TeldoxAiuto *ogTeldoxAiuto = nullptr;   ///< the decode-help library object
     FormAiuto *ogFrmAiuto = nullptr;        ///< the library's help form, kept after initialising
     ContestoMenu *ogContestoMenu = nullptr; ///< the menu context handed to the library
+
+    /// Owners of the shared objects that the close releases (ScollegaMenu), in this order: the
+    /// company's direct database connection, the database manager, the menu command holder
+    /// with its menu client. Whoever creates one stores it here with its own deleter; an empty
+    /// owner means the object belongs to someone else (a test), and only the reference is
+    /// cleared.
+    std::shared_ptr<void> possessoDbAziendaDiretto;
+    std::shared_ptr<void> possessoGestDatabase;
+    std::shared_ptr<void> possessoMenuComandi;
+
+    // Windows kept program-wide, held weakly: a destroyed window reads as empty.
+    QPointer<QObject> ofrmPrincipale;           ///< the hidden main window
+    QPointer<QObject> ofrmQuibelDir;            ///< print window, direct and summary invoices
+    QPointer<QObject> ofrmQuibelDett;           ///< print window, retail invoices
+    QPointer<QObject> ofrmQuibelAcc;            ///< print window, accompanying invoices
+    QPointer<QObject> ofrmScaFat;               ///< e-invoice window, both variants
+    PuntatoreMouse *ogPuntatoreMouse = nullptr; ///< the screen's mouse pointer, when windows run
+    qint32 PuntatoreSalvato = 0; ///< mouse pointer kept by ImpostaClessidra (0: default)
+    /// Ends the process once the program has closed; empty: the application's event loop ends.
+    std::function<void()> FineProcesso;
 
     // Start-up: switches, menu link and INI settings.
     qint32 NumeroProgramma = 38;
@@ -95,6 +120,14 @@ struct StatoProgramma
     bool DecodHelpPersKey = false;               ///< personal "Tutti", "DecodHelpPersKey" = "S"
     qint16 StatoDecodHelp = 0;                   ///< decode-help state
     QString FormatoData = QStringLiteral("dd/mm/yyyy"); ///< INI "Configurazioni", "FormatData"
+
+    // Keyboard handling of the windows (GestisciKeyDown, GestisciKeyPress).
+    qint16 giUltimoKeyCode = 0;         ///< key code of the last key-down beyond help
+    qint16 giUltimoShift = 0;           ///< its shift state (1 Shift, 2 Ctrl, 4 Alt)
+    bool gbInvioPassa = false;          ///< Enter reaches a multi-line box as a new line
+    QString gsTestoCerca;               ///< last text searched in a text box
+    QString gsTestoSostituisci;         ///< last replacement text
+    std::optional<int> gvModoConfronto; ///< 1 ignore case, 0 respect it; unset: 1
 
     // Menu commands and hub.
     /// Menu-close flag: set while "fine" runs and by a window whose load failed; closing

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -123,6 +124,23 @@ RispostaFile WidgetMessageService::apriFile(const RichiestaFile &richiesta)
 RispostaFile WidgetMessageService::salvaFile(const RichiestaFile &richiesta)
 {
     return mostraDialogoFile(richiesta, QFileDialog::AcceptSave);
+}
+
+RispostaFile WidgetMessageService::scegliCartella(const RichiestaFile &richiesta)
+{
+    const QString inizio = richiesta.cartellaIniziale.isEmpty()
+                               ? QFileInfo(richiesta.nomeFile).path()
+                               : richiesta.cartellaIniziale;
+    QFileDialog dialogo(QApplication::activeWindow(), richiesta.titolo, inizio);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::Directory);
+    dialogo.setOption(QFileDialog::ShowDirsOnly, true);
+    RispostaFile risposta;
+    if (dialogo.exec() == QDialog::Accepted) {
+        risposta.file = dialogo.selectedFiles().mid(0, 1);
+        risposta.indiceFiltro = 1;
+    }
+    return risposta;
 }
 
 QStringList WidgetMessageService::filtriFile(const QString &filtro)

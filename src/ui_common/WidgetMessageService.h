@@ -13,6 +13,7 @@ public:
                      const QString &defaultText) override;
     RispostaFile apriFile(const RichiestaFile &richiesta) override;
     RispostaFile salvaFile(const RichiestaFile &richiesta) override;
+    RispostaFile scegliCartella(const RichiestaFile &richiesta) override;
 
     /// A legacy file filter ("Testo|*.txt|Tutti|*.*") as the toolkit's name filters
     /// ("Testo (*.txt)", "Tutti (*.*)"); several patterns split by ";" become one filter.

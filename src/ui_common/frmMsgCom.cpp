@@ -3,6 +3,7 @@
 #include "runtime/VbError.h"
 #include "suite/messages/ImpostazioniMessaggi.h"
 #include "suite/messages/messaggiErrore.h"
+#include "ui_common/codiciTasto.h"
 #include "ui_common/guida.h"
 #include "ui_common/ridimensiona.h"
 #include "ui_common/schermo.h"
@@ -33,20 +34,6 @@ QString testoPerSchermo(QString testo)
     testo.replace(u"\r\n"_s, u"\n"_s);
     testo.replace(u'\r', u'\n');
     return testo;
-}
-
-/// The legacy key code of a key (function keys 112 on, letters and digits as their codes) and
-/// the shift state (1 Shift, 2 Ctrl, 4 Alt): what the help keys look at.
-void codiceTasto(const QKeyEvent *event, int &KeyCode, int &Shift)
-{
-    const int key = event->key();
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        KeyCode = 112 + (key - Qt::Key_F1);
-    else
-        KeyCode = key <= 0xFF ? key : 0;
-    const Qt::KeyboardModifiers mod = event->modifiers();
-    Shift = (mod & Qt::ShiftModifier ? 1 : 0) | (mod & Qt::ControlModifier ? 2 : 0)
-            | (mod & Qt::AltModifier ? 4 : 0);
 }
 
 } // namespace
@@ -291,9 +278,9 @@ void frmMsgCom::Form_KeyDown(int &KeyCode, int &Shift)
 bool frmMsgCom::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        int KeyCode = 0;
-        int Shift = 0;
-        codiceTasto(static_cast<QKeyEvent *>(event), KeyCode, Shift);
+        const TastoVb tasto = tastoVb(static_cast<QKeyEvent *>(event));
+        int KeyCode = tasto.KeyCode;
+        int Shift = tasto.Shift;
         bool consumato = false;
         vb::guarded("Form_KeyDown", [&] {
             if (KeyCode == 0)

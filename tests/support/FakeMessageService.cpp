@@ -105,6 +105,11 @@ RispostaFile FakeMessageService::salvaFile(const RichiestaFile &richiesta)
     return file("SalvaFile", richiesta);
 }
 
+RispostaFile FakeMessageService::scegliCartella(const RichiestaFile &richiesta)
+{
+    return file("ScegliCartella", richiesta);
+}
+
 RispostaFile FakeMessageService::file(const char *tipo, const RichiestaFile &richiesta)
 {
     Messaggio m;

@@ -20,7 +20,7 @@ public:
     /// One message as asked and answered.
     struct Messaggio
     {
-        QString tipo; ///< "msgCom", "MsgBox", "InputBox", "ApriFile", "SalvaFile"
+        QString tipo; ///< "msgCom", "MsgBox", "InputBox", "ApriFile", "SalvaFile", "ScegliCartella"
         QString titolo;
         QString testo;
         QStringList pulsanti;
@@ -52,6 +52,8 @@ public:
                      const QString &defaultText) override;
     RispostaFile apriFile(const RichiestaFile &richiesta) override;
     RispostaFile salvaFile(const RichiestaFile &richiesta) override;
+    /// Answered from the same queue as the file dialogs.
+    RispostaFile scegliCartella(const RichiestaFile &richiesta) override;
 
 private:
     RispostaFile file(const char *tipo, const RichiestaFile &richiesta);

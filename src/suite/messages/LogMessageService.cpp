@@ -59,6 +59,24 @@ RispostaFile LogMessageService::salvaFile(const RichiestaFile &richiesta)
     return rispostaFile("SalvaFile", richiesta, false);
 }
 
+RispostaFile LogMessageService::scegliCartella(const RichiestaFile &richiesta)
+{
+    RispostaFile risposta;
+    const QString cartella = richiesta.cartellaIniziale.isEmpty()
+                                 ? QFileInfo(richiesta.nomeFile).path()
+                                 : richiesta.cartellaIniziale;
+    if (!richiesta.cartellaIniziale.isEmpty() || !richiesta.nomeFile.isEmpty()) {
+        if (QFileInfo(cartella).isDir())
+            risposta.file << cartella;
+    }
+    scrivi({{u"kind"_s, u"ScegliCartella"_s},
+            {u"title"_s, richiesta.titolo},
+            {u"text"_s, cartella},
+            {u"buttons"_s, QJsonArray{u"OK"_s, u"Annulla"_s}},
+            {u"answer"_s, risposta.primo()}});
+    return risposta;
+}
+
 RispostaFile LogMessageService::rispostaFile(const char *tipo, const RichiestaFile &richiesta,
                                              bool deveEsistere) const
 {

@@ -26,6 +26,8 @@ public:
     RispostaFile apriFile(const RichiestaFile &richiesta) override;
     /// The suggested file (in the start folder when it names no folder); cancelled when none.
     RispostaFile salvaFile(const RichiestaFile &richiesta) override;
+    /// The start folder when it exists, else cancelled.
+    RispostaFile scegliCartella(const RichiestaFile &richiesta) override;
 
 private:
     void scrivi(const QJsonObject &riga) const;

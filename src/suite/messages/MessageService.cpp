@@ -129,6 +129,11 @@ public:
         avvisa("SalvaFile");
         return {};
     }
+    RispostaFile scegliCartella(const RichiestaFile &) override
+    {
+        avvisa("ScegliCartella");
+        return {};
+    }
 
 private:
     // The text itself may name customers: only the kind is logged.

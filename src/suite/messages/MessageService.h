@@ -115,6 +115,9 @@ public:
                              const QString &defaultText) = 0;
     virtual RispostaFile apriFile(const RichiestaFile &richiesta) = 0;
     virtual RispostaFile salvaFile(const RichiestaFile &richiesta) = 0;
+    /// A folder dialog: the chosen folder as the only file of the answer, starting from
+    /// cartellaIniziale (or the folder of nomeFile); the filter and the file name are not used.
+    virtual RispostaFile scegliCartella(const RichiestaFile &richiesta) = 0;
 
     /// A yes/no question in the message window ("&Sì", "&No"): true only when "&Sì" was pressed.
     bool domandaSiNo(const QString &testo, const std::optional<QString> &titolo = std::nullopt,

@@ -103,6 +103,24 @@ TEST_F(ConLog, FileDialogsTakeTheSuggestedFile)
     EXPECT_EQ(2, leggiRighe(m_file).size());
 }
 
+TEST_F(ConLog, FolderDialogsTakeTheStartFolderWhenItExists)
+{
+    RichiestaFile cartella;
+    cartella.titolo = u"Directory per stunnel"_s;
+    cartella.cartellaIniziale = m_dir.path();
+    const RispostaFile scelta = MessageService::attivo().scegliCartella(cartella);
+    EXPECT_EQ(m_dir.path(), scelta.primo());
+
+    cartella.cartellaIniziale = m_dir.filePath(u"manca"_s);
+    EXPECT_TRUE(MessageService::attivo().scegliCartella(cartella).annullata());
+
+    const QList<QJsonObject> righe = leggiRighe(m_file);
+    ASSERT_EQ(2, righe.size());
+    EXPECT_EQ(u"ScegliCartella"_s, righe[0][u"kind"_s].toString());
+    EXPECT_EQ(m_dir.path(), righe[0][u"answer"_s].toString());
+    EXPECT_EQ(u""_s, righe[1][u"answer"_s].toString());
+}
+
 TEST(LogMessageService, AnUnwritableLogStillAnswers)
 {
     LogMessageService log(u"/nonexistent-folder/x/messaggi.jsonl"_s);

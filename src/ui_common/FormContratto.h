@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class BarraComandi;
+class QCloseEvent;
+class QToolBar;
+
+/// A window of the program as the shared code sees it: its launch keys, its load outcome, the
+/// menu hand-over, the scaling and look-up members, and the load and unload that keep the list
+/// of loaded windows (Forms()). The optional members do nothing unless a window overrides
+/// them; a required member that a window lacks raises error 438 where it is used.
+///
+/// Load runs Form_Load; unload runs Form_Unload, which may refuse (Cancel); a window closed
+/// from its title bar unloads the same way and is then destroyed.
+class FormContratto : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// nome is the window's name (its objectName), as the shared code finds it.
+    explicit FormContratto(const QString &nome, QWidget *parent = nullptr);
+    ~FormContratto() override;
+
+    // Launch and identity.
+    /// The window's key in the menu program.
+    virtual QString osKeySec() const { return m_osKeySec; }
+    virtual void setOsKeySec(const QString &chiave) { m_osKeySec = chiave; }
+    QString osKeyLancia;    ///< key of the program that launched the window
+    QString osKeySecLancia; ///< its secondary key
+    QString osParamLancia;  ///< its parameter
+    QString osParam;        ///< the window's launch parameters
+    /// Outcome of the load: 0 before loading, 1 when it completed, -1 when it failed.
+    qint16 oiLoadOk() const { return m_oiLoadOk; }
+    /// Another program re-activated the window (its launch members are new). Optional.
+    virtual void AttivatoDaAltri() {}
+
+    // Menu hand-over (optional).
+    /// Offers the window to the menu as a hand-over target.
+    virtual void PassaA() {}
+    /// Brings the menu program forward.
+    virtual void MenuFrm() {}
+
+    // Set-up and scaling.
+    qint16 oiAbilRW = 1;    ///< 0 read only, 1 read and write
+    double odRisVidVal = 1; ///< scale factor applied to the window
+    QString osRisVidKey;    ///< the window's key in the INI section "Risoluzione Video"
+
+    // Text boxes and look-ups.
+    /// Element Index of the text-box array "txt"; error 340 when there is none.
+    QWidget *txt(int Index) const;
+    /// Element Index of the second text-box array "txtAppo"; error 340 when there is none.
+    QWidget *txtAppo(int Index) const;
+    /// Key-up handler of "txt": starts the look-up of a field as if its key had been pressed.
+    virtual void txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift);
+    virtual void txtAppo_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift);
+    /// Modal display state: 1 shown modally, 2 hidden for a look-up window, 0 otherwise.
+    qint16 oiNoHelp = 0;
+
+    // Command bars (optional: no window of the program has them).
+    virtual BarraComandi *ogComPag() const { return nullptr; }
+    virtual BarraComandi *ogLinPag() const { return nullptr; }
+    virtual BarraComandi *ogLisPag() const { return nullptr; }
+    virtual BarraComandi *ogComlin() const { return nullptr; }
+    virtual QToolBar *tolComPag() const { return nullptr; }
+    virtual QToolBar *tolLinPag() const { return nullptr; }
+    virtual QToolBar *tolComlin() const { return nullptr; }
+    /// Runs the command of the bar button with that key.
+    virtual void ButtonComando(const QString &chiave) { Q_UNUSED(chiave); }
+    /// The record counter box.
+    virtual QWidget *txtRiga() const { return nullptr; }
+
+    // Load and unload.
+    bool Caricata() const { return m_caricata; }
+    /// Load: enters the list of loaded windows and runs Form_Load (nothing when loaded).
+    /// An error of Form_Load rises, the window staying loaded.
+    void Carica();
+    /// Unload: runs Form_Unload; false when it refused, true when the window is no longer
+    /// loaded (hidden and out of the list). An error of Form_Unload rises, the window staying
+    /// loaded.
+    bool Scarica();
+    /// Unloads without asking Form_Unload: for a window whose close handler failed.
+    void ScaricaForzata();
+    /// Unload, then destroy: false when Form_Unload refused. Errors rise as for Scarica.
+    bool ScaricaEDistruggi();
+    /// Destroys the window once control is back in the event loop; from now on the program-wide
+    /// references read it as empty. An unloaded window only.
+    void Distruggi();
+    bool Distrutta() const { return m_distrutta; }
+
+protected:
+    virtual void Form_Load() {}
+    /// Cancel set to a non-zero value keeps the window loaded.
+    virtual void Form_Unload(qint16 &Cancel) { Q_UNUSED(Cancel); }
+    void impostaLoadOk(qint16 valore) { m_oiLoadOk = valore; }
+
+    /// The title-bar close: unloads (errors reported, the window then stays) and destroys.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QString m_osKeySec;
+    qint16 m_oiLoadOk = 0;
+    bool m_caricata = false;
+    bool m_distrutta = false;
+};
+
+/// The contract window behind a program-wide reference: nullptr when empty, not a contract
+/// window, or already destroyed.
+FormContratto *FinestraViva(QObject *riferimento);

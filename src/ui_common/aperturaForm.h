@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class FormContratto;
+
+// Opening the windows the menu asks for, and leaving them.
+
+/// Opens or activates the window named by the menu ("FrmQuibelDir", "FrmQuibelDett",
+/// "frmQuibelAcc", "frmScaFat", "frmScaFatAcc"; trimmed, letter case ignored), setting its
+/// variant; an empty or unknown name shows "La form richiesta e' inesistente" and asks for the
+/// deferred close.
+void ApriFormRichiesta(const QString &psNomeForm, bool pbAttiva, const QString &psKeySec,
+                       const QString &psKeyLancia, const QString &psKeySecLancia,
+                       const QString &psParamLancia);
+
+/// Loads and shows the window, or brings it forward when it is loaded, and hands it the keys
+/// of the program that launched it. True when the window ends up open and active. frm is
+/// in-out: it holds the window shown.
+bool ApriAttivaForm(FormContratto *&frm, const QString &psNomeForm, bool pbAttiva,
+                    const QString &psKeySec, const QString &psKeyLancia,
+                    const QString &psKeySecLancia, const QString &psParamLancia);
+
+/// Shows a message in the system message box with a visible owner (style 0 when omitted);
+/// with the close flag asks for the deferred close of the program.
+void MostraMessaggioChiudi(const QString &psMessaggio, std::optional<int> pvStile, bool pbChiudi);
+
+/// The last step of a window's close: gives control back to the launching program, or brings
+/// the menu forward (not while the menu-close flag is set), asks for the deferred close of the
+/// program and tells the menu that the window closed.
+void ChiusuraForm(FormContratto *frm, bool pbRitorno);
+
+/// Gives control back to the program that launched a window (MenuClient.RestituisciControllo).
+void TornaAlChiamante(const QString &psKeyLancia, const QString &psKeySecLancia,
+                      const QString &psParamLancia);
+
+/// The program's hook that brings the menu forward: TornaAlMenu.
+void AttivaMenu();
+/// Brings the menu program forward; "Il menu non è più disponibile" when it is gone.
+void TornaAlMenu();

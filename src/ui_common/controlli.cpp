@@ -1,0 +1,63 @@
+#include "ui_common/controlli.h"
+
+#include <QApplication>
+#include <QVariant>
+#include <QWidget>
+
+namespace controlli {
+
+QList<QWidget *> elenco(QWidget *frm)
+{
+    QList<QWidget *> risultato;
+    if (!frm)
+        return risultato;
+    const QList<QWidget *> figli = frm->findChildren<QWidget *>();
+    for (QWidget *w : figli) {
+        const QString nome = w->objectName();
+        if (nome.isEmpty() || nome.startsWith(QLatin1String("qt_")) || w->isWindow())
+            continue;
+        if (w->window() != frm)
+            continue;
+        risultato << w;
+    }
+    return risultato;
+}
+
+bool haNome(const QWidget *controllo, const QString &nome)
+{
+    return controllo && controllo->objectName().compare(nome, Qt::CaseInsensitive) == 0;
+}
+
+int indice(const QWidget *controllo)
+{
+    const QVariant valore = controllo ? controllo->property("vbIndex") : QVariant();
+    return valore.isValid() ? valore.toInt() : -1;
+}
+
+QWidget *membro(QWidget *frm, const QString &nome, int numero)
+{
+    for (QWidget *w : elenco(frm)) {
+        if (haNome(w, nome) && indice(w) == numero)
+            return w;
+    }
+    return nullptr;
+}
+
+QWidget *finestraAttiva()
+{
+    if (QWidget *attiva = QApplication::activeWindow())
+        return attiva;
+    if (QWidget *focus = QApplication::focusWidget())
+        return focus->window();
+    return nullptr;
+}
+
+QWidget *controlloAttivo()
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        return focus;
+    QWidget *finestra = finestraAttiva();
+    return finestra ? finestra->focusWidget() : nullptr;
+}
+
+} // namespace controlli

@@ -1,0 +1,188 @@
+#include "ui_common/impostaForm.h"
+
+#include "runtime/VbError.h"
+#include "runtime/VbText.h"
+#include "startup/StatoProgramma.h"
+#include "ui_common/barraComandi.h"
+#include "ui_common/casellaTesto.h"
+#include "ui_common/coloriVb.h"
+#include "ui_common/controlli.h"
+#include "ui_common/ridimensiona.h"
+#include "ui_common/tastiera.h"
+#include "ui_common/utilitaLocali.h"
+
+#include <QLabel>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+AvvisoCaricamento *&avvisoInstallato()
+{
+    static AvvisoCaricamento *avviso = nullptr;
+    return avviso;
+}
+
+/// The command bars whose flags are set, by the names of the window's members.
+QList<BarraComandi *> barreScelte(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinPag,
+                                  bool pbLisPag)
+{
+    QList<BarraComandi *> barre;
+    const auto aggiungi = [&](bool scelta, const char *nome) {
+        if (scelta)
+            if (BarraComandi *b = barreComandi::barra(frm, nome))
+                barre << b;
+    };
+    aggiungi(pbComPag, "ogComPag");
+    aggiungi(pbLinPag, "ogLinPag");
+    aggiungi(pbLisPag, "ogLisPag");
+    aggiungi(pbComlin, "ogComlin");
+    return barre;
+}
+
+void coloraFinestra(QWidget *frm, qint32 colore, const QString &mantenuti)
+{
+    coloriVb::impostaSfondo(frm, colore);
+    for (QWidget *w : controlli::elenco(frm)) {
+        if (coloriVb::sfondo(w) != coloriVb::FacciaPulsante)
+            continue;
+        if (mantenuti.contains(w->objectName() + u',', Qt::CaseInsensitive))
+            // Kept: shown in the button face, not in the colour the window passes on.
+            coloriVb::impostaSfondo(w, coloriVb::FacciaPulsante);
+        else
+            coloriVb::impostaSfondo(w, colore);
+    }
+}
+
+} // namespace
+
+AvvisoCaricamento *AvvisoCaricamento::installato()
+{
+    return avvisoInstallato();
+}
+
+AvvisoCaricamento *AvvisoCaricamento::installa(AvvisoCaricamento *avviso)
+{
+    AvvisoCaricamento *prima = avvisoInstallato();
+    avvisoInstallato() = avviso;
+    return prima;
+}
+
+QString ComponiCaption(const QString &psCaption, const std::optional<QString> &pvSuffisso)
+{
+    return psCaption + u" - "_s + pvSuffisso.value_or(Programma().DescAzienda);
+}
+
+void ImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinPag, bool pbIgnorato1,
+                 bool pbLisPag, bool pbIgnorato2, bool pbControllaRO, bool pbSenzaAvviso,
+                 bool pbRidimensiona, const QString &psColoriMantenuti)
+{
+    Q_UNUSED(pbIgnorato1);
+    Q_UNUSED(pbIgnorato2);
+    const StatoProgramma &stato = Programma();
+    if (stato.ColoreSfondoForm != 0)
+        coloraFinestra(frm, stato.ColoreSfondoForm, psColoriMantenuti);
+
+    if (!pbSenzaAvviso) {
+        // A missing or failing loading notice changes nothing else.
+        if (AvvisoCaricamento *avviso = AvvisoCaricamento::installato()) {
+            vb::guarded("ImpostaForm", [&] {
+                avviso->mostra(u"Caricamento maschera"_s,
+                               u"Caricamento maschera "_s + frm->windowTitle());
+            });
+        }
+    }
+
+    for (QLabel *etichetta : frm->findChildren<QLabel *>()) {
+        // Without a buddy a label shows "&" as written and has no access key.
+        etichetta->setBuddy(nullptr);
+        etichetta->setProperty("UseMnemonic", false);
+    }
+    frm->setWindowTitle(ComponiCaption(frm->windowTitle()));
+    AttivaAnteprimaTasti(frm);
+
+    if (pbControllaRO) {
+        const QString opzione =
+            utilitaLocali::valoreOpzione(frm->property("osParam").toString(), u"RO"_s);
+        frm->setProperty("oiAbilRW", opzione.compare(u"/RO"_s, Qt::CaseInsensitive) == 0 ? 0 : 1);
+    }
+
+    if (pbRidimensiona) {
+        double fattore = -2;
+        RidimensionaForm(frm, true, fattore);
+        if (fattore > 0) {
+            for (BarraComandi *b : barreScelte(frm, pbComPag, pbComlin, pbLinPag, pbLisPag))
+                b->impostaPar(u"RisVid"_s, fattore);
+        }
+    }
+}
+
+void CompletaImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinPag,
+                         bool pbIgnorato1, bool pbLisPag, bool pbIgnorato2, bool pbMantieniAvviso,
+                         bool pbRidimensiona, const QVariantList &pvElemento)
+{
+    Q_UNUSED(pbIgnorato1);
+    Q_UNUSED(pbIgnorato2);
+    const QString stato = Programma().StatoFinestra.trimmed();
+    if (vb::parseNumber(stato)) {
+        switch (utilitaLocali::testoInIntero(stato)) {
+        case 1:
+            frm->setWindowState(Qt::WindowMinimized);
+            break;
+        case 2:
+            frm->setWindowState(Qt::WindowMaximized);
+            break;
+        default:
+            frm->setWindowState(Qt::WindowNoState);
+            break;
+        }
+    }
+
+    const int abilRW = frm->property("oiAbilRW").toInt();
+    for (BarraComandi *b : barreScelte(frm, pbComPag, pbComlin, pbLinPag, pbLisPag))
+        b->impostaAbilRW(abilRW);
+    if (BarraComandi *linee = pbLinPag ? barreComandi::barra(frm, "ogLinPag") : nullptr) {
+        QString corrente, totale;
+        linee->RecCorrSuTot(corrente, totale);
+        if (QWidget *riga = controlli::membro(frm, u"txtRiga"_s, -1))
+            CasellaTesto(riga).impostaTesto(corrente + u" / "_s + totale);
+    }
+
+    if (!pbMantieniAvviso) {
+        if (AvvisoCaricamento *avviso = AvvisoCaricamento::installato())
+            vb::guarded("CompletaImpostaForm", [&] { avviso->chiudi(); });
+    }
+
+    if (pbRidimensiona) {
+        double fattore = -2;
+        const double usato = RidimensionaForm(frm, false, fattore, pvElemento);
+        if (usato > 0) {
+            for (BarraComandi *b : barreScelte(frm, pbComPag, pbComlin, pbLinPag, pbLisPag))
+                b->impostaPar(u"RisVidFatta"_s, true);
+        }
+    }
+}
+
+void ColoreInEntrata(QWidget *controllo, bool pbForza)
+{
+    const StatoProgramma &stato = Programma();
+    if (stato.ColoreFocus != stato.ColoreUscita) {
+        QWidget *finestra = controlli::finestraAttiva();
+        if (!finestra && controllo)
+            finestra = controllo->window();
+        for (QWidget *w : controlli::elenco(finestra)) {
+            if (controlli::haNome(w, u"txt"_s) && coloriVb::sfondo(w) == stato.ColoreFocus)
+                coloriVb::impostaSfondo(w, stato.ColoreUscita);
+        }
+    }
+    if (controllo && (coloriVb::sfondo(controllo) != stato.glColoreErrore || pbForza))
+        coloriVb::impostaSfondo(controllo, stato.ColoreFocus);
+}
+
+void ColoreInUscita(QWidget *controllo, bool pbForza)
+{
+    const StatoProgramma &stato = Programma();
+    if (controllo && (coloriVb::sfondo(controllo) != stato.glColoreErrore || pbForza))
+        coloriVb::impostaSfondo(controllo, stato.ColoreUscita);
+}
