@@ -15,6 +15,7 @@ class GestDatabase;
 class MenuClient;
 class PuntatoreMouse;
 class TeldoxAiuto;
+class scTeldoxUtilPrg;
 
 /// The program-wide values: filled once by the start-up (the switches, the menu's values, the
 /// INI settings, the company parameters) or by the menu commands where said, and read by every
@@ -28,6 +29,11 @@ struct StatoProgramma
     TeldoxAiuto *ogTeldoxAiuto = nullptr;   ///< the decode-help library object
     FormAiuto *ogFrmAiuto = nullptr;        ///< the library's help form, kept after initialising
     ContestoMenu *ogContestoMenu = nullptr; ///< the menu context handed to the library
+    /// The menu command holder (scMenuComandiClie), owned through possessoMenuComandi; it reads
+    /// as empty once destroyed.
+    QPointer<QObject> ogMenuComandi;
+    /// The decode-help holder with the library object; it lives until the end of the run.
+    std::shared_ptr<scTeldoxUtilPrg> ogTeldoxUtilPrg;
 
     /// Owners of the shared objects that the close releases (ScollegaMenu), in this order: the
     /// company's direct database connection, the database manager, the menu command holder
