@@ -10,7 +10,8 @@ class Variant;
 /// The outcome of a send: "Inviate N fatture" (with the documents not sent, when element 3
 /// names them) or "Errore nell'invio delle fatture". When the message window is already
 /// showing another message, the text is kept as the pending hub message for the e-invoice
-/// window. The hub-wait flag is 0 afterwards in every case.
+/// window. The hub-wait flag is 0 afterwards in every case, also when the list is malformed.
+/// A parameter that is not a list raises error 13, a missing element error 9.
 void mostraEsitoFEInvio(const Variant &pvParam);
 /// Documents waiting on the hub: "Ci sono N fatture in attesa" when element 3 is greater than
 /// 0, nothing when it is not; "Errore nella richiesta di fatture in attesa" on failure.
