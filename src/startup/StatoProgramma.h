@@ -18,6 +18,7 @@ class GestRecordset;
 class MenuClient;
 class PuntatoreMouse;
 class TeldoxAiuto;
+class scTeldoxUtilPrg;
 
 /// The e-invoicing hub's table of document states: four parallel lists with the indices 0 to 23;
 /// the rows are 1 to 23 and index 0 stays empty (see CaricaStatiFE).
@@ -44,6 +45,11 @@ struct StatoProgramma
     TeldoxAiuto *ogTeldoxAiuto = nullptr;   ///< the decode-help library object
     FormAiuto *ogFrmAiuto = nullptr;        ///< the library's help form, kept after initialising
     ContestoMenu *ogContestoMenu = nullptr; ///< the menu context handed to the library
+    /// The menu command holder (scMenuComandiClie), owned through possessoMenuComandi; it reads
+    /// as empty once destroyed.
+    QPointer<QObject> ogMenuComandi;
+    /// The decode-help holder with the library object; it lives until the end of the run.
+    std::shared_ptr<scTeldoxUtilPrg> ogTeldoxUtilPrg;
 
     /// Owners of the shared objects that the close releases (ScollegaMenu), in this order: the
     /// company's direct database connection, the database manager, the menu command holder
