@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -13,9 +14,24 @@
 class ContestoMenu;
 class FormAiuto;
 class GestDatabase;
+class GestRecordset;
 class MenuClient;
 class PuntatoreMouse;
 class TeldoxAiuto;
+class scTeldoxUtilPrg;
+
+/// The e-invoicing hub's table of document states: four parallel lists with the indices 0 to 23;
+/// the rows are 1 to 23 and index 0 stays empty (see CaricaStatiFE).
+struct TabellaStatiHubFE
+{
+    QStringList Codice;      ///< the hub's state code, two capital letters
+    QStringList Descrizione; ///< the text shown to the user
+    QStringList Fase;        ///< "I" initial, "M" middle, "F" final
+    QStringList Direzione;   ///< "A", "P" or "AP"
+
+    /// The highest index: 23 once loaded, -1 before.
+    qsizetype UBound() const { return Codice.size() - 1; }
+};
 
 /// The program-wide values: filled once by the start-up (the switches, the menu's values, the
 /// INI settings, the company parameters) or by the menu commands where said, and read by every
@@ -29,6 +45,11 @@ struct StatoProgramma
     TeldoxAiuto *ogTeldoxAiuto = nullptr;   ///< the decode-help library object
     FormAiuto *ogFrmAiuto = nullptr;        ///< the library's help form, kept after initialising
     ContestoMenu *ogContestoMenu = nullptr; ///< the menu context handed to the library
+    /// The menu command holder (scMenuComandiClie), owned through possessoMenuComandi; it reads
+    /// as empty once destroyed.
+    QPointer<QObject> ogMenuComandi;
+    /// The decode-help holder with the library object; it lives until the end of the run.
+    std::shared_ptr<scTeldoxUtilPrg> ogTeldoxUtilPrg;
 
     /// Owners of the shared objects that the close releases (ScollegaMenu), in this order: the
     /// company's direct database connection, the database manager, the menu command holder
@@ -124,6 +145,13 @@ struct StatoProgramma
     QString gsEsitoHubSospeso; ///< hub outcome not shown yet
     QString gsLanciaKeyPrim;   ///< primary launch key ("keyprgprim")
     QString gsLanciaKeySec;    ///< secondary launch key ("keyprgsec")
+
+    // Shared document helpers.
+    TabellaStatiHubFE StatiHubFE; ///< the hub's document states, filled by CaricaStatiFE
+    /// The keyed-recordset object that holds every lock row opened by BloccaRecord, created on
+    /// first use.
+    std::shared_ptr<GestRecordset> ogRsLock;
+    QString gsChiaveLockStandard; ///< recordset key of the lock taken under the name "Standard"
 };
 
 /// The one program-wide instance.
