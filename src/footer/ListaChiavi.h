@@ -2,11 +2,11 @@
 
 #include "runtime/VbError.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
 
 /// A keyed collection of objects in insertion order, as the legacy Collection: unique text keys
 /// compared without regard to case (also beyond ASCII, "~§~Ç"), positions counted from 1.
@@ -42,22 +42,20 @@ public:
     /// Appends the element under the key.
     void Aggiungi(const QString &chiave, Puntatore elemento)
     {
-        const QString piegata = piega(chiave);
-        if (m_indice.contains(piegata))
+        if (m_indice.contains(chiave))
             vb::raise(ErrChiaveDoppia, QStringLiteral("Collection.Add"),
                       QStringLiteral("Chiave già associata a un elemento dell'insieme"));
         m_elementi.append(elemento);
-        m_chiavi.append(piegata);
-        m_indice.insert(piegata, std::move(elemento));
+        m_indice.emplace(chiave, std::move(elemento));
     }
-    bool Esiste(const QString &chiave) const { return m_indice.contains(piega(chiave)); }
+    bool Esiste(const QString &chiave) const { return m_indice.contains(chiave); }
     T &Elemento(const QString &chiave) const { return *Condiviso(chiave); }
     Puntatore Condiviso(const QString &chiave) const
     {
-        const auto it = m_indice.constFind(piega(chiave));
-        if (it == m_indice.constEnd())
+        const auto it = m_indice.find(chiave);
+        if (it == m_indice.end())
             vb::raise(vb::ErrChiamataNonValida, QStringLiteral("Collection.Item"));
-        return *it;
+        return it->second;
     }
     /// The element at a position counted from 1.
     T &ElementoA(int posizione) const
@@ -68,12 +66,11 @@ public:
     }
     void Rimuovi(const QString &chiave)
     {
-        const QString piegata = piega(chiave);
-        if (!m_indice.remove(piegata))
+        const auto it = m_indice.find(chiave);
+        if (it == m_indice.end())
             vb::raise(vb::ErrChiamataNonValida, QStringLiteral("Collection.Remove"));
-        const qsizetype posizione = m_chiavi.indexOf(piegata);
-        m_chiavi.removeAt(posizione);
-        m_elementi.removeAt(posizione);
+        m_elementi.removeOne(it->second);
+        m_indice.erase(it);
     }
     int Conteggio() const { return int(m_elementi.size()); }
 
@@ -83,9 +80,31 @@ public:
 private:
     static constexpr long ErrChiaveDoppia = 457;
 
-    static QString piega(const QString &chiave) { return chiave.toCaseFolded(); }
+    // Keys hash and compare by their case-folded characters, without building folded copies.
+    struct HashSenzaMaiuscole
+    {
+        size_t operator()(const QString &chiave) const noexcept
+        {
+            size_t h = 0x9e3779b9u;
+            for (const QChar c : chiave) {
+                char16_t u = c.unicode();
+                if (u < 128)
+                    u = (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
+                else
+                    u = QChar::toCaseFolded(u);
+                h = h * 31 + u;
+            }
+            return h;
+        }
+    };
+    struct UgualeSenzaMaiuscole
+    {
+        bool operator()(const QString &a, const QString &b) const noexcept
+        {
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        }
+    };
 
     QList<Puntatore> m_elementi;
-    QList<QString> m_chiavi; // folded keys, beside m_elementi
-    QHash<QString, Puntatore> m_indice;
+    std::unordered_map<QString, Puntatore, HashSenzaMaiuscole, UgualeSenzaMaiuscole> m_indice;
 };
