@@ -27,11 +27,8 @@ void scCalcPiedeFat::CalcPiedeFat(int piAnno, qint32 plNumRif, bool pbCalcRitAcc
         mlNumRif = plNumRif;
         eseguiFasi(pbCalcRitAcc, pdPercRitAcc, pvAddBolli);
     } catch (const VbError &e) {
-        qCWarning(lcFooter) << "CalcPiedeFat" << piAnno << plNumRif << msFase << e.number()
-                            << e.description();
         AccodaErrorePiede(qint32(e.number()), e.description());
     } catch (const std::exception &e) {
-        qCWarning(lcFooter) << "CalcPiedeFat" << piAnno << plNumRif << msFase << e.what();
         AccodaErrorePiede(vb::ErrChiamataNonValida, QString::fromLocal8Bit(e.what()));
     }
     // The end of every run: the phase text is cleared and every query of the run is dropped.
@@ -98,6 +95,7 @@ void scCalcPiedeFat::AzzeraVarPiede()
 
 void scCalcPiedeFat::AccodaErrorePiede(qint32 plNumErr, const QString &psErrore)
 {
+    qCWarning(lcFooter) << "CalcPiedeFat" << miAnno << mlNumRif << msFase << plNumErr << psErrore;
     const qint16 n = oiNumErrori;
     if (n < 30) {
         osErrori += u"Errore n°"_s + UtilGenerali::istanza().NumeroInTesto(Variant(plNumErr))

@@ -273,3 +273,38 @@ TEST_F(PiedeTest, DepositContainersAreNoGoodsWhenHandledApart)
     EXPECT_EQ(Currency(110), piede.odTotImponibile);
     EXPECT_EQ(100.0, piede.odTotMerceSco(1));
 }
+
+TEST_F(PiedeTest, ExpensesWithTheirVatAtEveryLevel)
+{
+    const auto spesa = [&](const QString &chiave, int aliquota, bool esente) {
+        piede.ogIve.AddIva(chiave);
+        scIva &iva = piede.ogIve.ogIva(chiave);
+        iva.odAliquota = Currency(aliquota);
+        iva.obIvaEsente = esente;
+        iva.AddControP(u"60200001"_s, QString(), QString());
+        iva.AddCdcComp(u"60200001"_s, u"CC"_s, QString());
+        for (ImportiRiepIva *l :
+             {static_cast<ImportiRiepIva *>(&iva),
+              static_cast<ImportiRiepIva *>(&iva.ogControp(u"60200001"_s)),
+              static_cast<ImportiRiepIva *>(&iva.ogCdcComp(u"60200001"_s, QString(), QString()))}) {
+            l->odSValSpese = Currency(100);
+            l->odSValSpesePerSco = Currency(50);
+        }
+        iva.ogCdcComp(u"60200001"_s, u"CC"_s, QString()).odSValSpese = Currency(100);
+        return &iva;
+    };
+    scIva *iva22 = spesa(u"22"_s, 22, false);
+    scIva *esente = spesa(u"ES10"_s, 0, true);
+    scIva *daRipartire = spesa(u"~§~Ç"_s, 0, false);
+
+    piede.CalcIvSpese(2);
+
+    EXPECT_EQ(Currency(122), iva22->odSValIvSpese);
+    EXPECT_EQ(Currency(61), iva22->odSValIvSpesePerSco);
+    EXPECT_EQ(Currency(122), iva22->ogControp(u"60200001"_s).odSValIvSpese);
+    EXPECT_EQ(Currency(122), iva22->ogCdcComp(u"60200001"_s, QString(), QString()).odSValIvSpese);
+    EXPECT_EQ(Currency(), iva22->ogCdcComp(u"60200001"_s, u"CC"_s, QString()).odSValIvSpese);
+    EXPECT_EQ(Currency(100), esente->odSValIvSpese);
+    EXPECT_EQ(Currency(50), esente->ogControp(u"60200001"_s).odSValIvSpesePerSco);
+    EXPECT_EQ(Currency(100), daRipartire->odSValIvSpese);
+}
