@@ -8,8 +8,6 @@
 #include "suite/messages/MessageService.h"
 #include "suite/util/UtilGenerali.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -73,14 +71,7 @@ bool GestisciErroreApertura(const VbError &errore, const QString &psNomeDb)
 
 QString MascheraPassword(const QString &testo)
 {
-    // A key at the start or after ";", its value braced ("{a;b}", "}}" standing for "}") or
-    // running to the next ";".
-    static const QRegularExpression password(
-        uR"((^|;)(\s*(?:pwd|password)\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;]*))"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    QString risultato = testo;
-    risultato.replace(password, u"\\1\\2****"_s);
-    return risultato;
+    return GestDatabase::NascondiPassword(testo);
 }
 
 bool ChiaveDbValida(const QString &chiave)
