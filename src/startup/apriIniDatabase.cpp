@@ -185,6 +185,7 @@ int ApriIniDatabase(const QString &psFileIni, GestDatabase &gestDb, QString &psI
             if (passo == 1) {
                 psIdDb = ApriDatabaseAzienda(gestDb, stato.NomeDbAzienda, stato.PwdDbAzienda,
                                              stato.ConnectDbAzienda);
+                stato.sIdDbAzienda = psIdDb;
                 if (ChiaveDbValida(psIdDb))
                     gestDb.impostaChiaveAzienda(psIdDb);
                 passo = 2;

@@ -36,9 +36,10 @@ QString TestoParametriLetti(const QString &psSecondoIni, const QString &psNomeDb
 
 /// Finds the main INI file (when the menu named none), lets the user or the INI choose the second
 /// one, shows the parameters read when "VisParam" asks, and opens the company database through
-/// the manager, whose key goes into psIdDb ("" or "Err: …" when it did not open: see
-/// ApriDatabaseAzienda). The INI paths and the passwords go to the program-wide settings. Returns
-/// -1 after a fatal error (shown, and the shared objects released through FinePrgErrore), else 0.
-/// The start-up passes "teldox.ini" and "C:\TeldoxInst.ini".
+/// the manager, whose key goes into psIdDb and Programma().sIdDbAzienda ("" or "Err: …" when it
+/// did not open: see ApriDatabaseAzienda); an open database becomes the manager's company
+/// database, and the manager the program-wide one. The INI paths and the passwords go to the
+/// program-wide settings. Returns -1 after a fatal error (shown, and the shared objects released
+/// through FinePrgErrore), else 0. The start-up passes "teldox.ini" and "C:\TeldoxInst.ini".
 int ApriIniDatabase(const QString &psFileIni, GestDatabase &gestDb, QString &psIdDb,
                     const QString &psFileInstallazione = QStringLiteral("C:\\TeldoxInst.ini"));

@@ -209,6 +209,7 @@ TEST_F(ApriIniDatabaseTest, OpensTheCompanyDatabaseAsTheProgramsOne)
     EXPECT_EQ(0, apri());
 
     EXPECT_EQ(u"DB1"_s, chiave);
+    EXPECT_EQ(chiave, Programma().sIdDbAzienda);
     EXPECT_EQ(chiave, db.chiaveAzienda());
     EXPECT_EQ(&db, GestDatabase::globale());
     EXPECT_EQ(azienda.percorso(), db.NomeDatabase(chiave));
