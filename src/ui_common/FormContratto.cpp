@@ -2,7 +2,7 @@
 
 #include "runtime/VbError.h"
 #include "ui_common/RegistroForm.h"
-#include "ui_common/matriceControlli.h"
+#include "ui_common/controlli.h"
 
 #include <QCloseEvent>
 
@@ -15,7 +15,7 @@ constexpr long ErrMembroMancante = 438;
 
 QWidget *elemento(const FormContratto *finestra, const QString &nome, int indice)
 {
-    QWidget *controllo = ElementoMatrice(finestra, nome, indice);
+    QWidget *controllo = controlli::membro(finestra, nome, indice);
     if (controllo == nullptr) {
         vb::raise(ErrElementoMatrice, finestra->objectName(),
                   u"L'elemento "_s + QString::number(indice)

@@ -6,7 +6,11 @@
 
 namespace controlli {
 
-QList<QWidget *> elenco(QWidget *frm)
+namespace {
+constexpr char ProprietaIndice[] = "Index";
+}
+
+QList<QWidget *> elenco(const QWidget *frm)
 {
     QList<QWidget *> risultato;
     if (!frm)
@@ -28,13 +32,19 @@ bool haNome(const QWidget *controllo, const QString &nome)
     return controllo && controllo->objectName().compare(nome, Qt::CaseInsensitive) == 0;
 }
 
+void impostaIndice(QWidget *controllo, const QString &nome, int numero)
+{
+    controllo->setObjectName(nome);
+    controllo->setProperty(ProprietaIndice, numero);
+}
+
 int indice(const QWidget *controllo)
 {
-    const QVariant valore = controllo ? controllo->property("vbIndex") : QVariant();
+    const QVariant valore = controllo ? controllo->property(ProprietaIndice) : QVariant();
     return valore.isValid() ? valore.toInt() : -1;
 }
 
-QWidget *membro(QWidget *frm, const QString &nome, int numero)
+QWidget *membro(const QWidget *frm, const QString &nome, int numero)
 {
     for (QWidget *w : elenco(frm)) {
         if (haNome(w, nome) && indice(w) == numero)

@@ -1,6 +1,6 @@
 #include "ui_common/FinestreFixture.h"
 #include "ui_common/FormContratto.h"
-#include "ui_common/matriceControlli.h"
+#include "ui_common/controlli.h"
 
 #include <QLineEdit>
 
@@ -47,10 +47,10 @@ TEST_F(FinestreTest, TextBoxArraysAreReachedByIndex)
 {
     auto *finestra = new FinestraProva(u"A"_s);
     auto *casella = new QLineEdit(finestra);
-    ImpostaIndiceControllo(casella, u"txt"_s, 30);
+    controlli::impostaIndice(casella, u"txt"_s, 30);
 
     EXPECT_EQ(casella, finestra->txt(30));
-    EXPECT_EQ(30, IndiceControllo(casella));
+    EXPECT_EQ(30, controlli::indice(casella));
     try {
         finestra->txt(40);
         ADD_FAILURE() << "txt(40) does not exist";

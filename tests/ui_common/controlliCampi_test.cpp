@@ -2,6 +2,7 @@
 #include "runtime/VbError.h"
 #include "support/FakeMessageService.h"
 #include "ui_common/coloriVb.h"
+#include "ui_common/controlli.h"
 #include "ui_common/controlliCampi.h"
 
 #include <QDir>
@@ -39,8 +40,7 @@ QList<QLineEdit *> caselle(QWidget &finestra, int quante)
     QList<QLineEdit *> elenco;
     for (int i = 0; i < quante; ++i) {
         auto *t = new QLineEdit(&finestra);
-        t->setObjectName(u"txt"_s);
-        t->setProperty("vbIndex", i);
+        controlli::impostaIndice(t, u"txt"_s, i);
         t->move(0, 30 * i);
         elenco << t;
     }
