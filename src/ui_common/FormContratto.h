@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui_common/BarraComandi.h"
+
 #include <QString>
 #include <QWidget>
 
-class BarraComandi;
 class QCloseEvent;
-class QToolBar;
 
 /// A window of the program as the shared code sees it: its launch keys, its load outcome, the
 /// menu hand-over, the scaling and look-up members, and the load and unload that keep the list
@@ -17,6 +17,11 @@ class QToolBar;
 class FormContratto : public QWidget
 {
     Q_OBJECT
+    // The command bars, as the shared code reads them by name.
+    Q_PROPERTY(BarraComandi *ogComPag READ ogComPag)
+    Q_PROPERTY(BarraComandi *ogLinPag READ ogLinPag)
+    Q_PROPERTY(BarraComandi *ogLisPag READ ogLisPag)
+    Q_PROPERTY(BarraComandi *ogComlin READ ogComlin)
 
 public:
     /// nome is the window's name (its objectName), as the shared code finds it.
@@ -58,18 +63,15 @@ public:
     /// Modal display state: 1 shown modally, 2 hidden for a look-up window, 0 otherwise.
     qint16 oiNoHelp = 0;
 
-    // Command bars (optional: no window of the program has them).
+    // Command bars (optional: no window of the program has them). Their tool bars ("tolComPag",
+    // "tolLinPag", "tolComlin") and the record counter box ("txtRiga") are the window's controls
+    // of those names.
     virtual BarraComandi *ogComPag() const { return nullptr; }
     virtual BarraComandi *ogLinPag() const { return nullptr; }
     virtual BarraComandi *ogLisPag() const { return nullptr; }
     virtual BarraComandi *ogComlin() const { return nullptr; }
-    virtual QToolBar *tolComPag() const { return nullptr; }
-    virtual QToolBar *tolLinPag() const { return nullptr; }
-    virtual QToolBar *tolComlin() const { return nullptr; }
     /// Runs the command of the bar button with that key.
-    virtual void ButtonComando(const QString &chiave) { Q_UNUSED(chiave); }
-    /// The record counter box.
-    virtual QWidget *txtRiga() const { return nullptr; }
+    Q_INVOKABLE virtual void ButtonComando(const QString &chiave) { Q_UNUSED(chiave); }
 
     // Load and unload.
     bool Caricata() const { return m_caricata; }

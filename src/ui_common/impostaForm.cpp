@@ -3,7 +3,7 @@
 #include "runtime/VbError.h"
 #include "runtime/VbText.h"
 #include "startup/StatoProgramma.h"
-#include "ui_common/barraComandi.h"
+#include "ui_common/BarraComandi.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/coloriVb.h"
 #include "ui_common/controlli.h"
@@ -113,7 +113,7 @@ void ImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinPag, bool
         RidimensionaForm(frm, true, fattore);
         if (fattore > 0) {
             for (BarraComandi *b : barreScelte(frm, pbComPag, pbComlin, pbLinPag, pbLisPag))
-                b->impostaPar(u"RisVid"_s, fattore);
+                b->impostaOvLeggiPar(u"RisVid"_s, fattore);
         }
     }
 }
@@ -139,9 +139,9 @@ void CompletaImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinP
         }
     }
 
-    const int abilRW = frm->property("oiAbilRW").toInt();
+    const auto abilRW = qint16(frm->property("oiAbilRW").toInt());
     for (BarraComandi *b : barreScelte(frm, pbComPag, pbComlin, pbLinPag, pbLisPag))
-        b->impostaAbilRW(abilRW);
+        b->impostaOiAbilRW(abilRW);
     if (BarraComandi *linee = pbLinPag ? barreComandi::barra(frm, "ogLinPag") : nullptr) {
         QString corrente, totale;
         linee->RecCorrSuTot(corrente, totale);
@@ -159,7 +159,7 @@ void CompletaImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinP
         const double usato = RidimensionaForm(frm, false, fattore, pvElemento);
         if (usato > 0) {
             for (BarraComandi *b : barreScelte(frm, pbComPag, pbComlin, pbLinPag, pbLisPag))
-                b->impostaPar(u"RisVidFatta"_s, true);
+                b->impostaOvLeggiPar(u"RisVidFatta"_s, true);
         }
     }
 }

@@ -4,7 +4,6 @@
 #include "runtime/VbError.h"
 #include "startup/StatoProgramma.h"
 #include "suite/menu/MenuClient.h"
-#include "ui_common/barraComandi.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/codiciTasto.h"
 #include "ui_common/controlli.h"

@@ -1,5 +1,5 @@
 #include "FinestraProva.h"
-#include "ui_common/barraComandi.h"
+#include "ui_common/BarraComandi.h"
 #include "ui_common/tastiera.h"
 
 #include <QAction>
@@ -12,26 +12,27 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// A page bar that binds Alt+N to its button "Nuovo" and reports its operation flag.
-class BarraProva final : public QObject, public BarraComandi
+class BarraProva final : public BarraComandi
 {
 public:
-    void impostaPar(const QString &nome, const QVariant &valore) override
+    Variant ovLeggiPar(const QString &nome) const override { return parametri.value(nome); }
+    void impostaOvLeggiPar(const QString &nome, const Variant &valore) override
     {
         parametri.insert(nome, valore);
     }
-    void impostaAbilRW(int oiAbilRW) override { abilRW = oiAbilRW; }
+    void impostaOiAbilRW(qint16 oiAbilRW) override { abilRW = oiAbilRW; }
     void RecCorrSuTot(QString &corrente, QString &totale) override
     {
         corrente = u"3"_s;
         totale = u"9"_s;
     }
-    QString TastoPremuto(int KeyCode) override { return KeyCode == 78 ? u"Nuovo"_s : QString(); }
-    int oiFlagOpe() const override { return flagOpe; }
+    QString TastoPremuto(qint16 KeyCode) override { return KeyCode == 78 ? u"Nuovo"_s : QString(); }
+    qint16 oiFlagOpe() const override { return flagOpe; }
     QString VarDati(bool) override { return QString(); }
 
-    QVariantMap parametri;
+    QHash<QString, Variant> parametri;
     int abilRW = -1;
-    int flagOpe = 0;
+    qint16 flagOpe = 0;
 };
 
 /// A window with a page bar and its tool bar; ButtonComando records the buttons run.
@@ -42,7 +43,7 @@ class FinestraBarra : public QWidget
 public:
     FinestraBarra()
     {
-        setProperty("ogComPag", QVariant::fromValue<QObject *>(&barra));
+        setProperty("ogComPag", QVariant::fromValue<BarraComandi *>(&barra));
         auto *strumenti = new QToolBar(this);
         strumenti->setObjectName(u"tolComPag"_s);
         for (const QString &chiave : {u"Nuovo"_s, u"Successivo"_s, u"Salva"_s}) {
