@@ -3,10 +3,10 @@
 #include "runtime/VbError.h"
 #include "startup/StatoProgramma.h"
 #include "suite/messages/MessageService.h"
+#include "suite/util/UtilGenerali.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/coloriVb.h"
 #include "ui_common/controlli.h"
-#include "ui_common/utilitaLocali.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -125,7 +125,7 @@ Variant ControllaOra(QWidget *txtOra, QString &psFormato, int a3, int piModo, in
     if (!verifica)
         vb::raise(vb::ErrOggettoNonImpostato, u"ControllaOra"_s);
     const Variant risposta = verifica(txtOra, psFormato, a3, a5, a6, a10);
-    const double codice = utilitaLocali::testoInData(risposta).serial();
+    const double codice = UtilGenerali::istanza().TestoInData(risposta, true).serial();
     if (codice == -3 || codice == -2) {
         const QString messaggio = codice == -3 ? u"Ora Obbligatoria"_s : u"Ora non valida"_s;
         if (piMostraMsg != 0)
@@ -171,9 +171,10 @@ qint32 ControllaData(QWidget *txtData, const Variant &pvArg2, int piModo,
         return risposta;
     }
     const QString testo = CasellaTesto(txtData).testo();
-    if (!utilitaLocali::vuoto(testo) && !utilitaLocali::vuoto(stato.DataMinima)) {
-        const vb::Date data = utilitaLocali::testoInData(testo);
-        const vb::Date minima = utilitaLocali::testoInData(stato.DataMinima);
+    const UtilGenerali &util = UtilGenerali::istanza();
+    if (!util.Vuoto(Variant(testo), 8) && !util.Vuoto(Variant(stato.DataMinima), 8)) {
+        const vb::Date data = util.TestoInData(Variant(testo), true);
+        const vb::Date minima = util.TestoInData(Variant(stato.DataMinima), true);
         if (data < minima) {
             const QString messaggio = u"Data troppo piccola"_s;
             if (mostra)

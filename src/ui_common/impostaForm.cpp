@@ -3,13 +3,13 @@
 #include "runtime/VbError.h"
 #include "runtime/VbText.h"
 #include "startup/StatoProgramma.h"
+#include "suite/util/UtilGenerali.h"
 #include "ui_common/BarraComandi.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/coloriVb.h"
 #include "ui_common/controlli.h"
 #include "ui_common/ridimensiona.h"
 #include "ui_common/tastiera.h"
-#include "ui_common/utilitaLocali.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -104,7 +104,7 @@ void ImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinPag, bool
 
     if (pbControllaRO) {
         const QString opzione =
-            utilitaLocali::valoreOpzione(frm->property("osParam").toString(), u"RO"_s);
+            UtilGenerali::istanza().ValoreOpzione(frm->property("osParam").toString(), u"RO"_s);
         frm->setProperty("oiAbilRW", opzione.compare(u"/RO"_s, Qt::CaseInsensitive) == 0 ? 0 : 1);
     }
 
@@ -126,7 +126,7 @@ void CompletaImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinP
     Q_UNUSED(pbIgnorato2);
     const QString stato = Programma().StatoFinestra.trimmed();
     if (vb::parseNumber(stato)) {
-        switch (utilitaLocali::testoInIntero(stato)) {
+        switch (UtilGenerali::istanza().TestoInIntero(Variant(stato), true, true)) {
         case 1:
             frm->setWindowState(Qt::WindowMinimized);
             break;
