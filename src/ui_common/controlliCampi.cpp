@@ -4,6 +4,7 @@
 #include "startup/StatoProgramma.h"
 #include "suite/messages/MessageService.h"
 #include "suite/util/UtilGenerali.h"
+#include "ui_common/UtilFinestre.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/coloriVb.h"
 #include "ui_common/controlli.h"
@@ -57,7 +58,13 @@ bool accettaFocus(const QWidget *w)
 
 VerificheCampo &verificheCampo()
 {
-    static VerificheCampo verifiche;
+    static VerificheCampo verifiche{
+        [](QWidget *casella, QString &formato, int a3, int a5, int a6, int a10) {
+            return ::VerificaOra(casella, formato, a3, a5, a6, a10);
+        },
+        [](QWidget *casella, const Variant &a2, bool &mostraMessaggio, QString *messaggio) {
+            return ::VerificaData(casella, a2, mostraMessaggio, messaggio);
+        }};
     return verifiche;
 }
 

@@ -10,9 +10,9 @@
 
 class QWidget;
 
-/// The utility library's checks of a time box and of a date box, which ControllaOra and
-/// ControllaData build on. They belong with the library's other window operations, which
-/// install them here; until one is installed, calling it fails with error 91.
+/// The checks of a time box and of a date box that ControllaOra and ControllaData build on: the
+/// utility library's VerificaOra and VerificaData (UtilFinestre.h) unless others are put in
+/// their place (tests answer from a table). An emptied check fails with error 91.
 struct VerificheCampo
 {
     /// VerificaOra(box, format, a3, a5, a6, a10): -3 (a required time is missing), -2 (not a
@@ -26,7 +26,7 @@ struct VerificheCampo
         VerificaData;
 };
 
-/// The checks in use (program-wide).
+/// The checks in use (program-wide), the utility library's at first.
 VerificheCampo &verificheCampo();
 
 /// Selects the whole text of the screen's active control; a control without a text is left
