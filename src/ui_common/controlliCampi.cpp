@@ -4,6 +4,7 @@
 #include "startup/StatoProgramma.h"
 #include "suite/messages/MessageService.h"
 #include "suite/util/UtilGenerali.h"
+#include "ui_common/FormContratto.h"
 #include "ui_common/UtilFinestre.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/coloriVb.h"
@@ -206,6 +207,16 @@ Variant LanciaRicercaCampo(QWidget *frm, int piIndice, int piKeyCode, int piAppo
     casella->setFocus(Qt::OtherFocusReason);
     // The field's focus-in handler (colour, selection) runs before the look-up starts.
     QCoreApplication::processEvents();
+    if (auto *contratto = qobject_cast<FormContratto *>(frm)) {
+        qint16 Index = qint16(piIndice);
+        qint16 KeyCode = qint16(piKeyCode);
+        qint16 Shift = 0;
+        if (piAppo != 0)
+            contratto->txtAppo_KeyUp(Index, KeyCode, Shift);
+        else
+            contratto->txt_KeyUp(Index, KeyCode, Shift);
+        return Variant();
+    }
     const QByteArray gestore = (nome + u"_KeyUp"_s).toLatin1();
     const bool chiamato =
         QMetaObject::invokeMethod(frm, gestore.constData(), Qt::DirectConnection,

@@ -67,9 +67,10 @@ qint32 ControllaData(QWidget *txtData, const Variant &pvArg2, int piModo,
 
 /// The look-up button of a field: the window's text box "txt" (or "txtAppo" when piAppo is not
 /// 0) of that index takes the focus, pending events run, then the window's key-up handler of
-/// that array ("txt_KeyUp" or "txtAppo_KeyUp", an invokable method taking the index, the key
-/// code and the shift state 0) is called by name. Error 340 when the box does not exist, 438
-/// when the window has no such handler.
+/// that array ("txt_KeyUp" or "txtAppo_KeyUp") is called with the index, the key code and the
+/// shift state 0: a contract window's own (FormContratto.h), on any other window an invokable
+/// method of that name. Error 340 when the box does not exist, 438 when the window has no such
+/// handler.
 Variant LanciaRicercaCampo(QWidget *frm, int piIndice, int piKeyCode, int piAppo = 0);
 
 /// True when a text box of the window shows the error colour: psNome and piIndice then hold
