@@ -57,7 +57,7 @@ void esegui(QWidget *frm, const QString &chiave)
 {
     if (!QMetaObject::invokeMethod(frm, "ButtonComando", Qt::DirectConnection,
                                    Q_ARG(QString, chiave)))
-        vb::raise(438, u"ButtonComando"_s, u"Proprietà o metodo non supportati dall'oggetto"_s);
+        vb::raise(vb::ErrMembroNonSupportato, u"ButtonComando"_s);
 }
 
 } // namespace barreComandi

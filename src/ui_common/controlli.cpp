@@ -1,14 +1,19 @@
 #include "ui_common/controlli.h"
 
+#include "runtime/VbError.h"
+
 #include <QApplication>
 #include <QVariant>
 #include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace controlli {
 
 namespace {
 constexpr char ProprietaIndice[] = "Index";
-}
+constexpr long ErrElementoMatrice = 340;
+} // namespace
 
 QList<QWidget *> elenco(const QWidget *frm)
 {
@@ -51,6 +56,16 @@ QWidget *membro(const QWidget *frm, const QString &nome, int numero)
             return w;
     }
     return nullptr;
+}
+
+QWidget *elemento(const QWidget *frm, const QString &nome, int numero)
+{
+    QWidget *controllo = membro(frm, nome, numero);
+    if (!controllo) {
+        vb::raise(ErrElementoMatrice, nome,
+                  u"L'elemento %1 della matrice di controlli non esiste"_s.arg(numero));
+    }
+    return controllo;
 }
 
 QWidget *finestraAttiva()

@@ -27,6 +27,8 @@ int indice(const QWidget *controllo);
 /// The member of the window's control array with that name and index (-1: the control of that
 /// name outside any array), nullptr when none.
 QWidget *membro(const QWidget *frm, const QString &nome, int indice);
+/// The same for a member that must exist: error 340 when there is none.
+QWidget *elemento(const QWidget *frm, const QString &nome, int indice);
 
 /// The screen's active window: the window with the keyboard focus, else the window of the
 /// focused control; nullptr when none.

@@ -90,8 +90,7 @@ bool FocusControlloSuccessivo(int piDirezione, std::optional<int> pvShift)
     const QList<QWidget *> ordine = ordineTabulazione(frm);
     const int partenza = int(ordine.indexOf(attivo));
     if (partenza < 0)
-        vb::raise(438, u"FocusControlloSuccessivo"_s,
-                  u"Proprietà o metodo non supportati dall'oggetto"_s);
+        vb::raise(vb::ErrMembroNonSupportato, u"FocusControlloSuccessivo"_s);
 
     int massimo = -1;
     for (int i = 0; i < ordine.size(); ++i) {
@@ -200,10 +199,7 @@ qint32 ControllaData(QWidget *txtData, const Variant &pvArg2, int piModo,
 Variant LanciaRicercaCampo(QWidget *frm, int piIndice, int piKeyCode, int piAppo)
 {
     const QString nome = piAppo != 0 ? u"txtAppo"_s : u"txt"_s;
-    QWidget *casella = controlli::membro(frm, nome, piIndice);
-    if (!casella)
-        vb::raise(340, u"LanciaRicercaCampo"_s,
-                  u"L'elemento %1 della matrice di controlli non esiste"_s.arg(piIndice));
+    QWidget *casella = controlli::elemento(frm, nome, piIndice);
     casella->setFocus(Qt::OtherFocusReason);
     // The field's focus-in handler (colour, selection) runs before the look-up starts.
     QCoreApplication::processEvents();
@@ -222,8 +218,7 @@ Variant LanciaRicercaCampo(QWidget *frm, int piIndice, int piKeyCode, int piAppo
         QMetaObject::invokeMethod(frm, gestore.constData(), Qt::DirectConnection,
                                   Q_ARG(int, piIndice), Q_ARG(int, piKeyCode), Q_ARG(int, 0));
     if (!chiamato)
-        vb::raise(438, u"LanciaRicercaCampo"_s,
-                  u"Proprietà o metodo non supportati dall'oggetto"_s);
+        vb::raise(vb::ErrMembroNonSupportato, u"LanciaRicercaCampo"_s);
     return Variant();
 }
 
