@@ -1,4 +1,6 @@
 #include "common/PercorsiIni.h"
+#include "support/testfiles.h"
+#include "ui_common/BarraProva.h"
 #include "ui_common/FakeVisualizzatoreGuida.h"
 #include "ui_common/FinestreFixture.h"
 #include "ui_common/FormContratto.h"
@@ -10,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -83,29 +84,6 @@ TEST_F(FinestreTest, TextBoxArraysAreReachedByIndex)
 
 namespace {
 
-/// A page bar that binds Alt+N to its button "Nuovo" and notes what the set-up gives it.
-class BarraPagine final : public BarraComandi
-{
-public:
-    Variant ovLeggiPar(const QString &nome) const override { return parametri.value(nome); }
-    void impostaOvLeggiPar(const QString &nome, const Variant &valore) override
-    {
-        parametri.insert(nome, valore);
-    }
-    void impostaOiAbilRW(qint16 abilitazione) override { abilRW = abilitazione; }
-    void RecCorrSuTot(QString &a, QString &b) override
-    {
-        a = u"2"_s;
-        b = u"5"_s;
-    }
-    QString TastoPremuto(qint16 KeyCode) override { return KeyCode == 78 ? u"Nuovo"_s : QString(); }
-    qint16 oiFlagOpe() const override { return 0; }
-    QString VarDati(bool) override { return QString(); }
-
-    QHash<QString, Variant> parametri;
-    qint16 abilRW = -1;
-};
-
 /// A contract window with look-up boxes txt(0) .. txt(2), one bar as its page and line bar, the
 /// page bar's tool bar and a record counter; its look-up and command handlers note their calls.
 class FinestraConBarra final : public FormContratto
@@ -137,20 +115,13 @@ public:
     }
     void ButtonComando(const QString &chiave) override { chiamate << u"ButtonComando "_s + chiave; }
 
-    BarraPagine &barra() { return m_barra; }
+    BarraProva &barra() { return m_barra; }
     QStringList chiamate;
     QWidget *focusAllaChiamata = nullptr;
 
 private:
-    mutable BarraPagine m_barra;
+    mutable BarraProva m_barra;
 };
-
-void scriviFile(const QString &percorso, const QByteArray &testo)
-{
-    QFile file(percorso);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(testo);
-}
 
 /// The shared window behaviour on a contract window: an INI with the window's scale factors and
 /// a help folder with the page of context 31395.
@@ -162,10 +133,10 @@ protected:
         FinestreTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
         const QString ini = m_dir.filePath(u"prova.ini"_s);
-        scriviFile(ini, "[Risoluzione Video]\nXY-EL=1.25\nStaVid=0,8\n");
+        ASSERT_TRUE(sc_test::writeBytes(ini, "[Risoluzione Video]\nXY-EL=1.25\nStaVid=0,8\n"));
         percorsiIni() = PercorsiIni{ini, QString()};
-        scriviFile(m_dir.filePath(u"index.html"_s), "<html></html>\n");
-        scriviFile(m_dir.filePath(u"31395.html"_s), "<html></html>\n");
+        for (const QString &pagina : {u"index.html"_s, u"31395.html"_s})
+            ASSERT_TRUE(sc_test::writeBytes(m_dir.filePath(pagina), "<html></html>\n"));
         Programma().FileHelp = m_dir.path();
         Programma().ChiaveProgramma = u"XY"_s;
         Programma().FattoreGenerale = -2;
@@ -199,7 +170,7 @@ TEST_F(ContrattoComportamentoTest, SetUpAndScalingReadAndWriteTheWindowsOwnMembe
 
     CompletaImpostaForm(&w, true, false, true, false, false, false, true, false);
     EXPECT_EQ(0, w.barra().abilRW);
-    EXPECT_EQ(u"2 / 5"_s, static_cast<QLineEdit *>(w.findChild<QWidget *>(u"txtRiga"_s))->text());
+    EXPECT_EQ(u"3 / 9"_s, static_cast<QLineEdit *>(w.findChild<QWidget *>(u"txtRiga"_s))->text());
 
     w.osRisVidKey = u"StaVid"_s;
     double fattore = -2;

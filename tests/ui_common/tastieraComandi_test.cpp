@@ -1,5 +1,5 @@
+#include "BarraProva.h"
 #include "FinestraProva.h"
-#include "ui_common/BarraComandi.h"
 #include "ui_common/tastiera.h"
 
 #include <QAction>
@@ -10,30 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// A page bar that binds Alt+N to its button "Nuovo" and reports its operation flag.
-class BarraProva final : public BarraComandi
-{
-public:
-    Variant ovLeggiPar(const QString &nome) const override { return parametri.value(nome); }
-    void impostaOvLeggiPar(const QString &nome, const Variant &valore) override
-    {
-        parametri.insert(nome, valore);
-    }
-    void impostaOiAbilRW(qint16 oiAbilRW) override { abilRW = oiAbilRW; }
-    void RecCorrSuTot(QString &corrente, QString &totale) override
-    {
-        corrente = u"3"_s;
-        totale = u"9"_s;
-    }
-    QString TastoPremuto(qint16 KeyCode) override { return KeyCode == 78 ? u"Nuovo"_s : QString(); }
-    qint16 oiFlagOpe() const override { return flagOpe; }
-    QString VarDati(bool) override { return QString(); }
-
-    QHash<QString, Variant> parametri;
-    int abilRW = -1;
-    qint16 flagOpe = 0;
-};
 
 /// A window with a page bar and its tool bar; ButtonComando records the buttons run.
 class FinestraBarra : public QWidget
