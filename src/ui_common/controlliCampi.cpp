@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint32 DataVuotaSeriale = -657434;
-
 /// Marks a box whose value was refused: the colour for modes 1 and 3, the focus for 2 and 3.
 void segnaErrore(QWidget *casella, int piModo)
 {

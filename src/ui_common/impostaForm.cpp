@@ -5,6 +5,7 @@
 #include "startup/StatoProgramma.h"
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/BarraComandi.h"
+#include "ui_common/UtilFinestre.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/coloriVb.h"
 #include "ui_common/controlli.h"
@@ -125,19 +126,9 @@ void CompletaImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinP
     Q_UNUSED(pbIgnorato1);
     Q_UNUSED(pbIgnorato2);
     const QString stato = Programma().StatoFinestra.trimmed();
-    if (vb::parseNumber(stato)) {
-        switch (UtilGenerali::istanza().TestoInIntero(Variant(stato), true, true)) {
-        case 1:
-            frm->setWindowState(Qt::WindowMinimized);
-            break;
-        case 2:
-            frm->setWindowState(Qt::WindowMaximized);
-            break;
-        default:
-            frm->setWindowState(Qt::WindowNoState);
-            break;
-        }
-    }
+    if (vb::parseNumber(stato))
+        ImpostaStatoFinestra(frm,
+                             UtilGenerali::istanza().TestoInIntero(Variant(stato), true, true));
 
     const auto abilRW = qint16(frm->property("oiAbilRW").toInt());
     for (BarraComandi *b : barreScelte(frm, pbComPag, pbComlin, pbLinPag, pbLisPag))
