@@ -1,4 +1,4 @@
-#include "FinestraProva.h"
+#include "ConStatoProgramma.h"
 #include "runtime/VbDate.h"
 #include "runtime/VbError.h"
 #include "support/FakeMessageService.h"

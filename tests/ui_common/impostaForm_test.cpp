@@ -1,4 +1,4 @@
-#include "FinestraProva.h"
+#include "ConStatoProgramma.h"
 #include "ui_common/coloriVb.h"
 #include "ui_common/controlli.h"
 #include "ui_common/impostaForm.h"

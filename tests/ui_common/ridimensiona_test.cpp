@@ -1,4 +1,4 @@
-#include "FinestraProva.h"
+#include "ConStatoProgramma.h"
 #include "common/PercorsiIni.h"
 #include "ui_common/controlli.h"
 #include "ui_common/ridimensiona.h"

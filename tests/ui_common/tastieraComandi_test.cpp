@@ -1,5 +1,5 @@
 #include "BarraProva.h"
-#include "FinestraProva.h"
+#include "ConStatoProgramma.h"
 #include "ui_common/tastiera.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "FinestraProva.h"
+#include "ConStatoProgramma.h"
 #include "support/FakeMenuClient.h"
 #include "support/FakeMessageService.h"
 #include "ui_common/codiciTasto.h"
