@@ -12,6 +12,8 @@
 #include <optional>
 
 class ContestoMenu;
+class DbConnessione;
+class FinestraConnessione;
 class FormAiuto;
 class GestDatabase;
 class GestRecordset;
@@ -59,6 +61,18 @@ struct StatoProgramma
     std::shared_ptr<void> possessoDbAziendaDiretto;
     std::shared_ptr<void> possessoGestDatabase;
     std::shared_ptr<void> possessoMenuComandi;
+    std::shared_ptr<ContestoMenu> possessoContestoMenu; ///< owner of ogContestoMenu, when ours
+
+    // Configuration and databases.
+    /// The company's direct connection, owned by possessoDbAziendaDiretto: empty once released.
+    std::weak_ptr<DbConnessione> ogDbAzienda;
+    std::shared_ptr<DbConnessione> ogDbMenu; ///< the menu database's direct connection
+    /// The connection window as the database openings use it; installed by the window layer,
+    /// empty in a run without windows.
+    FinestraConnessione *ogFinestraConnessione = nullptr;
+    /// The release after a fatal error of the configuration (FinePrgErrore): the window layer
+    /// installs the close's FineProgramma; empty, nothing is released.
+    std::function<void(bool)> ChiusuraFatale;
 
     // Windows kept program-wide, held weakly: a destroyed window reads as empty.
     QPointer<QObject> ofrmPrincipale;           ///< the hidden main window
@@ -66,6 +80,8 @@ struct StatoProgramma
     QPointer<QObject> ofrmQuibelDett;           ///< print window, retail invoices
     QPointer<QObject> ofrmQuibelAcc;            ///< print window, accompanying invoices
     QPointer<QObject> ofrmScaFat;               ///< e-invoice window, both variants
+    QPointer<QObject> ofrmConn;                 ///< connection window, while it exists
+    QPointer<QObject> ofrmSceltaStamForm;       ///< print destination window
     PuntatoreMouse *ogPuntatoreMouse = nullptr; ///< the screen's mouse pointer, when windows run
     qint32 PuntatoreSalvato = 0; ///< mouse pointer kept by ImpostaClessidra (0: default)
     /// Ends the process once the program has closed; empty: the application's event loop ends.
@@ -73,6 +89,7 @@ struct StatoProgramma
 
     // Start-up: switches, menu link and INI settings.
     qint32 NumeroProgramma = 38;
+    QString RigaComando;                         ///< the command line: "/M key /P prog sec ..."
     QString ChiaveMenu;                          ///< switch "M"
     QString ChiaveProgramma;                     ///< switch "P" up to its first blank
     QString ChiaveSecondaria;                    ///< switch "P" after its first blank
@@ -87,6 +104,10 @@ struct StatoProgramma
     QString PwdDbAzienda;       ///< menu value "PwdDbAzie": a secret, never logged or shown
     QString sIdDbAzienda;       ///< key of the company database in the database manager
     QString sIdDbMenu;          ///< key of the menu's common database
+    QString PwdDbMenu;          ///< menu value "AccMenuPwd": a secret, never logged or shown
+    QString PathDbMenu;         ///< menu database: INI "Menu", "NomeDB" (with "DriveDB")
+    QString DriveDbMenu;        ///< INI "Menu", "DriveDB"; empty for an absolute "NomeDB"
+    QString ConnectDbMenu;      ///< INI "Menu", "Connect"
     double FattoreGenerale = 0; ///< "Risoluzione Video", "Generale"
     double FattorePersBase = 0; ///< "Risoluzione Video", "PersBase" (or the general factor)
     double FattoreStaVid = -2;  ///< print-preview factor, "StaVid" resolved

@@ -1,6 +1,7 @@
 #include "common/base64.h"
 #include "runtime/VbError.h"
 #include "support/testfiles.h"
+#include "support/vbtest.h"
 
 #include <QTemporaryDir>
 
@@ -17,16 +18,6 @@ QByteArray sequenza(int n)
     for (int i = 0; i < n; ++i)
         b.append(char(i));
     return b;
-}
-
-long erroreDi(auto &&f)
-{
-    try {
-        f();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace
@@ -80,6 +71,6 @@ TEST(FileInBase64, EncodesTheWholeFile)
 
     EXPECT_EQ(Base64DaByte(sequenza(55)), FileInBase64(pieno));
     EXPECT_EQ(QString(), FileInBase64(vuoto));
-    EXPECT_EQ(53, erroreDi([&] { FileInBase64(dir.filePath(u"manca.pdf"_s)); }));
-    EXPECT_EQ(53, erroreDi([&] { FileInBase64(dir.path()); }));
+    EXPECT_EQ(53, vbtest::errorOf([&] { FileInBase64(dir.filePath(u"manca.pdf"_s)); }));
+    EXPECT_EQ(53, vbtest::errorOf([&] { FileInBase64(dir.path()); }));
 }
