@@ -1,7 +1,7 @@
 // The run of the footer calculator: error list, reset between documents, header reading.
 
 #include "footer/PiedeFixture.h"
-#include "runtime/VbError.h"
+#include "support/vbtest.h"
 
 #include <gtest/gtest.h>
 
@@ -162,12 +162,7 @@ TEST_F(PiedeTest, StampsPerDueDateCountOnlyWhenThereAreSome)
     EXPECT_EQ(2, piede.oiSpeseScadNum());
     piede.odSpeseScad(2, 1.81);
     EXPECT_EQ(1.81, piede.odSpeseScad(2));
-    try {
-        piede.odSpeseScad(3);
-        ADD_FAILURE() << "index 3 read";
-    } catch (const VbError &e) {
-        EXPECT_EQ(9, e.number());
-    }
+    EXPECT_EQ(9, vbtest::errorOf([&] { piede.odSpeseScad(3); }));
 }
 
 struct CasoScontoPag

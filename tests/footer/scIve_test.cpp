@@ -1,21 +1,11 @@
 #include "footer/scIve.h"
-#include "runtime/VbError.h"
+#include "support/vbtest.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-long erroreDi(auto &&f)
-{
-    try {
-        f();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QStringList chiavi(const scIve &ive)
 {
@@ -45,9 +35,9 @@ TEST(scIve, AbsentKeysFailAndDuplicatesLeaveTheEntry)
     ive.AddIva(u"22"_s);
     ive.odSVal(u"22"_s, Currency(5));
 
-    EXPECT_EQ(5, erroreDi([&] { ive.ogIva(u"10"_s); }));
-    EXPECT_EQ(5, erroreDi([&] { ive.odImpon(u"10"_s); }));
-    EXPECT_EQ(457, erroreDi([&] { ive.AddIva(u"22"_s); }));
+    EXPECT_EQ(5, vbtest::errorOf([&] { ive.ogIva(u"10"_s); }));
+    EXPECT_EQ(5, vbtest::errorOf([&] { ive.odImpon(u"10"_s); }));
+    EXPECT_EQ(457, vbtest::errorOf([&] { ive.AddIva(u"22"_s); }));
     EXPECT_EQ(Currency(5), ive.odSVal(u"22"_s));
     EXPECT_EQ(1, ive.ocCollIva.Conteggio());
 }
@@ -82,14 +72,14 @@ TEST(scIva, AnAccountIsBornWithItsSliceAndAbsentAccountsFail)
 {
     scIva iva;
     EXPECT_FALSE(iva.obCPEsiste(u"A"_s));
-    EXPECT_EQ(5, erroreDi([&] { iva.obCdcCompEsiste(u"A"_s, QString(), QString()); }));
+    EXPECT_EQ(5, vbtest::errorOf([&] { iva.obCdcCompEsiste(u"A"_s, QString(), QString()); }));
 
     iva.AddControP(u"A"_s, u"CC1"_s, u"M"_s);
 
     EXPECT_TRUE(iva.obCdcCompEsiste(u"a"_s, u"CC1"_s, u"M"_s));
     EXPECT_EQ(1, iva.ogControp(u"A"_s).ocCdcCompetenza.Conteggio());
     EXPECT_EQ(u"CCC1DM"_s, iva.ogCdcComp(u"A"_s, u"CC1"_s, u"M"_s).osKey);
-    EXPECT_EQ(457, erroreDi([&] { iva.AddControP(u"A"_s, QString(), QString()); }));
+    EXPECT_EQ(457, vbtest::errorOf([&] { iva.AddControP(u"A"_s, QString(), QString()); }));
     EXPECT_EQ(1, iva.ocCollControPte.Conteggio());
 }
 
@@ -116,13 +106,13 @@ TEST(scIva, EachLevelOfAnAccountAmountIsSetAlone)
     EXPECT_EQ(Currency(), iva.ogCdcComp(u"A"_s, QString(), QString()).odSVal);
     EXPECT_EQ(Currency(), iva.odSVal);
     EXPECT_EQ(Currency(3), iva.odCPSIvaOmaggioT(u"A"_s, true, QString(), QString()) + Currency(3));
-    EXPECT_EQ(5, erroreDi([&] { iva.odCPImpon(u"A"_s, false, u"X"_s, QString()); }));
+    EXPECT_EQ(5, vbtest::errorOf([&] { iva.odCPImpon(u"A"_s, false, u"X"_s, QString()); }));
 }
 
 TEST(scIva, DiscountStepsGrowByCopyingTheLastStep)
 {
     scIva iva;
-    EXPECT_EQ(9, erroreDi([&] { iva.odMerceSco(1, 1.0); }));
+    EXPECT_EQ(9, vbtest::errorOf([&] { iva.odMerceSco(1, 1.0); }));
 
     iva.PrepMerceSco(2);
     EXPECT_EQ(2, iva.oiNumSconti);
@@ -146,5 +136,5 @@ TEST(scIva, WithoutThatStepTheGoodsAreRead)
     iva.PrepMerceSco(4);
     EXPECT_EQ(120.0, iva.odMerceSco(5));
     EXPECT_EQ(0.0, iva.odMerceSco(0));
-    EXPECT_EQ(9, erroreDi([&] { iva.odMerceSco(-1); }));
+    EXPECT_EQ(9, vbtest::errorOf([&] { iva.odMerceSco(-1); }));
 }
