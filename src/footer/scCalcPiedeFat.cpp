@@ -68,6 +68,7 @@ void scCalcPiedeFat::AzzeraVarPiede()
     obFattEsente = false;
     osErrori.clear();
     oiNumErrori = 0;
+    m_vociErrore.clear();
     odTotPagare = odTotImponibile = odTotImpOmaggi = Currency();
     odTotImpRitAcc = odTotImpRitAccEff = odRitAcc = Currency();
     osGruppoBol.clear();
@@ -105,6 +106,7 @@ void scCalcPiedeFat::AccodaErrorePiede(qint32 plNumErr, const QString &psErrore)
         osErrori += u".............."_s;
     }
     oiNumErrori = qint16(n + 1);
+    m_vociErrore.append({plNumErr, psErrore});
 }
 
 double scCalcPiedeFat::odSpeseScad(qint16 piNumScad) const
@@ -184,23 +186,6 @@ void scCalcPiedeFat::accumula(scIva &iva, const QString &conto, const QString &c
 void scCalcPiedeFat::leggiBolli()
 {
     // Stamp table: not read yet, so no stamp arises from it.
-}
-
-void scCalcPiedeFat::leggiSpese(bool pbCalcRitAcc)
-{
-    // Expense rows: not read yet, so the document has no expenses.
-    Q_UNUSED(pbCalcRitAcc);
-}
-
-void scCalcPiedeFat::ripartisciIvaSpese()
-{
-    // Exempt document and split of expenses: not computed yet.
-}
-
-void scCalcPiedeFat::calcolaRitenuta(double pdPercRitAcc)
-{
-    // Withholding tax and pension fund: not computed yet, both stay 0.
-    Q_UNUSED(pdPercRitAcc);
 }
 
 void scCalcPiedeFat::calcolaBolli(const std::optional<QString> &pvAddBolli)

@@ -99,6 +99,14 @@ public:
     /// oiNumSconti.
     double odTotMerceSco(qint16 piIndSco) const;
 
+    // Withholding tax.
+    /// Withholding base and amount of the current document (odTotImpRitAcc, odTotImpRitAccEff,
+    /// odRitAcc) from a second run of the same document on the rows subject to withholding.
+    /// pdPercRitAcc of 100 or more is a composite code (rate, then the share of the base). When
+    /// that run fails the three members keep their values, its errors join this run's list
+    /// and the message window shows them.
+    void CalcRitAcc(double pdPercRitAcc, qint16 piNumDec);
+
 private:
     friend struct AccessoPiedeProva; // tests and measurements reach the private procedures
 
@@ -116,6 +124,21 @@ private:
         QString sSql;
         Currency dTotMerceImpon;
         QHash<QString, double> percentualiCatene; // total percentage of each chain met
+
+        // Expenses: the stamp on bills that a "T" expense row sets in place of the stamp
+        // table's (read by the stamp step).
+        struct BolloSpesa
+        {
+            bool bBolliDaSpesa = false;
+            QString sIvaBollo;
+            QString sContoBollo;
+            Currency dPercBollo;
+            Currency dArrotBollo;
+            QString sModoArrotBollo;
+            double dMinBollo = 0;
+            double dMaxBollo = 0;
+        };
+        BolloSpesa bolloSpesa;
     };
 
     // Phases of a run, in their order; a phase that returns false ends the run.
@@ -128,11 +151,11 @@ private:
     void CalcScontoPag(const QString &psPrezziIvati, qint16 piNumDec); // _sconto.cpp
     void CalcIvaPiede(const QString &psPrezziIvati, qint16 piNumDec);  // _iva.cpp
 
-    // Phases built by the next stages of the footer: each one does nothing yet.
+    // Phases of the expenses, the withholding tax and the stamps.
     void leggiBolli();                         // stamp table: account, rates, receipt ladder
-    void leggiSpese(bool pbCalcRitAcc);        // expense rows into the summary and the stores
-    void ripartisciIvaSpese();                 // exempt document; split expenses over the lines
-    void calcolaRitenuta(double pdPercRitAcc); // withholding tax and pension-fund pass
+    void leggiSpese(bool pbCalcRitAcc);        // _spese.cpp: expense rows into the summary
+    void ripartisciIvaSpese();                 // _ripartizione.cpp: exempt document, split
+    void calcolaRitenuta(double pdPercRitAcc); // _ritenuta.cpp: withholding, pension fund
     void calcolaBolli(const std::optional<QString> &pvAddBolli); // exempt and per-bill stamps
 
     // Query texts.
@@ -157,6 +180,29 @@ private:
     /// Adds v to one amount of the VAT line, of its account and of the account's slice.
     static void accumula(scIva &iva, const QString &conto, const QString &centroDiCosto,
                          const QString &competenza, ImportoRiep importo, Currency v);
+
+    // Expenses, their split and the withholding tax (scCalcPiedeFat_spese.cpp,
+    // scCalcPiedeFat_ripartizione.cpp, scCalcPiedeFat_ritenuta.cpp).
+    struct CampiSpesa;
+    struct IvaSpesa;
+    struct VoceErrore
+    {
+        qint32 numero = 0;
+        QString testo;
+    };
+    void accumulaSpesa(const CampiSpesa &campi, bool pbCalcRitAcc);
+    void leggiBolloSpesa(const CampiSpesa &campi);
+    IvaSpesa leggiIvaSpesa(const CampiSpesa &campi) const;
+    scIva &prenotaSpesa(const IvaSpesa &datiIva, const QString &conto);
+    Currency arrotondaSpesa(const Variant &valore) const;
+    bool spesaFissaApplicabile(Currency minimo, Currency massimo) const;
+    void aggiungiSpesaStampa(const QString &rifStampa, Currency importo);
+    void ripartisciSuPrima(scIva &daRipartire, const QString &psPrimaIva);
+    void calcolaIncidenze(Currency totaleBase);
+    void ripartisciQuote(scIva &daRipartire);
+    void passaCassaPrev(double dPercRitAcc);
+    bool accumulaCassaPrev(const CampiSpesa &campi, double dPercRitAcc);
+    QList<VoceErrore> m_vociErrore; // the entries of the run's error list, number and text
 
     std::unique_ptr<GestRecordset> mgRecordset; // every query of the run, released at its end
     QString msKeyTesta;

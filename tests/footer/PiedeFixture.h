@@ -24,6 +24,10 @@ struct AccessoPiedeProva
     }
     static QString fase(const scCalcPiedeFat &p) { return p.msFase; }
     static bool recordsetAperto(const scCalcPiedeFat &p) { return p.mgRecordset != nullptr; }
+
+    // Expenses: the stamp on bills that a "T" expense row set in the last run.
+    static auto bolloSpesa(const scCalcPiedeFat &p) { return p.m_run.bolloSpesa; }
+    static bool bolliAttivi(const scCalcPiedeFat &p) { return p.m_run.bBolliAttivi; }
 };
 
 /// A company database with the look-up rows every invoice needs: the euro (2 decimals), VAT codes
