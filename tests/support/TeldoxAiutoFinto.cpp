@@ -81,7 +81,7 @@ Variant TeldoxAiutoFinto::ApriRicerca(const QString &tabella, QObject *casella, 
     c.colonne = colonne;
     c.formAttiva = formAttiva;
     chiamate << c;
-    const RispostaRicerca r = ricerche.isEmpty() ? RispostaRicerca() : ricerche.dequeue();
+    const RispostaRicerca r = ricerche.isEmpty() ? RispostaRicerca() : ricerche.takeFirst();
     if (r.sceglie) {
         casella->setProperty("text", r.codice);
         etichetta->setProperty("text", r.descrizione);

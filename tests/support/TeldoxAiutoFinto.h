@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QQueue>
 #include <QStringList>
 
 /// A decode library for tests: codes decode from a scripted list (a code not in it leaves
@@ -46,7 +45,7 @@ public:
 
     /// Codes that exist: code -> description (codes compared without regard to case).
     QHash<QString, QString> codici;
-    QQueue<RispostaRicerca> ricerche;
+    QList<RispostaRicerca> ricerche; ///< answered from the front
     QList<Chiamata> chiamate;
     QHash<QString, Variant> valori; ///< ImpostaValore, names in lower case
     /// The values "MostraImg" took, in order.
