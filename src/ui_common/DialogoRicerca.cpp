@@ -176,3 +176,10 @@ RispostaRicerca FinestraRicercaWidget::mostra(const RichiestaRicerca &richiesta,
     dialogo.exec();
     return dialogo.risposta();
 }
+
+void InstallaFinestraRicerca()
+{
+    static FinestraRicercaWidget finestra;
+    if (FinestraRicerca::installata() != &finestra)
+        FinestraRicerca::installa(&finestra);
+}

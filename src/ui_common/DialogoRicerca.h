@@ -48,3 +48,6 @@ class FinestraRicercaWidget final : public FinestraRicerca
 public:
     RispostaRicerca mostra(const RichiestaRicerca &richiesta, QObject *finestraAttiva) override;
 };
+
+/// Installs the program's look-up window for the decode library (once; later calls do nothing).
+void InstallaFinestraRicerca();
