@@ -93,7 +93,11 @@ Variant arith(const Variant &a, const Variant &b, Op op)
             vb::raise(vb::ErrOverflow, QStringLiteral("Variant"));
         return Variant(vb::Date(r));
     }
-    const Rank r = resultRank(a, b);
+    Rank r = resultRank(a, b);
+    // Multiplication ranks Currency below Double (addition and subtraction rank it above).
+    if (op == Op::Mul && r == RCurrency
+        && (rank(a) == RDouble || rank(a) == RSingle || rank(b) == RDouble || rank(b) == RSingle))
+        r = RDouble;
     switch (r) {
     case RCurrency: {
         const Currency x = a.toCurrency();

@@ -66,6 +66,9 @@ TEST(Variant, ArithmeticResultTypesFollowThePrecisionOrder)
     }
     EXPECT_EQ(Variant(Currency::fromDouble(1.21)),
               vb::Mul(Variant(Currency::fromDouble(1.1)), Variant(Currency::fromDouble(1.1))));
+    EXPECT_EQ(Variant(0.25), vb::Mul(Variant(Currency::fromDouble(0.5)), Variant(0.5)));
+    EXPECT_EQ(Variant(1.5), vb::Mul(Variant(Currency(3)), Variant(u"0,5")));
+    EXPECT_EQ(Variant(Currency(6)), vb::Mul(Variant(Currency(3)), Variant(2)));
     EXPECT_EQ(Variant(2.5), vb::Div(Variant(5), Variant(2)));
     EXPECT_EQ(Variant(qint16(2)), vb::IntDiv(Variant(qint16(5)), Variant(qint16(2))));
     EXPECT_EQ(Variant(-1), vb::Mod(Variant(-7), Variant(3)));
