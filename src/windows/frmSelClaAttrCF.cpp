@@ -5,11 +5,11 @@
 #include "suite/messages/MessageService.h"
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/codiciTasto.h"
+#include "ui_common/controlli.h"
 #include "ui_common/controlliCampi.h"
 #include "ui_common/decodifica.h"
 #include "ui_common/formModali.h"
 #include "ui_common/impostaForm.h"
-#include "ui_common/matriceControlli.h"
 #include "ui_common/twips.h"
 
 #include <QCloseEvent>
@@ -55,13 +55,6 @@ void posiziona(QWidget *w, double left, double top, double width, double height)
     w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
 }
 
-/// Makes the control element Index of its array, as both ways of finding array elements see it.
-void indicizza(QWidget *w, const QString &nome, int Index)
-{
-    ImpostaIndiceControllo(w, nome, Index);
-    w->setProperty("vbIndex", Index);
-}
-
 } // namespace
 
 frmSelClaAttrCF::frmSelClaAttrCF(QWidget *parent)
@@ -82,18 +75,18 @@ frmSelClaAttrCF::Riga frmSelClaAttrCF::creaRiga(int Index, double top)
 {
     Riga r;
     r.txt = new QLineEdit(this);
-    indicizza(r.txt, u"txt"_s, Index);
+    controlli::impostaIndice(r.txt, u"txt"_s, Index);
     posiziona(r.txt, SinistraTesto, top, LarghezzaTesto, AltezzaRiga);
     r.txt->installEventFilter(this);
     r.ComHlp = new QPushButton(u"..."_s, this);
-    indicizza(r.ComHlp, u"ComHlp"_s, Index);
+    controlli::impostaIndice(r.ComHlp, u"ComHlp"_s, Index);
     posiziona(r.ComHlp, SinistraPulsante, top, LatoPulsante, AltezzaRiga);
     // The look-up button leaves the focus where it is: the look-up gives it to its box.
     r.ComHlp->setFocusPolicy(Qt::NoFocus);
     connect(r.ComHlp, &QPushButton::clicked, this,
             [this, Index] { vb::guarded("ComHlp_Click", [&] { ComHlp_Click(Index); }); });
     r.lab = new QLabel(this);
-    indicizza(r.lab, u"lab"_s, Index);
+    controlli::impostaIndice(r.lab, u"lab"_s, Index);
     posiziona(r.lab, SinistraDescrizione, top, LarghezzaDescrizione, AltezzaRiga);
     m_righe.insert(Index, r);
     return r;
@@ -104,7 +97,7 @@ void frmSelClaAttrCF::creaControlli()
     const auto etichetta = [this](const QString &nome, int Index, const QString &testo, double left,
                                   double top, double width) {
         auto *l = new QLabel(testo, this);
-        indicizza(l, nome, Index);
+        controlli::impostaIndice(l, nome, Index);
         posiziona(l, left, top, width, AltezzaRiga);
         return l;
     };
@@ -409,7 +402,7 @@ bool frmSelClaAttrCF::eventFilter(QObject *oggetto, QEvent *evento)
     auto *casella = qobject_cast<QLineEdit *>(oggetto);
     if (casella == nullptr || casella->window() != this)
         return FormContratto::eventFilter(oggetto, evento);
-    const int Index = IndiceControllo(casella);
+    const int Index = controlli::indice(casella);
     switch (evento->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut: {

@@ -1,6 +1,6 @@
 #include "support/TeldoxAiutoFinto.h"
 #include "ui_common/FinestreFixture.h"
-#include "ui_common/matriceControlli.h"
+#include "ui_common/controlli.h"
 #include "ui_common/twips.h"
 #include "windows/frmSelClaAttrCF.h"
 
@@ -48,7 +48,7 @@ protected:
     }
     static QLabel *lab(frmSelClaAttrCF *frm, int i)
     {
-        return qobject_cast<QLabel *>(ElementoMatrice(frm, u"lab"_s, i));
+        return qobject_cast<QLabel *>(controlli::membro(frm, u"lab"_s, i));
     }
 
     /// Runs ImpostaSelClassiCF on a new dialog; the user's actions run once it shows.
@@ -117,7 +117,7 @@ TEST_F(SelClaAttrTest, OnlyTheClassesTheMenuNamesAreShown)
     frmSelClaAttrCF *frm = carica();
 
     const auto etichetta = [frm](int i) {
-        return qobject_cast<QLabel *>(ElementoMatrice(frm, u"LabClasse"_s, i));
+        return qobject_cast<QLabel *>(controlli::membro(frm, u"LabClasse"_s, i));
     };
     EXPECT_EQ(u"Settore"_s, etichetta(0)->text());
     EXPECT_EQ(u"Canale"_s, etichetta(1)->text());
@@ -125,11 +125,11 @@ TEST_F(SelClaAttrTest, OnlyTheClassesTheMenuNamesAreShown)
     EXPECT_TRUE(etichetta(2)->isHidden());
     EXPECT_FALSE(txt(frm, 210)->isHidden());
     EXPECT_TRUE(txt(frm, 240)->isHidden());
-    EXPECT_TRUE(ElementoMatrice(frm, u"ComHlp"_s, 290)->isHidden());
+    EXPECT_TRUE(controlli::membro(frm, u"ComHlp"_s, 290)->isHidden());
     EXPECT_TRUE(lab(frm, 280)->isHidden());
     EXPECT_FALSE(txt(frm, 100)->isHidden());
     EXPECT_FALSE(txt(frm, 130)->isHidden());
-    EXPECT_FALSE(ElementoMatrice(frm, u"Label1"_s, 120)->isHidden());
+    EXPECT_FALSE(controlli::membro(frm, u"Label1"_s, 120)->isHidden());
 }
 
 TEST_F(SelClaAttrTest, ClassesOnlyMovesTheButtonsUp)
@@ -143,7 +143,7 @@ TEST_F(SelClaAttrTest, ClassesOnlyMovesTheButtonsUp)
     EXPECT_EQ(twipsToPixelsY(f * 4200), frm->findChild<QPushButton *>(u"ComOk"_s)->y());
     EXPECT_EQ(twipsToPixelsY(f * 4200), frm->findChild<QPushButton *>(u"ComAnnulla"_s)->y());
     EXPECT_TRUE(txt(frm, 100)->isHidden());
-    EXPECT_TRUE(ElementoMatrice(frm, u"Label1"_s, 100)->isHidden());
+    EXPECT_TRUE(controlli::membro(frm, u"Label1"_s, 100)->isHidden());
     EXPECT_FALSE(txt(frm, 200)->isHidden());
     EXPECT_TRUE(txt(frm, 260)->isHidden());
 
@@ -262,7 +262,7 @@ TEST_F(SelClaAttrTest, FunctionKeysOpenTheLookUpOfTheField)
     rilascia(txt(frm, 220), Qt::Key_F6, Qt::NoModifier);
     rilascia(txt(frm, 220), Qt::Key_F2, Qt::NoModifier);
     rilascia(txt(frm, 120), Qt::Key_F5, Qt::NoModifier);
-    qobject_cast<QPushButton *>(ElementoMatrice(frm, u"ComHlp"_s, 110))->click();
+    qobject_cast<QPushButton *>(controlli::membro(frm, u"ComHlp"_s, 110))->click();
 
     QStringList ricerche;
     for (const TeldoxAiutoFinto::Chiamata &c : libreria.chiamate) {
