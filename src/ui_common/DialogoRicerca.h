@@ -49,5 +49,5 @@ public:
     RispostaRicerca mostra(const RichiestaRicerca &richiesta, QObject *finestraAttiva) override;
 };
 
-/// Installs the program's look-up window for the decode library (once; later calls do nothing).
+/// Installs the program's look-up window for the decode library.
 void InstallaFinestraRicerca();

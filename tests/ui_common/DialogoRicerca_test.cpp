@@ -1,6 +1,9 @@
+#include "startup/StatoProgramma.h"
 #include "suite/decode/DatiDecodifica.h"
 #include "suite/decode/TeldoxAiutoDecod.h"
+#include "support/FakeMenuClient.h"
 #include "ui_common/DialogoRicerca.h"
+#include "ui_common/casellaConto.h"
 #include "ui_common/twips.h"
 
 #include <QApplication>
@@ -133,6 +136,42 @@ TEST_F(DialogoRicercaTest, ArticleImagesShowBesideTheList)
     });
 
     EXPECT_TRUE(immagine);
+}
+
+TEST_F(DialogoRicercaTest, AnUnknownAccountIsLookedUpByCodeThenByDescription)
+{
+    FakeMenuClient menu;
+    Programma() = StatoProgramma{};
+    Programma().ogMenuClient = &menu;
+    Programma().ogTeldoxAiuto = &libreria;
+    Programma().DecodHelpAbil = u"C"_s;
+    QWidget finestraConto;
+    auto *casella = new QLineEdit(u"edil"_s, &finestraConto);
+    auto *etichetta = new QLabel(&finestraConto);
+    QWidget *txtConto = casella;
+    QWidget *labConto = etichetta;
+    QStringList viste;
+    // The look-up opens after the pending events have run: the user acts once it shows.
+    QTimer utente;
+    utente.setInterval(1);
+    QObject::connect(&utente, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<DialogoRicerca *>(w); d && d->isVisible()) {
+                viste << codici(*d).join(u' ');
+                d->ComOk_Click();
+            }
+        }
+    });
+    utente.start();
+
+    const Variant esito = ControllaContoInUscita(txtConto, labConto, true, 3);
+
+    // By code nothing begins with "edil": the look-up by description opens at once.
+    EXPECT_EQ(QStringList{u"04-10-0001"_s}, viste);
+    EXPECT_EQ(Variant(qint16(-1)), esito);
+    EXPECT_EQ(u"04-10-0001"_s, casella->text());
+    EXPECT_EQ(u"Edilnova Costruzioni S.p.A."_s, etichetta->text());
+    Programma() = StatoProgramma{};
 }
 
 } // namespace
