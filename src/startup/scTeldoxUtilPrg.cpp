@@ -3,15 +3,15 @@
 #include "startup/PrepDecodifica.h"
 #include "startup/StatoProgramma.h"
 #include "suite/decode/TeldoxAiuto.h"
-#include "suite/decode/TeldoxAiutoInerte.h"
+#include "suite/decode/TeldoxAiutoDecod.h"
 #include "ui_common/aperturaForm.h"
 
 scTeldoxUtilPrg::scTeldoxUtilPrg(std::unique_ptr<TeldoxAiuto> libreria)
     : ogTeldoxAiuti(std::move(libreria))
 {
-    // The library as it stands today; its full implementation replaces the inert one here.
+    // The program's decode library unless the caller brings its own (tests).
     if (!ogTeldoxAiuti)
-        ogTeldoxAiuti = std::make_unique<TeldoxAiutoInerte>();
+        ogTeldoxAiuti = CreaTeldoxAiuto();
 
     TeldoxAiutoEventi &eventi = ogTeldoxAiuti->Eventi();
     eventi.ClsMainMenuFrm = [this] { mgTeldoxAiuto_ClsMainMenuFrm(); };
