@@ -2,6 +2,7 @@
 // [/I ini]"). It runs the start-up and lives on the events of its windows and of the menu until
 // the close ends the process: exit code 0 after a normal close, 1 after a failed start-up.
 #include "common/valoriIni.h"
+#include "core/logging.h"
 #include "runtime/VbError.h"
 #include "startup/StatoProgramma.h"
 #include "startup/avvioProgramma.h"
@@ -24,14 +25,16 @@ int main(int argc, char *argv[])
         QLoggingCategory::setFilterRules(u"sc.*.debug=false"_s);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"stampafatture"_s);
-    QApplication::setApplicationDisplayName(u"Stampa Fatture"_s);
     // The program ends through its own close, never because a window was the last one shown.
     QApplication::setQuitOnLastWindowClosed(false);
     impostazioniMessaggi().titoloApplicazione = u"Stampa Fatture"_s;
 
     WidgetMessageService messaggi;
     MessageService::installa(&messaggi);
-    vb::setErrorReporter([](const VbError &errore, const char *) { MsgErrfrm(errore); });
+    vb::setErrorReporter([](const VbError &errore, const char *dove) {
+        qCWarning(lcUi).noquote() << "Errore" << errore.number() << "in" << dove;
+        MsgErrfrm(errore);
+    });
     ImpostaMessaggioValoriIni([](const QString &testo) { vb::MsgBox(testo); });
     InstallaFinestreAvvio();
 

@@ -33,6 +33,8 @@
 
 #include <any>
 #include <memory>
+#include <new>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -285,11 +287,18 @@ void AvvioProgramma(qint32 plNumProgramma)
         return;
     }
 
+    std::optional<VbError> errore;
     try {
         configuraEApri(*menu, plNumProgramma);
     } catch (const VbError &e) {
-        qCWarning(lcCore) << "Avvio interrotto:" << e.number() << e.description();
-        const MessaggioAvvio messaggio = MessaggioErroreAvvio(e.number(), e.description());
+        errore = e;
+    } catch (const std::bad_alloc &) {
+        errore = VbError(7, vb::descrizioneErrore(7), u"AvvioProgramma"_s);
+    }
+    if (errore) {
+        qCWarning(lcCore) << "Avvio interrotto:" << errore->number() << errore->description();
+        const MessaggioAvvio messaggio =
+            MessaggioErroreAvvio(errore->number(), errore->description());
         vb::MsgBox(messaggio.testo, messaggio.stile);
         fermaAvvio();
     }
