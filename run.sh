@@ -1,8 +1,35 @@
 #!/usr/bin/env bash
-# Builds the program and runs its main job on the embedded default.
+# The main job: builds the program, creates the demo company when it is missing and starts the
+# menu stand-in on it; from the stand-in's window the user opens the program's windows.
+#   ./run.sh [menu-standin options, e.g. --open FrmQuibelDir]
+# The demo company goes to $SC_DEMO_DIR (default ./demo). Needs a graphical display; without
+# one it says how to run under Xvfb and exits with 2.
 set -uo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 sc_install_deps || exit 1
 sc_build build-run || exit 1
-echo "Build complete. The main job (menu stand-in on the demo company) arrives with the start-up sequence."
+
+demo=$(realpath -m "${SC_DEMO_DIR:-./demo}")
+if [ ! -e "$demo/azienda.db" ] && [ ! -e "$demo/menu.ini" ]; then
+    build-run/tools/demo/sc-demo --crea "$demo" </dev/null || exit 1
+else
+    echo "Demo company: $demo"
+fi
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    cat >&2 <<EOF
+No graphical display (DISPLAY and WAYLAND_DISPLAY are empty): the menu stand-in cannot show
+its window. Everything else is ready. To run on a virtual display (Debian package xvfb):
+    xvfb-run -a ./run.sh
+or, without anybody at the screen, open one window and close the program again:
+    xvfb-run -a ./run.sh --open FrmQuibelDir --close-after-open --quit-when-closed
+EOF
+    exit 2
+fi
+
+# The program writes its electronic invoices and hub files into the company's "fe" folder,
+# where the stand-in's hub hand-over takes them from. The stand-in starts the program of this
+# build (build-run/src/app/stampafatture) unless its settings name another.
+echo "Starting the menu stand-in on $demo"
+SC_OUTPUT_DIR="$demo/fe" exec build-run/tools/menu/menu-standin --config "$demo" "$@" </dev/null

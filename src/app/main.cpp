@@ -1,12 +1,57 @@
-#include <QApplication>
+// stampafatture: the program the menu starts with its switches ("/M key /P prog sec /F window
+// [/I ini]"). It runs the start-up and lives on the events of its windows and of the menu until
+// the close ends the process: exit code 0 after a normal close, 1 after a failed start-up.
+#include "common/valoriIni.h"
+#include "core/logging.h"
+#include "runtime/VbError.h"
+#include "startup/StatoProgramma.h"
+#include "startup/avvioProgramma.h"
+#include "startup/frmConn.h"
+#include "suite/messages/ImpostazioniMessaggi.h"
+#include "suite/messages/MessageService.h"
+#include "suite/messages/messaggiErrore.h"
+#include "ui_common/WidgetMessageService.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    // The program's debug output (SQL texts among it) only when asked for.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(u"sc.*.debug=false"_s);
     QApplication app(argc, argv);
-    std::fputs("Il menu principale non è in esecuzione\n"
-               "Questo programma non può essere eseguito autonomamente\n",
-               stderr);
-    return 1;
+    QApplication::setApplicationName(u"stampafatture"_s);
+    // The program ends through its own close, never because a window was the last one shown.
+    QApplication::setQuitOnLastWindowClosed(false);
+    impostazioniMessaggi().titoloApplicazione = u"Stampa Fatture"_s;
+
+    WidgetMessageService messaggi;
+    MessageService::installa(&messaggi);
+    vb::setErrorReporter([](const VbError &errore, const char *dove) {
+        qCWarning(lcUi).noquote() << "Errore" << errore.number() << "in" << dove;
+        MsgErrfrm(errore);
+    });
+    ImpostaMessaggioValoriIni([](const QString &testo) { vb::MsgBox(testo); });
+    InstallaFinestreAvvio();
+
+    StatoProgramma &stato = Programma();
+    stato.RigaComando = QCoreApplication::arguments().mid(1).join(u' ');
+    // Queued, so that a close that runs before the event loop starts still ends it.
+    stato.FineProcesso = [] {
+        QTimer::singleShot(0, qApp,
+                           [] { QCoreApplication::exit(Programma().AvvioFallito ? 1 : 0); });
+    };
+
+    Main();
+    const int codice = QApplication::exec();
+    // What the close does not release (the menu database's connection, the decode library)
+    // ends here, while the libraries those objects use are still there.
+    Programma() = StatoProgramma{};
+    vb::setErrorReporter({});
+    MessageService::installa(nullptr);
+    return codice;
 }

@@ -86,6 +86,12 @@ struct StatoProgramma
     qint32 PuntatoreSalvato = 0; ///< mouse pointer kept by ImpostaClessidra (0: default)
     /// Ends the process once the program has closed; empty: the application's event loop ends.
     std::function<void()> FineProcesso;
+    /// True while TerminaProgramma runs: a close asked meanwhile (the close timer firing during
+    /// a call to the menu) is refused instead of releasing what this one still uses.
+    bool ChiusuraInCorso = false;
+    /// Set when the start-up stopped (its failure shown) or the requested window did not open:
+    /// the process then ends with a failure code.
+    bool AvvioFallito = false;
 
     // Start-up: switches, menu link and INI settings.
     qint32 NumeroProgramma = 38;

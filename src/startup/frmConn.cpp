@@ -4,6 +4,7 @@
 #include "startup/ValoriMenu.h"
 #include "startup/configurazione.h"
 #include "ui_common/chiusuraPrg.h"
+#include "ui_common/impostaForm.h"
 #include "ui_common/segnalaErroreMenu.h"
 #include "ui_common/twips.h"
 
@@ -55,6 +56,23 @@ public:
     }
 
     void Chiudi() override { ChiudiFormConnessione(); }
+};
+
+/// The connection window as the notice that a main window is loading.
+class AvvisoCaricamentoSchermo final : public AvvisoCaricamento
+{
+public:
+    void mostra(const QString &titolo, const QString &testo) override
+    {
+        MostraVersioneConn(true, false);
+        frmConn &finestra = FormConnessione();
+        finestra.show();
+        finestra.setWindowTitle(titolo);
+        finestra.txtNomeDb()->setText(testo);
+        finestra.repaint();
+    }
+
+    void chiudi() override { ChiudiFormConnessione(); }
 };
 
 } // namespace
@@ -130,6 +148,8 @@ void MostraVersioneConn(bool pbCarica, bool pbMostraAccess)
 void InstallaFinestreAvvio()
 {
     static FinestraConnessioneSchermo connessione;
+    static AvvisoCaricamentoSchermo avviso;
+    AvvisoCaricamento::installa(&avviso);
     StatoProgramma &stato = Programma();
     stato.ogFinestraConnessione = &connessione;
     stato.ChiusuraFatale = [](bool pbRilascia) { FineProgramma(pbRilascia); };

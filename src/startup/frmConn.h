@@ -45,6 +45,7 @@ frmConn &FormConnessione();
 /// visible, the database picture only with pbMostraAccess.
 void MostraVersioneConn(bool pbCarica, bool pbMostraAccess);
 
-/// Makes the screen's connection window the one the database openings show, and the close's
-/// release (FineProgramma) the one their fatal errors run.
+/// Makes the screen's connection window the one the database openings show and the notice that
+/// a main window is loading ("Caricamento maschera"), and the close's release (FineProgramma)
+/// the one the fatal errors of the openings run.
 void InstallaFinestreAvvio();

@@ -12,6 +12,7 @@
 #include "ui_common/frmPrincipale.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 
@@ -118,6 +119,13 @@ bool TerminaPrg()
 
 bool TerminaProgramma()
 {
+    StatoProgramma &stato = Programma();
+    // The close waits in calls to the menu (FormChiusa, Disconnetti), where the close timer can
+    // fire: a second close then would release the menu link under the first one.
+    if (stato.ChiusuraInCorso)
+        return false;
+    stato.ChiusuraInCorso = true;
+    const auto libera = qScopeGuard([] { Programma().ChiusuraInCorso = false; });
     QCoreApplication::processEvents();
     frmPrincipale &principale = FormPrincipale();
     try {

@@ -21,7 +21,8 @@ bool TentaChiusura(qint16 &piModo);
 bool TerminaPrg();
 /// Ends the program: with a modal window open sets the close reason "Maschera Modal" and
 /// returns false; unloads every window (false when one refused); releases the shared objects,
-/// closes the hidden main window and ends the process.
+/// closes the hidden main window and ends the process. Called again while it runs, it returns
+/// false at once.
 bool TerminaProgramma();
 /// Unloads and destroys every loaded window but those captioned psCaption, from the last to
 /// the first; help windows (caption "Aiuto") last, through their ChiudiAiuto. False when a

@@ -5,6 +5,7 @@
 #include "startup/frmConn.h"
 #include "support/TestDb.h"
 #include "ui_common/RegistroForm.h"
+#include "ui_common/impostaForm.h"
 #include "ui_common/segnalaErroreMenu.h"
 
 #include <QApplication>
@@ -107,6 +108,26 @@ TEST_F(FinestreAvvioTest, MenuOpeningClosesTheWindow)
 
     EXPECT_EQ(nullptr, connessioneCaricata());
     EXPECT_TRUE(ChiaveDbValida(Programma().sIdDbMenu));
+}
+
+TEST_F(FinestreAvvioTest, LoadingNoticeShowsWhileAWindowSetsItselfUp)
+{
+    QWidget finestra;
+    finestra.setWindowTitle(u"Stampa Fatture"_s);
+
+    ImpostaForm(&finestra, false, false, false, true, false, false, false, false, false);
+
+    frmConn *avviso = connessioneCaricata();
+    ASSERT_NE(nullptr, avviso);
+    EXPECT_TRUE(avviso->isVisible());
+    EXPECT_EQ(u"Caricamento maschera"_s, avviso->windowTitle());
+    EXPECT_EQ(u"Caricamento maschera Stampa Fatture"_s, avviso->txtNomeDb()->text());
+    EXPECT_EQ(u"Versione 1.0"_s, avviso->labVersione()->text());
+    EXPECT_TRUE(avviso->imgAccess()->isHidden());
+
+    CompletaImpostaForm(&finestra, false, false, false, true, false, false, false, false);
+
+    EXPECT_EQ(nullptr, connessioneCaricata());
 }
 
 TEST_F(FinestreAvvioTest, FatalCloseReleasesTheSharedObjects)

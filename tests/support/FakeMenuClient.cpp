@@ -54,7 +54,7 @@ Variant FakeMenuClient::eseguiComando(const QString &comando, const Variant &par
 
 void FakeMenuClient::registra(const QString &operazione, const QStringList &argomenti)
 {
-    if (menuAssente)
+    if (menuAssente || operazioniGuaste.contains(operazione))
         vb::raise(vb::ErrChiamataNonValida, QStringLiteral("MenuClient"),
                   QStringLiteral("Il menu principale non è in esecuzione"));
     chiamate.append(operazione + QLatin1Char('(') + argomenti.join(QLatin1Char(','))

@@ -9,7 +9,8 @@
 /// An in-process menu client for tests: named values and answers are scripted, every command,
 /// request and call is recorded. As the menu stand-in, an unset personal parameter
 /// ("Personal.*") reads as the not-found marker and an unset plain value as the caller's
-/// default. With menuAssente set, every operation fails with error 5 as when the menu is gone.
+/// default. With menuAssente set, every operation fails with error 5 as when the menu is gone;
+/// the operations named in operazioniGuaste fail alone.
 class FakeMenuClient final : public MenuClient
 {
 public:
@@ -34,6 +35,8 @@ public:
     QString utente = QStringLiteral("utente");
     DatiLancioMenu datiLancio;
     bool menuAssente = false;
+    /// Operations ("DatiLancio", "FileIni"...) that fail with error 5 while the others answer.
+    QStringList operazioniGuaste;
 
     // Records.
     /// The value stored under the name (Empty when none).

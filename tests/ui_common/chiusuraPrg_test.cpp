@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -129,6 +130,26 @@ TEST_F(ChiusuraTest, AWindowThatRefusesStopsTheCloseAndKeepsTheSharedObjects)
     EXPECT_TRUE(rilasciati.isEmpty());
     EXPECT_TRUE(chiamateMenu({u"Disconnetti"_s}).isEmpty());
     EXPECT_EQ(0, processiTerminati);
+}
+
+TEST_F(ChiusuraTest, ACloseAskedWhileTheCloseRunsIsRefused)
+{
+    std::optional<bool> interna;
+    finestra(u"A"_s)->allaChiusura = [&interna](qint16 &) {
+        // As the close timer firing while the close waits for the menu's answer.
+        if (!interna)
+            interna = TerminaProgramma();
+    };
+
+    EXPECT_TRUE(TerminaProgramma());
+
+    ASSERT_TRUE(interna.has_value());
+    EXPECT_FALSE(*interna);
+    EXPECT_EQ(QStringList{u"A"_s}, scaricate);
+    EXPECT_EQ((QStringList{u"GestDatabase"_s, u"scMenuComandiClie"_s}), rilasciati);
+    EXPECT_EQ(QStringList{u"Disconnetti()"_s}, chiamateMenu({u"Disconnetti"_s}));
+    EXPECT_EQ(1, processiTerminati);
+    EXPECT_FALSE(Programma().ChiusuraInCorso);
 }
 
 TEST_F(ChiusuraTest, AHelpWindowThatRefusesIsShownAndStopsTheClose)

@@ -57,8 +57,10 @@ bool LancioProgramma::avvia(const QString &programma, const QStringList &argomen
     ambiente.insert(QString::fromLatin1(MenuClientSocket::VariabileSocket), percorsoSocket);
     m_processo->setProcessEnvironment(ambiente);
     m_processo->setProcessChannelMode(QProcess::ForwardedChannels);
-    connect(m_processo, &QProcess::finished, this,
-            [this](int codice, QProcess::ExitStatus) { Q_EMIT terminato(codice); });
+    connect(m_processo, &QProcess::finished, this, [this](int codice, QProcess::ExitStatus stato) {
+        // A crash has no exit code of its own: it must not read as a normal end.
+        Q_EMIT terminato(stato == QProcess::CrashExit ? -1 : codice);
+    });
     m_processo->start(programma, argomenti);
     if (!m_processo->waitForStarted()) {
         if (errore)
@@ -66,7 +68,7 @@ bool LancioProgramma::avvia(const QString &programma, const QStringList &argomen
                       + QStringLiteral(": ") + m_processo->errorString();
         return false;
     }
-    qCInfo(lcMenu) << "programma avviato:" << programma << "finestra" << argomenti.value(2);
+    qCInfo(lcMenu) << "programma avviato:" << programma << "finestra" << argomenti.value(5);
     return true;
 }
 

@@ -29,6 +29,7 @@ public:
     bool inEsecuzione() const;
 
 Q_SIGNALS:
+    /// The program ended with this exit code; -1 when it crashed.
     void terminato(int codiceUscita);
 
 private:

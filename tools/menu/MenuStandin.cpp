@@ -5,6 +5,8 @@
 #include "logging.h"
 #include "suite/messages/LogMessageService.h"
 
+#include <QTimer>
+
 const QStringList &MenuStandin::finestre()
 {
     static const QStringList nomi{QStringLiteral("FrmQuibelDir"), QStringLiteral("FrmQuibelDett"),
@@ -25,7 +27,12 @@ MenuStandin::MenuStandin(QObject *parent)
     : QObject(parent)
     , m_server(new MenuServer(m_impostazioni, this))
     , m_lancio(new LancioProgramma(this))
-{}
+    , m_attesaApertura(new QTimer(this))
+{
+    m_attesaApertura->setInterval(100);
+    connect(m_attesaApertura, &QTimer::timeout, this, &MenuStandin::verificaApertura);
+    connect(m_lancio, &LancioProgramma::terminato, m_attesaApertura, &QTimer::stop);
+}
 
 MenuStandin::~MenuStandin() = default;
 
@@ -61,6 +68,31 @@ bool MenuStandin::apriFinestra(const QString &finestra, QString *errore)
     return m_lancio->avvia(LancioProgramma::percorsoProgramma(
                                m_impostazioni.impostazione(QStringLiteral("Programma"))),
                            argomenti, m_server->percorsoSocket(), errore);
+}
+
+void MenuStandin::attendiApertura(const QString &finestra)
+{
+    m_finestraAttesa = finestraValida(finestra);
+    if (!m_finestraAttesa.isEmpty())
+        m_attesaApertura->start();
+}
+
+void MenuStandin::verificaApertura()
+{
+    if (m_verificaInCorso || !m_server->programmaRegistrato())
+        return;
+    m_verificaInCorso = true;
+    m_server->inviaComando(
+        QStringLiteral("preppassaa"), Variant(), [this](const MenuCanale::Esito &esito) {
+            m_verificaInCorso = false;
+            const QString chiave = MenuServer::chiaveSecondaria(m_finestraAttesa);
+            if (!esito.ok || m_finestraAttesa.isEmpty()
+                || !m_server->finestrePassaA().contains(chiave))
+                return;
+            m_attesaApertura->stop();
+            m_finestraAttesa.clear();
+            Q_EMIT finestraAperta(MenuStandin::finestraValida(chiave));
+        });
 }
 
 void MenuStandin::registraMessaggio(const QString &file, const QString &testo)

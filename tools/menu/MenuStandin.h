@@ -7,6 +7,7 @@
 
 class LancioProgramma;
 class MenuServer;
+class QTimer;
 
 /// The menu stand-in without its window: settings, link server and program launch. Opening a
 /// window starts the program for it, or asks the running program to activate it.
@@ -33,11 +34,24 @@ public:
     /// Opens one of the windows; false, with the reason, when the program cannot be started.
     bool apriFinestra(const QString &finestra, QString *errore = nullptr);
 
+    /// Watches for the program to have opened the window: every 100 ms while it is registered
+    /// the menu sends "preppassaa", to which each open window offers itself for hand-over;
+    /// finestraAperta is emitted once the window is among them. Stops when the program ends.
+    void attendiApertura(const QString &finestra);
+
     /// Records a message the menu would show, as one line of the message log in the file.
     static void registraMessaggio(const QString &file, const QString &testo);
 
+Q_SIGNALS:
+    void finestraAperta(const QString &finestra);
+
 private:
+    void verificaApertura();
+
     MenuImpostazioni m_impostazioni;
     MenuServer *m_server;
     LancioProgramma *m_lancio;
+    QTimer *m_attesaApertura;
+    QString m_finestraAttesa;
+    bool m_verificaInCorso = false;
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -28,6 +29,9 @@ int errore(const QString &testo)
 
 int main(int argc, char *argv[])
 {
+    // Debug output (every call of the link) only when asked for.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("sc.*.debug=false"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("menu-standin"));
 
@@ -49,7 +53,11 @@ int main(int argc, char *argv[])
                                     QStringLiteral("percorso"));
     const QCommandLineOption esci(QStringLiteral("quit-when-closed"),
                                   QStringLiteral("Termina quando il programma avviato termina."));
-    opzioni.addOptions({config, apri, socket, esci});
+    const QCommandLineOption chiudi(
+        QStringLiteral("close-after-open"),
+        QStringLiteral("Appena il programma ha aperto la finestra di --open, chiude il menu come "
+                       "farebbe l'utente (il programma riceve \"fine\")."));
+    opzioni.addOptions({config, apri, socket, esci, chiudi});
     opzioni.process(app);
 
     QString cartella = opzioni.value(config);
@@ -64,6 +72,9 @@ int main(int argc, char *argv[])
                       + QStringLiteral(" (ammesse: ")
                       + MenuStandin::finestre().join(QStringLiteral(", ")) + QLatin1Char(')'));
 
+    if (opzioni.isSet(chiudi) && finestra.isEmpty())
+        return errore(QStringLiteral("--close-after-open richiede --open"));
+
     MenuStandin menu;
     QString motivo;
     const QString percorso =
@@ -73,9 +84,16 @@ int main(int argc, char *argv[])
 
     FinestraMenu finestraMenu(menu);
     finestraMenu.show();
-    if (opzioni.isSet(esci))
+    if (opzioni.isSet(esci)) {
+        // The stand-in ends with the program, not when its window closes before.
+        QApplication::setQuitOnLastWindowClosed(false);
         QObject::connect(&menu.lancio(), &LancioProgramma::terminato, &app,
                          [](int codice) { QApplication::exit(codice); });
+    }
+    if (opzioni.isSet(chiudi)) {
+        QObject::connect(&menu, &MenuStandin::finestraAperta, &finestraMenu, &QWidget::close);
+        menu.attendiApertura(finestra);
+    }
     if (!finestra.isEmpty())
         finestraMenu.apriFinestra(finestra);
     return app.exec();

@@ -1,0 +1,181 @@
+#include "e2e/CorsaProgramma.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString VariabileMarcatore = u"SC_E2E_CORSA"_s;
+
+} // namespace
+
+CorsaProgramma::CorsaProgramma()
+    : m_marcatore(QUuid::createUuid().toByteArray(QUuid::WithoutBraces))
+{
+    if (!m_cartella.isValid())
+        return;
+    for (const char *sotto : {"home", "config", "data", "cache", "run", "unita", "sc-config"})
+        QDir().mkpath(percorso(QString::fromLatin1(sotto)));
+    QFile::setPermissions(percorso(u"run"_s),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+CorsaProgramma::~CorsaProgramma()
+{
+    for (qint64 pid : processiRimasti())
+        ::kill(pid_t(pid), SIGKILL);
+    for (const auto &[nome, valore] : m_ambientePrima) {
+        if (valore)
+            qputenv(nome.constData(), *valore);
+        else
+            qunsetenv(nome.constData());
+    }
+}
+
+QProcessEnvironment CorsaProgramma::ambiente() const
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    const std::pair<QString, QString> valori[] = {
+        {u"QT_QPA_PLATFORM"_s, u"offscreen"_s},
+        {u"SC_MESSAGES_LOG"_s, registro()},
+        {u"SC_MENU_SOCKET"_s, socket()},
+        {u"HOME"_s, percorso(u"home"_s)},
+        {u"XDG_CONFIG_HOME"_s, percorso(u"config"_s)},
+        {u"XDG_DATA_HOME"_s, percorso(u"data"_s)},
+        {u"XDG_CACHE_HOME"_s, percorso(u"cache"_s)},
+        {u"XDG_RUNTIME_DIR"_s, percorso(u"run"_s)},
+        {u"SC_CONFIG_DIR"_s, percorso(u"sc-config"_s)},
+        {u"SC_DRIVE_ROOT"_s, percorso(u"unita"_s)},
+        {u"SC_OUTPUT_DIR"_s, demo() + u"/fe"_s},
+        {VariabileMarcatore, QString::fromLatin1(m_marcatore)},
+    };
+    for (const auto &[nome, valore] : valori)
+        ambiente.insert(nome, valore);
+    // The run's own messages only: the program's debug output stays off.
+    ambiente.remove(u"QT_LOGGING_RULES"_s);
+    return ambiente;
+}
+
+void CorsaProgramma::applicaAmbiente()
+{
+    const QProcessEnvironment nuovo = ambiente();
+    for (const QString &nome : nuovo.keys()) {
+        const QByteArray chiave = nome.toLocal8Bit();
+        const QByteArray valore = nuovo.value(nome).toLocal8Bit();
+        if (qgetenv(chiave.constData()) == valore && qEnvironmentVariableIsSet(chiave.constData()))
+            continue;
+        m_ambientePrima.append({chiave, qEnvironmentVariableIsSet(chiave.constData())
+                                            ? std::optional<QByteArray>(qgetenv(chiave.constData()))
+                                            : std::nullopt});
+        qputenv(chiave.constData(), valore);
+    }
+}
+
+bool CorsaProgramma::creaDemo(QString *errore)
+{
+    const Esito esito = esegui(QStringLiteral(SC_DEMO), {u"--crea"_s, demo()}, 60000);
+    if (esito.finito && esito.stato == QProcess::NormalExit && esito.codice == 0)
+        return true;
+    if (errore)
+        *errore = QString::fromLocal8Bit(esito.uscita);
+    return false;
+}
+
+CorsaProgramma::Esito CorsaProgramma::esegui(const QString &programma, const QStringList &argomenti,
+                                             int limiteMs)
+{
+    Esito esito;
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente());
+    processo.setWorkingDirectory(m_cartella.path());
+    processo.setProcessChannelMode(QProcess::MergedChannels);
+    processo.start(programma, argomenti);
+    if (!processo.waitForStarted(limiteMs)) {
+        esito.uscita = processo.errorString().toLocal8Bit();
+        return esito;
+    }
+    esito.finito = processo.waitForFinished(limiteMs);
+    if (!esito.finito) {
+        processo.kill();
+        processo.waitForFinished(5000);
+    }
+    esito.codice = processo.exitCode();
+    esito.stato = processo.exitStatus();
+    esito.uscita = processo.readAll();
+    return esito;
+}
+
+QList<CorsaProgramma::Messaggio> CorsaProgramma::messaggi() const
+{
+    QList<Messaggio> elenco;
+    QFile file(registro());
+    if (!file.open(QIODevice::ReadOnly))
+        return elenco;
+    while (!file.atEnd()) {
+        const QByteArray riga = file.readLine().trimmed();
+        if (riga.isEmpty())
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(riga).object();
+        Messaggio m;
+        m.tipo = o.value(u"kind"_s).toString();
+        m.testo = o.value(u"text"_s).toString();
+        for (const QJsonValue &p : o.value(u"buttons"_s).toArray())
+            m.pulsanti << p.toString();
+        m.stile = o.value(u"style"_s).toInt();
+        elenco << m;
+    }
+    return elenco;
+}
+
+QList<qint64> CorsaProgramma::processiRimasti() const
+{
+    QList<qint64> rimasti;
+    const QByteArray cercato = VariabileMarcatore.toLatin1() + '=' + m_marcatore;
+    const qint64 proprio = QCoreApplication::applicationPid();
+    const QStringList voci = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &voce : voci) {
+        bool numero = false;
+        const qint64 pid = voce.toLongLong(&numero);
+        if (!numero || pid == proprio)
+            continue;
+        QFile ambiente(u"/proc/"_s + voce + u"/environ"_s);
+        if (!ambiente.open(QIODevice::ReadOnly)
+            || !ambiente.readAll().split('\0').contains(cercato))
+            continue;
+        QFile stato(u"/proc/"_s + voce + u"/stat"_s);
+        // A zombie has ended; only its parent's wait is missing.
+        if (stato.open(QIODevice::ReadOnly) && stato.readAll().contains(") Z "))
+            continue;
+        rimasti << pid;
+    }
+    return rimasti;
+}
+
+int CorsaProgramma::righeLock() const
+{
+    const QString connessione = u"e2e-lock-"_s + QString::fromLatin1(m_marcatore);
+    int righe = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
+        db.setDatabaseName(demo() + u"/azienda.db"_s);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(u"SELECT COUNT(*) FROM LockGest"_s) && query.next())
+                righe = query.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connessione);
+    return righe;
+}

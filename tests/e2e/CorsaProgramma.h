@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <utility>
+
+/// One whole run of the program in a sandbox: a temporary folder holding the user's home and
+/// XDG folders, the demo company ("demo"), the menu's socket and the message log, so that
+/// nothing touches the real user's files. Every process started carries a marker in its
+/// environment: any left behind is found (and ended, by its id) through it.
+class CorsaProgramma final
+{
+public:
+    /// What a process ended with.
+    struct Esito
+    {
+        bool finito = false; ///< false when it was ended after the time limit
+        int codice = -1;
+        QProcess::ExitStatus stato = QProcess::CrashExit;
+        QByteArray uscita; ///< standard output and error, for the failure messages
+    };
+
+    /// A message of the log: kind ("msgCom", "MsgBox"...), text, buttons, MsgBox style.
+    struct Messaggio
+    {
+        QString tipo;
+        QString testo;
+        QStringList pulsanti;
+        int stile = 0;
+    };
+
+    CorsaProgramma();
+    /// Ends, by their ids, the processes of the run still alive, and puts back the process's
+    /// environment when applicaAmbiente changed it.
+    ~CorsaProgramma();
+    CorsaProgramma(const CorsaProgramma &) = delete;
+    CorsaProgramma &operator=(const CorsaProgramma &) = delete;
+
+    bool valida() const { return m_cartella.isValid(); }
+    QString percorso(const QString &relativo) const { return m_cartella.filePath(relativo); }
+    QString demo() const { return percorso(QStringLiteral("demo")); }
+    QString socket() const { return percorso(QStringLiteral("menu.sock")); }
+    QString registro() const { return percorso(QStringLiteral("messaggi.jsonl")); }
+
+    /// The environment of the run's processes: offscreen platform, message log, menu socket,
+    /// home, XDG and program folders inside the sandbox, the output folder in the demo company,
+    /// the marker.
+    QProcessEnvironment ambiente() const;
+    /// The same variables set on this process (for a menu that runs inside the test).
+    void applicaAmbiente();
+
+    /// Writes the demo company with sc-demo; false, with its output, when that fails.
+    bool creaDemo(QString *errore);
+
+    /// Runs a program to its end, at most limiteMs; after the limit it is killed.
+    Esito esegui(const QString &programma, const QStringList &argomenti, int limiteMs = 20000);
+
+    /// The messages of the log, in order.
+    QList<Messaggio> messaggi() const;
+    /// Ids of the run's processes still alive (zombies excluded).
+    QList<qint64> processiRimasti() const;
+    /// Rows of the lock table of the demo company's database; -1 when it cannot be read.
+    int righeLock() const;
+
+private:
+    QTemporaryDir m_cartella;
+    QByteArray m_marcatore;
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> m_ambientePrima;
+};
