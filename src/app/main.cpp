@@ -10,6 +10,7 @@
 #include "suite/messages/ImpostazioniMessaggi.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
+#include "ui_common/DialogoRicerca.h"
 #include "ui_common/WidgetMessageService.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     });
     ImpostaMessaggioValoriIni([](const QString &testo) { vb::MsgBox(testo); });
     InstallaFinestreAvvio();
+    InstallaFinestraRicerca();
 
     StatoProgramma &stato = Programma();
     stato.RigaComando = QCoreApplication::arguments().mid(1).join(u' ');

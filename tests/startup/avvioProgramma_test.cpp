@@ -3,7 +3,7 @@
 #include "startup/avvioProgramma.h"
 #include "startup/scMenuComandiClie.h"
 #include "suite/decode/FormAiuto.h"
-#include "suite/decode/TeldoxAiutoInerte.h"
+#include "suite/decode/TeldoxAiutoDecod.h"
 #include "suite/ini/profile.h"
 #include "suite/menu/ListaValori.h"
 #include "suite/messages/ImpostazioniMessaggi.h"
@@ -123,7 +123,7 @@ TEST_F(AvvioProgrammaTest, OpensTheRequestedWindowWithTheCompanySettings)
     EXPECT_EQ(u"01/01/1900"_s, stato.DataMinima);
     EXPECT_FALSE(stato.bArrUnitIntermedio);
 
-    auto *libreria = dynamic_cast<TeldoxAiutoInerte *>(stato.ogTeldoxAiuto);
+    auto *libreria = dynamic_cast<TeldoxAiutoDecod *>(stato.ogTeldoxAiuto);
     ASSERT_NE(nullptr, libreria);
     EXPECT_TRUE(libreria->inizializzata());
     EXPECT_EQ(&menu, libreria->menuClient());

@@ -121,6 +121,7 @@ void TeldoxAiutoDecod::Inizializza(QObject *&frmPrincipale, MenuClient *menuClie
     m_coloreErrore = coloreErrore;
     m_testo = testo;
     m_formatoData = formatoData;
+    m_inizializzata = true;
 }
 
 void TeldoxAiutoDecod::ImpostaValore(const QString &nome, int, const Variant &valore)

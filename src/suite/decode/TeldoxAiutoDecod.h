@@ -56,6 +56,11 @@ public:
 
     /// A value stored with ImpostaValore (names without regard to letter case); Empty if unset.
     Variant valore(const QString &nome) const;
+    /// What Inizializza was given.
+    bool inizializzata() const { return m_inizializzata; }
+    MenuClient *menuClient() const { return m_menuClient; }
+    QString idDbAzienda() const { return m_idDbAzienda; }
+    QString formatoData() const { return m_formatoData; }
     /// The label text of a code that does not exist.
     static QString testoInesistente();
 
@@ -82,6 +87,7 @@ private:
     std::unique_ptr<ContestoMenu> m_contestoProprio;
     QHash<QString, Variant> m_valori;
     QPointer<QObject> m_frmPrincipale;
+    bool m_inizializzata = false;
     MenuClient *m_menuClient = nullptr;
     GestDatabase *m_gestDatabase = nullptr;
     QString m_idDbAzienda;
