@@ -1,0 +1,20 @@
+#pragma once
+
+#include "startup/StatoProgramma.h"
+#include "suite/db/GestDatabase.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+/// The demo company written into a temporary folder, its company database open as the
+/// program's own while the test runs.
+class AziendaDemoTest : public testing::Test
+{
+protected:
+    AziendaDemoTest();
+    ~AziendaDemoTest() override;
+
+    QTemporaryDir cartella;
+    GestDatabase db;
+};
