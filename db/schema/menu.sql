@@ -81,3 +81,13 @@ CREATE TABLE MenuDett (
     DescPrg TEXT(255),
     PRIMARY KEY (Chiave, ChiaveSec)
 );
+
+-- Users of the suite's login, with the salted one-way hash of their password (never the password).
+CREATE TABLE Utenti (
+    Login TEXT(50),
+    Passwd TEXT(255),
+    Gruppo TEXT(50),
+    UltAgg DATETIME,                -- last password change
+    Suggerimento TEXT(255),         -- password hint
+    PRIMARY KEY (Login)
+);

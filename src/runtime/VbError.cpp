@@ -54,6 +54,8 @@ QString descrizioneErrore(long number)
         return QStringLiteral("Variabile oggetto o variabile del blocco With non impostata");
     case ErrUsoNonValidoNull:
         return QStringLiteral("Uso non valido di Null");
+    case ErrMembroNonSupportato:
+        return QStringLiteral("Proprietà o metodo non supportati dall'oggetto");
     default:
         return QString();
     }

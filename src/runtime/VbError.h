@@ -37,6 +37,7 @@ enum ErrNum : long
     ErrTipoNonCorrispondente = 13,
     ErrOggettoNonImpostato = 91,
     ErrUsoNonValidoNull = 94,
+    ErrMembroNonSupportato = 438, ///< an object without the property or method asked for
 };
 
 /// The standard description of a run-time error number ("Overflow", "Tipo non corrispondente"...);

@@ -5,17 +5,35 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class ContestoMenu;
+class DbConnessione;
+class FinestraConnessione;
 class FormAiuto;
 class GestDatabase;
+class GestRecordset;
 class MenuClient;
 class PuntatoreMouse;
 class TeldoxAiuto;
+class scTeldoxUtilPrg;
+
+/// The e-invoicing hub's table of document states: four parallel lists with the indices 0 to 23;
+/// the rows are 1 to 23 and index 0 stays empty (see CaricaStatiFE).
+struct TabellaStatiHubFE
+{
+    QStringList Codice;      ///< the hub's state code, two capital letters
+    QStringList Descrizione; ///< the text shown to the user
+    QStringList Fase;        ///< "I" initial, "M" middle, "F" final
+    QStringList Direzione;   ///< "A", "P" or "AP"
+
+    /// The highest index: 23 once loaded, -1 before.
+    qsizetype UBound() const { return Codice.size() - 1; }
+};
 
 /// The program-wide values: filled once by the start-up (the switches, the menu's values, the
 /// INI settings, the company parameters) or by the menu commands where said, and read by every
@@ -29,6 +47,11 @@ struct StatoProgramma
     TeldoxAiuto *ogTeldoxAiuto = nullptr;   ///< the decode-help library object
     FormAiuto *ogFrmAiuto = nullptr;        ///< the library's help form, kept after initialising
     ContestoMenu *ogContestoMenu = nullptr; ///< the menu context handed to the library
+    /// The menu command holder (scMenuComandiClie), owned through possessoMenuComandi; it reads
+    /// as empty once destroyed.
+    QPointer<QObject> ogMenuComandi;
+    /// The decode-help holder with the library object; it lives until the end of the run.
+    std::shared_ptr<scTeldoxUtilPrg> ogTeldoxUtilPrg;
 
     /// Owners of the shared objects that the close releases (ScollegaMenu), in this order: the
     /// company's direct database connection, the database manager, the menu command holder
@@ -38,6 +61,18 @@ struct StatoProgramma
     std::shared_ptr<void> possessoDbAziendaDiretto;
     std::shared_ptr<void> possessoGestDatabase;
     std::shared_ptr<void> possessoMenuComandi;
+    std::shared_ptr<ContestoMenu> possessoContestoMenu; ///< owner of ogContestoMenu, when ours
+
+    // Configuration and databases.
+    /// The company's direct connection, owned by possessoDbAziendaDiretto: empty once released.
+    std::weak_ptr<DbConnessione> ogDbAzienda;
+    std::shared_ptr<DbConnessione> ogDbMenu; ///< the menu database's direct connection
+    /// The connection window as the database openings use it; installed by the window layer,
+    /// empty in a run without windows.
+    FinestraConnessione *ogFinestraConnessione = nullptr;
+    /// The release after a fatal error of the configuration (FinePrgErrore): the window layer
+    /// installs the close's FineProgramma; empty, nothing is released.
+    std::function<void(bool)> ChiusuraFatale;
 
     // Windows kept program-wide, held weakly: a destroyed window reads as empty.
     QPointer<QObject> ofrmPrincipale;           ///< the hidden main window
@@ -45,6 +80,8 @@ struct StatoProgramma
     QPointer<QObject> ofrmQuibelDett;           ///< print window, retail invoices
     QPointer<QObject> ofrmQuibelAcc;            ///< print window, accompanying invoices
     QPointer<QObject> ofrmScaFat;               ///< e-invoice window, both variants
+    QPointer<QObject> ofrmConn;                 ///< connection window, while it exists
+    QPointer<QObject> ofrmSceltaStamForm;       ///< print destination window
     PuntatoreMouse *ogPuntatoreMouse = nullptr; ///< the screen's mouse pointer, when windows run
     qint32 PuntatoreSalvato = 0; ///< mouse pointer kept by ImpostaClessidra (0: default)
     /// Ends the process once the program has closed; empty: the application's event loop ends.
@@ -52,6 +89,7 @@ struct StatoProgramma
 
     // Start-up: switches, menu link and INI settings.
     qint32 NumeroProgramma = 38;
+    QString RigaComando;                         ///< the command line: "/M key /P prog sec ..."
     QString ChiaveMenu;                          ///< switch "M"
     QString ChiaveProgramma;                     ///< switch "P" up to its first blank
     QString ChiaveSecondaria;                    ///< switch "P" after its first blank
@@ -66,6 +104,10 @@ struct StatoProgramma
     QString PwdDbAzienda;       ///< menu value "PwdDbAzie": a secret, never logged or shown
     QString sIdDbAzienda;       ///< key of the company database in the database manager
     QString sIdDbMenu;          ///< key of the menu's common database
+    QString PwdDbMenu;          ///< menu value "AccMenuPwd": a secret, never logged or shown
+    QString PathDbMenu;         ///< menu database: INI "Menu", "NomeDB" (with "DriveDB")
+    QString DriveDbMenu;        ///< INI "Menu", "DriveDB"; empty for an absolute "NomeDB"
+    QString ConnectDbMenu;      ///< INI "Menu", "Connect"
     double FattoreGenerale = 0; ///< "Risoluzione Video", "Generale"
     double FattorePersBase = 0; ///< "Risoluzione Video", "PersBase" (or the general factor)
     double FattoreStaVid = -2;  ///< print-preview factor, "StaVid" resolved
@@ -124,6 +166,13 @@ struct StatoProgramma
     QString gsEsitoHubSospeso; ///< hub outcome not shown yet
     QString gsLanciaKeyPrim;   ///< primary launch key ("keyprgprim")
     QString gsLanciaKeySec;    ///< secondary launch key ("keyprgsec")
+
+    // Shared document helpers.
+    TabellaStatiHubFE StatiHubFE; ///< the hub's document states, filled by CaricaStatiFE
+    /// The keyed-recordset object that holds every lock row opened by BloccaRecord, created on
+    /// first use.
+    std::shared_ptr<GestRecordset> ogRsLock;
+    QString gsChiaveLockStandard; ///< recordset key of the lock taken under the name "Standard"
 };
 
 /// The one program-wide instance.

@@ -2,29 +2,11 @@
 
 #include "runtime/VbError.h"
 #include "ui_common/RegistroForm.h"
-#include "ui_common/matriceControlli.h"
+#include "ui_common/controlli.h"
 
 #include <QCloseEvent>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-constexpr long ErrElementoMatrice = 340;
-constexpr long ErrMembroMancante = 438;
-
-QWidget *elemento(const FormContratto *finestra, const QString &nome, int indice)
-{
-    QWidget *controllo = ElementoMatrice(finestra, nome, indice);
-    if (controllo == nullptr) {
-        vb::raise(ErrElementoMatrice, finestra->objectName(),
-                  u"L'elemento "_s + QString::number(indice)
-                      + u" della matrice di controlli non esiste"_s);
-    }
-    return controllo;
-}
-
-} // namespace
 
 FormContratto::FormContratto(const QString &nome, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -39,12 +21,12 @@ FormContratto::~FormContratto()
 
 QWidget *FormContratto::txt(int Index) const
 {
-    return elemento(this, u"txt"_s, Index);
+    return controlli::elemento(this, u"txt"_s, Index);
 }
 
 QWidget *FormContratto::txtAppo(int Index) const
 {
-    return elemento(this, u"txtAppo"_s, Index);
+    return controlli::elemento(this, u"txtAppo"_s, Index);
 }
 
 void FormContratto::txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift)
@@ -52,7 +34,7 @@ void FormContratto::txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift)
     Q_UNUSED(Index);
     Q_UNUSED(KeyCode);
     Q_UNUSED(Shift);
-    vb::raise(ErrMembroMancante, objectName(), u"Proprietà o metodo non supportati"_s);
+    vb::raise(vb::ErrMembroNonSupportato, objectName());
 }
 
 void FormContratto::txtAppo_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift)
@@ -60,7 +42,7 @@ void FormContratto::txtAppo_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift)
     Q_UNUSED(Index);
     Q_UNUSED(KeyCode);
     Q_UNUSED(Shift);
-    vb::raise(ErrMembroMancante, objectName(), u"Proprietà o metodo non supportati"_s);
+    vb::raise(vb::ErrMembroNonSupportato, objectName());
 }
 
 void FormContratto::Carica()

@@ -1,22 +1,37 @@
 #pragma once
 
+#include "ui_common/BarraComandi.h"
+
 #include <QString>
 #include <QWidget>
 
-class BarraComandi;
 class QCloseEvent;
-class QToolBar;
 
 /// A window of the program as the shared code sees it: its launch keys, its load outcome, the
 /// menu hand-over, the scaling and look-up members, and the load and unload that keep the list
 /// of loaded windows (Forms()). The optional members do nothing unless a window overrides
 /// them; a required member that a window lacks raises error 438 where it is used.
 ///
+/// The shared window behaviour, which serves any window, reads and writes members by name: the
+/// members it reaches are declared as properties of the same names, and ButtonComando is
+/// invokable, so both ways reach the same data.
+///
 /// Load runs Form_Load; unload runs Form_Unload, which may refuse (Cancel); a window closed
 /// from its title bar unloads the same way and is then destroyed.
 class FormContratto : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString osKeySec READ osKeySec WRITE setOsKeySec)
+    Q_PROPERTY(QString osParam MEMBER osParam)
+    Q_PROPERTY(qint16 oiAbilRW MEMBER oiAbilRW)
+    Q_PROPERTY(double odRisVidVal MEMBER odRisVidVal)
+    Q_PROPERTY(QString osRisVidKey MEMBER osRisVidKey)
+    Q_PROPERTY(qint32 HelpContextID MEMBER HelpContextID)
+    Q_PROPERTY(bool KeyPreview MEMBER KeyPreview)
+    Q_PROPERTY(BarraComandi *ogComPag READ ogComPag)
+    Q_PROPERTY(BarraComandi *ogLinPag READ ogLinPag)
+    Q_PROPERTY(BarraComandi *ogLisPag READ ogLisPag)
+    Q_PROPERTY(BarraComandi *ogComlin READ ogComlin)
 
 public:
     /// nome is the window's name (its objectName), as the shared code finds it.
@@ -47,29 +62,31 @@ public:
     double odRisVidVal = 1; ///< scale factor applied to the window
     QString osRisVidKey;    ///< the window's key in the INI section "Risoluzione Video"
 
+    // Help and keys.
+    qint32 HelpContextID = 0; ///< the window's help topic, 0 for none (F1 help)
+    bool KeyPreview = false;  ///< the window's key handlers see every key first (tastiera.h)
+
     // Text boxes and look-ups.
     /// Element Index of the text-box array "txt"; error 340 when there is none.
     QWidget *txt(int Index) const;
     /// Element Index of the second text-box array "txtAppo"; error 340 when there is none.
     QWidget *txtAppo(int Index) const;
     /// Key-up handler of "txt": starts the look-up of a field as if its key had been pressed.
+    /// The field look-up (LanciaRicercaCampo) calls it, as it calls txtAppo_KeyUp.
     virtual void txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift);
     virtual void txtAppo_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift);
     /// Modal display state: 1 shown modally, 2 hidden for a look-up window, 0 otherwise.
     qint16 oiNoHelp = 0;
 
-    // Command bars (optional: no window of the program has them).
+    // Command bars (optional: no window of the program has them). Their tool bars ("tolComPag",
+    // "tolLinPag", "tolComlin") and the record counter box ("txtRiga") are the window's controls
+    // of those names.
     virtual BarraComandi *ogComPag() const { return nullptr; }
     virtual BarraComandi *ogLinPag() const { return nullptr; }
     virtual BarraComandi *ogLisPag() const { return nullptr; }
     virtual BarraComandi *ogComlin() const { return nullptr; }
-    virtual QToolBar *tolComPag() const { return nullptr; }
-    virtual QToolBar *tolLinPag() const { return nullptr; }
-    virtual QToolBar *tolComlin() const { return nullptr; }
     /// Runs the command of the bar button with that key.
-    virtual void ButtonComando(const QString &chiave) { Q_UNUSED(chiave); }
-    /// The record counter box.
-    virtual QWidget *txtRiga() const { return nullptr; }
+    Q_INVOKABLE virtual void ButtonComando(const QString &chiave) { Q_UNUSED(chiave); }
 
     // Load and unload.
     bool Caricata() const { return m_caricata; }

@@ -46,7 +46,16 @@ QWidget *modaleCheBlocca(const QWidget *finestra)
     return modale;
 }
 
-void applicaStato(QWidget *finestra, int piModo)
+bool finestraDiServizio(const QWidget *finestra)
+{
+    static const QStringList nomi = {u"frmPrincipale"_s, u"frmConn"_s, u"frmMsgCom"_s};
+    return finestra->windowTitle().compare(u"Aiuto"_s, Qt::CaseInsensitive) == 0
+           || nomi.contains(finestra->objectName(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void ImpostaStatoFinestra(QWidget *finestra, int piModo)
 {
     const Qt::WindowStates altri =
         finestra->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
@@ -64,15 +73,6 @@ void applicaStato(QWidget *finestra, int piModo)
         break;
     }
 }
-
-bool finestraDiServizio(const QWidget *finestra)
-{
-    static const QStringList nomi = {u"frmPrincipale"_s, u"frmConn"_s, u"frmMsgCom"_s};
-    return finestra->windowTitle().compare(u"Aiuto"_s, Qt::CaseInsensitive) == 0
-           || nomi.contains(finestra->objectName(), Qt::CaseInsensitive);
-}
-
-} // namespace
 
 void MostraNonModale(QWidget *finestra)
 {
@@ -139,7 +139,7 @@ qint32 MostraForm(QWidget *&frm, int piModo, int piOpzione, bool pbFlag)
             vb::raise(vb::ErrOggettoNonImpostato, u"MostraForm"_s);
         if (auto *contratto = qobject_cast<FormContratto *>(frm))
             contratto->Carica();
-        applicaStato(frm, piModo);
+        ImpostaStatoFinestra(frm, piModo);
         if (piOpzione == 1) {
             MostraModale(frm);
         } else {

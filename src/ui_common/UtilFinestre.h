@@ -27,6 +27,10 @@ void MostraModale(QWidget *finestra);
 /// its close. False when the window refused; an error of its close handler rises.
 bool ScaricaFinestra(QWidget *finestra);
 
+/// Gives a window a state: 0 normal, 1 minimised, 2 maximised; any other value leaves the state
+/// as it is.
+void ImpostaStatoFinestra(QWidget *finestra, int piModo);
+
 /// Shows a window: mode is the window state (-1 as designed, 0 normal, 1 minimised,
 /// 2 maximised); option 1 shows it modally and returns when it is hidden or closed, 0 not
 /// modally; the flag gives a window shown not modally the focus. A contract window that is not
@@ -39,7 +43,7 @@ qint32 MostraForm(QWidget *&frm, int piModo, int piOpzione, bool pbFlag);
 /// main window, the connection window, the message window and help windows (caption "Aiuto").
 bool VerificaFormAperte(const RegistroForm &forme);
 
-/// Checks the time in a text box (its "text" property). An empty box answers -3 when piObbligo
+/// Checks the time in a text box. An empty box answers -3 when piObbligo
 /// is 2 (a time is required), else -1; a time that cannot be read answers -2; a valid time
 /// ("h", "hh", "hhmm", "hh:mm", "hh.mm", "hh,mm", with optional seconds) answers its text in
 /// the format (default "hh:mm"), leaving the box unchanged. The other arguments are accepted
@@ -48,10 +52,14 @@ Variant VerificaOra(QWidget *casella, const QString &formato, const Variant &pv3
                     const Variant &piObbligo = Variant(), const Variant &pv6 = Variant(),
                     const Variant &pv10 = Variant());
 
-/// Checks the date in a text box (its "text" property) and answers a long integer: the date's
-/// serial for a valid date, which is written back into the box as "dd/mm/yyyy"; -1 for an empty
-/// box when pvObbligo is not true (-1 or 1), -657434 ("Data obbligatoria") when it is; -2
-/// ("Data non valida") for a text that is not a date. A refused date's message is shown in the
+/// The answer of a date check for a date that is missing or too early: the serial of the suite's
+/// empty date (01/01/100).
+constexpr qint32 DataVuotaSeriale = -657434;
+
+/// Checks the date in a text box and answers a long integer: the date's serial for a valid
+/// date, which is written back into the box as "dd/mm/yyyy"; -1 for an empty box when pvObbligo
+/// is not true (-1 or 1), DataVuotaSeriale ("Data obbligatoria") when it is; -2 ("Data non
+/// valida") for a text that is not a date. A refused date's message is shown in the
 /// system message box when pbMostraMsg is true and written to psMsg when given.
 qint32 VerificaData(QWidget *casella, const Variant &pvObbligo, bool &pbMostraMsg,
                     QString *psMsg = nullptr);

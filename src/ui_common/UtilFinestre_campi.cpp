@@ -4,6 +4,7 @@
 #include "runtime/VbText.h"
 #include "suite/messages/MessageService.h"
 #include "ui_common/UtilFinestre.h"
+#include "ui_common/casellaTesto.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -17,13 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint32 DataVuotaSeriale = -657434;
-
-QString testoCasella(const QWidget *casella)
+QString testoCasella(QWidget *casella)
 {
     if (casella == nullptr)
         vb::raise(vb::ErrOggettoNonImpostato, u"VerificaCampo"_s);
-    return casella->property("text").toString().trimmed();
+    return CasellaTesto(casella).testo().trimmed();
 }
 
 /// A time typed as "h", "hh", "hmm", "hhmm", or hours, minutes and optional seconds separated
@@ -107,6 +106,6 @@ qint32 VerificaData(QWidget *casella, const Variant &pvObbligo, bool &pbMostraMs
     const std::optional<vb::Date> data = leggiData(testo);
     if (!data)
         return rifiuta(-2, u"Data non valida"_s);
-    casella->setProperty("text", vb::Format(*data, u"dd/mm/yyyy"_s));
+    CasellaTesto(casella).impostaTesto(vb::Format(*data, u"dd/mm/yyyy"_s));
     return qint32(data->serial());
 }

@@ -1,12 +1,21 @@
 #include "ui_common/controlli.h"
 
+#include "runtime/VbError.h"
+
 #include <QApplication>
 #include <QVariant>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace controlli {
 
-QList<QWidget *> elenco(QWidget *frm)
+namespace {
+constexpr char ProprietaIndice[] = "Index";
+constexpr long ErrElementoMatrice = 340;
+} // namespace
+
+QList<QWidget *> elenco(const QWidget *frm)
 {
     QList<QWidget *> risultato;
     if (!frm)
@@ -28,19 +37,35 @@ bool haNome(const QWidget *controllo, const QString &nome)
     return controllo && controllo->objectName().compare(nome, Qt::CaseInsensitive) == 0;
 }
 
+void impostaIndice(QWidget *controllo, const QString &nome, int numero)
+{
+    controllo->setObjectName(nome);
+    controllo->setProperty(ProprietaIndice, numero);
+}
+
 int indice(const QWidget *controllo)
 {
-    const QVariant valore = controllo ? controllo->property("vbIndex") : QVariant();
+    const QVariant valore = controllo ? controllo->property(ProprietaIndice) : QVariant();
     return valore.isValid() ? valore.toInt() : -1;
 }
 
-QWidget *membro(QWidget *frm, const QString &nome, int numero)
+QWidget *membro(const QWidget *frm, const QString &nome, int numero)
 {
     for (QWidget *w : elenco(frm)) {
         if (haNome(w, nome) && indice(w) == numero)
             return w;
     }
     return nullptr;
+}
+
+QWidget *elemento(const QWidget *frm, const QString &nome, int numero)
+{
+    QWidget *controllo = membro(frm, nome, numero);
+    if (!controllo) {
+        vb::raise(ErrElementoMatrice, nome,
+                  u"L'elemento %1 della matrice di controlli non esiste"_s.arg(numero));
+    }
+    return controllo;
 }
 
 QWidget *finestraAttiva()

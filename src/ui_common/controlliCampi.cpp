@@ -3,10 +3,12 @@
 #include "runtime/VbError.h"
 #include "startup/StatoProgramma.h"
 #include "suite/messages/MessageService.h"
+#include "suite/util/UtilGenerali.h"
+#include "ui_common/FormContratto.h"
+#include "ui_common/UtilFinestre.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/coloriVb.h"
 #include "ui_common/controlli.h"
-#include "ui_common/utilitaLocali.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr qint32 DataVuotaSeriale = -657434;
 
 /// Marks a box whose value was refused: the colour for modes 1 and 3, the focus for 2 and 3.
 void segnaErrore(QWidget *casella, int piModo)
@@ -57,7 +57,13 @@ bool accettaFocus(const QWidget *w)
 
 VerificheCampo &verificheCampo()
 {
-    static VerificheCampo verifiche;
+    static VerificheCampo verifiche{
+        [](QWidget *casella, QString &formato, int a3, int a5, int a6, int a10) {
+            return ::VerificaOra(casella, formato, a3, a5, a6, a10);
+        },
+        [](QWidget *casella, const Variant &a2, bool &mostraMessaggio, QString *messaggio) {
+            return ::VerificaData(casella, a2, mostraMessaggio, messaggio);
+        }};
     return verifiche;
 }
 
@@ -82,8 +88,7 @@ bool FocusControlloSuccessivo(int piDirezione, std::optional<int> pvShift)
     const QList<QWidget *> ordine = ordineTabulazione(frm);
     const int partenza = int(ordine.indexOf(attivo));
     if (partenza < 0)
-        vb::raise(438, u"FocusControlloSuccessivo"_s,
-                  u"Proprietà o metodo non supportati dall'oggetto"_s);
+        vb::raise(vb::ErrMembroNonSupportato, u"FocusControlloSuccessivo"_s);
 
     int massimo = -1;
     for (int i = 0; i < ordine.size(); ++i) {
@@ -125,7 +130,7 @@ Variant ControllaOra(QWidget *txtOra, QString &psFormato, int a3, int piModo, in
     if (!verifica)
         vb::raise(vb::ErrOggettoNonImpostato, u"ControllaOra"_s);
     const Variant risposta = verifica(txtOra, psFormato, a3, a5, a6, a10);
-    const double codice = utilitaLocali::testoInData(risposta).serial();
+    const double codice = UtilGenerali::istanza().TestoInData(risposta, true).serial();
     if (codice == -3 || codice == -2) {
         const QString messaggio = codice == -3 ? u"Ora Obbligatoria"_s : u"Ora non valida"_s;
         if (piMostraMsg != 0)
@@ -171,9 +176,10 @@ qint32 ControllaData(QWidget *txtData, const Variant &pvArg2, int piModo,
         return risposta;
     }
     const QString testo = CasellaTesto(txtData).testo();
-    if (!utilitaLocali::vuoto(testo) && !utilitaLocali::vuoto(stato.DataMinima)) {
-        const vb::Date data = utilitaLocali::testoInData(testo);
-        const vb::Date minima = utilitaLocali::testoInData(stato.DataMinima);
+    const UtilGenerali &util = UtilGenerali::istanza();
+    if (!util.Vuoto(Variant(testo), 8) && !util.Vuoto(Variant(stato.DataMinima), 8)) {
+        const vb::Date data = util.TestoInData(Variant(testo), true);
+        const vb::Date minima = util.TestoInData(Variant(stato.DataMinima), true);
         if (data < minima) {
             const QString messaggio = u"Data troppo piccola"_s;
             if (mostra)
@@ -191,20 +197,26 @@ qint32 ControllaData(QWidget *txtData, const Variant &pvArg2, int piModo,
 Variant LanciaRicercaCampo(QWidget *frm, int piIndice, int piKeyCode, int piAppo)
 {
     const QString nome = piAppo != 0 ? u"txtAppo"_s : u"txt"_s;
-    QWidget *casella = controlli::membro(frm, nome, piIndice);
-    if (!casella)
-        vb::raise(340, u"LanciaRicercaCampo"_s,
-                  u"L'elemento %1 della matrice di controlli non esiste"_s.arg(piIndice));
+    QWidget *casella = controlli::elemento(frm, nome, piIndice);
     casella->setFocus(Qt::OtherFocusReason);
     // The field's focus-in handler (colour, selection) runs before the look-up starts.
     QCoreApplication::processEvents();
+    if (auto *contratto = qobject_cast<FormContratto *>(frm)) {
+        qint16 Index = qint16(piIndice);
+        qint16 KeyCode = qint16(piKeyCode);
+        qint16 Shift = 0;
+        if (piAppo != 0)
+            contratto->txtAppo_KeyUp(Index, KeyCode, Shift);
+        else
+            contratto->txt_KeyUp(Index, KeyCode, Shift);
+        return Variant();
+    }
     const QByteArray gestore = (nome + u"_KeyUp"_s).toLatin1();
     const bool chiamato =
         QMetaObject::invokeMethod(frm, gestore.constData(), Qt::DirectConnection,
                                   Q_ARG(int, piIndice), Q_ARG(int, piKeyCode), Q_ARG(int, 0));
     if (!chiamato)
-        vb::raise(438, u"LanciaRicercaCampo"_s,
-                  u"Proprietà o metodo non supportati dall'oggetto"_s);
+        vb::raise(vb::ErrMembroNonSupportato, u"LanciaRicercaCampo"_s);
     return Variant();
 }
 

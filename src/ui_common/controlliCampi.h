@@ -10,9 +10,9 @@
 
 class QWidget;
 
-/// The utility library's checks of a time box and of a date box, which ControllaOra and
-/// ControllaData build on. They belong with the library's other window operations, which
-/// install them here; until one is installed, calling it fails with error 91.
+/// The checks of a time box and of a date box that ControllaOra and ControllaData build on: the
+/// utility library's VerificaOra and VerificaData (UtilFinestre.h) unless others are put in
+/// their place (tests answer from a table). An emptied check fails with error 91.
 struct VerificheCampo
 {
     /// VerificaOra(box, format, a3, a5, a6, a10): -3 (a required time is missing), -2 (not a
@@ -26,7 +26,7 @@ struct VerificheCampo
         VerificaData;
 };
 
-/// The checks in use (program-wide).
+/// The checks in use (program-wide), the utility library's at first.
 VerificheCampo &verificheCampo();
 
 /// Selects the whole text of the screen's active control; a control without a text is left
@@ -67,9 +67,10 @@ qint32 ControllaData(QWidget *txtData, const Variant &pvArg2, int piModo,
 
 /// The look-up button of a field: the window's text box "txt" (or "txtAppo" when piAppo is not
 /// 0) of that index takes the focus, pending events run, then the window's key-up handler of
-/// that array ("txt_KeyUp" or "txtAppo_KeyUp", an invokable method taking the index, the key
-/// code and the shift state 0) is called by name. Error 340 when the box does not exist, 438
-/// when the window has no such handler.
+/// that array ("txt_KeyUp" or "txtAppo_KeyUp") is called with the index, the key code and the
+/// shift state 0: a contract window's own (FormContratto.h), on any other window an invokable
+/// method of that name. Error 340 when the box does not exist, 438 when the window has no such
+/// handler.
 Variant LanciaRicercaCampo(QWidget *frm, int piIndice, int piKeyCode, int piAppo = 0);
 
 /// True when a text box of the window shows the error colour: psNome and piIndice then hold

@@ -4,6 +4,7 @@
 #include "suite/messages/ImpostazioniMessaggi.h"
 #include "suite/messages/messaggiErrore.h"
 #include "ui_common/codiciTasto.h"
+#include "ui_common/controlli.h"
 #include "ui_common/guida.h"
 #include "ui_common/ridimensiona.h"
 #include "ui_common/schermo.h"
@@ -82,8 +83,7 @@ void frmMsgCom::Form_Load()
 QPushButton *frmMsgCom::creaPulsante(int index)
 {
     auto *pulsante = new QPushButton(this);
-    pulsante->setObjectName(u"ComEsegui"_s);
-    pulsante->setProperty("vbIndex", index);
+    controlli::impostaIndice(pulsante, u"ComEsegui"_s, index);
     // Enter presses the focused button or else the default one (see keyPressEvent); the
     // toolkit's own choice of a default button would give three-button messages one.
     pulsante->setAutoDefault(false);

@@ -3,13 +3,14 @@
 #include "runtime/VbError.h"
 #include "runtime/VbText.h"
 #include "startup/StatoProgramma.h"
-#include "ui_common/barraComandi.h"
+#include "suite/util/UtilGenerali.h"
+#include "ui_common/BarraComandi.h"
+#include "ui_common/UtilFinestre.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/coloriVb.h"
 #include "ui_common/controlli.h"
 #include "ui_common/ridimensiona.h"
 #include "ui_common/tastiera.h"
-#include "ui_common/utilitaLocali.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -104,7 +105,7 @@ void ImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinPag, bool
 
     if (pbControllaRO) {
         const QString opzione =
-            utilitaLocali::valoreOpzione(frm->property("osParam").toString(), u"RO"_s);
+            UtilGenerali::istanza().ValoreOpzione(frm->property("osParam").toString(), u"RO"_s);
         frm->setProperty("oiAbilRW", opzione.compare(u"/RO"_s, Qt::CaseInsensitive) == 0 ? 0 : 1);
     }
 
@@ -113,7 +114,7 @@ void ImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinPag, bool
         RidimensionaForm(frm, true, fattore);
         if (fattore > 0) {
             for (BarraComandi *b : barreScelte(frm, pbComPag, pbComlin, pbLinPag, pbLisPag))
-                b->impostaPar(u"RisVid"_s, fattore);
+                b->impostaOvLeggiPar(u"RisVid"_s, fattore);
         }
     }
 }
@@ -125,23 +126,13 @@ void CompletaImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinP
     Q_UNUSED(pbIgnorato1);
     Q_UNUSED(pbIgnorato2);
     const QString stato = Programma().StatoFinestra.trimmed();
-    if (vb::parseNumber(stato)) {
-        switch (utilitaLocali::testoInIntero(stato)) {
-        case 1:
-            frm->setWindowState(Qt::WindowMinimized);
-            break;
-        case 2:
-            frm->setWindowState(Qt::WindowMaximized);
-            break;
-        default:
-            frm->setWindowState(Qt::WindowNoState);
-            break;
-        }
-    }
+    if (vb::parseNumber(stato))
+        ImpostaStatoFinestra(frm,
+                             UtilGenerali::istanza().TestoInIntero(Variant(stato), true, true));
 
-    const int abilRW = frm->property("oiAbilRW").toInt();
+    const auto abilRW = qint16(frm->property("oiAbilRW").toInt());
     for (BarraComandi *b : barreScelte(frm, pbComPag, pbComlin, pbLinPag, pbLisPag))
-        b->impostaAbilRW(abilRW);
+        b->impostaOiAbilRW(abilRW);
     if (BarraComandi *linee = pbLinPag ? barreComandi::barra(frm, "ogLinPag") : nullptr) {
         QString corrente, totale;
         linee->RecCorrSuTot(corrente, totale);
@@ -159,7 +150,7 @@ void CompletaImpostaForm(QWidget *frm, bool pbComPag, bool pbComlin, bool pbLinP
         const double usato = RidimensionaForm(frm, false, fattore, pvElemento);
         if (usato > 0) {
             for (BarraComandi *b : barreScelte(frm, pbComPag, pbComlin, pbLinPag, pbLisPag))
-                b->impostaPar(u"RisVidFatta"_s, true);
+                b->impostaOvLeggiPar(u"RisVidFatta"_s, true);
         }
     }
 }

@@ -3,10 +3,10 @@
 #include "common/valoriIni.h"
 #include "runtime/VbError.h"
 #include "startup/StatoProgramma.h"
+#include "suite/util/UtilGenerali.h"
 #include "ui_common/controlli.h"
 #include "ui_common/schermo.h"
 #include "ui_common/twips.h"
-#include "ui_common/utilitaLocali.h"
 
 #include <QFont>
 #include <QLabel>
@@ -32,13 +32,13 @@ double fattoreFinestra(const QWidget *frm)
     QString chiave = frm->property("osRisVidKey").toString();
     if (chiave.isEmpty())
         chiave = stato.ChiaveProgramma + u'-' + frm->property("osKeySec").toString();
-    if (utilitaLocali::vuoto(chiave))
+    if (UtilGenerali::istanza().Vuoto(Variant(chiave)))
         return stato.FattorePersBase;
     double fattore = -2;
     try {
         QString valore;
         LeggiValoreIni(u"Risoluzione Video"_s, chiave, u"-2"_s, valore);
-        fattore = utilitaLocali::testoInDoppio(valore);
+        fattore = UtilGenerali::istanza().TestoInDoppio(Variant(valore), true);
     } catch (const VbError &) {
         // An unreadable INI leaves the default, which falls back to the base factor.
     }

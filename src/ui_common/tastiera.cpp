@@ -4,14 +4,13 @@
 #include "runtime/VbError.h"
 #include "startup/StatoProgramma.h"
 #include "suite/menu/MenuClient.h"
-#include "ui_common/barraComandi.h"
+#include "suite/util/UtilGenerali.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/codiciTasto.h"
 #include "ui_common/controlli.h"
 #include "ui_common/controlliCampi.h"
 #include "ui_common/guida.h"
 #include "ui_common/tastiera_p.h"
-#include "ui_common/utilitaLocali.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -110,7 +109,7 @@ bool tastiCtrl(int &KeyCode, int Shift)
         return false;
     Variant valore(Shift == 2 ? KeyCode : -KeyCode);
     const QString risposta = menu->InviaComando(u"TastiCtrl"_s, u"Tutti"_s, valore).toText();
-    if (utilitaLocali::testoInIntero(risposta) == 1) {
+    if (UtilGenerali::istanza().TestoInIntero(Variant(risposta), true, true) == 1) {
         KeyCode = 0;
         return true;
     }

@@ -32,7 +32,7 @@ void AttivaAnteprimaTasti(QWidget *frm);
 int GestisciKeyDown(int &KeyCode, int &Shift, QWidget *frm, bool pbGriglia = false,
                     bool pbMultiLinea = true);
 
-/// The key handling of windows with command bars (barraComandi.h): page, line and list keys,
+/// The key handling of windows with command bars (BarraComandi.h): page, line and list keys,
 /// Alt with a bar button's key, F10 to search or save. With every bar flag false it does
 /// nothing. The key texts are in-out. Returns 0.
 int GestisciTastiComandi(int &KeyCode, int &Shift, QWidget *frm, bool pbComPag, bool pbLinPag,

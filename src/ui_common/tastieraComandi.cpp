@@ -1,5 +1,5 @@
 #include "runtime/VbError.h"
-#include "ui_common/barraComandi.h"
+#include "ui_common/BarraComandi.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/controlli.h"
 #include "ui_common/tastiera.h"

@@ -1,24 +1,10 @@
 #include "runtime/Currency.h"
 #include "runtime/VbError.h"
-#include "vbtest.h"
+#include "support/vbtest.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-
-namespace {
-
-long errorOf(auto &&f)
-{
-    try {
-        f();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
 
 TEST(Currency, FromDoubleRoundsHalfToEvenOnTheDecimalForm)
 {
@@ -59,10 +45,10 @@ TEST(Currency, ArithmeticIsExactToTheFourthDecimal)
 TEST(Currency, OverflowAndDivisionByZeroRaiseTheLegacyErrors)
 {
     const Currency max = Currency::fromRaw(std::numeric_limits<qint64>::max());
-    EXPECT_EQ(6, errorOf([] { Currency::fromDouble(1e15); }));
-    EXPECT_EQ(6, errorOf([&] { (void)(max + Currency::fromRaw(1)); }));
-    EXPECT_EQ(6, errorOf([&] { (void)(max * Currency(2)); }));
-    EXPECT_EQ(11, errorOf([] { (void)(Currency(1) / Currency(0)); }));
+    EXPECT_EQ(6, vbtest::errorOf([] { Currency::fromDouble(1e15); }));
+    EXPECT_EQ(6, vbtest::errorOf([&] { (void)(max + Currency::fromRaw(1)); }));
+    EXPECT_EQ(6, vbtest::errorOf([&] { (void)(max * Currency(2)); }));
+    EXPECT_EQ(11, vbtest::errorOf([] { (void)(Currency(1) / Currency(0)); }));
 }
 
 TEST(Currency, TextHasDecimalCommaAndNoTrailingZeros)

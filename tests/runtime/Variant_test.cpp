@@ -1,20 +1,10 @@
 #include "runtime/Variant.h"
 #include "runtime/VbError.h"
-#include "vbtest.h"
+#include "support/vbtest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-long errorOf(auto &&f)
-{
-    try {
-        f();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 const Variant Null = Variant::null();
 
@@ -35,9 +25,9 @@ TEST(Variant, NullPropagatesThroughArithmeticButNotThroughConcatenation)
 
 TEST(Variant, ConvertingNullRaisesInvalidUseOfNull)
 {
-    EXPECT_EQ(94, errorOf([] { (void)Null.toLong(); }));
-    EXPECT_EQ(94, errorOf([] { (void)Null.toString(); }));
-    EXPECT_EQ(94, errorOf([] { (void)Null.toDouble(); }));
+    EXPECT_EQ(94, vbtest::errorOf([] { (void)Null.toLong(); }));
+    EXPECT_EQ(94, vbtest::errorOf([] { (void)Null.toString(); }));
+    EXPECT_EQ(94, vbtest::errorOf([] { (void)Null.toDouble(); }));
     EXPECT_EQ(QString(), Null.toText());
     EXPECT_EQ(0.0, Null.toDoubleOr0());
 }
@@ -77,10 +67,10 @@ TEST(Variant, ArithmeticResultTypesFollowThePrecisionOrder)
 
 TEST(Variant, ArithmeticErrors)
 {
-    EXPECT_EQ(13, errorOf([] { vb::Add(Variant(u"abc"), Variant(1)); }));
-    EXPECT_EQ(11, errorOf([] { vb::Div(Variant(1), Variant(0)); }));
-    EXPECT_EQ(11, errorOf([] { vb::IntDiv(Variant(1), Variant(0.4)); }));
-    EXPECT_EQ(6, errorOf([] { (void)Variant(40000).toInt(); }));
+    EXPECT_EQ(13, vbtest::errorOf([] { vb::Add(Variant(u"abc"), Variant(1)); }));
+    EXPECT_EQ(11, vbtest::errorOf([] { vb::Div(Variant(1), Variant(0)); }));
+    EXPECT_EQ(11, vbtest::errorOf([] { vb::IntDiv(Variant(1), Variant(0.4)); }));
+    EXPECT_EQ(6, vbtest::errorOf([] { (void)Variant(40000).toInt(); }));
 }
 
 TEST(Variant, DatesAddDaysAndSubtractToDays)

@@ -1,5 +1,5 @@
 #include "runtime/VbDate.h"
-#include "vbtest.h"
+#include "support/vbtest.h"
 
 #include <gtest/gtest.h>
 

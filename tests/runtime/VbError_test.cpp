@@ -1,5 +1,5 @@
 #include "runtime/VbError.h"
-#include "vbtest.h" // the same QString printer in every test of this executable
+#include "support/vbtest.h" // the same QString printer in every test of this executable
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "runtime/VbFormat.h"
-#include "vbtest.h"
+#include "support/vbtest.h"
 
 #include <gtest/gtest.h>
 

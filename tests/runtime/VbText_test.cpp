@@ -1,5 +1,5 @@
 #include "runtime/VbText.h"
-#include "vbtest.h"
+#include "support/vbtest.h"
 
 #include <gtest/gtest.h>
 

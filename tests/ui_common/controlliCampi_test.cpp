@@ -1,7 +1,9 @@
-#include "FinestraProva.h"
+#include "ConStatoProgramma.h"
+#include "runtime/VbDate.h"
 #include "runtime/VbError.h"
 #include "support/FakeMessageService.h"
 #include "ui_common/coloriVb.h"
+#include "ui_common/controlli.h"
 #include "ui_common/controlliCampi.h"
 
 #include <QDir>
@@ -39,8 +41,7 @@ QList<QLineEdit *> caselle(QWidget &finestra, int quante)
     QList<QLineEdit *> elenco;
     for (int i = 0; i < quante; ++i) {
         auto *t = new QLineEdit(&finestra);
-        t->setObjectName(u"txt"_s);
-        t->setProperty("vbIndex", i);
+        controlli::impostaIndice(t, u"txt"_s, i);
         t->move(0, 30 * i);
         elenco << t;
     }
@@ -223,6 +224,58 @@ TEST_F(ControlliCampiTest, ChecksWithoutTheUtilityLibrary)
     // The date check passes over its failing steps.
     t[0]->setText(u"01/01/2024"_s);
     EXPECT_EQ(0, ControllaData(t[0], -2, 1));
+}
+
+/// The field checks as the program runs them: through the utility library's own checks.
+class ControlliCampiLibreriaTest : public ConStatoProgramma
+{
+protected:
+    FakeMessageService messaggi;
+};
+
+TEST_F(ControlliCampiLibreriaTest, TimeAndDateChecksOfTheUtilityLibrary)
+{
+    const qint32 normale = Programma().ColoreNormale;
+    const qint32 errore = Programma().glColoreErrore;
+    struct Caso
+    {
+        const char *nome;
+        bool data;
+        QString digitato;
+        Variant risposta;
+        QString testoDopo;
+        qint32 colore;
+        QString messaggio;
+    };
+    const QList<Caso> casi{
+        {"valid time", false, u"830"_s, u"08:30"_s, u"08:30"_s, normale, u""_s},
+        {"wrong time", false, u"25:00"_s, -2, u"25:00"_s, errore, u"Ora non valida"_s},
+        {"required time missing", false, u""_s, -3, u""_s, errore, u"Ora Obbligatoria"_s},
+        {"valid date", true, u"15062024"_s, qint32(vb::DateSerial(2024, 6, 15).serial()),
+         u"15/06/2024"_s, normale, u""_s},
+        {"wrong date", true, u"32/13/2024"_s, -2, u"32/13/2024"_s, errore, u"Data non valida"_s},
+        {"date before the minimum", true, u"31/12/1899"_s, -657434, u"31/12/1899"_s, errore,
+         u"Data troppo piccola"_s},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QWidget w;
+        QList<QLineEdit *> t = caselle(w, 1);
+        t[0]->setText(c.digitato);
+        coloriVb::impostaSfondo(t[0], 0xFFFFFF);
+        QString messaggio;
+
+        // As the selection windows call them: a required time, a date checked in mode 1.
+        const Variant risposta =
+            c.data ? Variant(ControllaData(t[0], -2, 1, std::nullopt, &messaggio))
+                   : ControllaOra(t[0], u"hh:mm"_s, 0, 1, 2, 0, std::nullopt, &messaggio, 0, 0);
+
+        EXPECT_EQ(c.risposta, risposta);
+        EXPECT_EQ(c.testoDopo, t[0]->text());
+        EXPECT_EQ(c.colore, coloriVb::sfondo(t[0]));
+        EXPECT_EQ(c.messaggio, messaggio);
+    }
+    EXPECT_TRUE(messaggi.messaggi().isEmpty()); // no show flag: no message box
 }
 
 TEST_F(ControlliCampiTest, LookUpButtonFocusesTheFieldThenRunsItsKeyUp)

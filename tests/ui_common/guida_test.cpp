@@ -1,5 +1,5 @@
+#include "ConStatoProgramma.h"
 #include "FakeVisualizzatoreGuida.h"
-#include "FinestraProva.h"
 #include "ui_common/guida.h"
 #include "ui_common/impostaForm.h"
 

@@ -1,5 +1,6 @@
-#include "FinestraProva.h"
+#include "ConStatoProgramma.h"
 #include "ui_common/coloriVb.h"
+#include "ui_common/controlli.h"
 #include "ui_common/impostaForm.h"
 
 #include <QLabel>
@@ -24,8 +25,7 @@ struct Finestra
         w.setWindowTitle(u"Fatture"_s);
         for (int i = 0; i < 2; ++i) {
             auto *t = new QLineEdit(&w);
-            t->setObjectName(u"txt"_s);
-            t->setProperty("vbIndex", i);
+            controlli::impostaIndice(t, u"txt"_s, i);
             t->move(0, 30 * i);
             txt << t;
         }

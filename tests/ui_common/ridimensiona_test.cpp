@@ -1,5 +1,6 @@
-#include "FinestraProva.h"
+#include "ConStatoProgramma.h"
 #include "common/PercorsiIni.h"
+#include "ui_common/controlli.h"
 #include "ui_common/ridimensiona.h"
 #include "ui_common/schermo.h"
 #include "ui_common/twips.h"
@@ -151,9 +152,10 @@ TEST_F(RidimensionaTest, ControlsScaleUnlessKept)
     w.setFont(dieci);
     const auto casella = [&](const QString &nome, int indice) {
         auto *t = new QLineEdit(&w);
-        t->setObjectName(nome);
         if (indice >= 0)
-            t->setProperty("vbIndex", indice);
+            controlli::impostaIndice(t, nome, indice);
+        else
+            t->setObjectName(nome);
         t->setGeometry(10, 20, 100, 20);
         return t;
     };

@@ -1,5 +1,5 @@
-#include "FinestraProva.h"
-#include "ui_common/barraComandi.h"
+#include "BarraProva.h"
+#include "ConStatoProgramma.h"
 #include "ui_common/tastiera.h"
 
 #include <QAction>
@@ -11,29 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// A page bar that binds Alt+N to its button "Nuovo" and reports its operation flag.
-class BarraProva final : public QObject, public BarraComandi
-{
-public:
-    void impostaPar(const QString &nome, const QVariant &valore) override
-    {
-        parametri.insert(nome, valore);
-    }
-    void impostaAbilRW(int oiAbilRW) override { abilRW = oiAbilRW; }
-    void RecCorrSuTot(QString &corrente, QString &totale) override
-    {
-        corrente = u"3"_s;
-        totale = u"9"_s;
-    }
-    QString TastoPremuto(int KeyCode) override { return KeyCode == 78 ? u"Nuovo"_s : QString(); }
-    int oiFlagOpe() const override { return flagOpe; }
-    QString VarDati(bool) override { return QString(); }
-
-    QVariantMap parametri;
-    int abilRW = -1;
-    int flagOpe = 0;
-};
-
 /// A window with a page bar and its tool bar; ButtonComando records the buttons run.
 class FinestraBarra : public QWidget
 {
@@ -42,7 +19,7 @@ class FinestraBarra : public QWidget
 public:
     FinestraBarra()
     {
-        setProperty("ogComPag", QVariant::fromValue<QObject *>(&barra));
+        setProperty("ogComPag", QVariant::fromValue<BarraComandi *>(&barra));
         auto *strumenti = new QToolBar(this);
         strumenti->setObjectName(u"tolComPag"_s);
         for (const QString &chiave : {u"Nuovo"_s, u"Successivo"_s, u"Salva"_s}) {

@@ -1,7 +1,8 @@
-#include "FinestraProva.h"
+#include "ConStatoProgramma.h"
 #include "support/FakeMenuClient.h"
 #include "support/FakeMessageService.h"
 #include "ui_common/codiciTasto.h"
+#include "ui_common/controlli.h"
 #include "ui_common/impostaForm.h"
 #include "ui_common/tastiera.h"
 
@@ -30,8 +31,7 @@ struct Finestra
         spenta->setEnabled(false);
         txt << casella(1) << casella(2);
         memo = new QPlainTextEdit(&w);
-        memo->setObjectName(u"txt"_s);
-        memo->setProperty("vbIndex", 3);
+        controlli::impostaIndice(memo, u"txt"_s, 3);
         memo->setGeometry(0, 200, 200, 80);
         w.resize(300, 300);
         ImpostaForm(&w, false, false, false, false, false, false, false, true, false);
@@ -40,8 +40,7 @@ struct Finestra
     QLineEdit *casella(int indice)
     {
         auto *t = new QLineEdit(&w);
-        t->setObjectName(u"txt"_s);
-        t->setProperty("vbIndex", indice);
+        controlli::impostaIndice(t, u"txt"_s, indice);
         t->move(0, 30 * (int(txt.size()) + 1));
         return t;
     }

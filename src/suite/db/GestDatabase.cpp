@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -77,6 +78,16 @@ bool GestDatabase::NomeFile(const QString &nome)
     if (nome.left(5).toUpper() == u"ODBC;")
         return false;
     return nome.right(4).toLower() == u".dsn" || nome.contains(u'.');
+}
+
+QString GestDatabase::NascondiPassword(const QString &testo)
+{
+    // A key at the start or after ";", its value braced ("{a;b}", "}}" standing for "}") or
+    // running to the next ";".
+    static const QRegularExpression password(
+        QStringLiteral(R"((^|;)(\s*(?:pwd|password)\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return QString(testo).replace(password, QStringLiteral("\\1\\2****"));
 }
 
 GestDatabase *GestDatabase::globale()
@@ -154,7 +165,7 @@ QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, 
         sollevaDb(vb::ErrOdbc, Sorgente,
                   QStringLiteral("il driver ODBC di Qt (QODBC) non è installato: impossibile "
                                  "aprire ")
-                      + nome);
+                      + NascondiPassword(nome));
     QString testo;
     bool credenziali = true;
     if (nome.left(5).toUpper() == u"ODBC;") {
@@ -220,7 +231,7 @@ QString GestDatabase::registra(std::unique_ptr<ConnessioneDb> c)
 {
     c->chiave = QStringLiteral("DB%1").arg(d->prossimo++);
     const QString chiave = c->chiave;
-    qCInfo(lcSuiteDb).noquote() << "Aperto" << c->nome << "come" << chiave;
+    qCInfo(lcSuiteDb).noquote() << "Aperto" << NascondiPassword(c->nome) << "come" << chiave;
     d->connessioni.insert(chiave.toUpper(), std::shared_ptr<ConnessioneDb>(std::move(c)));
     d->ordine.append(chiave);
     if (d->chiaveAzienda.isEmpty())

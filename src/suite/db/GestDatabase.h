@@ -84,6 +84,10 @@ public:
     /// "….dsn" and any other name with a ".". Letter case does not matter.
     static bool NomeOdbc(const QString &nome);
     static bool NomeFile(const QString &nome);
+    /// A name or connect text as it may be shown or logged: the value of every password
+    /// ("PWD=", "Password=", any letter case, up to the next ";" or the whole "{...}") replaced
+    /// by "****".
+    static QString NascondiPassword(const QString &testo);
 
     /// A token that expires when the manager is destroyed: recordsets opened on it check it
     /// before every use (error 3420 once the manager is gone).

@@ -21,7 +21,9 @@ Variant MenuClient::EseguiComando(const QString &psIdMenu, const QString &psKeyS
                                   const QString &psCom, const Variant &pvParam)
 {
     Variant ritorno{QString()};
-    if (m_gestore)
-        m_gestore(psIdMenu, psKeySec, psCom, pvParam, ritorno);
+    // A copy: the command may replace or remove the handler while it runs.
+    const GestoreEseguiComando gestore = m_gestore;
+    if (gestore)
+        gestore(psIdMenu, psKeySec, psCom, pvParam, ritorno);
     return ritorno;
 }

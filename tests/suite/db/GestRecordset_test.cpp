@@ -4,6 +4,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/TipiCampo.h"
 #include "support/TestDb.h"
+#include "support/vbtest.h"
 
 #include <QDate>
 
@@ -12,16 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-long erroreDi(auto &&f)
-{
-    try {
-        f();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class GestRecordsetTest : public testing::Test
 {
@@ -79,8 +70,8 @@ TEST_F(GestRecordsetTest, ReadsFieldsByTableAliasAndPlainNameWithoutRegardToCase
     EXPECT_EQ(Variant(1), rs.Valore(r, u"numrif"_s));
     // A plain name held by two tables of the row answers for the first of them.
     EXPECT_EQ(Variant(u"Prima nota"_s), rs.Valore(r, u"TestoNota"_s));
-    EXPECT_EQ(3265, erroreDi([&] { rs.Valore(r, u"FatTest.Nessuno"_s); }));
-    EXPECT_EQ(3265, erroreDi([&] { rs.Valore(r, u"PagTipi.AFeTipPag"_s); }));
+    EXPECT_EQ(3265, vbtest::errorOf([&] { rs.Valore(r, u"FatTest.Nessuno"_s); }));
+    EXPECT_EQ(3265, vbtest::errorOf([&] { rs.Valore(r, u"PagTipi.AFeTipPag"_s); }));
 }
 
 TEST_F(GestRecordsetTest, APrefixedNameFindsThePlainColumnOfASingleTableQuery)
@@ -153,7 +144,7 @@ TEST_F(GestRecordsetTest, MovesCountsAndFinds)
     EXPECT_TRUE(rs.Vuoto(vuoto));
     EXPECT_TRUE(rs.FineRecord(vuoto));
     EXPECT_TRUE(rs.InizioRecord(vuoto));
-    EXPECT_EQ(3021, erroreDi([&] { rs.Valore(vuoto, u"NumRif"_s); }));
+    EXPECT_EQ(3021, vbtest::errorOf([&] { rs.Valore(vuoto, u"NumRif"_s); }));
 
     EXPECT_EQ(3, rs.NumRecord(r));
     EXPECT_EQ(0, rs.Posizione(r));
@@ -171,7 +162,7 @@ TEST_F(GestRecordsetTest, MovesCountsAndFinds)
     EXPECT_TRUE(rs.InizioRecord(r));
     rs.VaiAPosizione(r, 2);
     EXPECT_EQ(Variant(3), rs.Valore(r, u"NumRif"_s));
-    EXPECT_EQ(3021, erroreDi([&] { rs.VaiAPosizione(r, 3); }));
+    EXPECT_EQ(3021, vbtest::errorOf([&] { rs.VaiAPosizione(r, 3); }));
 
     rs.CercaPrimo(r, u"datadoc = #03/12/2024#"_s);
     EXPECT_FALSE(rs.NonTrovato(r));
@@ -183,7 +174,7 @@ TEST_F(GestRecordsetTest, MovesCountsAndFinds)
     rs.CercaPrimo(r, u"datadoc = #03/20/2024#"_s);
     EXPECT_TRUE(rs.NonTrovato(r));
     EXPECT_EQ(Variant(3), rs.Valore(r, u"NumRif"_s));
-    EXPECT_EQ(3265, erroreDi([&] { rs.CercaPrimo(r, u"Nessuno = 1"_s); }));
+    EXPECT_EQ(3265, vbtest::errorOf([&] { rs.CercaPrimo(r, u"Nessuno = 1"_s); }));
 }
 
 TEST_F(GestRecordsetTest, AnEditThroughAJoinGoesToTheBaseTableOfEachField)
@@ -220,7 +211,7 @@ TEST_F(GestRecordsetTest, ARowOfSeveralTablesIsWrittenWholeOrNotAtAll)
     rs.ImpostaValore(r, u"NoteF1.TestoNota"_s, Variant(u"Nota cambiata"_s));
     tdb.esegui(u"UPDATE NoteFisse SET TestoNota = 'Altro' WHERE NotaFissa = 'N1'"_s);
 
-    EXPECT_EQ(3197, erroreDi([&] { rs.Aggiorna(r); }));
+    EXPECT_EQ(3197, vbtest::errorOf([&] { rs.Aggiorna(r); }));
 
     EXPECT_EQ(u""_s, tdb.valore(u"SELECT Stato FROM FatTest WHERE NumRif = 1"_s).toString());
     EXPECT_EQ(Variant(u"S"_s), rs.Valore(r, u"FatTest.Stato"_s)); // the edit is still pending
@@ -270,9 +261,9 @@ TEST_F(GestRecordsetTest, AnAddedRowJoinsTheEndAndIsReachedAsTheLastModified)
     rs.ImpostaValore(r, u"Tipo"_s, Variant(u"f"_s));
     rs.ImpostaValore(r, u"Anno"_s, Variant(2024));
     rs.ImpostaValore(r, u"NumReg"_s, Variant(15));
-    EXPECT_EQ(3022, erroreDi([&] { rs.Aggiorna(r); }));
+    EXPECT_EQ(3022, vbtest::errorOf([&] { rs.Aggiorna(r); }));
     EXPECT_EQ(1, rs.NumRecord(r));
-    EXPECT_EQ(3421, erroreDi([&] { rs.ImpostaValore(r, u"NumReg"_s, Variant(u"abc"_s)); }));
+    EXPECT_EQ(3421, vbtest::errorOf([&] { rs.ImpostaValore(r, u"NumReg"_s, Variant(u"abc"_s)); }));
 }
 
 TEST_F(GestRecordsetTest, ADeletedRowLeavesTheNextMoveOnTheRowThatFollowedIt)
@@ -282,7 +273,7 @@ TEST_F(GestRecordsetTest, ADeletedRowLeavesTheNextMoveOnTheRowThatFollowedIt)
 
     rs.Elimina(r);
 
-    EXPECT_EQ(3167, erroreDi([&] { rs.Valore(r, u"NumRif"_s); }));
+    EXPECT_EQ(3167, vbtest::errorOf([&] { rs.Valore(r, u"NumRif"_s); }));
     EXPECT_EQ(2, rs.NumRecord(r));
     rs.Successivo(r);
     EXPECT_EQ(Variant(3), rs.Valore(r, u"NumRif"_s));
@@ -297,17 +288,17 @@ TEST_F(GestRecordsetTest, ReadOnlyQueriesAndFieldsRefuseChanges)
     const QString instantanea = apri(u"Select * from FatTest"_s, GestRecordset::TipoSnapshot);
     const QString calcolata = apri(u"Select NumRif, 'N' as ArtCauzione from FatTest"_s);
 
-    EXPECT_EQ(3027, erroreDi([&] { rs.Modifica(instantanea); }));
-    EXPECT_EQ(3027, erroreDi([&] { rs.Elimina(instantanea); }));
+    EXPECT_EQ(3027, vbtest::errorOf([&] { rs.Modifica(instantanea); }));
+    EXPECT_EQ(3027, vbtest::errorOf([&] { rs.Elimina(instantanea); }));
     rs.Modifica(calcolata);
-    EXPECT_EQ(3027,
-              erroreDi([&] { rs.ImpostaValore(calcolata, u"ArtCauzione"_s, Variant(u"S"_s)); }));
-    EXPECT_EQ(3020, erroreDi([&] { rs.Aggiorna(instantanea); }));
+    EXPECT_EQ(3027, vbtest::errorOf(
+                        [&] { rs.ImpostaValore(calcolata, u"ArtCauzione"_s, Variant(u"S"_s)); }));
+    EXPECT_EQ(3020, vbtest::errorOf([&] { rs.Aggiorna(instantanea); }));
     const QString raggruppata = apri(u"Select Stato, count(*) as n from FatTest group by Stato"_s);
     rs.Modifica(raggruppata);
     rs.ImpostaValore(raggruppata, u"Stato"_s, Variant(u"S"_s));
-    EXPECT_EQ(3027, erroreDi([&] { rs.Aggiorna(raggruppata); }));
-    EXPECT_EQ(3420, erroreDi([&] { rs.Valore(u"RS999"_s, u"NumRif"_s); }));
+    EXPECT_EQ(3027, vbtest::errorOf([&] { rs.Aggiorna(raggruppata); }));
+    EXPECT_EQ(3420, vbtest::errorOf([&] { rs.Valore(u"RS999"_s, u"NumRif"_s); }));
     rs.Chiudi(u"RS999"_s);
     rs.Chiudi(QString());
 
@@ -320,7 +311,7 @@ TEST_F(GestRecordsetTest, ReadOnlyQueriesAndFieldsRefuseChanges)
                             u"Select * from FatTest"_s);
     }
     EXPECT_EQ(Variant(1), sopravvive.Valore(r, u"NumRif"_s));
-    EXPECT_EQ(3420, erroreDi([&] { sopravvive.Modifica(r); }));
+    EXPECT_EQ(3420, vbtest::errorOf([&] { sopravvive.Modifica(r); }));
 }
 
 TEST_F(GestRecordsetTest, AnEditStartsFromTheStoredRowAndConflictsWithLaterChanges)
@@ -336,7 +327,7 @@ TEST_F(GestRecordsetTest, AnEditStartsFromTheStoredRowAndConflictsWithLaterChang
     EXPECT_EQ(Variant(9), rs.Valore(r, u"Numero"_s));
     tdb.esegui(u"UPDATE Numeratori SET Numero = 20"_s); // another user, during the edit
     rs.ImpostaValore(r, u"Numero"_s, Variant(rs.Valore(r, u"Numero"_s).toLong() + 1));
-    EXPECT_EQ(3197, erroreDi([&] { rs.Aggiorna(r); }));
+    EXPECT_EQ(3197, vbtest::errorOf([&] { rs.Aggiorna(r); }));
     EXPECT_EQ(20, tdb.valore(u"SELECT Numero FROM Numeratori"_s).toInt());
 
     rs.Modifica(r);
@@ -347,8 +338,8 @@ TEST_F(GestRecordsetTest, AnEditStartsFromTheStoredRowAndConflictsWithLaterChang
     rs.Modifica(r);
     tdb.esegui(u"DELETE FROM Numeratori"_s);
     rs.ImpostaValore(r, u"Numero"_s, Variant(10));
-    EXPECT_EQ(3167, erroreDi([&] { rs.Aggiorna(r); }));
-    EXPECT_EQ(3167, erroreDi([&] { rs.Modifica(r); }));
+    EXPECT_EQ(3167, vbtest::errorOf([&] { rs.Aggiorna(r); }));
+    EXPECT_EQ(3167, vbtest::errorOf([&] { rs.Modifica(r); }));
 }
 
 TEST_F(GestRecordsetTest, ReopeningReadsTheRowsAgain)

@@ -4,6 +4,7 @@
 #include "suite/db/RiparaDatabase.h"
 #include "suite/db/Transazioni.h"
 #include "support/TestDb.h"
+#include "support/vbtest.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -15,16 +16,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-long erroreDi(auto &&f)
-{
-    try {
-        f();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class TransazioniTest : public testing::Test
 {
@@ -46,7 +37,7 @@ protected:
 
 TEST_F(TransazioniTest, TheGuardRollsBackWhenAStatementFailsHalfWay)
 {
-    const long errore = erroreDi([&] {
+    const long errore = vbtest::errorOf([&] {
         Transazione t(db);
         db.Esegui(k, blocco(1));
         db.Esegui(k, blocco(2));
@@ -93,13 +84,13 @@ TEST_F(TransazioniTest, NestedBeginsRollBackOnlyTheInnerWork)
     db.ConfermaTrans(k);
 
     EXPECT_EQ(1, righe());
-    EXPECT_EQ(3034, erroreDi([&] { db.ConfermaTrans(k); }));
-    EXPECT_EQ(3034, erroreDi([&] { db.AnnullaTrans(k); }));
+    EXPECT_EQ(3034, vbtest::errorOf([&] { db.ConfermaTrans(k); }));
+    EXPECT_EQ(3034, vbtest::errorOf([&] { db.AnnullaTrans(k); }));
 }
 
 TEST_F(TransazioniTest, TheProceduresWorkOnTheProgramsManagerAndCompanyDatabase)
 {
-    EXPECT_EQ(91, erroreDi([] { IniziaTransazione(); }));
+    EXPECT_EQ(91, vbtest::errorOf([] { IniziaTransazione(); }));
 
     GestDatabase::impostaGlobale(&db);
     IniziaTransazione(Variant(0), Variant(true), nullptr, -1, QString());

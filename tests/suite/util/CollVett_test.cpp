@@ -1,5 +1,5 @@
-#include "runtime/vbtest.h"
 #include "suite/util/CollVett.h"
+#include "support/vbtest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "runtime/vbtest.h"
 #include "suite/util/Percorsi.h"
 #include "suite/util/UtilGenerali.h"
 #include "support/testfiles.h"
+#include "support/vbtest.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Shared by every test executable (the build includes it first in each test file), so that
+// QString values print readably and the same way in all of them.
+
 #include "runtime/VbDate.h"
 #include "runtime/VbError.h"
 

@@ -1,0 +1,232 @@
+#include "common/blocchi.h"
+
+#include "common/gestoreProgramma_p.h"
+#include "core/logging.h"
+#include "runtime/VbError.h"
+#include "startup/StatoProgramma.h"
+#include "startup/ValoriMenu.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/menu/MenuClient.h"
+#include "suite/messages/MessageService.h"
+#include "suite/messages/messaggiErrore.h"
+#include "suite/util/UtilGenerali.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CrLf = u"\r\n"_s;
+
+QString utenteMenu()
+{
+    MenuClient *menu = Programma().ogMenuClient;
+    if (!menu)
+        vb::raise(vb::ErrOggettoNonImpostato, u"BloccaRecord"_s);
+    return menu->Utente();
+}
+
+// The recovery utility that the in-use message names for the kind of work holding a lock.
+QString utilitaSblocco(const QString &gestione)
+{
+    static const std::pair<const char16_t *, const char16_t *> Utilita[] = {
+        {u"M", u"Movimenti Interrotti"},
+        {u"D", u"DDT Interrotti"},
+        {u"F", u"Fatture Interrotte"},
+        {u"O", u"Ordini Vendita Interrotti"},
+        {u"A", u"Ordini Acquisto Interrotti"},
+        {u"P", u"Preventivi Interrotti"},
+        {u"E", u"Evasione Ddt in fattura: Interrotta"},
+        {u"0", u"Evasione Ddt in fattura: Interrotta"},
+        {u"1", u"Ripristino Ddt da stampa: Interrotto"},
+        {u"C", u"Prima Nota Interrotti"},
+    };
+    for (const auto &[codice, utilita] : Utilita) {
+        if (gestione == QStringView(codice))
+            return QString::fromUtf16(utilita);
+    }
+    return QString();
+}
+
+} // namespace
+
+int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, qint32 plNumReg,
+                 int piNuovo, int piMessaggi, QString &psChiave, const QString &psDescrizione,
+                 QString &psUtente, QString &psGestione, QString &psVarie, int piControllo,
+                 const QString &psPadreTipo, qint16 piPadreAnno, qint32 plPadreNumReg, int piPropri,
+                 QString &psStatoTrovato)
+{
+    if (piControllo != 0)
+        piNuovo = -1;
+    psUtente.clear();
+    psVarie.clear();
+    psStatoTrovato.clear();
+    StatoProgramma &stato = Programma();
+    if (!stato.ogRsLock)
+        stato.ogRsLock = std::make_shared<GestRecordset>();
+    // Held here too: the state may be replaced while a message is shown.
+    const std::shared_ptr<GestRecordset> rsLock = stato.ogRsLock;
+    GestRecordset &rs = *rsLock;
+
+    const bool standard = psChiave.compare(u"Standard"_s, Qt::CaseInsensitive) == 0;
+    QString chiave = standard ? stato.gsChiaveLockStandard : psChiave;
+    int risultato = BloccoInUso;
+    try {
+        if (piNuovo != -1) {
+            rs.Modifica(chiave);
+            rs.ImpostaValore(chiave, u"Stato"_s, psStato);
+            rs.Aggiorna(chiave);
+            risultato = BloccoPreso;
+        } else {
+            const UtilGenerali &util = UtilGenerali::istanza();
+            const QString sql = u"Select * from LockGest"_s + u" Where Tipo = "_s
+                                + util.ValoreSql(Variant(psTipo), 8) + u" AND Anno = "_s
+                                + util.ValoreSql(Variant(piAnno), 2) + u" AND NumReg = "_s
+                                + util.ValoreSql(Variant(plNumReg), 3);
+            chiave = rs.Apri(gestoreDbProgramma(), QString(), chiave, sql, false,
+                             GestRecordset::TipoDynaset);
+            if (rs.Vuoto(chiave)) {
+                if (piControllo == -1) {
+                    risultato = BloccoAssente;
+                } else {
+                    rs.Aggiungi(chiave);
+                    rs.ImpostaValore(chiave, u"Tipo"_s, psTipo);
+                    rs.ImpostaValore(chiave, u"Anno"_s, piAnno);
+                    rs.ImpostaValore(chiave, u"NumReg"_s, plNumReg);
+                    rs.ImpostaValore(chiave, u"Utente"_s, utenteMenu());
+                    rs.ImpostaValore(chiave, u"Stato"_s, psStato);
+                    rs.ImpostaValore(chiave, u"Ora"_s, vb::Now());
+                    rs.ImpostaValore(chiave, u"Gestione"_s, psGestione);
+                    rs.ImpostaValore(chiave, u"Varie"_s, psVarie);
+                    rs.ImpostaValore(chiave, u"PadreTipo"_s, psPadreTipo);
+                    rs.ImpostaValore(chiave, u"PadreAnno"_s, piPadreAnno);
+                    rs.ImpostaValore(chiave, u"PadreNumReg"_s, plPadreNumReg);
+                    // The table's key refuses a second row for the document (3022): the
+                    // user who wrote first holds the lock.
+                    rs.Aggiorna(chiave);
+                    rs.VaiUltimoModificato(chiave);
+                    risultato = BloccoPreso;
+                }
+            } else {
+                psUtente = rs.Valore(chiave, u"Utente"_s).toText();
+                psVarie = rs.Valore(chiave, u"Varie"_s).toText();
+                psStatoTrovato = rs.Valore(chiave, u"Stato"_s).toText();
+                psGestione = rs.Valore(chiave, u"Gestione"_s).toText();
+                if (piPropri > 0 && psUtente.compare(utenteMenu(), Qt::CaseInsensitive) == 0) {
+                    risultato = piControllo == -1 ? BloccoPreso : BloccoProprio;
+                } else if (piControllo != 0 || piMessaggi == 0) {
+                    risultato = piControllo == -1 ? BloccoPreso : BloccoInUso;
+                } else {
+                    msgCom(psDescrizione + u" (anno: "_s + QString::number(piAnno) + u" - Num.: "_s
+                               + QString::number(plNumReg) + u") è in uso da:"_s + CrLf + psUtente
+                               + CrLf + u"Impossibile effettuare variazioni"_s + CrLf
+                               + u"Se nessuno lo sta usando sbloccare con l'utility: "_s + CrLf
+                               + u"Gestione "_s + utilitaSblocco(psGestione),
+                           u"&Ok"_s, std::nullopt, std::nullopt, std::nullopt, 80, false, 600,
+                           std::nullopt, 1);
+                    risultato = BloccoInUso;
+                }
+            }
+        }
+    } catch (const VbError &errore) {
+        // A refused row must not stay pending in the lock recordset.
+        try {
+            rs.AnnullaModifica(chiave);
+        } catch (const VbError &) {
+            // No recordset under the key: nothing is pending.
+        }
+        const bool concorrente = errore.number() == 3022 || errore.number() == 3146;
+        risultato = concorrente ? BloccoConcorrente : BloccoErrore;
+        qCWarning(lcCore) << "BloccaRecord" << psTipo << piAnno << plNumReg << "error"
+                          << errore.number() << errore.description();
+        if (piMessaggi != 0) {
+            if (concorrente)
+                vb::MsgBox(psDescrizione + u" è in uso"_s + CrLf
+                               + u"Impossibile effettuare variazioni"_s,
+                           vb::vbCritical);
+            else
+                MsgErrore(errore);
+        }
+    }
+
+    if (standard)
+        Programma().gsChiaveLockStandard = chiave;
+    else
+        psChiave = chiave;
+    return risultato;
+}
+
+void SbloccaRecord(QString *psChiave, int piChiudi)
+{
+    StatoProgramma &stato = Programma();
+    QString &chiave = psChiave ? *psChiave : stato.gsChiaveLockStandard;
+    if (stato.ogRsLock) {
+        // Errors are ignored throughout: a key that holds no row, or is closed, changes nothing.
+        try {
+            stato.ogRsLock->Elimina(chiave);
+        } catch (const VbError &) {
+        }
+        if (piChiudi == -1) {
+            try {
+                stato.ogRsLock->Chiudi(chiave);
+            } catch (const VbError &) {
+            }
+        }
+    }
+    if (piChiudi == -1)
+        chiave.clear();
+}
+
+qint32 ProssimoNumero(qint16 piAnno, const QString &psTabella, const QString &psCampo, int piAzzera,
+                      int pbMassimo, GestDatabase *db)
+{
+    const UtilGenerali &util = UtilGenerali::istanza();
+    QString sql = pbMassimo != 0 ? u"Select max("_s + psCampo + u") as MaxNum from "_s + psTabella
+                                 : u"Select top 1 "_s + psCampo + u" from "_s + psTabella;
+    if (piAzzera == 0) {
+        sql += u" where anno = "_s + util.ValoreSql(Variant(piAnno), 2);
+    } else {
+        // The numbering runs on across years, restarting once from the year given.
+        const qint16 annoAzzera =
+            util.TestoInIntero(LeggiValoreMenu(u"Coge.AnnoAzzera"_s), true, true);
+        if (annoAzzera != 0)
+            sql += u" where anno "_s + (piAnno < annoAzzera ? u"<"_s : u">="_s)
+                   + util.ValoreSql(Variant(annoAzzera), 2);
+    }
+    if (pbMassimo == 0)
+        sql += u" order by "_s + psCampo + u" DESC"_s;
+
+    GestRecordset rs;
+    const QString chiave = rs.Apri(gestoreDbProgramma(db), QString(), QString(), sql, false,
+                                   GestRecordset::TipoSnapshot);
+    qint32 numero = 1;
+    if (pbMassimo != 0) {
+        const Variant massimo =
+            rs.Vuoto(chiave) ? Variant::null() : rs.ValoreGrezzo(chiave, u"MaxNum"_s);
+        if (!massimo.isNull())
+            numero = vb::Add(massimo, Variant(1)).toLong();
+    } else if (!rs.Vuoto(chiave)) {
+        numero = vb::Add(rs.Valore(chiave, psCampo), Variant(1)).toLong();
+    }
+    rs.Chiudi(chiave);
+    return numero;
+}
+
+bool RigaArticoloMagazzino(GestRecordset &rs, const QString &psChiave)
+{
+    bool trovata = false;
+    rs.PrimoRecord(psChiave);
+    while (!rs.FineRecord(psChiave)) {
+        if (rs.Valore(psChiave, u"TipoRiga"_s).toText().compare(u"A"_s, Qt::CaseInsensitive) == 0
+            && rs.Valore(psChiave, u"Articoli.ArtMag"_s)
+                       .toText()
+                       .compare(u"S"_s, Qt::CaseInsensitive)
+                   == 0) {
+            trovata = true;
+            break;
+        }
+        rs.Successivo(psChiave);
+    }
+    rs.PrimoRecord(psChiave);
+    return trovata;
+}

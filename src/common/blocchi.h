@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+class GestDatabase;
+class GestRecordset;
+
+/// Result codes of BloccaRecord.
+enum EsitoBlocco : int
+{
+    BloccoPreso = 0,       ///< lock taken, state rewritten, or in check mode a row exists
+    BloccoInUso = 1,       ///< held by another user (or by the same one, own locks not accepted)
+    BloccoConcorrente = 2, ///< errors 3022/3146: another user took it at the same moment
+    BloccoErrore = 3,      ///< any other database error
+    BloccoAssente = 4,     ///< check mode and no row
+    BloccoProprio = 5,     ///< held by the same user and own locks accepted: nothing written
+};
+
+/// Takes, checks or refreshes the lock of a document: a row of table LockGest (Tipo, Anno,
+/// NumReg) of the company database, kept open in the program's lock recordset under a key.
+/// - piNuovo not -1: the caller holds the row under psChiave; only its Stato is rewritten.
+/// - piNuovo -1 (forced by any piControllo not 0): the row is looked up. Without one it is
+///   written (the menu's user, now, psGestione, Varie empty, the parent) unless piControllo is
+///   -1 (result 4). A row found gives its Utente, Varie, Gestione and Stato back in psUtente,
+///   psVarie, psGestione and psStatoTrovato; the result is 5 when its user is the current one
+///   and piPropri > 0 (0 in check mode), else 1 (0 when piControllo is -1), shown to the user
+///   with the recovery utility of its Gestione when piMessaggi is not 0 and piControllo is 0.
+/// psChiave "Standard" (any case) stands for the program's default lock key; on return the
+/// key of the lock recordset is in psChiave, or in the default key. Errors never rise: 3022
+/// and 3146 give 2 (with piMessaggi: "<descrizione> è in uso" in the system message box), any
+/// other 3 (with piMessaggi: the standard error box).
+int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, qint32 plNumReg,
+                 int piNuovo, int piMessaggi, QString &psChiave, const QString &psDescrizione,
+                 QString &psUtente, QString &psGestione, QString &psVarie, int piControllo,
+                 const QString &psPadreTipo, qint16 piPadreAnno, qint32 plPadreNumReg, int piPropri,
+                 QString &psStatoTrovato);
+
+/// Releases a lock the caller holds: deletes the row the lock recordset stands on under the key
+/// (nullptr: the default lock key); with piChiudi -1 also closes that recordset and empties the
+/// key. Never fails visibly.
+void SbloccaRecord(QString *psChiave = nullptr, int piChiudi = 0);
+inline void SbloccaRecord(QString &psChiave, int piChiudi = 0)
+{
+    SbloccaRecord(&psChiave, piChiudi);
+}
+
+/// The next registration number of a table: the greatest (pbMassimo) or the last in
+/// descending order of the field, plus 1; 1 when there is none. The year condition is
+/// "anno = year", or with piAzzera the years before, or from, the company value
+/// "Coge.AnnoAzzera" (no condition when it is 0). Errors rise.
+qint32 ProssimoNumero(qint16 piAnno, const QString &psTabella, const QString &psCampo, int piAzzera,
+                      int pbMassimo, GestDatabase *db = nullptr);
+
+/// True when some row of the open line set is an article line ("TipoRiga" "A") of an article
+/// kept in stock ("Articoli.ArtMag" "S"); the set is left on its first row. Errors rise.
+bool RigaArticoloMagazzino(GestRecordset &rs, const QString &psChiave);

@@ -1,0 +1,124 @@
+#include "common/matricole.h"
+
+#include "core/logging.h"
+#include "runtime/VbError.h"
+#include "suite/db/ErroriDb.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/messages/MessageService.h"
+#include "suite/util/UtilGenerali.h"
+
+namespace {
+
+GestDatabase &dbAzienda(const char *procedura)
+{
+    GestDatabase *db = GestDatabase::globale();
+    if (!db)
+        vb::raise(vb::ErrOggettoNonImpostato, QString::fromLatin1(procedura));
+    return *db;
+}
+
+/// Runs one insert and returns the rows it wrote. A row the destination refuses for its key
+/// writes nothing, as the legacy engine's plain Execute did: the statement runs inside a
+/// savepoint (or a transaction of its own), so that a refusal leaves the caller's transaction
+/// usable on every engine.
+long inserisci(GestDatabase &db, const QString &sql)
+{
+    db.IniziaTrans();
+    long righe = 0;
+    try {
+        righe = db.Esegui(QString(), sql);
+    } catch (const VbError &errore) {
+        try {
+            db.AnnullaTrans();
+        } catch (const VbError &) {
+            // The statement's own error is the one that matters to the caller.
+        }
+        if (errore.number() != vb::ErrValoreDuplicato)
+            throw;
+        return 0;
+    }
+    db.ConfermaTrans();
+    return righe;
+}
+
+} // namespace
+
+QString LeggiMatricole(const QString &psTabella, qint16 piAnno, qint32 plNumero, qint32 plRiga,
+                       const QString &psPrefisso, const QString &psSeparatore)
+{
+    const UtilGenerali &util = UtilGenerali::istanza();
+    if (util.Vuoto(psPrefisso, 8))
+        return QString();
+
+    const QString sql = QStringLiteral("Select * from ") + psTabella
+                        + QStringLiteral(" Where Anno = ") + util.ValoreSql(Variant(piAnno))
+                        + QStringLiteral(" and NumRif = ") + util.ValoreSql(Variant(plNumero))
+                        + QStringLiteral(" and RigLiv = ") + util.ValoreSql(Variant(plRiga));
+    GestRecordset rs;
+    const QString chiave = rs.Apri(dbAzienda("LeggiMatricole"), QString(), QString(), sql, false,
+                                   GestRecordset::TipoSnapshot);
+    QString testo = psPrefisso;
+    bool primo = true;
+    for (; !rs.FineRecord(chiave); rs.Successivo(chiave)) {
+        if (!primo)
+            testo += psSeparatore;
+        testo += rs.Valore(chiave, QStringLiteral("Matricola")).toText();
+        primo = false;
+    }
+    rs.Chiudi(chiave);
+    return testo;
+}
+
+bool CopiaMatricole(GestRecordset &pgRs, const QString &psChiave, const QString &psTabMatricole,
+                    const QString &psTabRighe, const QString &psTabDestinazione,
+                    const QString &psCampoNumero, qint16 piAnno, qint32 plNumero, qint32 plRiga,
+                    const QString &psTipoOpe)
+{
+    const UtilGenerali &util = UtilGenerali::istanza();
+    if (pgRs.Valore(psChiave, QStringLiteral("TotMatricole")).toDoubleOr0() <= 0)
+        return true;
+
+    GestDatabase &db = dbAzienda("CopiaMatricole");
+    const auto campoRiga = [&](const char *campo) {
+        return util.ValoreSql(pgRs.Valore(psChiave, psTabRighe + u'.' + QLatin1String(campo)));
+    };
+    const QString sql = QStringLiteral("Select * from ") + psTabMatricole
+                        + QStringLiteral(" Where Anno = ") + campoRiga("Anno")
+                        + QStringLiteral(" and NumRif = ") + campoRiga("NumRif")
+                        + QStringLiteral(" and RigLiv = ") + campoRiga("RigLiv");
+    const QString chiave =
+        pgRs.Apri(db, QString(), QString(), sql, false, GestRecordset::TipoSnapshot);
+
+    bool tutteInserite = true;
+    try {
+        for (; !pgRs.FineRecord(chiave); pgRs.Successivo(chiave)) {
+            const Variant riga =
+                plRiga >= 0 ? Variant(plRiga) : pgRs.Valore(chiave, QStringLiteral("RigLiv"));
+            const Variant tipoOpe = !psTipoOpe.isEmpty()
+                                        ? Variant(psTipoOpe)
+                                        : pgRs.Valore(chiave, QStringLiteral("TipOpe"));
+            const QString insert =
+                QStringLiteral("INSERT INTO ") + psTabDestinazione + QStringLiteral(" (Anno")
+                + QStringLiteral(", ") + psCampoNumero + QStringLiteral(", RigLiv")
+                + QStringLiteral(", Matricola") + QStringLiteral(", TipOpe") + QStringLiteral(")")
+                + QStringLiteral(" VALUES ") + QStringLiteral("(") + util.ValoreSql(Variant(piAnno))
+                + u',' + util.ValoreSql(Variant(plNumero)) + u',' + util.ValoreSql(riga) + u','
+                + util.ValoreSql(pgRs.Valore(chiave, QStringLiteral("Matricola")), 8) + u','
+                + util.ValoreSql(tipoOpe, 8) + QStringLiteral(")");
+            if (inserisci(db, insert) < 1) {
+                tutteInserite = false;
+                qCWarning(lcCore) << "CopiaMatricole: serial number not written into"
+                                  << psTabDestinazione;
+                msgCom(QStringLiteral("Matricola non inserita nel file di destinazione\r\n")
+                           + insert,
+                       QStringLiteral("&Ok"));
+            }
+        }
+    } catch (...) {
+        pgRs.Chiudi(chiave);
+        throw;
+    }
+    pgRs.Chiudi(chiave);
+    return tutteInserite;
+}

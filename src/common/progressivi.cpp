@@ -1,0 +1,131 @@
+#include "common/progressivi.h"
+
+#include "runtime/VbError.h"
+#include "startup/StatoProgramma.h"
+#include "startup/ValoriMenu.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/util/UtilGenerali.h"
+
+namespace {
+
+GestDatabase &dbAzienda(const char *procedura)
+{
+    GestDatabase *db = GestDatabase::globale();
+    if (!db)
+        vb::raise(vb::ErrOggettoNonImpostato, QString::fromLatin1(procedura));
+    return *db;
+}
+
+} // namespace
+
+QString MarcaNullo()
+{
+    return QStringLiteral("~ç~");
+}
+
+QString MettiMarcaNullo(QString &psLivello)
+{
+    qsizetype inizio = 0;
+    while (inizio < psLivello.size() && psLivello.at(inizio) == u' ')
+        ++inizio;
+    psLivello.remove(0, inizio);
+    return psLivello.isEmpty() ? MarcaNullo() : psLivello;
+}
+
+QString TogliMarcaNullo(const QString &psLivello)
+{
+    return psLivello.compare(MarcaNullo(), Qt::CaseInsensitive) == 0 ? QString() : psLivello;
+}
+
+QString CondLivelliTaglie(qint16 piLivelli, const std::optional<Variant> &pvLivello1,
+                          const std::optional<Variant> &pvLivello2, bool pbSopprimi, bool pbForza)
+{
+    const UtilGenerali &util = UtilGenerali::istanza();
+    const bool gestiteTaglie =
+        LeggiValoreMenu(QStringLiteral("Mag.GesTaglie")).toText().compare(u"S", Qt::CaseInsensitive)
+        == 0;
+    const std::optional<Variant> *valori[] = {&pvLivello1, &pvLivello2};
+
+    QString condizione;
+    for (int k = 1; k <= 2; ++k) {
+        const std::optional<Variant> &valore = *valori[k - 1];
+        const bool usaValore =
+            gestiteTaglie && valore.has_value() && !pbSopprimi && (pbForza || piLivelli >= k);
+        condizione += QStringLiteral(" And Livello") + QString::number(k) + QStringLiteral(" = ")
+                      + util.ValoreSql(usaValore ? *valore : Variant(MarcaNullo()), 8);
+    }
+    return condizione;
+}
+
+Variant LeggiProgressiviArticolo(const QString &psArticolo, qint16 piAnno,
+                                 const std::optional<Variant> &pvMagazzino,
+                                 const std::optional<Variant> &pvLivello1,
+                                 const std::optional<Variant> &pvLivello2, Variant *pvDisponibilita,
+                                 Variant *pvGiacenza, Variant *pvOrdinato,
+                                 const std::optional<QString> &psTipo)
+{
+    const UtilGenerali &util = UtilGenerali::istanza();
+    const QString tipo =
+        psTipo.value_or(pvDisponibilita ? QStringLiteral("D") : QStringLiteral("G"));
+
+    QString sql = QStringLiteral("Select sum(QtaIniziale) As SumQtaIniziale")
+                  + QStringLiteral(", sum(QtaCarico) As SumQtaCarico")
+                  + QStringLiteral(", sum(QtaSCarico) As SumQtaSCarico")
+                  + QStringLiteral(", sum(QtaOrdFor) As SumQtaOrdFor")
+                  + QStringLiteral(", sum(QtaImpCli) As SumQtaImpCli")
+                  + QStringLiteral(" from ArticoliProg") + QStringLiteral(" Where Anno = ")
+                  + util.ValoreSql(Variant(piAnno), 2) + QStringLiteral(" and Articolo = ")
+                  + util.ValoreSql(psArticolo, 8);
+    if (pvMagazzino && !util.Vuoto(*pvMagazzino, 8))
+        sql += QStringLiteral(" and Magazzino = ") + util.ValoreSql(*pvMagazzino, 8);
+    // An omitted level counts as a Null one: the rows of all its values are summed.
+    if (pvLivello1 && !pvLivello1->isNull())
+        sql += QStringLiteral(" and Livello1 = ") + util.ValoreSql(*pvLivello1, 8);
+    if (pvLivello2 && !pvLivello2->isNull())
+        sql += QStringLiteral(" and Livello2 = ") + util.ValoreSql(*pvLivello2, 8);
+
+    GestRecordset rs;
+    const QString chiave = rs.Apri(dbAzienda("LeggiProgressiviArticolo"), QString(), QString(), sql,
+                                   false, GestRecordset::TipoSnapshot);
+    // A sum over no rows is Null and reads as 0.
+    const auto somma = [&](const char *campo) {
+        return rs.Valore(chiave, QString::fromLatin1(campo), 5).toDouble();
+    };
+    const double iniziale = somma("SumQtaIniziale");
+    const double carico = somma("SumQtaCarico");
+    const double scarico = somma("SumQtaScarico");
+    const double ordinato = somma("SumQtaOrdFor");
+    const double impegnato = somma("SumQtaImpCli");
+    rs.Chiudi(chiave);
+
+    const int decimali = Programma().DecimaliQta;
+    const Variant disponibilita = util.Arrotonda(iniziale + carico - scarico + ordinato - impegnato,
+                                                 QStringLiteral("A"), 1, -decimali);
+    const Variant giacenza =
+        util.Arrotonda(iniziale + carico - scarico, QStringLiteral("A"), 1, -decimali);
+    if (pvDisponibilita)
+        *pvDisponibilita = disponibilita;
+    if (pvGiacenza)
+        *pvGiacenza = giacenza;
+    if (pvOrdinato)
+        *pvOrdinato = util.Arrotonda(ordinato, QStringLiteral("A"), 1);
+    return tipo.compare(u"D", Qt::CaseInsensitive) == 0 ? disponibilita : giacenza;
+}
+
+void AggiungiCondDaA(QString &psSql, const QString &psTabella, const QString &psCampo,
+                     const QStringList &pvDa, const QStringList &pvA)
+{
+    // Both lists are checked first, so that a short one leaves the text as it was.
+    if (pvDa.size() <= 5 || pvA.size() <= 5)
+        vb::raise(vb::ErrIndiceFuoriIntervallo, QStringLiteral("AggiungiCondDaA"));
+    const UtilGenerali &util = UtilGenerali::istanza();
+    for (int n = 1; n <= 5; ++n) {
+        const QString campo =
+            QStringLiteral(" AND ") + psTabella + u'.' + psCampo + QString::number(n);
+        if (!util.Vuoto(pvDa.at(n), 8))
+            psSql += campo + QStringLiteral(">=") + util.ValoreSql(pvDa.at(n), 8);
+        if (!util.Vuoto(pvA.at(n), 8))
+            psSql += campo + QStringLiteral("<=") + util.ValoreSql(pvA.at(n), 8);
+    }
+}

@@ -1,0 +1,3 @@
+#include "footer/logging.h"
+
+Q_LOGGING_CATEGORY(lcFooter, "sc.footer")

@@ -1,0 +1,210 @@
+#include "footer/scCalcPiedeFat.h"
+
+#include "common/iva.h"
+#include "footer/logging.h"
+#include "footer/scCalcPiedeFat_p.h"
+#include "runtime/VbError.h"
+#include "startup/StatoProgramma.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/util/UtilGenerali.h"
+
+using namespace Qt::Literals::StringLiterals;
+using piede::uguale;
+
+scCalcPiedeFat::scCalcPiedeFat() = default;
+
+scCalcPiedeFat::~scCalcPiedeFat() = default;
+
+void scCalcPiedeFat::CalcPiedeFat(int piAnno, qint32 plNumRif, bool pbCalcRitAcc,
+                                  double pdPercRitAcc, const std::optional<QString> &pvAddBolli)
+{
+    try {
+        m_run = ValoriRun{};
+        m_run.bBolliDaTesta = !pvAddBolli.has_value();
+        AzzeraVarPiede();
+        miAnno = qint16(piAnno);
+        mlNumRif = plNumRif;
+        eseguiFasi(pbCalcRitAcc, pdPercRitAcc, pvAddBolli);
+    } catch (const VbError &e) {
+        AccodaErrorePiede(qint32(e.number()), e.description());
+    } catch (const std::exception &e) {
+        AccodaErrorePiede(vb::ErrChiamataNonValida, QString::fromLocal8Bit(e.what()));
+    }
+    // The end of every run: the phase text is cleared and every query of the run is dropped.
+    msFase.clear();
+    mgRecordset.reset();
+}
+
+void scCalcPiedeFat::eseguiFasi(bool pbCalcRitAcc, double pdPercRitAcc,
+                                const std::optional<QString> &pvAddBolli)
+{
+    if (!leggiTestata())
+        return;
+    leggiBolli();
+    if (!leggiDettagli(pbCalcRitAcc))
+        return;
+    leggiSpese(pbCalcRitAcc);
+    if (uguale(m_run.sPrezziIvati, u"S"_s))
+        CalcIvSpese(m_run.iNumDec);
+    // With expenses still to be split the payment discount waits for the split.
+    if (!ogIve.obEsiste(piede::ChiaveDaRipartire))
+        CalcScontoPag(m_run.sPrezziIvati, m_run.iNumDec);
+    CalcIvaPiede(m_run.sPrezziIvati, m_run.iNumDec);
+    ripartisciIvaSpese();
+    if (!pbCalcRitAcc)
+        calcolaRitenuta(pdPercRitAcc);
+    calcolaTotali();
+    if (!pbCalcRitAcc && m_run.bBolliAttivi)
+        calcolaBolli(pvAddBolli);
+    parteFinale();
+}
+
+void scCalcPiedeFat::AzzeraVarPiede()
+{
+    ogIve.Clear();
+    odTotMerce = odTotEsente = odTotEsenteAppBol = odTotSpese = odTotFattura = Currency();
+    odTotIva = odTotBolli = odAbbuono = odAcconto = odTotOmaggi = odTotOmaggiNoIva = Currency();
+    obFattEsente = false;
+    osErrori.clear();
+    oiNumErrori = 0;
+    odTotPagare = odTotImponibile = odTotImpOmaggi = Currency();
+    odTotImpRitAcc = odTotImpRitAccEff = odRitAcc = Currency();
+    osGruppoBol.clear();
+    osMastroBol.clear();
+    osContoBol.clear();
+    obApplScontoPag = false;
+    odScontoPag = Currency();
+    osScontoPag.clear();
+    obOmaSIvaPres = obOmaTotPres = false;
+    oiNumSconti = 0;
+    mdTotMerceSco = {0.0};
+    ogSpese.Svuota();
+    ogSpesePerc.Svuota();
+    // The pension fund, its account and the stamps of the due dates are reset as well: a run that
+    // ends early must not hand the previous document's values to the callers.
+    ouPercCassaPrev = ouTotCassaPrev = Currency();
+    osCassaPrevGruppo.clear();
+    osCassaPrevMastro.clear();
+    osCassaPrevConto.clear();
+    obCassaPrevNoImpon = false;
+    odTotBolliScad = 0;
+    obBolliEsenti = false;
+    mdSpeseScad = {0.0, 0.0};
+}
+
+void scCalcPiedeFat::AccodaErrorePiede(qint32 plNumErr, const QString &psErrore)
+{
+    qCWarning(lcFooter) << "CalcPiedeFat" << miAnno << mlNumRif << msFase << plNumErr << psErrore;
+    const qint16 n = oiNumErrori;
+    if (n < 30) {
+        osErrori += u"Errore n°"_s + UtilGenerali::istanza().NumeroInTesto(Variant(plNumErr))
+                    + u" : "_s + psErrore + u" in "_s + u" CalcPiedeFat ("_s + msFase + u") "_s
+                    + u"\r\n"_s;
+    } else if (n == 30) {
+        osErrori += u".............."_s;
+    }
+    oiNumErrori = qint16(n + 1);
+}
+
+double scCalcPiedeFat::odSpeseScad(qint16 piNumScad) const
+{
+    if (piNumScad < 0 || piNumScad >= mdSpeseScad.size())
+        vb::raise(vb::ErrIndiceFuoriIntervallo, u"scCalcPiedeFat.odSpeseScad"_s);
+    return mdSpeseScad.at(piNumScad);
+}
+
+void scCalcPiedeFat::odSpeseScad(qint16 piNumScad, double mdSpesaScad)
+{
+    if (piNumScad < 0 || piNumScad >= mdSpeseScad.size())
+        vb::raise(vb::ErrIndiceFuoriIntervallo, u"scCalcPiedeFat.odSpeseScad"_s);
+    mdSpeseScad[piNumScad] = mdSpesaScad;
+}
+
+qint16 scCalcPiedeFat::oiSpeseScadNum() const
+{
+    try {
+        const qsizetype limite = mdSpeseScad.size() - 1;
+        if (limite <= 0)
+            return 0;
+        if (limite == 1 && ConfrontaValori(mdSpeseScad.at(1), 0, -8) == 0)
+            return 0;
+        return qint16(limite);
+    } catch (const std::exception &) {
+        // Asked while printing: a count that cannot be given is no stamp at all.
+        return 0;
+    }
+}
+
+double scCalcPiedeFat::odTotMerceSco(qint16 piIndSco) const
+{
+    if (piIndSco < 1 || piIndSco > oiNumSconti)
+        return 0;
+    if (piIndSco >= mdTotMerceSco.size())
+        vb::raise(vb::ErrIndiceFuoriIntervallo, u"scCalcPiedeFat.odTotMerceSco"_s);
+    return mdTotMerceSco.at(piIndSco);
+}
+
+GestRecordset &scCalcPiedeFat::recordset()
+{
+    if (!mgRecordset)
+        mgRecordset = std::make_unique<GestRecordset>();
+    return *mgRecordset;
+}
+
+QString scCalcPiedeFat::apriQuery(const QString &sql)
+{
+    GestDatabase *db = GestDatabase::globale();
+    if (!db)
+        vb::raise(vb::ErrOggettoNonImpostato, u"scCalcPiedeFat"_s);
+    qCDebug(lcFooter) << sql;
+    return recordset().Apri(*db, Programma().sIdDbAzienda, QString(), sql, false,
+                            GestRecordset::TipoSnapshot);
+}
+
+void scCalcPiedeFat::preparaConto(scIva &iva, const QString &conto, const QString &centroDiCosto,
+                                  const QString &competenza)
+{
+    if (!iva.obCPEsiste(conto))
+        iva.AddControP(conto, centroDiCosto, competenza);
+    else if (!iva.obCdcCompEsiste(conto, centroDiCosto, competenza))
+        iva.AddCdcComp(conto, centroDiCosto, competenza);
+}
+
+void scCalcPiedeFat::accumula(scIva &iva, const QString &conto, const QString &centroDiCosto,
+                              const QString &competenza, ImportoRiep importo, Currency v)
+{
+    scControP &cp = iva.ogControp(conto);
+    scControPCDCComp &fetta = cp.ogCdcComp(centroDiCosto, competenza);
+    iva.*importo += v;
+    cp.*importo += v;
+    fetta.*importo += v;
+}
+
+void scCalcPiedeFat::leggiBolli()
+{
+    // Stamp table: not read yet, so no stamp arises from it.
+}
+
+void scCalcPiedeFat::leggiSpese(bool pbCalcRitAcc)
+{
+    // Expense rows: not read yet, so the document has no expenses.
+    Q_UNUSED(pbCalcRitAcc);
+}
+
+void scCalcPiedeFat::ripartisciIvaSpese()
+{
+    // Exempt document and split of expenses: not computed yet.
+}
+
+void scCalcPiedeFat::calcolaRitenuta(double pdPercRitAcc)
+{
+    // Withholding tax and pension fund: not computed yet, both stay 0.
+    Q_UNUSED(pdPercRitAcc);
+}
+
+void scCalcPiedeFat::calcolaBolli(const std::optional<QString> &pvAddBolli)
+{
+    // Exempt-invoice stamp and stamps on bills: not computed yet.
+    Q_UNUSED(pvAddBolli);
+}

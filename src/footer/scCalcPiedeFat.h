@@ -1,0 +1,174 @@
+#pragma once
+
+#include "footer/ImportiRiepIva.h"
+#include "footer/scIve.h"
+#include "runtime/Currency.h"
+#include "runtime/Variant.h"
+#include "suite/util/CollVett.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class GestRecordset;
+struct AccessoPiedeProva;
+
+/// Footer of one document: VAT summary, totals, stamps, withholding, amount to pay.
+/// Problems are counted in oiNumErrori and described in osErrori; nothing is thrown to the caller.
+/// The owner names the four tables once and runs CalcPiedeFat for each document; every result is
+/// reset at the start of a run, so nothing of a previous document stays in the next one.
+class scCalcPiedeFat final
+{
+public:
+    scCalcPiedeFat();
+    ~scCalcPiedeFat();
+    scCalcPiedeFat(const scCalcPiedeFat &) = delete;
+    scCalcPiedeFat &operator=(const scCalcPiedeFat &) = delete;
+
+    // Results of the last run (amounts are Currency unless said).
+    scIve ogIve;                  ///< VAT summary: VAT lines, their accounts and slices
+    Currency odTotMerce;          ///< goods total (net of VAT when prices include it)
+    Currency odTotEsente;         ///< exempt and non-taxable amounts (stamps when obBolliEsenti)
+    Currency odTotEsenteAppBol;   ///< exempt amounts that count for the exempt-invoice stamp
+    Currency odTotSpese;          ///< expenses total
+    Currency odTotFattura;        ///< document total
+    Currency odTotPagare;         ///< amount to pay
+    Currency odTotImponibile;     ///< taxable total
+    Currency odTotIva;            ///< VAT total
+    Currency odTotBolli;          ///< stamp-duty total
+    Currency odTotImpOmaggi;      ///< taxable amount of the gift lines
+    Currency odTotOmaggiNoIva;    ///< gifts total without VAT
+    Currency odTotOmaggi;         ///< gifts total taken off the amount to pay
+    Currency odTotImpRitAcc;      ///< withholding-tax base
+    Currency odTotImpRitAccEff;   ///< effective withholding-tax base
+    Currency odRitAcc;            ///< withholding-tax amount
+    Currency ouPercCassaPrev;     ///< pension-fund percentage
+    Currency ouTotCassaPrev;      ///< pension-fund amount
+    Currency odAbbuono;           ///< rounding allowance of the header
+    Currency odAcconto;           ///< advance already paid, from the header
+    bool obFattEsente = false;    ///< the whole document is exempt
+    QString osGruppoBol;          ///< stamp account: group
+    QString osMastroBol;          ///< stamp account: ledger
+    QString osContoBol;           ///< stamp account: code
+    Currency odScontoPag;         ///< total percentage of the header's payment-discount chain
+    QString osScontoPag;          ///< the header's payment-discount chain
+    bool obApplScontoPag = false; ///< a payment discount was applied
+    CollVett ogSpese;             ///< expense amounts by print reference
+    CollVett ogSpesePerc;         ///< computed expense amounts by expense line number
+    bool obOmaSIvaPres = false;   ///< some line is a gift of kind "I"
+    bool obOmaTotPres = false;    ///< some line is a gift of kind "S"
+
+    // Inputs, kept from run to run.
+    QString osTabTesta = QStringLiteral("FatTest");
+    QString osTabDett = QStringLiteral("FatDett");
+    QString osTabLiv = QStringLiteral("FatLiv");     ///< "" for none
+    QString osTabSpese = QStringLiteral("FatSpese"); ///< "" for none
+
+    double odTotBolliScad = 0;       ///< sum of the stamps of the due dates
+    bool obBolliEsenti = false;      ///< the stamp counts among the exempt amounts
+    QString osTipoGest;              ///< input: "A" for a supplier-side document
+    bool obErrNoDett = true;         ///< input: a document without lines is an error
+    QString osErrori;                ///< the error list of the last run
+    qint16 oiNumErrori = 0;          ///< errors of the last run, also those beyond the 30 described
+    qint16 oiNumSconti = 0;          ///< line-discount steps of the goods totals
+    bool obCassaPrevNoImpon = false; ///< the pension fund is taken off the amount to pay
+    QString osCassaPrevGruppo;       ///< pension-fund account: group
+    QString osCassaPrevMastro;       ///< pension-fund account: ledger
+    QString osCassaPrevConto;        ///< pension-fund account: code
+
+    /// Computes the footer of document piAnno/plNumRif of the four tables. pbCalcRitAcc true
+    /// takes only the rows subject to withholding and leaves out withholding, pension fund and
+    /// stamps; pdPercRitAcc below 0 takes the header's withholding percentage; pvAddBolli, when
+    /// given, replaces the header's Bolli as the add-stamps text.
+    void CalcPiedeFat(int piAnno, qint32 plNumRif, bool pbCalcRitAcc, double pdPercRitAcc,
+                      const std::optional<QString> &pvAddBolli = std::nullopt);
+    /// Resets every result, the VAT summary, the expense stores and the error list.
+    void AzzeraVarPiede();
+    /// The stamp of due date piNumScad; error 9 outside the array.
+    double odSpeseScad(qint16 piNumScad) const;
+    void odSpeseScad(qint16 piNumScad, double mdSpesaScad);
+    /// The number of due dates that carry a stamp, 0 when none; never fails.
+    qint16 oiSpeseScadNum() const;
+    /// Sets the VAT-inclusive expense amounts of every VAT line, account and account's slice
+    /// without cost centre and competence from the net ones.
+    void CalcIvSpese(qint16 piNumDec);
+    /// The goods total at line-discount step piIndSco (1 before any discount), 0 outside 1 to
+    /// oiNumSconti.
+    double odTotMerceSco(qint16 piIndSco) const;
+
+private:
+    friend struct AccessoPiedeProva; // tests and measurements reach the private procedures
+
+    // Values that one phase of a run leaves for the later ones.
+    struct ValoriRun
+    {
+        bool bBolliDaTesta = true;
+        QString sContoVenDef;
+        bool bGestVuotiCauz = false;
+        QString sPrezziIvati = QStringLiteral("N");
+        qint16 iNumDec = 0;
+        QString sMoneta;
+        QString sTipoEffetto;
+        bool bBolliAttivi = false;
+        QString sSql;
+        Currency dTotMerceImpon;
+        QHash<QString, double> percentualiCatene; // total percentage of each chain met
+    };
+
+    // Phases of a run, in their order; a phase that returns false ends the run.
+    void eseguiFasi(bool pbCalcRitAcc, double pdPercRitAcc,
+                    const std::optional<QString> &pvAddBolli);
+    bool leggiTestata();                                               // scCalcPiedeFat_testa.cpp
+    bool leggiDettagli(bool pbCalcRitAcc);                             // scCalcPiedeFat_righe.cpp
+    void calcolaTotali();                                              // scCalcPiedeFat_totali.cpp
+    void parteFinale();                                                // scCalcPiedeFat_totali.cpp
+    void CalcScontoPag(const QString &psPrezziIvati, qint16 piNumDec); // _sconto.cpp
+    void CalcIvaPiede(const QString &psPrezziIvati, qint16 piNumDec);  // _iva.cpp
+
+    // Phases built by the next stages of the footer: each one does nothing yet.
+    void leggiBolli();                         // stamp table: account, rates, receipt ladder
+    void leggiSpese(bool pbCalcRitAcc);        // expense rows into the summary and the stores
+    void ripartisciIvaSpese();                 // exempt document; split expenses over the lines
+    void calcolaRitenuta(double pdPercRitAcc); // withholding tax and pension-fund pass
+    void calcolaBolli(const std::optional<QString> &pvAddBolli); // exempt and per-bill stamps
+
+    // Query texts.
+    void PrepSqlTestaPiede(QString &sSql) const;
+    void PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const;
+    void PrepSqlSpesePiede(QString &sSql) const;
+
+    /// Appends one entry to the error list: at most 30, then one line of points.
+    void AccodaErrorePiede(qint32 plNumErr, const QString &psErrore);
+
+    // Helpers of the phases.
+    struct CampiRiga;
+    void accumulaRiga(const CampiRiga &campi, bool livelli, bool pbCalcRitAcc);
+    void accumulaGradini(scIva &iva, Currency prezzo, const Variant &qta, const Variant &scontoTot);
+    void riconcilia(scIva &iva, scControP &ultimo, Currency diffImpon, Currency diffImpos,
+                    Currency primaImpon, Currency primaImpos);
+    GestRecordset &recordset();
+    QString apriQuery(const QString &sql);
+    /// Makes sure the VAT line has the account and the account the slice.
+    static void preparaConto(scIva &iva, const QString &conto, const QString &centroDiCosto,
+                             const QString &competenza);
+    /// Adds v to one amount of the VAT line, of its account and of the account's slice.
+    static void accumula(scIva &iva, const QString &conto, const QString &centroDiCosto,
+                         const QString &competenza, ImportoRiep importo, Currency v);
+
+    std::unique_ptr<GestRecordset> mgRecordset; // every query of the run, released at its end
+    QString msKeyTesta;
+    QString msKeyDett;
+    QString msKeySpese;
+    qint16 miAnno = 0;
+    qint32 mlNumRif = 0;
+    bool mbGesTaglie = false;
+    QString msFase; // phase of the run, quoted in the error entry; "" between runs
+    QString msRegimeMargine;
+    bool mbScoPagSuDett = false;
+    QList<double> mdSpeseScad{0.0, 0.0}; // stamp of each due date, from element 1
+    QList<double> mdTotMerceSco{0.0};    // goods total at each line-discount step
+    ValoriRun m_run;
+};

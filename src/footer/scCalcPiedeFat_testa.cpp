@@ -1,0 +1,152 @@
+// The three document queries and the reading of the header.
+
+#include "common/riepilogoIva.h"
+#include "common/sconti.h"
+#include "footer/scCalcPiedeFat.h"
+#include "footer/scCalcPiedeFat_p.h"
+#include "runtime/VbText.h"
+#include "startup/ValoriMenu.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/util/UtilGenerali.h"
+
+using namespace Qt::Literals::StringLiterals;
+using piede::uguale;
+
+namespace {
+
+QString letterale(const Variant &valore, int tipo)
+{
+    return UtilGenerali::istanza().ValoreSql(valore, tipo);
+}
+
+} // namespace
+
+void scCalcPiedeFat::PrepSqlTestaPiede(QString &sSql) const
+{
+    const QString &t = osTabTesta;
+    const bool fatTest = uguale(t, u"FatTest"_s);
+    const bool ordAcq = uguale(t, u"OrdAcqTes"_s);
+    sSql = u"SELECT"_s + u" "_s + t + u".Acconto"_s;
+    if (EsisteCampo(t, u"ScoPagSuDett"_s, QString()))
+        sSql += u", "_s + t + u".ScoPagSuDett"_s;
+    if (fatTest)
+        sSql += u", "_s + t + u".Abbuono"_s + u", "_s + t + u".Bolli"_s;
+    sSql += u", "_s + t + u".DataRif"_s;
+    if (!ordAcq) {
+        sSql += u", "_s + t + u".GruppoCli"_s + u", "_s + t + u".MastroCli"_s + u", "_s + t
+                + u".ContoCli"_s + u", "_s + t + u".PercRitAcc"_s;
+    } else {
+        sSql += u", "_s + t + u".GruppoFor"_s + u", "_s + t + u".MastroFor"_s + u", "_s + t
+                + u".ContoFor"_s;
+    }
+    if (fatTest || uguale(t, u"DdtTest"_s))
+        sSql += u", "_s + t + u".Peso"_s;
+    sSql += u", "_s + t + u".Moneta"_s + u", "_s + t + u".Pagamento"_s + u", "_s + t
+            + u".PrezziIvati"_s + u", "_s + t + u".ScontoPag"_s;
+    sSql += u", FattDocumenti.RegimeMargine, FattDocumenti.Segno, FattDocumenti.FattDocumento"_s
+            u", Monete.NumDec"_s
+            u", PagTipi.TipoEffetto, PagTipi.AddBolli, Pagamenti.NumScad"_s
+            u", TabIva.TipoIva"_s
+            u", Stati.Cee,Stati.Iso"_s;
+    sSql += u" FROM"_s + u" (((((("_s + t + u" "_s;
+    sSql += u" LEFT JOIN Monete ON "_s + t + u".Moneta = Monete.Moneta)"_s;
+    sSql +=
+        u" LEFT JOIN FattDocumenti ON "_s + t + u".FattDocumento = FattDocumenti.FattDocumento)"_s;
+    sSql += u" LEFT JOIN Pagamenti ON "_s + t + u".Pagamento = Pagamenti.Pagamento)"_s;
+    sSql += u" LEFT JOIN PagTipi ON Pagamenti.PagTipo = PagTipi.PagTipo)"_s;
+    sSql += u" LEFT JOIN TabIva ON "_s + t + u".Iva = TabIva.Iva)"_s;
+    const QString conto = uguale(osTipoGest, u"A"_s) ? u"For"_s : u"Cli"_s;
+    sSql += u" LEFT JOIN PianoConti"_s + u" ON "_s + t + u".Gruppo"_s + conto
+            + u" = PianoConti.Gruppo"_s + u" AND "_s + t + u".Mastro"_s + conto
+            + u" = PianoConti.Mastro"_s + u" AND "_s + t + u".Conto"_s + conto
+            + u" = PianoConti.Conto)"_s;
+    sSql += u" LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato"_s;
+    sSql += u" Where"_s + u" "_s + t + u".NumRif = "_s + letterale(mlNumRif, 3) + u" And "_s + t
+            + u".Anno = "_s + letterale(miAnno, 2);
+}
+
+void scCalcPiedeFat::PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const
+{
+    const QString &d = osTabDett;
+    const QString &l = osTabLiv;
+    const QString conto = d + u".gruppoven & "_s + d + u".MastroVen & "_s + d + u".contoVen"_s;
+    const QString cauzione =
+        bGestVuotiCauz ? u",Articoli.Cauzione as ArtCauzione"_s : u",'N' as ArtCauzione"_s;
+    const QString articoli = u") LEFT JOIN Articoli ON "_s + d + u".Articolo = Articoli.Articolo"_s;
+    const QString dove = u" Where"_s + u" "_s + d + u".NumRif = "_s + letterale(mlNumRif, 3)
+                         + u" And "_s + d + u".Anno = "_s + letterale(miAnno, 2);
+    if (!UtilGenerali::istanza().Vuoto(l, 8) && mbGesTaglie) {
+        sSql = u"SELECT"_s + u" "_s + d + u".* "_s + u","_s + conto + u" AS Conto"_s + u","_s + l
+               + u".* "_s + u",TabIva.*"_s + cauzione;
+        sSql += u" FROM "_s + (bGestVuotiCauz ? u"("_s : QString()) + u"("_s + d + u"  "_s;
+        sSql += u" LEFT JOIN TabIva ON "_s + d + u".Iva = TabIva.Iva)"_s;
+        sSql += u" LEFT JOIN "_s + l + u" ON "_s + d + u".RigLiv = "_s + l + u".RigLiv"_s
+                + u" AND "_s + d + u".NumRif = "_s + l + u".NumRif"_s + u" AND "_s + d
+                + u".Anno = "_s + l + u".Anno"_s;
+        if (bGestVuotiCauz)
+            sSql += articoli;
+        sSql += dove;
+        sSql += u" and ("_s + d + u".TipoRiga = "_s + letterale(u"M"_s, 8) + u" or "_s + d
+                + u".TipoRiga = "_s + letterale(u"A"_s, 8) + u")"_s;
+    } else {
+        sSql = u"SELECT"_s + u" "_s + d + u".*"_s + u","_s + conto + u" AS Conto"_s + u",TabIva.*"_s
+               + cauzione;
+        sSql += u" FROM "_s + (bGestVuotiCauz ? u"("_s : QString());
+        sSql += d + u" LEFT JOIN TabIva ON "_s + d + u".Iva = TabIva.Iva"_s;
+        if (bGestVuotiCauz)
+            sSql += articoli;
+        sSql += dove;
+    }
+    // Lines by VAT code, then by sales account, then in their order.
+    sSql += u" order by "_s + d + u".Iva,"_s + conto + u","_s + d + u".RigDet"_s;
+}
+
+void scCalcPiedeFat::PrepSqlSpesePiede(QString &sSql) const
+{
+    const QString &s = osTabSpese;
+    sSql = u"SELECT"_s + u" "_s + s + u".*"_s + u",TabIva.*"_s + u",Spese.*"_s + u" FROM"_s
+           + u" ("_s + s + u" LEFT JOIN TabIva ON "_s + s + u".Iva = TabIva.Iva)"_s
+           + u" LEFT JOIN Spese ON "_s + s + u".Spesa = Spese.Spesa"_s + u" Where"_s + u" "_s + s
+           + u".Anno = "_s + letterale(miAnno, 2) + u" And "_s + s + u".NumRif = "_s
+           + letterale(mlNumRif, 3) + u" Order BY"_s + u" "_s + s + u".Iva"_s
+           + u" ,spese.gruppo & spese.Mastro & spese.conto"_s;
+}
+
+bool scCalcPiedeFat::leggiTestata()
+{
+    msFase = u"Lettura testata"_s;
+    mbGesTaglie = uguale(LeggiValoreMenu(u"Mag.GesTaglie"_s).toText(), u"S"_s);
+    m_run.sContoVenDef = LeggiValoreMenu(u"CauCon.GruppoVen"_s).toText();
+    m_run.sContoVenDef += LeggiValoreMenu(u"CauCon.MastroVen"_s).toText();
+    m_run.sContoVenDef += LeggiValoreMenu(u"CauCon.ContoVen"_s).toText();
+    m_run.bGestVuotiCauz = uguale(
+        LeggiParPersonal(u"Fatture"_s, u"GestVuotiCauz"_s, Variant(QString())).toText(), u"S"_s);
+    obCassaPrevNoImpon = uguale(
+        LeggiParPersonal(u"Tutti"_s, u"CassaPrevNoImpon"_s, Variant(QString())).toText(), u"S"_s);
+
+    PrepSqlTestaPiede(m_run.sSql);
+    msKeyTesta = apriQuery(m_run.sSql);
+    GestRecordset &rs = *mgRecordset;
+    if (rs.Vuoto(msKeyTesta)) {
+        AccodaErrorePiede(0, u"Non è stata trovata la testata del doc. "_s
+                                 + QString::number(mlNumRif) + u" "_s + QString::number(miAnno));
+        return false;
+    }
+    const QString &t = osTabTesta;
+    mbScoPagSuDett = uguale(rs.Valore(msKeyTesta, t + u".ScoPagSuDett"_s).toText(), u"S"_s);
+    msRegimeMargine = rs.Valore(msKeyTesta, u"FattDocumenti.RegimeMargine"_s).toText();
+    m_run.sPrezziIvati = rs.Valore(msKeyTesta, u"PrezziIvati"_s).toText();
+    if (!uguale(m_run.sPrezziIvati, u"S"_s))
+        m_run.sPrezziIvati = u"N"_s;
+    m_run.iNumDec = rs.Valore(msKeyTesta, u"Monete.NumDec"_s).toInt();
+    m_run.sMoneta = rs.Valore(msKeyTesta, t + u".Moneta"_s).toText();
+    m_run.sTipoEffetto = rs.Valore(msKeyTesta, u"PagTipi.TipoEffetto"_s).toText();
+    odAbbuono = rs.Valore(msKeyTesta, t + u".Abbuono"_s, 5).toCurrency();
+    odAcconto = rs.Valore(msKeyTesta, t + u".Acconto"_s, 5).toCurrency();
+    osScontoPag = vb::Trim(rs.Valore(msKeyTesta, t + u".ScontoPag"_s).toText());
+    odScontoPag = osScontoPag.isEmpty()
+                      ? Currency()
+                      : Currency::fromDouble(CalcolaScontoTotale(osScontoPag, nullptr, 0, 6));
+    m_run.bBolliAttivi = false;
+    return true;
+}

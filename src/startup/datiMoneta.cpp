@@ -1,0 +1,46 @@
+#include "startup/datiMoneta.h"
+
+#include "startup/StatoProgramma.h"
+#include "startup/configurazione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/util/UtilGenerali.h"
+
+using namespace Qt::StringLiterals;
+
+qint32 LeggiDatiMoneta(const QString &psMoneta, qint32 *plNumDecGest, qint32 *plNumDec,
+                       QString *psOperatore, QString *psCee)
+{
+    qint32 numDec = 2;
+    qint32 numDecGest = 2;
+    QString operatore = u"/"_s;
+    QString cee = u"N"_s;
+
+    GestRecordset rs;
+    const QString chiave = rs.Apri(GestoreDatabaseProgramma(), Programma().sIdDbAzienda, QString(),
+                                   u"Select * from Monete"_s + u" where moneta = "_s
+                                       + UtilGenerali::istanza().ValoreSql(Variant(psMoneta), 8),
+                                   false, GestRecordset::TipoSnapshot);
+    if (!rs.Vuoto(chiave)) {
+        numDec = rs.Valore(chiave, u"NumDec"_s, 3).toLong();
+        numDecGest = rs.Valore(chiave, u"NumDecGest"_s, 3).toLong();
+        operatore = rs.Valore(chiave, u"Operatore"_s, 8).toText();
+        cee = rs.Valore(chiave, u"Cee"_s, 8).toText();
+    }
+    rs.Chiudi(chiave);
+
+    if (psOperatore)
+        *psOperatore = operatore;
+    if (psCee)
+        *psCee = cee;
+    if (plNumDec) {
+        *plNumDec = numDec;
+        if (plNumDecGest)
+            *plNumDecGest = numDecGest;
+        return numDec;
+    }
+    if (plNumDecGest) {
+        *plNumDecGest = numDecGest;
+        return numDecGest;
+    }
+    return numDec;
+}

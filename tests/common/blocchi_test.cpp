@@ -1,0 +1,433 @@
+#include "common/blocchi.h"
+#include "runtime/VbDate.h"
+#include "startup/StatoProgramma.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
+#include "support/FakeMenuClient.h"
+#include "support/FakeMessageService.h"
+#include "support/TestDb.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A menu client that runs a hook the first time the program asks for the user name: the moment
+// between the look-up of a lock row and its insert.
+class MenuConAggancio final : public MenuClient
+{
+public:
+    FakeMenuClient base;
+    std::function<void()> aggancio;
+
+    QString Utente() override
+    {
+        if (auto f = std::exchange(aggancio, {}))
+            f();
+        return base.Utente();
+    }
+    void Connetti(const QString &, const QString &, const QString &) override {}
+    Variant InviaComando(const QString &c, const QString &d, Variant &p) override
+    {
+        return base.InviaComando(c, d, p);
+    }
+    void InviaRichiesta(const QString &, const QString &) override {}
+    Variant LeggiValore(const QString &nome, Variant &predefinito) override
+    {
+        return base.LeggiValore(nome, predefinito);
+    }
+    Variant LeggiValoreTipo(const QString &n, int t, bool f) override
+    {
+        return base.LeggiValoreTipo(n, t, f);
+    }
+    void ScriviValore(const QString &nome, Variant &valore) override
+    {
+        base.ScriviValore(nome, valore);
+    }
+    QString FileIni() override { return QString(); }
+    vb::Date DataLavoro() override { return base.DataLavoro(); }
+    QString NomeTerminale() override { return base.NomeTerminale(); }
+    DatiLancioMenu DatiLancio() override { return {}; }
+    void ConfermaAttivazione(const QString &) override {}
+    void RegistraPassaA(const QString &, const QString &, const QString &) override {}
+    void RestituisciControllo(const QString &, const QString &, const QString &) override {}
+    void PortaInPrimoPiano(const QString &) override {}
+    void FormChiusa(const QString &) override {}
+    void Disconnetti() override {}
+};
+
+// One user of the suite: a program of its own with its own connection to the company file.
+struct Utente
+{
+    explicit Utente(const QString &percorso, const QString &nome)
+    {
+        k = db.ApriDatabase(percorso);
+        menu.base.utente = nome;
+        stato.ogMenuClient = &menu;
+    }
+    GestDatabase db;
+    QString k;
+    MenuConAggancio menu;
+    StatoProgramma stato;
+};
+
+// The outputs of one BloccaRecord call.
+struct Esito
+{
+    int codice = -1;
+    QString utente;
+    QString gestione;
+    QString varie;
+    QString stato;
+};
+
+class BloccaRecordTest : public testing::Test
+{
+protected:
+    ~BloccaRecordTest() override
+    {
+        GestDatabase::impostaGlobale(nullptr);
+        Programma() = StatoProgramma{};
+    }
+
+    // Runs f as the user: its program state and its database manager.
+    template <typename F> auto come(Utente &u, F &&f)
+    {
+        std::swap(Programma(), u.stato);
+        GestDatabase::impostaGlobale(&u.db);
+        struct Ripristina
+        {
+            Utente &u;
+            ~Ripristina()
+            {
+                std::swap(Programma(), u.stato);
+                GestDatabase::impostaGlobale(nullptr);
+            }
+        } ripristina{u};
+        return f();
+    }
+
+    // Invoice 2024/15 with state "5" and Gestione "F", as the numbering takes it.
+    Esito blocca(Utente &u, QString &chiave, int propri = 0, int controllo = 0, int messaggi = 0,
+                 qint32 numero = 15, const QString &gestione = u"F"_s)
+    {
+        return come(u, [&] {
+            Esito e;
+            e.gestione = gestione;
+            e.varie = u"x"_s;
+            e.codice = BloccaRecord(u"5"_s, u"F"_s, 2024, numero, -1, messaggi, chiave,
+                                    u"La fattura"_s, e.utente, e.gestione, e.varie, controllo,
+                                    QString(), 0, 0, propri, e.stato);
+            return e;
+        });
+    }
+
+    int righe() { return tdb.valore(u"SELECT count(*) FROM LockGest"_s).toInt(); }
+    QString campo(const QString &nome)
+    {
+        return tdb
+            .valore(u"SELECT "_s + nome
+                    + u" FROM LockGest WHERE Tipo = 'F' AND Anno = 2024 "
+                      u"AND NumReg = 15"_s)
+            .toString();
+    }
+
+    sc_test::TestDb tdb;
+    Utente anna{tdb.percorso(), u"anna"_s};
+    Utente bruno{tdb.percorso(), u"bruno"_s};
+    FakeMessageService messaggi;
+};
+
+} // namespace
+
+TEST_F(BloccaRecordTest, TakesAFreeDocument)
+{
+    QString chiave;
+    const QDateTime prima = QDateTime::currentDateTime().addSecs(-1);
+
+    const Esito e = blocca(anna, chiave);
+
+    EXPECT_EQ(BloccoPreso, e.codice);
+    EXPECT_FALSE(chiave.isEmpty());
+    EXPECT_EQ(QString(), e.utente);
+    EXPECT_EQ(QString(), e.varie);
+    ASSERT_EQ(1, righe());
+    EXPECT_EQ(u"anna"_s, campo(u"Utente"_s));
+    EXPECT_EQ(u"5"_s, campo(u"Stato"_s));
+    EXPECT_EQ(u"F"_s, campo(u"Gestione"_s));
+    EXPECT_EQ(QString(), campo(u"Varie"_s));
+    const QDateTime ora = QDateTime::fromString(campo(u"Ora"_s), Qt::ISODateWithMs);
+    EXPECT_TRUE(ora >= prima && ora <= QDateTime::currentDateTime().addSecs(1))
+        << campo(u"Ora"_s).toStdString();
+    EXPECT_TRUE(messaggi.messaggi().isEmpty());
+}
+
+TEST_F(BloccaRecordTest, AnotherUserFindsTheDocumentInUse)
+{
+    QString chiaveAnna;
+    QString chiaveBruno;
+    ASSERT_EQ(BloccoPreso, blocca(anna, chiaveAnna).codice);
+
+    const Esito silenzioso = blocca(bruno, chiaveBruno);
+    const Esito conMessaggio = blocca(bruno, chiaveBruno, 1, 0, -1);
+
+    for (const Esito &e : {silenzioso, conMessaggio}) {
+        EXPECT_EQ(BloccoInUso, e.codice);
+        EXPECT_EQ(u"anna"_s, e.utente);
+        EXPECT_EQ(u"F"_s, e.gestione);
+        EXPECT_EQ(u"5"_s, e.stato);
+        EXPECT_EQ(QString(), e.varie);
+    }
+    ASSERT_EQ(1, messaggi.messaggi().size());
+    EXPECT_EQ(u"msgCom"_s, messaggi.messaggi().at(0).tipo);
+    EXPECT_EQ(u"La fattura (anno: 2024 - Num.: 15) è in uso da:\r\nanna\r\n"
+              u"Impossibile effettuare variazioni\r\n"
+              u"Se nessuno lo sta usando sbloccare con l'utility: \r\n"
+              u"Gestione Fatture Interrotte"_s,
+              messaggi.messaggi().at(0).testo);
+    EXPECT_EQ(QStringList{u"&Ok"_s}, messaggi.messaggi().at(0).pulsanti);
+    EXPECT_EQ(1, righe());
+    EXPECT_EQ(u"anna"_s, campo(u"Utente"_s));
+}
+
+TEST_F(BloccaRecordTest, TheSameUserInAnotherProgram)
+{
+    Utente annaAltrove{tdb.percorso(), u"ANNA"_s};
+    QString chiave;
+    QString altra;
+    ASSERT_EQ(BloccoPreso, blocca(anna, chiave).codice);
+
+    EXPECT_EQ(BloccoInUso, blocca(annaAltrove, altra, 0, 0, -1).codice);
+    ASSERT_EQ(1, messaggi.messaggi().size());
+    EXPECT_TRUE(messaggi.testi().at(0).contains(u"è in uso da:\r\nanna\r\n"_s));
+
+    EXPECT_EQ(BloccoProprio, blocca(annaAltrove, altra, 1, 0, -1).codice);
+    EXPECT_EQ(1, messaggi.messaggi().size());
+    EXPECT_EQ(1, righe());
+}
+
+TEST_F(BloccaRecordTest, CheckModeOnlyLooks)
+{
+    QString chiave;
+    QString verifica;
+
+    EXPECT_EQ(BloccoAssente, blocca(bruno, verifica, 0, -1, -1).codice);
+    EXPECT_EQ(0, righe());
+
+    ASSERT_EQ(BloccoPreso, blocca(anna, chiave).codice);
+    const Esito e = blocca(bruno, verifica, 0, -1, -1);
+    EXPECT_EQ(BloccoPreso, e.codice);
+    EXPECT_EQ(u"anna"_s, e.utente);
+    EXPECT_EQ(BloccoPreso, blocca(anna, verifica, 1, -1, -1).codice);
+    EXPECT_TRUE(messaggi.messaggi().isEmpty());
+    EXPECT_EQ(1, righe());
+}
+
+TEST_F(BloccaRecordTest, RewritesTheStateAndReleases)
+{
+    QString chiave;
+    ASSERT_EQ(BloccoPreso, blocca(anna, chiave).codice);
+
+    const int riscritto = come(anna, [&] {
+        QString utente, gestione, varie, stato;
+        return BloccaRecord(u"1"_s, QString(), 0, 0, 0, -1, chiave, u"Il movimento"_s, utente,
+                            gestione, varie, 0, QString(), 0, 0, 0, stato);
+    });
+    EXPECT_EQ(BloccoPreso, riscritto);
+    EXPECT_EQ(u"1"_s, campo(u"Stato"_s));
+
+    come(anna, [&] { SbloccaRecord(chiave, -1); });
+    EXPECT_EQ(QString(), chiave);
+    EXPECT_EQ(0, righe());
+
+    QString chiaveBruno;
+    EXPECT_EQ(BloccoPreso, blocca(bruno, chiaveBruno).codice);
+    EXPECT_EQ(u"bruno"_s, campo(u"Utente"_s));
+}
+
+TEST_F(BloccaRecordTest, TheStandardKeyIsTheProgramsDefault)
+{
+    QString standard = u"standard"_s;
+    ASSERT_EQ(BloccoPreso, blocca(anna, standard).codice);
+    EXPECT_EQ(u"standard"_s, standard);
+    EXPECT_FALSE(anna.stato.gsChiaveLockStandard.isEmpty());
+
+    come(anna, [] { SbloccaRecord(nullptr, 0); });
+    EXPECT_EQ(0, righe());
+    EXPECT_FALSE(anna.stato.gsChiaveLockStandard.isEmpty());
+
+    come(anna, [] { SbloccaRecord(nullptr, -1); });
+    EXPECT_TRUE(anna.stato.gsChiaveLockStandard.isEmpty());
+}
+
+// Two users insert the same lock at once: both look-ups find no row, the database's unique key
+// refuses the second insert.
+TEST_F(BloccaRecordTest, TheSecondOfTwoSimultaneousInsertsGetsInUse)
+{
+    QString chiaveAnna;
+    QString chiaveBruno;
+    bruno.menu.aggancio = [&] { EXPECT_EQ(BloccoPreso, blocca(anna, chiaveAnna).codice); };
+
+    const Esito e = blocca(bruno, chiaveBruno, 0, 0, -1);
+
+    EXPECT_EQ(BloccoConcorrente, e.codice);
+    ASSERT_EQ(1, righe());
+    EXPECT_EQ(u"anna"_s, campo(u"Utente"_s));
+    ASSERT_EQ(1, messaggi.messaggi().size());
+    EXPECT_EQ(u"MsgBox"_s, messaggi.messaggi().at(0).tipo);
+    EXPECT_EQ(int(vb::vbCritical), messaggi.messaggi().at(0).stile);
+    EXPECT_EQ(u"La fattura è in uso\r\nImpossibile effettuare variazioni"_s,
+              messaggi.messaggi().at(0).testo);
+
+    // Bruno's lock recordset holds nothing pending: a later attempt finds Anna's row.
+    EXPECT_EQ(BloccoInUso, blocca(bruno, chiaveBruno).codice);
+}
+
+TEST_F(BloccaRecordTest, OtherErrorsGiveThree)
+{
+    QString chiave = u"DB_NON_APERTA"_s;
+    QString utente, gestione, varie, stato;
+    const int esito = come(anna, [&] {
+        return BloccaRecord(u"1"_s, QString(), 0, 0, 0, -1, chiave, u"Il movimento"_s, utente,
+                            gestione, varie, 0, QString(), 0, 0, 0, stato);
+    });
+
+    EXPECT_EQ(BloccoErrore, esito);
+    ASSERT_EQ(1, messaggi.messaggi().size());
+    EXPECT_EQ(u"MsgBox"_s, messaggi.messaggi().at(0).tipo);
+    EXPECT_TRUE(messaggi.testi().at(0).startsWith(u"Errore("_s));
+}
+
+TEST_F(BloccaRecordTest, TheMessageNamesTheRecoveryUtility)
+{
+    const struct
+    {
+        QString gestione;
+        QString utilita;
+    } casi[] = {
+        {u"M"_s, u"Movimenti Interrotti"_s},
+        {u"D"_s, u"DDT Interrotti"_s},
+        {u"F"_s, u"Fatture Interrotte"_s},
+        {u"O"_s, u"Ordini Vendita Interrotti"_s},
+        {u"A"_s, u"Ordini Acquisto Interrotti"_s},
+        {u"P"_s, u"Preventivi Interrotti"_s},
+        {u"E"_s, u"Evasione Ddt in fattura: Interrotta"_s},
+        {u"0"_s, u"Evasione Ddt in fattura: Interrotta"_s},
+        {u"1"_s, u"Ripristino Ddt da stampa: Interrotto"_s},
+        {u"C"_s, u"Prima Nota Interrotti"_s},
+        {u"Z"_s, QString()},
+    };
+    qint32 numero = 100;
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.gestione.toStdString());
+        QString chiave;
+        QString altra;
+        ASSERT_EQ(BloccoPreso, blocca(anna, chiave, 0, 0, 0, ++numero, caso.gestione).codice);
+        messaggi.azzera();
+
+        blocca(bruno, altra, 0, 0, -1, numero);
+
+        ASSERT_EQ(1, messaggi.messaggi().size());
+        EXPECT_TRUE(messaggi.testi().at(0).endsWith(u"\r\nGestione "_s + caso.utilita))
+            << messaggi.testi().at(0).toStdString();
+    }
+}
+
+namespace {
+
+class ProssimoNumeroTest : public testing::Test
+{
+protected:
+    ProssimoNumeroTest()
+    {
+        for (const auto &[anno, numero] :
+             {std::pair{2019, 50}, {2020, 3}, {2023, 30}, {2024, 1}, {2024, 2}, {2024, 7}})
+            tdb.inserisci("MovMagTes", {{"Anno", anno}, {"NumReg", numero}});
+        Programma() = StatoProgramma{};
+        Programma().ogMenuClient = &menu;
+    }
+    ~ProssimoNumeroTest() override { Programma() = StatoProgramma{}; }
+
+    sc_test::TestDb tdb;
+    GestDatabase db;
+    QString k = db.ApriDatabase(tdb.percorso());
+    FakeMenuClient menu;
+};
+
+} // namespace
+
+TEST_F(ProssimoNumeroTest, FollowsTheHighestNumberOfTheYear)
+{
+    const struct
+    {
+        const char *nome;
+        qint16 anno;
+        QString annoAzzera; // null: the reset flag is off
+        int massimo;
+        qint32 atteso;
+    } casi[] = {
+        {"after 1, 2 and 7", 2024, QString(), -1, 8},
+        {"top form", 2024, QString(), 0, 8},
+        {"empty year", 2025, QString(), -1, 1},
+        {"empty year, top form", 2025, QString(), 0, 1},
+        {"reset: a year before the restart", 2019, u"2020"_s, -1, 51},
+        {"reset: from the restart on", 2024, u"2020"_s, -1, 31},
+        {"reset: the restart year, top form", 2020, u"2020"_s, 0, 31},
+        {"reset year not set: all years", 2024, u""_s, -1, 51},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        menu.impostaValore(u"Coge.AnnoAzzera"_s, caso.annoAzzera);
+
+        const qint32 numero = ProssimoNumero(caso.anno, u"MovMagTes"_s, u"numreg"_s,
+                                             caso.annoAzzera.isNull() ? 0 : -1, caso.massimo, &db);
+
+        EXPECT_EQ(caso.atteso, numero);
+    }
+}
+
+TEST(RigaArticoloMagazzino, FindsAStockArticleAndRewinds)
+{
+    sc_test::TestDb tdb;
+    tdb.inserisci("Articoli", {{"Articolo", u"SERV"_s}, {"ArtMag", u"N"_s}});
+    tdb.inserisci("Articoli", {{"Articolo", u"VITE"_s}, {"ArtMag", u"s"_s}});
+    const auto riga = [&](int numRif, int rigLiv, const QString &tipo, const QString &articolo) {
+        tdb.inserisci("FatDett", {{"Anno", 2024},
+                                  {"NumRif", numRif},
+                                  {"RigLiv", rigLiv},
+                                  {"TipoRiga", tipo},
+                                  {"Articolo", articolo}});
+    };
+    riga(1, 1, u"D"_s, u"VITE"_s);
+    riga(1, 2, u"A"_s, u"SERV"_s);
+    riga(1, 3, u"a"_s, u"VITE"_s);
+    riga(2, 1, u"A"_s, u"SERV"_s);
+    riga(2, 2, u"M"_s, u"VITE"_s);
+    GestDatabase db;
+    const QString k = db.ApriDatabase(tdb.percorso());
+    GestRecordset rs;
+    const auto apri = [&](int numRif) {
+        return rs.Apri(db, k, QString(),
+                       u"SELECT FatDett.*, Articoli.ArtMag FROM FatDett LEFT JOIN Articoli ON "
+                       u"FatDett.Articolo = Articoli.Articolo WHERE FatDett.NumRif = "_s
+                           + QString::number(numRif) + u" ORDER BY FatDett.RigLiv"_s,
+                       false, GestRecordset::TipoSnapshot);
+    };
+
+    const QString ultima = apri(1);
+    EXPECT_TRUE(RigaArticoloMagazzino(rs, ultima));
+    EXPECT_EQ(0, rs.Posizione(ultima));
+
+    const QString nessuna = apri(2);
+    rs.Successivo(nessuna);
+    EXPECT_FALSE(RigaArticoloMagazzino(rs, nessuna));
+    EXPECT_EQ(0, rs.Posizione(nessuna));
+
+    const QString vuota = apri(3);
+    EXPECT_FALSE(RigaArticoloMagazzino(rs, vuota));
+}

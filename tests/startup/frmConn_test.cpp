@@ -1,0 +1,140 @@
+#include "ConfigFixture.h"
+#include "startup/FrmSceltaStamForm.h"
+#include "startup/apriIniDatabase.h"
+#include "startup/dbMenu.h"
+#include "startup/frmConn.h"
+#include "support/TestDb.h"
+#include "ui_common/RegistroForm.h"
+#include "ui_common/segnalaErroreMenu.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FinestreAvvioTest : public sc_test::ConfigTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfigTest::SetUp();
+        InstallaFinestreAvvio();
+        menu.impostaValore(u"Versione"_s, u"1.0"_s);
+        menu.impostaValore(u"DataVersione"_s, u"01/03/2026"_s);
+    }
+
+    void TearDown() override
+    {
+        ChiudiFormConnessione();
+        delete Programma().ofrmSceltaStamForm.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ConfigTest::TearDown();
+    }
+
+    static frmConn *connessioneCaricata()
+    {
+        return qobject_cast<frmConn *>(Forms().perNome(u"frmConn"_s));
+    }
+};
+
+TEST_F(FinestreAvvioTest, ShowsTheVersionCentredOnTheScreen)
+{
+    MostraVersioneConn(true, false);
+
+    frmConn *finestra = connessioneCaricata();
+    ASSERT_NE(nullptr, finestra);
+    EXPECT_EQ(u"Connessione al database"_s, finestra->windowTitle());
+    EXPECT_EQ(u"Versione 1.0"_s, finestra->labVersione()->text());
+    EXPECT_EQ(u"del 01/03/2026"_s, finestra->LabDataVer()->text());
+    EXPECT_EQ(u"Morvelant"_s, finestra->labTitolo()->text());
+    EXPECT_FALSE(finestra->labTitolo()->isHidden());
+    EXPECT_FALSE(finestra->imgLogo()->isHidden());
+    EXPECT_TRUE(finestra->imgAccess()->isHidden());
+    const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(schermo.left() + (schermo.width() - finestra->width()) / 2, finestra->x());
+    EXPECT_EQ(schermo.top() + (schermo.height() - finestra->height()) / 2, finestra->y());
+
+    MostraVersioneConn(true, true);
+    EXPECT_EQ(finestra, connessioneCaricata());
+    EXPECT_FALSE(finestra->imgAccess()->isHidden());
+}
+
+TEST_F(FinestreAvvioTest, UnloadingForgetsTheWindow)
+{
+    MostraVersioneConn(true, true);
+    frmConn *prima = connessioneCaricata();
+
+    ChiudiFormConnessione();
+
+    EXPECT_EQ(nullptr, Programma().ofrmConn.data());
+    EXPECT_EQ(nullptr, connessioneCaricata());
+    EXPECT_NE(prima, &FormConnessione());
+}
+
+TEST_F(FinestreAvvioTest, CompanyOpeningLeavesTheWindowWithTheDatabaseName)
+{
+    sc_test::TestDb azienda;
+    scriviFile(u"config/teldox.ini"_s, u"[Parametri Generali]\nOrdIniDBase=/ini/b.ini\n"_s);
+    Programma().NomeDbAzienda = azienda.percorso();
+    GestDatabase db;
+    QString chiave;
+
+    EXPECT_EQ(0, ApriIniDatabase(u"teldox.ini"_s, db, chiave));
+
+    frmConn *finestra = connessioneCaricata();
+    ASSERT_NE(nullptr, finestra);
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_EQ(u"Connessione primaria al database"_s, finestra->windowTitle());
+    EXPECT_EQ(azienda.percorso(), finestra->txtNomeDb()->text());
+}
+
+TEST_F(FinestreAvvioTest, MenuOpeningClosesTheWindow)
+{
+    sc_test::TestDb menuDb{sc_test::TestDb::Tipo::Menu};
+    percorsiIni().principale =
+        scriviFile(u"teldox.ini"_s, u"[Menu]\nNomeDB="_s + menuDb.percorso() + u'\n');
+    GestDatabase db;
+    Programma().ogGestDatabase = &db;
+    MostraVersioneConn(true, true);
+
+    EXPECT_EQ(0, ApriDbMenu());
+
+    EXPECT_EQ(nullptr, connessioneCaricata());
+    EXPECT_TRUE(ChiaveDbValida(Programma().sIdDbMenu));
+}
+
+TEST_F(FinestreAvvioTest, FatalCloseReleasesTheSharedObjects)
+{
+    FinePrgErrore(true);
+
+    EXPECT_EQ(nullptr, Programma().ogMenuClient);
+    EXPECT_TRUE(menu.chiamate.contains(u"Disconnetti()"_s));
+}
+
+TEST_F(FinestreAvvioTest, PrintDestinationWindowIsCreatedOnceAndNotLoaded)
+{
+    FrmSceltaStamForm &finestra = FormSceltaStampa();
+
+    EXPECT_EQ(&finestra, &FormSceltaStampa());
+    EXPECT_FALSE(finestra.Caricata());
+    EXPECT_FALSE(finestra.isVisible());
+    EXPECT_EQ(nullptr, Forms().perNome(u"FrmSceltaStamForm"_s));
+    EXPECT_FALSE(finestra.obChiediEmailTo);
+    EXPECT_EQ(-1, finestra.oiQualeEmail);
+    EXPECT_EQ(-1, finestra.oiEmailTuttiSost);
+
+    qint16 indice = 0;
+    qint16 tasto = 113;
+    qint16 shift = 0;
+    finestra.txt_KeyUp(indice, tasto, shift);
+    EXPECT_EQ(113, tasto);
+    EXPECT_TRUE(servizio.messaggi().isEmpty());
+}
+
+} // namespace
