@@ -1,19 +1,16 @@
 #include "footer/ScadUtil.h"
 
 #include "common/iva.h"
+#include "footer/logging.h"
 #include "runtime/VbError.h"
 #include "startup/StatoProgramma.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
 
-#include <QLoggingCategory>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcScadenze, "sc.footer.scadenze")
 
 UtilGenerali &util()
 {
@@ -402,7 +399,7 @@ void CalcolaScadenze(vb::Date ptDataDoc, double pdImponibile, double pdIva,
     if (!consegna)
         return;
     if (lista.iNumErrori > 0)
-        qCWarning(lcScadenze) << "CalcolaScadenze" << psPagamento << lista.sErrori;
+        qCWarning(lcFooter) << "CalcolaScadenze" << psPagamento << lista.sErrori;
     piNumErrori = lista.iNumErrori;
     psErrori = lista.sErrori;
     if (pvDettaglio)

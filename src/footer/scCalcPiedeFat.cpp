@@ -181,11 +181,6 @@ void scCalcPiedeFat::accumula(scIva &iva, const QString &conto, const QString &c
     fetta.*importo += v;
 }
 
-void scCalcPiedeFat::leggiBolli()
-{
-    // Stamp table: not read yet, so no stamp arises from it.
-}
-
 void scCalcPiedeFat::leggiSpese(bool pbCalcRitAcc)
 {
     // Expense rows: not read yet, so the document has no expenses.
@@ -201,10 +196,4 @@ void scCalcPiedeFat::calcolaRitenuta(double pdPercRitAcc)
 {
     // Withholding tax and pension fund: not computed yet, both stay 0.
     Q_UNUSED(pdPercRitAcc);
-}
-
-void scCalcPiedeFat::calcolaBolli(const std::optional<QString> &pvAddBolli)
-{
-    // Exempt-invoice stamp and stamps on bills: not computed yet.
-    Q_UNUSED(pvAddBolli);
 }

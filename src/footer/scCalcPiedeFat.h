@@ -1,6 +1,7 @@
 #pragma once
 
 #include "footer/ImportiRiepIva.h"
+#include "footer/bolli.h"
 #include "footer/scIve.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
@@ -116,6 +117,7 @@ private:
         QString sSql;
         Currency dTotMerceImpon;
         QHash<QString, double> percentualiCatene; // total percentage of each chain met
+        ParametriBolli bolli; // the stamp table's parameters, or those of a per-bill expense
     };
 
     // Phases of a run, in their order; a phase that returns false ends the run.
@@ -128,12 +130,19 @@ private:
     void CalcScontoPag(const QString &psPrezziIvati, qint16 piNumDec); // _sconto.cpp
     void CalcIvaPiede(const QString &psPrezziIvati, qint16 piNumDec);  // _iva.cpp
 
+    // Stamp duty (scCalcPiedeFat_bolli.cpp): the stamp table after the header, the stamps after
+    // the totals, booked into the document total, the exempt total and the VAT summary.
+    void leggiBolli();
+    void calcolaBolli(const std::optional<QString> &pvAddBolli);
+    void bolliEffetti();
+    void speseBolliScadenze(Currency puBase, const PagamentoDoc &pag);
+    void aggiungiBolli(Currency puBolli);
+    void registraBolli(const DatiIvaBollo *pDatiIva);
+
     // Phases built by the next stages of the footer: each one does nothing yet.
-    void leggiBolli();                         // stamp table: account, rates, receipt ladder
     void leggiSpese(bool pbCalcRitAcc);        // expense rows into the summary and the stores
     void ripartisciIvaSpese();                 // exempt document; split expenses over the lines
     void calcolaRitenuta(double pdPercRitAcc); // withholding tax and pension-fund pass
-    void calcolaBolli(const std::optional<QString> &pvAddBolli); // exempt and per-bill stamps
 
     // Query texts.
     void PrepSqlTestaPiede(QString &sSql) const;
