@@ -2,13 +2,15 @@
 
 #include "startup/StatoProgramma.h"
 #include "suite/db/GestDatabase.h"
+#include "support/FakeMenuClient.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 /// The demo company written into a temporary folder, its company database open as the
-/// program's own while the test runs.
+/// program's own while the test runs, and a menu that answers the company values the footer
+/// reads as the demo company's menu does.
 class AziendaDemoTest : public testing::Test
 {
 protected:
@@ -17,4 +19,5 @@ protected:
 
     QTemporaryDir cartella;
     GestDatabase db;
+    FakeMenuClient menu;
 };
