@@ -68,6 +68,7 @@ void scCalcPiedeFat::AzzeraVarPiede()
     obFattEsente = false;
     osErrori.clear();
     oiNumErrori = 0;
+    m_vociErrore.clear();
     odTotPagare = odTotImponibile = odTotImpOmaggi = Currency();
     odTotImpRitAcc = odTotImpRitAccEff = odRitAcc = Currency();
     osGruppoBol.clear();
@@ -105,6 +106,7 @@ void scCalcPiedeFat::AccodaErrorePiede(qint32 plNumErr, const QString &psErrore)
         osErrori += u".............."_s;
     }
     oiNumErrori = qint16(n + 1);
+    m_vociErrore.append({plNumErr, psErrore});
 }
 
 double scCalcPiedeFat::odSpeseScad(qint16 piNumScad) const
@@ -179,21 +181,4 @@ void scCalcPiedeFat::accumula(scIva &iva, const QString &conto, const QString &c
     iva.*importo += v;
     cp.*importo += v;
     fetta.*importo += v;
-}
-
-void scCalcPiedeFat::leggiSpese(bool pbCalcRitAcc)
-{
-    // Expense rows: not read yet, so the document has no expenses.
-    Q_UNUSED(pbCalcRitAcc);
-}
-
-void scCalcPiedeFat::ripartisciIvaSpese()
-{
-    // Exempt document and split of expenses: not computed yet.
-}
-
-void scCalcPiedeFat::calcolaRitenuta(double pdPercRitAcc)
-{
-    // Withholding tax and pension fund: not computed yet, both stay 0.
-    Q_UNUSED(pdPercRitAcc);
 }

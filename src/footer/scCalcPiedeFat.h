@@ -100,6 +100,14 @@ public:
     /// oiNumSconti.
     double odTotMerceSco(qint16 piIndSco) const;
 
+    // Withholding tax.
+    /// Withholding base and amount of the current document (odTotImpRitAcc, odTotImpRitAccEff,
+    /// odRitAcc) from a second run of the same document on the rows subject to withholding.
+    /// pdPercRitAcc of 100 or more is a composite code (rate, then the share of the base). When
+    /// that run fails the three members keep their values, its errors join this run's list
+    /// and the message window shows them.
+    void CalcRitAcc(double pdPercRitAcc, qint16 piNumDec);
+
 private:
     friend struct AccessoPiedeProva; // tests and measurements reach the private procedures
 
@@ -117,7 +125,22 @@ private:
         QString sSql;
         Currency dTotMerceImpon;
         QHash<QString, double> percentualiCatene; // total percentage of each chain met
-        ParametriBolli bolli; // the stamp table's parameters, or those of a per-bill expense
+        ParametriBolli bolli;                     // the stamp table's parameters
+
+        // Expenses: the stamp on bills that a "T" expense row sets in place of the stamp
+        // table's (read by the stamp step).
+        struct BolloSpesa
+        {
+            bool bBolliDaSpesa = false;
+            QString sIvaBollo;
+            QString sContoBollo;
+            Currency dPercBollo;
+            Currency dArrotBollo;
+            QString sModoArrotBollo;
+            double dMinBollo = 0;
+            double dMaxBollo = 0;
+        };
+        BolloSpesa bolloSpesa;
     };
 
     // Phases of a run, in their order; a phase that returns false ends the run.
@@ -130,19 +153,20 @@ private:
     void CalcScontoPag(const QString &psPrezziIvati, qint16 piNumDec); // _sconto.cpp
     void CalcIvaPiede(const QString &psPrezziIvati, qint16 piNumDec);  // _iva.cpp
 
+    // Phases of the expenses and the withholding tax.
+    void leggiSpese(bool pbCalcRitAcc);        // _spese.cpp: expense rows into the summary
+    void ripartisciIvaSpese();                 // _ripartizione.cpp: exempt document, split
+    void calcolaRitenuta(double pdPercRitAcc); // _ritenuta.cpp: withholding, pension fund
+
     // Stamp duty (scCalcPiedeFat_bolli.cpp): the stamp table after the header, the stamps after
     // the totals, booked into the document total, the exempt total and the VAT summary.
     void leggiBolli();
     void calcolaBolli(const std::optional<QString> &pvAddBolli);
-    void bolliEffetti();
-    void speseBolliScadenze(Currency puBase, const PagamentoDoc &pag);
+    ParametriBolli parametriBolli() const;
+    void bolliEffetti(const ParametriBolli &par);
+    void speseBolliScadenze(const ParametriBolli &par, Currency puBase, const PagamentoDoc &pag);
     void aggiungiBolli(Currency puBolli);
-    void registraBolli(const DatiIvaBollo *pDatiIva);
-
-    // Phases built by the next stages of the footer: each one does nothing yet.
-    void leggiSpese(bool pbCalcRitAcc);        // expense rows into the summary and the stores
-    void ripartisciIvaSpese();                 // exempt document; split expenses over the lines
-    void calcolaRitenuta(double pdPercRitAcc); // withholding tax and pension-fund pass
+    void registraBolli(const ParametriBolli &par, const DatiIvaBollo *pDatiIva);
 
     // Query texts.
     void PrepSqlTestaPiede(QString &sSql) const;
@@ -166,6 +190,29 @@ private:
     /// Adds v to one amount of the VAT line, of its account and of the account's slice.
     static void accumula(scIva &iva, const QString &conto, const QString &centroDiCosto,
                          const QString &competenza, ImportoRiep importo, Currency v);
+
+    // Expenses, their split and the withholding tax (scCalcPiedeFat_spese.cpp,
+    // scCalcPiedeFat_ripartizione.cpp, scCalcPiedeFat_ritenuta.cpp).
+    struct CampiSpesa;
+    struct IvaSpesa;
+    struct VoceErrore
+    {
+        qint32 numero = 0;
+        QString testo;
+    };
+    void accumulaSpesa(const CampiSpesa &campi, bool pbCalcRitAcc);
+    void leggiBolloSpesa(const CampiSpesa &campi);
+    IvaSpesa leggiIvaSpesa(const CampiSpesa &campi) const;
+    scIva &prenotaSpesa(const IvaSpesa &datiIva, const QString &conto);
+    Currency arrotondaSpesa(const Variant &valore) const;
+    bool spesaFissaApplicabile(Currency minimo, Currency massimo) const;
+    void aggiungiSpesaStampa(const QString &rifStampa, Currency importo);
+    void ripartisciSuPrima(scIva &daRipartire, const QString &psPrimaIva);
+    void calcolaIncidenze(Currency totaleBase);
+    void ripartisciQuote(scIva &daRipartire);
+    void passaCassaPrev(double dPercRitAcc);
+    bool accumulaCassaPrev(const CampiSpesa &campi, double dPercRitAcc);
+    QList<VoceErrore> m_vociErrore; // the entries of the run's error list, number and text
 
     std::unique_ptr<GestRecordset> mgRecordset; // every query of the run, released at its end
     QString msKeyTesta;

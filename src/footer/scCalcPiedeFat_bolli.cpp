@@ -24,9 +24,28 @@ void scCalcPiedeFat::leggiBolli()
     osContoBol = par.sContoBol;
 }
 
+ParametriBolli scCalcPiedeFat::parametriBolli() const
+{
+    // A per-bill expense takes the place of the table's code, account and bill parameters; the
+    // exempt-invoice stamp and the receipt ladder stay the table's.
+    ParametriBolli par = m_run.bolli;
+    const ValoriRun::BolloSpesa &spesa = m_run.bolloSpesa;
+    if (spesa.bBolliDaSpesa) {
+        par.bBolliDaSpesa = true;
+        par.sIvaBollo = spesa.sIvaBollo;
+        par.sContoBollo = spesa.sContoBollo;
+        par.dPercBollo = spesa.dPercBollo;
+        par.dArrotBollo = spesa.dArrotBollo;
+        par.sModoArrotBollo = spesa.sModoArrotBollo;
+        par.dMinBollo = spesa.dMinBollo;
+        par.dMaxBollo = spesa.dMaxBollo;
+    }
+    return par;
+}
+
 void scCalcPiedeFat::calcolaBolli(const std::optional<QString> &pvAddBolli)
 {
-    const ParametriBolli &par = m_run.bolli;
+    const ParametriBolli par = parametriBolli();
     // The kind of the stamps is that of their own VAT code: the summary's line when the document
     // has one, else the code's row of TabIva (read once, kept for the booking below).
     DatiIvaBollo datiIva;
@@ -49,15 +68,14 @@ void scCalcPiedeFat::calcolaBolli(const std::optional<QString> &pvAddBolli)
                                      LeggiValoreMenu(u"Fat.Onlus"_s).toText()));
     if (uguale(addBolli, u"S"_s) && segno == u"+"
         && uguale(rs.Valore(msKeyTesta, u"PagTipi.AddBolli"_s).toText(), u"S"_s))
-        bolliEffetti();
+        bolliEffetti(par);
 
     if (ConfrontaValori(Variant(odTotBolli), Variant(0), -8) != 0)
-        registraBolli(ivaTrovata ? &datiIva : nullptr);
+        registraBolli(par, ivaTrovata ? &datiIva : nullptr);
 }
 
-void scCalcPiedeFat::bolliEffetti()
+void scCalcPiedeFat::bolliEffetti(const ParametriBolli &par)
 {
-    const ParametriBolli &par = m_run.bolli;
     const GestRecordset &rs = *mgRecordset;
     // The amount to pay before the stamps on bills.
     Currency base = odTotFattura - odAbbuono - odAcconto - odTotOmaggi - odRitAcc;
@@ -68,7 +86,7 @@ void scCalcPiedeFat::bolliEffetti()
         if (par.bBolliDaSpesa) {
             const QString &t = osTabTesta;
             speseBolliScadenze(
-                base,
+                par, base,
                 PagamentoDoc{.tDataDoc = rs.Valore(msKeyTesta, t + u".DataRif"_s).toDate(),
                              .sPagamento = rs.Valore(msKeyTesta, t + u".Pagamento"_s).toText(),
                              .sGruppoCli = rs.Valore(msKeyTesta, t + u".GruppoCli"_s).toText(),
@@ -83,11 +101,12 @@ void scCalcPiedeFat::bolliEffetti()
     }
 }
 
-void scCalcPiedeFat::speseBolliScadenze(Currency puBase, const PagamentoDoc &pag)
+void scCalcPiedeFat::speseBolliScadenze(const ParametriBolli &par, Currency puBase,
+                                        const PagamentoDoc &pag)
 {
     QList<double> spese;
     QList<ErroreScad> errori;
-    if (!SpeseBolliScadenze(m_run.bolli, pag, puBase, odTotIva, spese, errori)) {
+    if (!SpeseBolliScadenze(par, pag, puBase, odTotIva, spese, errori)) {
         // The charge of the bills cannot be computed: the document says why instead of
         // leaving it out unnoticed.
         for (const ErroreScad &e : errori)
@@ -111,9 +130,8 @@ void scCalcPiedeFat::aggiungiBolli(Currency puBolli)
     odTotFattura += puBolli;
 }
 
-void scCalcPiedeFat::registraBolli(const DatiIvaBollo *pDatiIva)
+void scCalcPiedeFat::registraBolli(const ParametriBolli &par, const DatiIvaBollo *pDatiIva)
 {
-    const ParametriBolli &par = m_run.bolli;
     if (!ogIve.obEsiste(par.sIvaBollo)) {
         if (!pDatiIva)
             vb::raise(0, u"scCalcPiedeFat"_s, u"Manca il codice IVA dei bolli :"_s + par.sIvaBollo);

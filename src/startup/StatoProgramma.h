@@ -156,6 +156,15 @@ struct StatoProgramma
     QString gsTestoSostituisci;         ///< last replacement text
     std::optional<int> gvModoConfronto; ///< 1 ignore case, 0 respect it; unset: 1
 
+    // Decoding and look-ups: read on first need, kept for the whole run.
+    QString NoDecInattivi;     ///< personal "Articoli", "NoDecInattivi": "S" skips inactive ones
+    QString ImgArticoli;       ///< article images in look-ups: personal "Articoli", "Immagini"
+    QString DirImgArticoli;    ///< their folder: INI "Base", "DirImgArt", else "DirImmagini"
+    double ImgRapVertOriz = 0; ///< image height to width ratio (0: the image's own)
+    bool ImgDimReali = true;   ///< images shown at their real size
+    QString ImgDove;           ///< image place: "A" top, "B" bottom, "S" left, else right
+    qint32 ImgSpazio = 0;      ///< room of the images beside the list, twips
+
     // Menu commands and hub.
     /// Menu-close flag: set while "fine" runs and by a window whose load failed; closing
     /// windows then do not return to the launcher or the menu.

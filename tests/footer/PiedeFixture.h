@@ -24,16 +24,10 @@ struct AccessoPiedeProva
     }
     static QString fase(const scCalcPiedeFat &p) { return p.msFase; }
     static bool recordsetAperto(const scCalcPiedeFat &p) { return p.mgRecordset != nullptr; }
-    /// The stamp step's per-bill expense, run on the results of a finished run as the stamp
-    /// phase runs it, with the expense's parameters.
-    static void speseBolliScadenze(scCalcPiedeFat &p, const ParametriBolli &par, Currency base,
-                                   const PagamentoDoc &pag)
-    {
-        p.m_run.bolli = par;
-        p.msFase = QStringLiteral("Calcolo Bolli");
-        p.speseBolliScadenze(base, pag);
-        p.msFase.clear();
-    }
+
+    // Expenses: the stamp on bills that a "T" expense row set in the last run.
+    static auto bolloSpesa(const scCalcPiedeFat &p) { return p.m_run.bolloSpesa; }
+    static bool bolliAttivi(const scCalcPiedeFat &p) { return p.m_run.bBolliAttivi; }
 };
 
 /// A company database with the look-up rows every invoice needs: the euro (2 decimals), VAT codes

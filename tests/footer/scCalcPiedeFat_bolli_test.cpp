@@ -252,61 +252,100 @@ TEST_F(BolliPiede, CodiceIvaDeiBolliMancanteSoloQuandoServe)
               piede.osErrori);
 }
 
-TEST_F(BolliPiede, SpesaPerTrattaDalleScadenze)
+/// Bills whose stamp is an expense charged per bill: 1 % of each due date, to the cent, on
+/// account 60-30-0002 under E15.
+class SpesaPerTratta : public BolliPiede
 {
-    tdb.inserisci("PianoConti", {{"Gruppo", u"04"_s}, {"Mastro", u"10"_s}, {"Conto", u"0001"_s}});
-    testata(1);
-    riga(1, 1, u"22"_s, 1, 1000, 1000);
+protected:
+    SpesaPerTratta()
+    {
+        tdb.inserisci("PianoConti",
+                      {{"Gruppo", u"04"_s}, {"Mastro", u"10"_s}, {"Conto", u"0001"_s}});
+        tdb.inserisci("Spese", {{"Spesa", u"BOL"_s},
+                                {"Gruppo", u"60"_s},
+                                {"Mastro", u"30"_s},
+                                {"Conto", u"0002"_s},
+                                {"TipoAddebito", u"T"_s},
+                                {"SoggScontoPagam", u"A"_s},
+                                {"ImportoLire", 0.01},
+                                {"ImportoMin", 0},
+                                {"ImportoMax", 0}});
+    }
+
+    /// 1000.00 at 22 % paid by two bills, with the stamp expense.
+    void fattura(int numRif, const QString &contoCli)
+    {
+        testata(numRif, {{"Bolli", u"S"_s},
+                         {"Pagamento", u"TR"_s},
+                         {"ContoCli", contoCli},
+                         {"DataRif", QDate(2024, 1, 15)}});
+        riga(numRif, 1, u"22"_s, 1, 1000, 1000);
+        tdb.inserisci("FatSpese", {{"Anno", 2024},
+                                   {"NumRif", numRif},
+                                   {"Riga", 1},
+                                   {"Spesa", u"BOL"_s},
+                                   {"Iva", u"E15"_s},
+                                   {"TipoAddebito", u"T"_s},
+                                   {"Percentuale", 1},
+                                   {"SoggRitAcc", u"N"_s},
+                                   {"CassaPrev", u"N"_s}});
+    }
+};
+
+TEST_F(SpesaPerTratta, UnBolloPerScadenza)
+{
+    senzaBolloEsente();
+    fattura(1, u"0001"_s);
+
     calcola(1);
-    ASSERT_EQ(cu(1220), piede.odTotFattura);
-    ParametriBolli spesa;
-    spesa.bBolliDaSpesa = true;
-    spesa.dPercBollo = cu(1);
-    spesa.dArrotBollo = cu(0.01);
-    spesa.sModoArrotBollo = u"A"_s;
-    PagamentoDoc pag{.tDataDoc = vb::Date::fromQDate(QDate(2024, 1, 15)),
-                     .sPagamento = u"TR"_s,
-                     .sGruppoCli = u"04"_s,
-                     .sMastroCli = u"10"_s,
-                     .sContoCli = u"0001"_s,
-                     .iNumDec = 2};
 
-    // Two due dates of 610.00, 1 % each.
-    AccessoPiedeProva::speseBolliScadenze(piede, spesa, cu(1220), pag);
-
-    EXPECT_EQ(0, piede.oiNumErrori) << piede.osErrori.toStdString();
+    // Two due dates of 610.00, 6.10 each.
+    ASSERT_EQ(0, piede.oiNumErrori) << piede.osErrori.toStdString();
     ASSERT_EQ(2, piede.oiSpeseScadNum());
     EXPECT_DOUBLE_EQ(6.1, piede.odSpeseScad(1));
     EXPECT_DOUBLE_EQ(6.1, piede.odSpeseScad(2));
     EXPECT_DOUBLE_EQ(12.2, piede.odTotBolliScad);
     EXPECT_EQ(cu(12.2), piede.odTotBolli);
+    EXPECT_EQ(cu(12.2), piede.odTotEsente);
     EXPECT_EQ(cu(1232.2), piede.odTotFattura);
+    EXPECT_EQ(cu(1232.2), piede.odTotPagare);
+    EXPECT_EQ(Currency(), piede.odTotSpese);
+    EXPECT_EQ(u"0002"_s, piede.osContoBol);
+    EXPECT_EQ(cu(12.2),
+              piede.ogIve.ogIva(u"E15"_s).odCPImpon(u"60300002"_s, true, QString(), QString()));
+
+    // The print run hands the stamps back to the due dates: each one carries its own.
+    QList<vb::Date> scadenze;
+    QList<double> importi;
+    qint16 numScad = 0;
+    qint16 numErrori = 0;
+    QString errori;
+    vb::Date inizio;
+    QList<double> bolli{0.0, piede.odSpeseScad(1), piede.odSpeseScad(2)};
+    CalcolaScadenze(vb::Date::fromQDate(QDate(2024, 1, 15)),
+                    (piede.odTotPagare - piede.odTotIva).toDouble(), piede.odTotIva.toDouble(),
+                    u"TR"_s, u"04"_s, u"10"_s, u"0001"_s, 2, scadenze, importi, numScad, numErrori,
+                    errori, SpeseScadFornite, Currency(), &bolli, cu(0.1), u"5"_s, 0, 0, inizio);
+    ASSERT_EQ(2, numScad);
+    EXPECT_DOUBLE_EQ(616.1, importi.at(1));
+    EXPECT_DOUBLE_EQ(616.1, importi.at(2));
 }
 
-TEST_F(BolliPiede, SpesaPerTrattaSenzaScadenzeEUnErrore)
+TEST_F(SpesaPerTratta, ScadenzeNonCalcolateSonoUnErrore)
 {
-    testata(1);
-    riga(1, 1, u"22"_s, 1, 1000, 1000);
-    calcola(1);
-    ParametriBolli spesa;
-    spesa.bBolliDaSpesa = true;
-    spesa.dPercBollo = cu(1);
-    PagamentoDoc pag{.tDataDoc = vb::Date::fromQDate(QDate(2024, 1, 15)),
-                     .sPagamento = u"TR"_s,
-                     .sGruppoCli = u"04"_s,
-                     .sMastroCli = u"10"_s,
-                     .sContoCli = u"9999"_s,
-                     .iNumDec = 2};
+    senzaBolloEsente();
+    fattura(1, u"9999"_s);
 
-    AccessoPiedeProva::speseBolliScadenze(piede, spesa, cu(1220), pag);
+    calcola(1);
 
     EXPECT_EQ(1, piede.oiNumErrori);
     EXPECT_EQ(u"Errore n°0 : Manca il cliente con codice :04-10-9999 in  CalcPiedeFat (Calcolo "
               u"Bolli) \r\n"_s,
               piede.osErrori);
     EXPECT_EQ(Currency(), piede.odTotBolli);
-    EXPECT_EQ(cu(1220), piede.odTotFattura);
     EXPECT_EQ(0, piede.oiSpeseScadNum());
+    // The rest of the footer is there.
+    EXPECT_EQ(cu(1220), piede.odTotPagare);
 }
 
 TEST_F(BolliPiede, CalcoloRitenutaSenzaBolli)
