@@ -182,14 +182,3 @@ void scCalcPiedeFat::accumula(scIva &iva, const QString &conto, const QString &c
     cp.*importo += v;
     fetta.*importo += v;
 }
-
-void scCalcPiedeFat::leggiBolli()
-{
-    // Stamp table: not read yet, so no stamp arises from it.
-}
-
-void scCalcPiedeFat::calcolaBolli(const std::optional<QString> &pvAddBolli)
-{
-    // Exempt-invoice stamp and stamps on bills: not computed yet.
-    Q_UNUSED(pvAddBolli);
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "footer/ImportiRiepIva.h"
+#include "footer/bolli.h"
 #include "footer/scIve.h"
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
@@ -124,6 +125,7 @@ private:
         QString sSql;
         Currency dTotMerceImpon;
         QHash<QString, double> percentualiCatene; // total percentage of each chain met
+        ParametriBolli bolli;                     // the stamp table's parameters
 
         // Expenses: the stamp on bills that a "T" expense row sets in place of the stamp
         // table's (read by the stamp step).
@@ -151,12 +153,20 @@ private:
     void CalcScontoPag(const QString &psPrezziIvati, qint16 piNumDec); // _sconto.cpp
     void CalcIvaPiede(const QString &psPrezziIvati, qint16 piNumDec);  // _iva.cpp
 
-    // Phases of the expenses, the withholding tax and the stamps.
-    void leggiBolli();                         // stamp table: account, rates, receipt ladder
+    // Phases of the expenses and the withholding tax.
     void leggiSpese(bool pbCalcRitAcc);        // _spese.cpp: expense rows into the summary
     void ripartisciIvaSpese();                 // _ripartizione.cpp: exempt document, split
     void calcolaRitenuta(double pdPercRitAcc); // _ritenuta.cpp: withholding, pension fund
-    void calcolaBolli(const std::optional<QString> &pvAddBolli); // exempt and per-bill stamps
+
+    // Stamp duty (scCalcPiedeFat_bolli.cpp): the stamp table after the header, the stamps after
+    // the totals, booked into the document total, the exempt total and the VAT summary.
+    void leggiBolli();
+    void calcolaBolli(const std::optional<QString> &pvAddBolli);
+    ParametriBolli parametriBolli() const;
+    void bolliEffetti(const ParametriBolli &par);
+    void speseBolliScadenze(const ParametriBolli &par, Currency puBase, const PagamentoDoc &pag);
+    void aggiungiBolli(Currency puBolli);
+    void registraBolli(const ParametriBolli &par, const DatiIvaBollo *pDatiIva);
 
     // Query texts.
     void PrepSqlTestaPiede(QString &sSql) const;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "startup/StatoProgramma.h"
+#include "suite/db/GestDatabase.h"
+#include "support/FakeMenuClient.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+/// The demo company written into a temporary folder, its company database open as the
+/// program's own while the test runs, and a menu that answers the company values the footer
+/// reads as the demo company's menu does.
+class AziendaDemoTest : public testing::Test
+{
+protected:
+    AziendaDemoTest();
+    ~AziendaDemoTest() override;
+
+    QTemporaryDir cartella;
+    GestDatabase db;
+    FakeMenuClient menu;
+};
