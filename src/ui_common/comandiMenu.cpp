@@ -8,6 +8,7 @@
 #include "startup/scMenuComandiClie.h"
 #include "suite/decode/FormAiuto.h"
 #include "suite/menu/MenuClient.h"
+#include "suite/menu/MenuClientSocket.h"
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/FormContratto.h"
 #include "ui_common/RegistroForm.h"
@@ -17,6 +18,7 @@
 #include "ui_common/formAperte.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -201,6 +203,22 @@ void SmistaComandoMenu(const QString &psIdMenu, const QString &psKeySec, const Q
     }
 }
 
+namespace {
+
+/// The menu's link dropped while the program still uses it: the program closes as on the menu's
+/// "fine", without handing control back to the menu.
+void menuPerso(const scMenuComandiClie *comandi)
+{
+    StatoProgramma &stato = Programma();
+    if (stato.ChiusuraInCorso || stato.possessoMenuComandi.get() != comandi)
+        return;
+    stato.gbSenzaRitorno = true;
+    TerminaPrg();
+    stato.gbSenzaRitorno = false;
+}
+
+} // namespace
+
 scMenuComandiClie &MenuComandiProgramma()
 {
     StatoProgramma &stato = Programma();
@@ -212,6 +230,16 @@ scMenuComandiClie &MenuComandiProgramma()
         stato.possessoMenuComandi = std::shared_ptr<scMenuComandiClie>(
             comandi, [](scMenuComandiClie *holder) { holder->deleteLater(); });
         stato.ogMenuComandi = comandi;
+        // The menu gone (ended or broken) takes the program with it: nothing is left to
+        // answer its questions, and the company database would stay open behind a window.
+        // The holder is the context, so the link dropped by the close itself is not heard.
+        if (auto *socket = dynamic_cast<MenuClientSocket *>(comandi->ogMenuClient()))
+            QObject::connect(socket, &MenuClientSocket::collegamentoPerso, comandi, [comandi] {
+                // Outside the socket's signal: the close releases the link.
+                QTimer::singleShot(0, comandi, [comandi] {
+                    vb::guarded("collegamentoPerso", [comandi] { menuPerso(comandi); });
+                });
+            });
     }
     stato.ogMenuClient = comandi->ogMenuClient();
     return *comandi;

@@ -97,6 +97,34 @@ TEST_F(ComandiMenuCollegamento, FineFromTheMenuClosesTheProgramAndIsAnsweredEmpt
     EXPECT_TRUE(attendi([&] { return holder.isNull(); }));
 }
 
+TEST_F(ComandiMenuCollegamento, TheMenuGoneClosesTheProgramWithoutReturningToIt)
+{
+    ASSERT_TRUE(CercaFormAperta(u"FrmQuibelDir"_s));
+    auto *client = dynamic_cast<MenuClientSocket *>(Programma().ogMenuClient);
+    ASSERT_NE(nullptr, client);
+
+    Q_EMIT client->collegamentoPerso();
+
+    ASSERT_TRUE(attendi([&] { return processiTerminati == 1; }));
+    EXPECT_EQ(0, Forms().Count());
+    EXPECT_EQ(nullptr, Programma().ogMenuClient);
+    EXPECT_EQ(QStringList{}, messaggi.testi());
+}
+
+TEST_F(ComandiMenuCollegamento, TheLinkDroppedByTheCloseItselfStartsNoSecondClose)
+{
+    std::optional<MenuCanale::Esito> esito;
+    server.chiudiProgramma([&](const MenuCanale::Esito &e) { esito = e; });
+    ASSERT_TRUE(attendi([&] { return esito.has_value(); }));
+    ASSERT_TRUE(attendi([&] { return !server.programmaRegistrato(); }));
+
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(1, processiTerminati);
+    EXPECT_TRUE(Programma().ofrmPrincipale.isNull());
+}
+
 TEST_F(ComandiMenuCollegamento, FineWhileAModalWindowWaitsIsRefusedWithMascheraModal)
 {
     QDialog modale;
