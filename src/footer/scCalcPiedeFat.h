@@ -126,6 +126,10 @@ private:
         Currency dTotMerceImpon;
         QHash<QString, double> percentualiCatene; // total percentage of each chain met
         ParametriBolli bolli;                     // the stamp table's parameters
+        // The expense rows read by the expense phase, left open for the pension-fund pass so
+        // that it walks them again instead of opening the same statement twice; "" when the
+        // document has no expenses table.
+        QString sKeySpese;
 
         // Expenses: the stamp on bills that a "T" expense row sets in place of the stamp
         // table's (read by the stamp step).

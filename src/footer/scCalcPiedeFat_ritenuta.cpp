@@ -59,15 +59,18 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, qint16 piNumDec)
 
 void scCalcPiedeFat::passaCassaPrev(double dPercRitAcc)
 {
-    if (UtilGenerali::istanza().Vuoto(osTabSpese, 8))
+    // The same rows, in the same order, as the expense phase read: nothing of the document is
+    // written in between, so its snapshot is walked again from the first row.
+    if (m_run.sKeySpese.isEmpty())
         return;
-    PrepSqlSpesePiede(m_run.sSql);
-    msKeySpese = apriQuery(m_run.sSql);
+    msKeySpese = m_run.sKeySpese;
+    m_run.sKeySpese.clear();
     GestRecordset &rs = *mgRecordset;
     if (rs.Vuoto(msKeySpese)) {
         rs.Chiudi(msKeySpese);
         return;
     }
+    rs.PrimoRecord(msKeySpese);
     bool bCassaPrevTrovata = false;
     const CampiSpesa campi(osTabSpese);
     for (; !rs.FineRecord(msKeySpese); rs.Successivo(msKeySpese)) {

@@ -25,7 +25,8 @@ void scCalcPiedeFat::leggiSpese(bool pbCalcRitAcc)
     const CampiSpesa campi(osTabSpese);
     for (; !rs.FineRecord(msKeySpese); rs.Successivo(msKeySpese))
         accumulaSpesa(campi, pbCalcRitAcc);
-    rs.Chiudi(msKeySpese);
+    // Kept for the pension-fund pass; the run's end drops it with every other query.
+    m_run.sKeySpese = msKeySpese;
 }
 
 void scCalcPiedeFat::accumulaSpesa(const CampiSpesa &campi, bool pbCalcRitAcc)
