@@ -1,6 +1,7 @@
 #include "common/ScPassWord.h"
 
 #include "runtime/VbError.h"
+#include "startup/nomeUtente.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
@@ -10,11 +11,8 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
-#include <QSysInfo>
 
 #include <optional>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -211,15 +209,5 @@ int ScPassWord::VerRegPwd(const QString &psReg, const QString &psPassWord)
 
 QString ScPassWord::UtenteDominioProcesso()
 {
-    const passwd *account = getpwuid(geteuid());
-    if (!account || !account->pw_name || !*account->pw_name)
-        return QString();
-    const QString login = QString::fromLocal8Bit(account->pw_name);
-    if (login.contains(u'\\'))
-        return login;
-    const qsizetype chiocciola = login.indexOf(u'@');
-    if (chiocciola > 0)
-        return login.mid(chiocciola + 1).section(u'.', 0, 0).toUpper() + u'\\'
-               + login.left(chiocciola);
-    return QSysInfo::machineHostName().section(u'.', 0, 0).toUpper() + u'\\' + login;
+    return NomeUtenteWindows();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "startup/nomeUtente.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -53,11 +55,3 @@ bool ElencaSessioniTS(QList<SessioneTS> &sessioni, QList<QByteArray> &seconda);
 qint32 SessioneClientTS(QString &psIndirizzo);
 /// The session's client IPv4 address: "" since there is no session to ask; the session is 0.
 QString IndirizzoClientTS(qint32 &plSessione);
-
-/// The user name in its domain-qualified form, "DOMINIO\utente": the login name of the
-/// process's user (never taken from the environment), with the host's short name in capitals
-/// as the domain unless the account already names its domain ("DOM\u" or "u@dom.it").
-/// "" when the account cannot be read.
-QString NomeUtenteWindows();
-/// The same from a login name and a host name.
-QString NomeUtenteWindows(const QString &login, const QString &host);
