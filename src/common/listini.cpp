@@ -1,5 +1,6 @@
 #include "common/listini.h"
 
+#include "common/gestoreProgramma_p.h"
 #include "common/progressivi.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
@@ -7,14 +8,6 @@
 #include "suite/util/UtilGenerali.h"
 
 namespace {
-
-GestDatabase &dbAzienda()
-{
-    GestDatabase *db = GestDatabase::globale();
-    if (!db)
-        vb::raise(vb::ErrOggettoNonImpostato, QStringLiteral("LeggiRigaListino"));
-    return *db;
-}
 
 void scriviDataFine(GestRecordset &rs, const QString &chiave, vb::Date fine)
 {
@@ -43,7 +36,7 @@ void LeggiRigaListino(QString &psArticolo, QString &psLivello1, QString &psLivel
 
     GestRecordset rs;
     const QString chiave =
-        rs.Apri(dbAzienda(), QString(), QString(), sql, false, GestRecordset::TipoDynaset);
+        rs.Apri(gestoreDbProgramma(), QString(), QString(), sql, false, GestRecordset::TipoDynaset);
     const long righe = rs.NumRecord(chiave);
     const vb::Date senzaFine = vb::DateSerial(9999, 12, 31);
     if (righe == 0)

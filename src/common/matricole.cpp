@@ -1,5 +1,6 @@
 #include "common/matricole.h"
 
+#include "common/gestoreProgramma_p.h"
 #include "core/logging.h"
 #include "runtime/VbError.h"
 #include "suite/db/ErroriDb.h"
@@ -9,14 +10,6 @@
 #include "suite/util/UtilGenerali.h"
 
 namespace {
-
-GestDatabase &dbAzienda(const char *procedura)
-{
-    GestDatabase *db = GestDatabase::globale();
-    if (!db)
-        vb::raise(vb::ErrOggettoNonImpostato, QString::fromLatin1(procedura));
-    return *db;
-}
 
 /// Runs one insert and returns the rows it wrote. A row the destination refuses for its key
 /// writes nothing, as the legacy engine's plain Execute did: the statement runs inside a
@@ -56,7 +49,7 @@ QString LeggiMatricole(const QString &psTabella, qint16 piAnno, qint32 plNumero,
                         + QStringLiteral(" and NumRif = ") + util.ValoreSql(Variant(plNumero))
                         + QStringLiteral(" and RigLiv = ") + util.ValoreSql(Variant(plRiga));
     GestRecordset rs;
-    const QString chiave = rs.Apri(dbAzienda("LeggiMatricole"), QString(), QString(), sql, false,
+    const QString chiave = rs.Apri(gestoreDbProgramma(), QString(), QString(), sql, false,
                                    GestRecordset::TipoSnapshot);
     QString testo = psPrefisso;
     bool primo = true;
@@ -79,7 +72,7 @@ bool CopiaMatricole(GestRecordset &pgRs, const QString &psChiave, const QString 
     if (pgRs.Valore(psChiave, QStringLiteral("TotMatricole")).toDoubleOr0() <= 0)
         return true;
 
-    GestDatabase &db = dbAzienda("CopiaMatricole");
+    GestDatabase &db = gestoreDbProgramma();
     const auto campoRiga = [&](const char *campo) {
         return util.ValoreSql(pgRs.Valore(psChiave, psTabRighe + u'.' + QLatin1String(campo)));
     };

@@ -1,23 +1,12 @@
 #include "common/progressivi.h"
 
+#include "common/gestoreProgramma_p.h"
 #include "runtime/VbError.h"
 #include "startup/StatoProgramma.h"
 #include "startup/ValoriMenu.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
-
-namespace {
-
-GestDatabase &dbAzienda(const char *procedura)
-{
-    GestDatabase *db = GestDatabase::globale();
-    if (!db)
-        vb::raise(vb::ErrOggettoNonImpostato, QString::fromLatin1(procedura));
-    return *db;
-}
-
-} // namespace
 
 QString MarcaNullo()
 {
@@ -86,8 +75,8 @@ Variant LeggiProgressiviArticolo(const QString &psArticolo, qint16 piAnno,
         sql += QStringLiteral(" and Livello2 = ") + util.ValoreSql(*pvLivello2, 8);
 
     GestRecordset rs;
-    const QString chiave = rs.Apri(dbAzienda("LeggiProgressiviArticolo"), QString(), QString(), sql,
-                                   false, GestRecordset::TipoSnapshot);
+    const QString chiave = rs.Apri(gestoreDbProgramma(), QString(), QString(), sql, false,
+                                   GestRecordset::TipoSnapshot);
     // A sum over no rows is Null and reads as 0.
     const auto somma = [&](const char *campo) {
         return rs.Valore(chiave, QString::fromLatin1(campo), 5).toDouble();
