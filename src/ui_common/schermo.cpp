@@ -12,8 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Stands for the utility library's rounding (mode "A", two decimals) until that library lands:
-// decimal-exact to the sixth decimal, halves away from zero.
+// Mode "A" to two decimals on the single-precision ratio, read to the sixth decimal so that a
+// ratio shown as 1,255 rounds up (the library's rounding would see 1,25499999 in a float).
 double arrotondaDueDecimali(double valore)
 {
     const qint64 milionesimi = std::llround(std::fabs(valore) * 1e6);

@@ -16,8 +16,8 @@ namespace {
 
 constexpr qint32 CampioniAlSecondo = 11025;
 
-// The number readers below stand for the utility library's text-to-number conversions until
-// that library lands: a comma or a point as the decimal sign, 0 for a text that is no number.
+// The sound setting's own number rules: a comma or a point as the decimal sign, an empty text is
+// a file name rather than a number, and a tone length out of range is clamped, not refused.
 bool numerico(const QString &testo)
 {
     static const QRegularExpression numero(
