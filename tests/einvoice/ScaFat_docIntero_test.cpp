@@ -16,13 +16,7 @@ protected:
     ScaFatInteroTest()
     {
         tdb.inserisci("TabIva", {{"Iva", u"10"_s}, {"Aliquota", 10}});
-        tdb.inserisci("Banche", {{"Banca", u"B1"_s},
-                                 {"Descrizione", u"Banca Prova"_s},
-                                 {"CodContrIban", u"IT60"_s},
-                                 {"Cin", u"X"_s},
-                                 {"ABI", u"05428"_s},
-                                 {"CAB", u"11101"_s},
-                                 {"CCorrente", u"000000123456"_s}});
+        bancaB1();
         tdb.inserisci("PagTipi", {{"PagTipo", u"BB"_s}, {"FETipPag", u"MP05"_s}});
         tdb.inserisci("Pagamenti", {{"Pagamento", u"BB30"_s},
                                     {"PagTipo", u"BB"_s},
@@ -30,16 +24,6 @@ protected:
                                     {"Decorrenza", u"F"_s},
                                     {"Periodicita", u"M"_s},
                                     {"NumGGMM", 1}});
-    }
-    /// An expense code and its row on the invoice.
-    void spesa(int riga, const QString &codice, const QString &iva, double importo,
-               const QList<Campo> &perSpesa, const QList<Campo> &perRiga = {})
-    {
-        QList<Campo> s = {{"Spesa", codice}};
-        tdb.inserisci("Spese", s + perSpesa);
-        QList<Campo> r = {{"Anno", 2024},    {"NumRif", 15}, {"Riga", riga},
-                          {"Spesa", codice}, {"Iva", iva},   {"Importo", importo}};
-        tdb.inserisci("FatSpese", r + perRiga);
     }
     /// Writes the document and compares it with its golden file; an empty list of missing
     /// fields goes with a valid document.

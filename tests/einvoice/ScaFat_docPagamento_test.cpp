@@ -124,14 +124,8 @@ TEST_F(ScaFatPagamentoTest, BankWarnings)
 TEST_F(ScaFatPagamentoTest, IbanOfTheCompanysBank)
 {
     // The bank's five parts joined, the blank of the account number removed: 27 characters.
-    tdb.inserisci("Banche", {{"Banca", u"B1"_s},
-                             {"Descrizione", u"Banca Prova"_s},
-                             {"Agenzia", u"Ag. 3"_s},
-                             {"CodContrIban", u"IT60"_s},
-                             {"Cin", u"X"_s},
-                             {"ABI", u"05428"_s},
-                             {"CAB", u"11101"_s},
-                             {"CCorrente", u"000000 123456"_s}});
+    bancaB1();
+    tdb.esegui(u"UPDATE Banche SET Agenzia = 'Ag. 3'"_s);
     tdb.esegui(u"UPDATE FatTest SET FEBanca = 'B1'"_s);
     const QString p = pagamento({{1220}});
     EXPECT_TRUE(p.contains(u"|<IstitutoFinanziario>BANCA PROVA AG. 3</IstitutoFinanziario>|"

@@ -141,16 +141,8 @@ TEST_F(ScaFatDocTest, VatInclusiveSplitExpenseIsNoAccessoryExpense)
     fattura({{"PrezziIvati", u"S"_s}});
     fe({});
     riga(1, {{"ValUnitario", 122}, {"ValTotale", 122}});
-    tdb.inserisci("Spese", {{"Spesa", u"TRA"_s},
-                            {"Descrizione", u"Trasporto"_s},
-                            {"TipoAddebito", u"I"_s},
-                            {"AddebitoIva", u"R"_s}});
-    tdb.inserisci("FatSpese", {{"Anno", 2024},
-                               {"NumRif", 15},
-                               {"Riga", 1},
-                               {"Spesa", u"TRA"_s},
-                               {"Iva", u"22"_s},
-                               {"Importo", 20}});
+    spesa(1, u"TRA"_s, u"22"_s, 20,
+          {{"Descrizione", u"Trasporto"_s}, {"TipoAddebito", u"I"_s}, {"AddebitoIva", u"R"_s}});
 
     const QString testo = scrivi();
 
