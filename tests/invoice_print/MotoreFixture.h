@@ -22,9 +22,14 @@ public:
     using Zorna::CampiCorpo;
     using Zorna::CampiPiede;
     using Zorna::CampiTesta;
+    using Zorna::ChiaveLotti;
+    using Zorna::CodiciIvaPiede;
+    using Zorna::CodiciIvaScoPag;
     using Zorna::ControllaDettaglio;
     using Zorna::ControllaTestata;
     using Zorna::ElencoCampiControllato;
+    using Zorna::EsisteCampoRs;
+    using Zorna::FormatoMoneta;
     using Zorna::mbAutofattura;
     using Zorna::mbCambioApplicato;
     using Zorna::mbFineCorpo;
@@ -35,7 +40,12 @@ public:
     using Zorna::mbTipoDocIntegr;
     using Zorna::mgCalcPiede;
     using Zorna::mgRecordset;
+    using Zorna::mgSimb_EDefinito;
+    using Zorna::mgSimb_FuncDefinita;
+    using Zorna::mgSimb_GetFuncValore;
+    using Zorna::mgSimb_GetValore;
     using Zorna::mgStaMod;
+    using Zorna::mgStaMod_GetValore;
     using Zorna::msCampiStAggCor;
     using Zorna::msCampiStAggDec;
     using Zorna::msCampiStDecDef;
@@ -51,16 +61,30 @@ public:
     using Zorna::msRsDettaglio;
     using Zorna::msRsMovimento;
     using Zorna::msRsSelezione;
+    using Zorna::msRsSpese;
     using Zorna::msRsTestata;
     using Zorna::msTabFromCor;
     using Zorna::msTabNo;
+    using Zorna::msTestoScadSing;
     using Zorna::msTipoOpCausale;
     using Zorna::msTitoloStampa;
     using Zorna::mvSotAgg;
+    using Zorna::NomeCampoVerTP;
+    using Zorna::NumCodiciIvaPiede;
+    using Zorna::NumCodiciIvaScoPag;
+    using Zorna::NumDecMoneta;
+    using Zorna::NumDecMonetaGes;
+    using Zorna::NumPag;
+    using Zorna::NumSpeseScad;
     using Zorna::PrepSqlDettaglio;
     using Zorna::PrepSqlLotti;
     using Zorna::PrepSqlSpese;
     using Zorna::PrepSqlTestata;
+    using Zorna::RigaPari;
+    using Zorna::SimboloMoneta;
+    using Zorna::SpeseScad;
+    using Zorna::TabScadenze;
+    using Zorna::TipoRigaCorpo;
     using Zorna::UltNumPreStampa;
 
     /// Opens a query of the company database under a key of the engine.
