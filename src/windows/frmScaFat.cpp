@@ -478,6 +478,8 @@ void frmScaFat::creaPannelloStampa(QWidget *pic)
         b->setVisible(c.visibile);
         m_controlli[b->objectName()].insert(-1, b);
     }
+    connect(qobject_cast<QPushButton *>(controllo(u"Command1"_s)), &QPushButton::clicked, this,
+            [this] { vb::guarded("Command1_Click", [&] { Command1_Click(); }); });
     auto *stampante = new QLabel(u"Stampante attuale:"_s, pic);
     stampante->setObjectName(u"labStaAttuale"_s);
     stampante->setAlignment(Qt::AlignCenter);
