@@ -21,11 +21,6 @@ namespace {
 const char16_t *const Nomi[] = {u"ptDataFat",   u"pdTotPagare", u"pdTotIva",   u"psPagamento",
                                 u"psGruppoCli", u"psMastroCli", u"psContoCli", u"piNumDec"};
 
-void posiziona(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
-}
-
 QPointer<Form1> &istanza()
 {
     static QPointer<Form1> finestra;

@@ -42,11 +42,6 @@ constexpr double AltezzaForm = 6780;
 const QString CodiceTesti = u"FatEmail"_s;
 const QString Segnaposto = u"çDirImgEmailç"_s;
 
-void posiziona(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
-}
-
 bool separatore(QChar c)
 {
     return c == u'/' || c == u'\\';

@@ -26,11 +26,6 @@ namespace {
 constexpr double LarghezzaForm = 11670;
 constexpr double AltezzaForm = 8370;
 
-void posiziona(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
-}
-
 } // namespace
 
 frmScaFat::frmScaFat(QWidget *parent)
