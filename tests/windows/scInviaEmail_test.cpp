@@ -1,9 +1,9 @@
 // The mail sender over the print library's SMTP client, to the test SMTP server.
 #include "support/ConProgramma.h"
 #include "support/ServerSmtpProva.h"
+#include "support/testfiles.h"
 #include "windows/scInviaEmail.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -33,9 +33,7 @@ protected:
     QString file(const QString &nome, const QByteArray &dati)
     {
         const QString percorso = cartella.filePath(nome);
-        QFile f(percorso);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(dati);
+        EXPECT_TRUE(sc_test::writeBytes(percorso, dati));
         return percorso;
     }
 
