@@ -283,3 +283,32 @@ TEST_F(EmailTestiTest, TheCallerTakesTheTextsBackOnlyOnOk)
     for (const QWidget *finestra : Forms().finestre())
         EXPECT_NE(u"frmEmailTesti"_s, finestra->objectName());
 }
+
+TEST_F(EmailTestiTest, TheCloseBoxOnlyHidesTheDialog)
+{
+    frmEmailTesti *frm = carica(u"Oggetto"_s, u"Corpo"_s);
+    frm->show();
+    frm->oggetto()->setText(u"Cambiato"_s);
+
+    frm->close();
+
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_TRUE(frm->Caricata());
+    EXPECT_FALSE(frm->obOk);
+    EXPECT_EQ(u"Oggetto"_s, frm->osOggetto);
+    EXPECT_TRUE(messaggi.messaggi().isEmpty());
+}
+
+TEST_F(EmailTestiTest, ADatabaseErrorIsShownAndKeepsTheCurrentText)
+{
+    frmEmailTesti *frm = carica(u"Oggetto"_s, u"Corpo"_s, 2);
+    Programma().sIdDbMenu = u"DB99"_s;
+
+    EXPECT_FALSE(frm->MostraTesto(4, true));
+
+    ASSERT_EQ(1, messaggi.messaggi().size());
+    EXPECT_TRUE(messaggi.testi()[0].startsWith(u"Errore("_s)) << messaggi.testi()[0].toStdString();
+    EXPECT_EQ(2, frm->oiEmailNumTesto);
+    EXPECT_EQ(QList<int>{2}, colorati(frm));
+    EXPECT_EQ(u"Oggetto"_s, frm->oggetto()->text());
+}

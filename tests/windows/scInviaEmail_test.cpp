@@ -1,4 +1,5 @@
 // The mail sender over the print library's SMTP client, to the test SMTP server.
+#include "core/clessidra.h"
 #include "support/ConProgramma.h"
 #include "support/ServerSmtpProva.h"
 #include "support/testfiles.h"
@@ -124,6 +125,24 @@ TEST_F(InviaEmailTest, ASentMessageRaisesProgressStatusAndSuccess)
     EXPECT_TRUE(eml.contains("\r\nCc: copia@esempio.it\r\n"));
     EXPECT_FALSE(eml.contains("nascosta"));
     senzaPassword();
+}
+
+TEST_F(InviaEmailTest, TheCallersPointerShowsWhileSendingAndTheHourglassAfter)
+{
+    PuntatoreMouse &puntatore = PuntatoreMouse::attivo();
+    puntatore.imposta(3);
+    ImpostaClessidra(true);
+    QList<int> durante;
+    QObject::connect(&posta, &scInviaEmail::Status,
+                     [&] { durante << PuntatoreMouse::attivo().attuale(); });
+
+    ASSERT_TRUE(posta.InviaEmailSendMail(true)) << posta.osExplanation.toStdString();
+
+    ASSERT_FALSE(durante.isEmpty());
+    for (int p : durante)
+        EXPECT_EQ(3, p);
+    EXPECT_EQ(11, puntatore.attuale());
+    ImpostaClessidra(false);
 }
 
 TEST_F(InviaEmailTest, EveryPathOfTheListIsAttachedFromTheFirst)
