@@ -34,11 +34,6 @@ constexpr double AltezzaForm = 7980;
 // The two print-type frames and the PDF and e-mail panel lie one on top of the other.
 const QRectF AreaTipo(120, 720, 11460, 5880);
 
-void posiziona(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
-}
-
 /// Connects a button's click to a handler, errors stopping at the boundary.
 template <typename F> void alClic(QAbstractButton *b, const char *nome, F &&gestore)
 {
