@@ -145,8 +145,6 @@ protected:
     virtual void ElabTestaIvaPerCassa();
     /// Adds the footer calculation's errors to the run's list and to both its counters.
     void AccodaErroriPiede();
-    /// Writes a header value with its type code.
-    void ScriviTesta(const QString &nome, int tipo, const Variant &valore);
 
     /// The header query of the current invoice: its related master data.
     void PrepSqlTestata(QString &psSql);
@@ -161,6 +159,10 @@ protected:
     CollVett &CampiCorpo();
     CollVett &CampiPiede();
     CollVett &UltNumPreStampa();
+    /// Writes a header ("T_") or line ("C_", "L_") value with its type code (2 Integer,
+    /// 5 Double, 6 Currency, 7 Date, 8 String), which the look-up hands on with the value.
+    void ScriviTesta(const QString &nome, int tipo, const Variant &valore);
+    void ScriviCorpo(const QString &nome, int tipo, const Variant &valore);
     /// The print job of the run (prepared by the run, released at its end).
     std::shared_ptr<LavoroStampa> mgStampa;
     /// The expression evaluator, a new one at every run.

@@ -41,8 +41,3 @@ void Zorna::SvuotaRigheFinali()
 {
     RigheFinali.fill(QString());
 }
-
-void Zorna::ScriviTesta(const QString &nome, int tipo, const Variant &valore)
-{
-    CampiTesta().ScriviVar(nome, tipo, true, valore);
-}

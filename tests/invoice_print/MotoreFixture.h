@@ -94,6 +94,8 @@ public:
     using Zorna::PrepSqlTestata;
     using Zorna::RigaPari;
     using Zorna::RigheFinali;
+    using Zorna::ScriviCorpo;
+    using Zorna::ScriviTesta;
     using Zorna::SimboloMoneta;
     using Zorna::SpeseScad;
     using Zorna::TabScadenze;
