@@ -110,6 +110,42 @@ protected:
     void mgSimb_GetValore(const QString &pvCampo, Variant &valore, qint32 &plErr,
                           QString &psDesErr);
 
+    // --- Header values of a copy (Zorna_testa.cpp and a file per group) ---------------------
+    /// Computes every header and footer value of the current copy into CampiTesta and the
+    /// members below, group after group in a fixed order; the footer calculation's errors join
+    /// the run's list. Anything else raised leaves it at once, the values written so far kept.
+    void ElabCampiTesta();
+    // The groups, in the loader's order. Each writes its own names on every copy. Those of the
+    // customer and co-holders (Zorna_testa_cliente.cpp) and of the footer values
+    // (Zorna_testa_piede.cpp) write nothing yet: they are filled by their own work.
+    /// Prefix, number (also simulated in a pre-print), self-billing mark, declaration of
+    /// intent, prices-include-VAT flag, suspended-VAT or split-payment message.
+    virtual void ElabTestaDocumento();
+    /// Customer code, customer and address blocks, legal form and names.
+    virtual void ElabTestaCliente();
+    /// Carrier, terms of delivery, goods appearance, transport and its reason.
+    virtual void ElabTestaVettore();
+    /// Note, VAT number with its country, e-invoice codes, pick-up and transport start.
+    virtual void ElabTestaNoteFE();
+    /// The footer calculation of the invoice, its errors into the run's list.
+    virtual void CalcolaPiedeTesta();
+    /// Co-holders, their texts and template sections.
+    virtual void ElabTestaCointestatari();
+    /// Litres, deposits, totals and free goods.
+    virtual void ElabTestaTotali();
+    /// Withholding, currency equivalents, payment discount, the VAT code lists, pension fund.
+    virtual void ElabTestaRitenuta();
+    /// Due-date table and due-date values.
+    virtual void ElabTestaScadenze();
+    /// Number of copies and current copy.
+    virtual void ElabTestaCopie();
+    /// Empties the seven final info-line texts.
+    void SvuotaRigheFinali();
+    /// VAT for cash: the decision and its legend.
+    virtual void ElabTestaIvaPerCassa();
+    /// Adds the footer calculation's errors to the run's list and to both its counters.
+    void AccodaErroriPiede();
+
     /// The header query of the current invoice: its related master data.
     void PrepSqlTestata(QString &psSql);
     /// The line query of the current invoice: lines, size levels, articles, VAT codes.
@@ -123,6 +159,10 @@ protected:
     CollVett &CampiCorpo();
     CollVett &CampiPiede();
     CollVett &UltNumPreStampa();
+    /// Writes a header ("T_") or line ("C_", "L_") value with its type code (2 Integer,
+    /// 5 Double, 6 Currency, 7 Date, 8 String), which the look-up hands on with the value.
+    void ScriviTesta(const QString &nome, int tipo, const Variant &valore);
+    void ScriviCorpo(const QString &nome, int tipo, const Variant &valore);
     /// The print job of the run (prepared by the run, released at its end).
     std::shared_ptr<LavoroStampa> mgStampa;
     /// The expression evaluator, a new one at every run.
