@@ -3,6 +3,7 @@
 #include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
 #include "suite/print/motore/PaginaStampa.h"
+#include "ui_common/FakeVisualizzatoreGuida.h"
 #include "ui_common/FinestreFixture.h"
 #include "ui_common/controlli.h"
 #include "ui_common/twips.h"
@@ -394,6 +395,24 @@ TEST_F(FrmVStampaTest, EsciAfterTheRunClosesTheWindow)
 
     EXPECT_TRUE(guardia.isNull());
     EXPECT_TRUE(filePagine().isEmpty());
+    EXPECT_TRUE(messaggi.testi().isEmpty()); // no page file to delete is no error
+}
+
+TEST_F(FrmVStampaTest, F1OpensTheHelp)
+{
+    FakeVisualizzatoreGuida guida;
+    QFile indice(cartella.filePath(u"index.html"_s));
+    ASSERT_TRUE(indice.open(QIODevice::WriteOnly));
+    indice.write("<html></html>");
+    indice.close();
+    Programma().FileHelp = cartella.path();
+    int tasto = 112;
+    int shift = 0;
+
+    frm->Form_KeyDown(tasto, shift);
+
+    EXPECT_EQ(1, guida.richieste.size());
+    EXPECT_EQ(0, tasto);
 }
 
 TEST_F(FrmVStampaTest, ANewJobDeletesThePreviousJobsPages)
