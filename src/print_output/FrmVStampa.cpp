@@ -2,6 +2,7 @@
 
 #include "core/StatoProgramma.h"
 #include "core/clessidra.h"
+#include "print_output/finestraStampa.h"
 #include "print_output/frmStampaInCorso.h"
 #include "runtime/VbError.h"
 #include "suite/messages/MessageService.h"
@@ -10,8 +11,6 @@
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/chiusuraPrg.h"
 #include "ui_common/guida.h"
-#include "ui_common/impostaForm.h"
-#include "ui_common/ridimensiona.h"
 #include "ui_common/twips.h"
 
 #include <QCoreApplication>
@@ -56,11 +55,6 @@ QPointer<FrmVStampa> &istanza()
 {
     static QPointer<FrmVStampa> finestra;
     return finestra;
-}
-
-void posiziona(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
 }
 
 void colora(QWidget *w, const QColor &colore)
@@ -169,11 +163,11 @@ void FrmVStampa::creaControlli()
     PicTasti = new QWidget(this);
     PicTasti->setObjectName(u"PicTasti"_s);
     colora(PicTasti, QColor(0xC0, 0xC0, 0xC0));
-    posiziona(PicTasti, 0, 0, LarghezzaForm, AltezzaTasti);
+    posizionaTwips(PicTasti, 0, 0, LarghezzaForm, AltezzaTasti);
 
     ComEsci = new QPushButton(u"&Esci"_s, PicTasti);
     ComEsci->setObjectName(u"ComEsci"_s);
-    posiziona(ComEsci, 0, 0, LarghezzaEsci, AltezzaTasti);
+    posizionaTwips(ComEsci, 0, 0, LarghezzaEsci, AltezzaTasti);
     connect(ComEsci, &QPushButton::clicked, this,
             [this] { vb::guarded("ComEsci_Click", [&] { ComEsci_Click(); }); });
 
@@ -184,7 +178,7 @@ void FrmVStampa::creaControlli()
         freccia->setAutoRaise(true);
         freccia->setFocusPolicy(Qt::NoFocus);
         freccia->setIconSize(QSize(LatoImmagine, LatoImmagine));
-        posiziona(freccia, SinistraFrecce[i - 1], 0, LatoFreccia, LatoFreccia);
+        posizionaTwips(freccia, SinistraFrecce[i - 1], 0, LatoFreccia, LatoFreccia);
         connect(freccia, &QToolButton::clicked, this,
                 [this, i] { vb::guarded("imaMuovi_Click", [&] { imaMuovi_Click(i); }); });
         imaMuovi << freccia;
@@ -196,7 +190,7 @@ void FrmVStampa::creaControlli()
     arial.setBold(true);
     labPage->setFont(arial);
     labPage->setAlignment(Qt::AlignCenter);
-    posiziona(labPage, 2100, 60, 1800, 375);
+    posizionaTwips(labPage, 2100, 60, 1800, 375);
 
     LabMsg = new QLabel(PicTasti);
     LabMsg->setObjectName(u"LabMsg"_s);
@@ -205,12 +199,12 @@ void FrmVStampa::creaControlli()
     grande.setBold(true);
     LabMsg->setFont(grande);
     LabMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    posiziona(LabMsg, 5040, 0, LarghezzaForm - 5160, AltezzaTasti);
+    posizionaTwips(LabMsg, 5040, 0, LarghezzaForm - 5160, AltezzaTasti);
 
     PicPrinc = new QWidget(this);
     PicPrinc->setObjectName(u"PicPrinc"_s);
     colora(PicPrinc, QColor(0x80, 0x80, 0x80));
-    posiziona(PicPrinc, 0, AltezzaTasti, LarghezzaForm, AltezzaForm - AltezzaTasti);
+    posizionaTwips(PicPrinc, 0, AltezzaTasti, LarghezzaForm, AltezzaForm - AltezzaTasti);
 
     PicSec = new PaginaImmagine(&m_immagine, PicPrinc);
     PicSec->setObjectName(u"PicSec"_s);
@@ -242,17 +236,13 @@ void FrmVStampa::Form_Load()
     m_paginaNuova = QImage();
     dimensionaPagina(0, 0);
 
-    setWindowTitle(u"Visualizzazione Stampa"_s);
-    ImpostaForm(this, false, false, false, false, false, false, false, true, false);
     mbEsci = false;
     obAttivo = true;
     for (QToolButton *freccia : std::as_const(imaMuovi))
         freccia->setEnabled(false);
     SistImgFrecce();
     LabMsg->clear();
-    osRisVidKey = u"StaVid"_s;
-    double fattore = -2;
-    RidimensionaForm(this, false, fattore);
+    ImpostaFinestraStampa(this, u"Visualizzazione Stampa"_s);
     // The page starts one toolbar height down until a scroll bar moves it or it fits.
     posizionaPagina(0, pixelsToTwipsY(PicTasti->height()));
     impostaLoadOk(1);
@@ -365,14 +355,14 @@ void FrmVStampa::posizionaPagina(double left, double top)
 {
     m_secLeft = left;
     m_secTop = top;
-    posiziona(PicSec, m_secLeft, m_secTop, m_secWidth, m_secHeight);
+    posizionaTwips(PicSec, m_secLeft, m_secTop, m_secWidth, m_secHeight);
 }
 
 void FrmVStampa::dimensionaPagina(double width, double height)
 {
     m_secWidth = width;
     m_secHeight = height;
-    posiziona(PicSec, m_secLeft, m_secTop, m_secWidth, m_secHeight);
+    posizionaTwips(PicSec, m_secLeft, m_secTop, m_secWidth, m_secHeight);
 }
 
 void FrmVStampa::DisponiAnteprima()
@@ -383,7 +373,7 @@ void FrmVStampa::DisponiAnteprima()
     const double sw = pixelsToTwipsX(width());
     const double sh = pixelsToTwipsY(height());
     const double altezza = std::max(0.0, sh - t);
-    posiziona(PicPrinc, 0, t, sw, altezza);
+    posizionaTwips(PicPrinc, 0, t, sw, altezza);
     if (altezza >= m_secHeight && sw >= m_secWidth) {
         hscPosOri->hide();
         vscPosVert->hide();
@@ -395,9 +385,9 @@ void FrmVStampa::DisponiAnteprima()
     const double barraV = pixelsToTwipsX(vscPosVert->width());
     const double w = std::max(0.0, sw - (altezza < m_secHeight ? barraV : 0));
     const double h = std::max(0.0, sh - t - (sw < m_secWidth ? barraH : 0));
-    posiziona(PicPrinc, 0, t, w, h);
-    posiziona(hscPosOri, 0, h + t, w, barraH);
-    posiziona(vscPosVert, w, t, barraV, h);
+    posizionaTwips(PicPrinc, 0, t, w, h);
+    posizionaTwips(hscPosOri, 0, h + t, w, barraH);
+    posizionaTwips(vscPosVert, w, t, barraV, h);
 
     // The page can be moved 100 twips beyond each edge. No 16-bit limit: any height scrolls.
     const int dx = int(m_secWidth - w);
@@ -633,19 +623,10 @@ void FrmVStampa::changeEvent(QEvent *event)
 
 FrmVStampa *IstanzaVStampa()
 {
-    FrmVStampa *finestra = istanza().data();
-    return finestra && !finestra->Distrutta() ? finestra : nullptr;
+    return IstanzaViva(istanza());
 }
 
 FrmVStampa &FormVStampa()
 {
-    if (FrmVStampa *finestra = IstanzaVStampa())
-        return *finestra;
-    auto *finestra = new FrmVStampa();
-    // A top-level window has no parent to delete it: the application does, as it quits.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, finestra,
-                         [finestra] { delete finestra; });
-    istanza() = finestra;
-    return *finestra;
+    return IstanzaCreata(istanza());
 }

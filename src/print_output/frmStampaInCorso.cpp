@@ -1,11 +1,10 @@
 #include "print_output/frmStampaInCorso.h"
 
 #include "print_output/ChiediDatiEmail.h"
+#include "print_output/finestraStampa.h"
 #include "runtime/VbError.h"
 #include "suite/print/lavoro/LavoroStampa.h"
 #include "ui_common/chiusuraPrg.h"
-#include "ui_common/impostaForm.h"
-#include "ui_common/ridimensiona.h"
 #include "ui_common/twips.h"
 
 #include <QApplication>
@@ -26,11 +25,6 @@ QPointer<frmStampaInCorso> &istanza()
 {
     static QPointer<frmStampaInCorso> finestra;
     return finestra;
-}
-
-void posiziona(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
 }
 
 QLabel *etichettaGrassetto(QWidget *padre, const QString &nome, const QString &testo,
@@ -57,20 +51,20 @@ frmStampaInCorso::frmStampaInCorso(QWidget *parent)
     lblStamp = etichettaGrassetto(this, u"lblStamp"_s, u"Stampa ordine in corso."_s);
     lblStamp->setWordWrap(true);
     lblStamp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    posiziona(lblStamp, 840, 240, 2535, 735);
+    posizionaTwips(lblStamp, 840, 240, 2535, 735);
 
     LblPrePag = etichettaGrassetto(this, u"LblPrePag"_s, u"In stampa la pagina:"_s);
-    posiziona(LblPrePag, 720, 1140, 1875, 255);
+    posizionaTwips(LblPrePag, 720, 1140, 1875, 255);
     LblPrePag->hide();
 
     LblPag = etichettaGrassetto(this, u"LblPag"_s, u"000"_s, 12);
-    posiziona(LblPag, 2640, 1080, 615, 330);
+    posizionaTwips(LblPag, 2640, 1080, 615, 330);
     LblPag->hide();
 
     ComStampa = new QPushButton(u"Interrompi la stampa"_s, this);
     ComStampa->setObjectName(u"ComStampa"_s);
     ComStampa->setIcon(QApplication::style()->standardIcon(QStyle::SP_BrowserStop));
-    posiziona(ComStampa, 1020, 1680, 1995, 855);
+    posizionaTwips(ComStampa, 1020, 1680, 1995, 855);
     connect(ComStampa, &QPushButton::clicked, this,
             [this] { vb::guarded("ComStampa_Click", [&] { ComStampa_Click(); }); });
 
@@ -79,7 +73,7 @@ frmStampaInCorso::frmStampaInCorso(QWidget *parent)
     PicVusk->setAlignment(Qt::AlignCenter);
     PicVusk->setPixmap(
         QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(96, 96));
-    posiziona(PicVusk, 4200, 480, 3525, 1620);
+    posizionaTwips(PicVusk, 4200, 480, 3525, 1620);
 }
 
 frmStampaInCorso::~frmStampaInCorso() = default;
@@ -87,12 +81,8 @@ frmStampaInCorso::~frmStampaInCorso() = default;
 void frmStampaInCorso::Form_Load()
 {
     impostaLoadOk(-1);
-    setWindowTitle(u"Stampa ordini in corso"_s);
-    ImpostaForm(this, false, false, false, false, false, false, false, true, false);
-    osRisVidKey = u"StaVid"_s;
-    double fattore = -2;
     // The picture keeps its size: only its place follows the scale.
-    RidimensionaForm(this, false, fattore, QVariantList{u"PicVusk"_s, -1, 2});
+    ImpostaFinestraStampa(this, u"Stampa ordini in corso"_s, QVariantList{u"PicVusk"_s, -1, 2});
     impostaLoadOk(1);
 }
 
@@ -142,18 +132,10 @@ void frmStampaInCorso::MostraEtichetta(const QString &nome, bool visibile)
 
 frmStampaInCorso *IstanzaStampaInCorso()
 {
-    frmStampaInCorso *finestra = istanza().data();
-    return finestra && !finestra->Distrutta() ? finestra : nullptr;
+    return IstanzaViva(istanza());
 }
 
 frmStampaInCorso &FormStampaInCorso()
 {
-    if (frmStampaInCorso *finestra = IstanzaStampaInCorso())
-        return *finestra;
-    auto *finestra = new frmStampaInCorso();
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, finestra,
-                         [finestra] { delete finestra; });
-    istanza() = finestra;
-    return *finestra;
+    return IstanzaCreata(istanza());
 }

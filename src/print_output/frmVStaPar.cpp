@@ -1,9 +1,8 @@
 #include "print_output/frmVStaPar.h"
 
+#include "print_output/finestraStampa.h"
 #include "runtime/VbError.h"
 #include "ui_common/formModali.h"
-#include "ui_common/impostaForm.h"
-#include "ui_common/ridimensiona.h"
 #include "ui_common/twips.h"
 
 #include <QCheckBox>
@@ -26,11 +25,6 @@ QPointer<frmVStaPar> &istanza()
 {
     static QPointer<frmVStaPar> finestra;
     return finestra;
-}
-
-void posiziona(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
 }
 
 } // namespace
@@ -64,7 +58,7 @@ frmVStaPar::frmVStaPar(QWidget *parent)
 
     PicProva = new Prova(this);
     PicProva->setObjectName(u"PicProva"_s);
-    posiziona(PicProva, 120, 120, 5775, 1215);
+    posizionaTwips(PicProva, 120, 120, 5775, 1215);
 
     VsbProp = new QScrollBar(Qt::Vertical, this);
     VsbProp->setObjectName(u"VsbProp"_s);
@@ -72,7 +66,7 @@ frmVStaPar::frmVStaPar(QWidget *parent)
     VsbProp->setSingleStep(5);
     VsbProp->setPageStep(25);
     VsbProp->setValue(50);
-    posiziona(VsbProp, 6000, 120, 255, 3135);
+    posizionaTwips(VsbProp, 6000, 120, 255, 3135);
     connect(VsbProp, &QScrollBar::valueChanged, this,
             [this] { vb::guarded("VsbProp_Change", [&] { disegnaProva(); }); });
 
@@ -81,18 +75,18 @@ frmVStaPar::frmVStaPar(QWidget *parent)
     QFont arial(u"Arial"_s);
     arial.setPointSizeF(20.25);
     LabProp->setFont(arial);
-    posiziona(LabProp, 2220, 1560, 1215, 555);
+    posizionaTwips(LabProp, 2220, 1560, 1215, 555);
     LabProp->installEventFilter(this);
 
     CmdOk = new QPushButton(u"OK"_s, this);
     CmdOk->setObjectName(u"CmdOk"_s);
-    posiziona(CmdOk, 3720, 2400, 1995, 915);
+    posizionaTwips(CmdOk, 3720, 2400, 1995, 915);
     connect(CmdOk, &QPushButton::clicked, this,
             [this] { vb::guarded("CmdOk_Click", [&] { CmdOk_Click(); }); });
 
     CheMemVid = new QCheckBox(u"Memorizza pagine"_s, this);
     CheMemVid->setObjectName(u"CheMemVid"_s);
-    posiziona(CheMemVid, 360, 2760, 2655, 375);
+    posizionaTwips(CheMemVid, 360, 2760, 2655, 375);
 }
 
 frmVStaPar::~frmVStaPar() = default;
@@ -100,11 +94,7 @@ frmVStaPar::~frmVStaPar() = default;
 void frmVStaPar::Form_Load()
 {
     impostaLoadOk(-1);
-    setWindowTitle(u"Grandezza visualizzazione stampe"_s);
-    ImpostaForm(this, false, false, false, false, false, false, false, true, false);
-    osRisVidKey = u"StaVid"_s;
-    double fattore = -2;
-    RidimensionaForm(this, false, fattore);
+    ImpostaFinestraStampa(this, u"Grandezza visualizzazione stampe"_s);
     disegnaProva();
     impostaLoadOk(1);
 }
@@ -150,20 +140,12 @@ bool frmVStaPar::eventFilter(QObject *oggetto, QEvent *evento)
 
 frmVStaPar *IstanzaVStaPar()
 {
-    frmVStaPar *finestra = istanza().data();
-    return finestra && !finestra->Distrutta() ? finestra : nullptr;
+    return IstanzaViva(istanza());
 }
 
 frmVStaPar &FormVStaPar()
 {
-    if (frmVStaPar *finestra = IstanzaVStaPar())
-        return *finestra;
-    auto *finestra = new frmVStaPar();
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, finestra,
-                         [finestra] { delete finestra; });
-    istanza() = finestra;
-    return *finestra;
+    return IstanzaCreata(istanza());
 }
 
 bool ChiediGrandezzaVideo(int &piPercentuale, bool &pbMemorizza)
