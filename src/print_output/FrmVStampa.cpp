@@ -51,12 +51,6 @@ constexpr double LarghezzaForm = 12000;
 constexpr double AltezzaForm = 9000;
 constexpr int LatoImmagine = 32;
 
-QPointer<FrmVStampa> &istanza()
-{
-    static QPointer<FrmVStampa> finestra;
-    return finestra;
-}
-
 void colora(QWidget *w, const QColor &colore)
 {
     QPalette p = w->palette();
@@ -623,10 +617,10 @@ void FrmVStampa::changeEvent(QEvent *event)
 
 FrmVStampa *IstanzaVStampa()
 {
-    return IstanzaViva(istanza());
+    return IstanzaViva<FrmVStampa>();
 }
 
 FrmVStampa &FormVStampa()
 {
-    return IstanzaCreata(istanza());
+    return IstanzaCreata<FrmVStampa>();
 }

@@ -21,12 +21,6 @@ namespace {
 constexpr double LarghezzaForm = 8160;
 constexpr double AltezzaForm = 3180;
 
-QPointer<frmStampaInCorso> &istanza()
-{
-    static QPointer<frmStampaInCorso> finestra;
-    return finestra;
-}
-
 QLabel *etichettaGrassetto(QWidget *padre, const QString &nome, const QString &testo,
                            double punti = 0)
 {
@@ -132,10 +126,10 @@ void frmStampaInCorso::MostraEtichetta(const QString &nome, bool visibile)
 
 frmStampaInCorso *IstanzaStampaInCorso()
 {
-    return IstanzaViva(istanza());
+    return IstanzaViva<frmStampaInCorso>();
 }
 
 frmStampaInCorso &FormStampaInCorso()
 {
-    return IstanzaCreata(istanza());
+    return IstanzaCreata<frmStampaInCorso>();
 }

@@ -21,12 +21,6 @@ namespace {
 constexpr double LarghezzaForm = 6510;
 constexpr double AltezzaForm = 3480;
 
-QPointer<frmVStaPar> &istanza()
-{
-    static QPointer<frmVStaPar> finestra;
-    return finestra;
-}
-
 } // namespace
 
 /// The sample: two lines in the picture box's font.
@@ -140,12 +134,12 @@ bool frmVStaPar::eventFilter(QObject *oggetto, QEvent *evento)
 
 frmVStaPar *IstanzaVStaPar()
 {
-    return IstanzaViva(istanza());
+    return IstanzaViva<frmVStaPar>();
 }
 
 frmVStaPar &FormVStaPar()
 {
-    return IstanzaCreata(istanza());
+    return IstanzaCreata<frmVStaPar>();
 }
 
 bool ChiediGrandezzaVideo(int &piPercentuale, bool &pbMemorizza)
