@@ -75,11 +75,13 @@ protected:
 private:
     class PaginaImmagine;
 
-    void creaControlli();
+    void creaControlli(); // FrmVStampa.cpp: controls, layout, waiting and leaving
     void posizionaPagina(double left, double top);
     void dimensionaPagina(double width, double height);
     void mostraNumero(int pagina);
-    /// Shows page n from its file.
+    /// The page picture shows the image (a null one clears it).
+    void mostraImmagine(const QImage &immagine);
+    /// Shows page n from its file (FrmVStampa_pagine.cpp: page files and navigation).
     void mostraDaFile(int n);
     /// Navigation: every step after the scroll bars' reset; errors rise to imaMuovi_Click.
     void muovi(int Index);
