@@ -3,6 +3,7 @@
 // the close ends the process: exit code 0 after a normal close, 1 after a failed start-up.
 #include "core/StatoProgramma.h"
 #include "core/logging.h"
+#include "print_output/FrmSceltaStamForm.h"
 #include "runtime/VbError.h"
 #include "startup/avvioProgramma.h"
 #include "startup/frmConn.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     });
     InstallaFinestreAvvio();
     InstallaFinestraRicerca();
+    InstallaFinestraDatiEmail();
 
     StatoProgramma &stato = Programma();
     stato.RigaComando = QCoreApplication::arguments().mid(1).join(u' ');
