@@ -495,10 +495,7 @@ bool frmScaFat::eventFilter(QObject *oggetto, QEvent *evento)
                                [&](int KeyCode, int Shift) {
                                    // The window sees the key first (key preview), then the field.
                                    Form_KeyUp(KeyCode, Shift);
-                                   qint16 i = qint16(Index);
-                                   qint16 k = qint16(KeyCode);
-                                   qint16 s = qint16(Shift);
-                                   txt_KeyUp(i, k, s);
+                                   txtKeyUp(Index, KeyCode, Shift);
                                }};
     // A key released in a field is handled here, not again by the window.
     if (InoltraEventoCampo(evento, gestori))
