@@ -104,11 +104,11 @@ protected:
             {{"Utente", utente}, {"Programma", programma}, {"Anno", 2024}, {"NumReg", numReg}});
     }
 
-    static QRadioButton *opt(frmScaFat *frm, const QString &nome, int i)
+    static QRadioButton *opt(FinestraSelezioneFatture *frm, const QString &nome, int i)
     {
         return frm->opzione(nome, i);
     }
-    static QString label(frmScaFat *frm, const QString &nome, int i)
+    static QString label(FinestraSelezioneFatture *frm, const QString &nome, int i)
     {
         return qobject_cast<QLabel *>(frm->controllo(nome, i))->text();
     }
