@@ -188,6 +188,10 @@ void FrmQuibel::MenuFrm()
 
 void FrmQuibel::PassaA()
 {
+    // A window still loading (its settings are read from the menu, whose commands are served
+    // meanwhile) is not yet a hand-over target.
+    if (oiLoadOk() != 1)
+        return;
     MenuProgramma().RegistraPassaA(u"Stampa Fattura"_s, u"frmQuibel"_s, osKeySec());
 }
 

@@ -2,8 +2,8 @@
 #include "common/PercorsiIni.h"
 #include "runtime/VbDate.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
+#include "support/AmbienteStampa.h"
 #include "support/AziendaDemoFixture.h"
-#include "support/FakeSistemaStampanti.h"
 #include "ui_common/FinestreFixture.h"
 #include "ui_common/aperturaForm.h"
 #include "ui_common/formAperte.h"
@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +30,7 @@ protected:
         sc_test::ApriAziendaDemo(cartella.path(), menu, db);
         const QDir dir(cartella.path());
         percorsiIni() = PercorsiIni{dir.filePath(u"teldox.ini"_s), QString()};
+        ambiente.emplace(&db);
         try {
             Programma().sIdDbMenu = db.ApriDatabase(dir.filePath(u"menu.db"_s));
         } catch (const VbError &e) {
@@ -35,20 +38,18 @@ protected:
         }
         Programma().ChiaveProgramma = u"StampaFatture"_s;
         Programma().gtDataLavoro = vb::Date::fromQDate(QDate(2026, 3, 31));
-        qputenv("SC_WIN_INI", dir.filePath(u"win.ini"_s).toLocal8Bit());
-        sistema.code.append({u"Laser"_s, true, true, u"HP LaserJet"_s, u"ipp://srv/laser"_s});
     }
 
     void TearDown() override
     {
         FinestreTest::TearDown();
+        ambiente.reset();
         GestDatabase::installa(nullptr);
-        qunsetenv("SC_WIN_INI");
     }
 
     QTemporaryDir cartella;
     GestDatabase db;
-    FakeSistemaStampanti sistema;
+    std::optional<sc_test::AmbienteStampa> ambiente;
 };
 
 } // namespace

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "suite/print/lavoro/OpzioniStampa.h"
-#include "support/FakeSistemaStampanti.h"
+#include "support/AmbienteStampa.h"
 #include "windows/FrmQuibel.h"
 #include "windows/frmScaFatFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+
+#include <optional>
 
 /// The print window's private state as the tests read it.
 struct FrmQuibelProva
@@ -37,25 +39,19 @@ protected:
     {
         ScaFatFinestraTest::SetUp();
         Programma().ChiaveProgramma = QStringLiteral("StampaFatture");
-        qputenv("SC_WIN_INI", cartella.filePath(QStringLiteral("win.ini")).toLocal8Bit());
-        sistema.code.append({QStringLiteral("Laser"), true, true, QStringLiteral("HP LaserJet"),
-                             QStringLiteral("ipp://srv/printers/laser")});
+        ambiente.emplace(&db);
         for (const auto &[modello, descrizione] :
              {std::pair{"FATTURA", "Fattura su foglio A4"}, std::pair{"FATTUSA", "Fattura estera"}})
-            menuDb.inserisci("StaLasTes", {{"Programma", Sezione},
-                                           {"Modello", QString::fromLatin1(modello)},
-                                           {"Descrizione", QString::fromLatin1(descrizione)}});
-        try {
-            Programma().sIdDbMenu = db.ApriDatabase(menuDb.percorso());
-        } catch (const VbError &e) {
-            ADD_FAILURE() << e.what();
-        }
+            ambiente->menuDb.inserisci("StaLasTes",
+                                       {{"Programma", Sezione},
+                                        {"Modello", QString::fromLatin1(modello)},
+                                        {"Descrizione", QString::fromLatin1(descrizione)}});
     }
 
     void TearDown() override
     {
         ScaFatFinestraTest::TearDown();
-        qunsetenv("SC_WIN_INI");
+        ambiente.reset();
     }
 
     /// A new print window of that variant, loaded under the key "FrmQuibelDir".
@@ -81,6 +77,5 @@ protected:
         return qobject_cast<QComboBox *>(frm->controllo(QStringLiteral("cobOrdStaDett")));
     }
 
-    FakeSistemaStampanti sistema;
-    sc_test::TestDb menuDb{sc_test::TestDb::Tipo::Menu};
+    std::optional<sc_test::AmbienteStampa> ambiente;
 };

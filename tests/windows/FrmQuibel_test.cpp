@@ -15,14 +15,6 @@ namespace {
 
 using FrmQuibelCaricaTest = FrmQuibelTest;
 
-QStringList voci(QComboBox *c)
-{
-    QStringList v;
-    for (int i = 0; i < c->count(); ++i)
-        v << c->itemText(i);
-    return v;
-}
-
 } // namespace
 
 TEST_F(FrmQuibelCaricaTest, TheDirectVariantLoadsWithItsDefaultsAndModel)
@@ -105,11 +97,11 @@ TEST_F(FrmQuibelCaricaTest, TheDefaultAddressFollowsNumberOrName)
 
 TEST_F(FrmQuibelCaricaTest, TheTextNumberOutsideOneToFiveSelectsTextOne)
 {
-    menuDb.inserisci("Appoggio", {{"Codice", u"FatEmail"_s},
-                                  {"Descr1", u"Fattura §NumDoc§"_s},
-                                  {"Memo1", u"In allegato la fattura."_s},
-                                  {"Descr3", u"Sollecito"_s},
-                                  {"Memo3", u"Le ricordiamo la fattura."_s}});
+    ambiente->menuDb.inserisci("Appoggio", {{"Codice", u"FatEmail"_s},
+                                            {"Descr1", u"Fattura §NumDoc§"_s},
+                                            {"Memo1", u"In allegato la fattura."_s},
+                                            {"Descr3", u"Sollecito"_s},
+                                            {"Memo3", u"Le ricordiamo la fattura."_s}});
     const struct
     {
         const char *valore;

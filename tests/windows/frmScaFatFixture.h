@@ -9,6 +9,7 @@
 #include "ui_common/controlli.h"
 #include "windows/frmScaFat.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
@@ -111,6 +112,14 @@ protected:
     static QString label(FinestraSelezioneFatture *frm, const QString &nome, int i)
     {
         return qobject_cast<QLabel *>(frm->controllo(nome, i))->text();
+    }
+    /// The items of a drop-down list.
+    static QStringList voci(QComboBox *c)
+    {
+        QStringList v;
+        for (int i = 0; i < c->count(); ++i)
+            v << c->itemText(i);
+        return v;
     }
 
     TeldoxAiutoFinto libreria;
