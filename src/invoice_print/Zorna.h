@@ -110,6 +110,35 @@ protected:
     void mgSimb_GetValore(const QString &pvCampo, Variant &valore, qint32 &plErr,
                           QString &psDesErr);
 
+    // --- Footer values of the header (Zorna_totali.cpp, Zorna_scadenze.cpp, Zorna_copie.cpp) --
+    // Groups of the header values that follow the footer calculation. Each writes every one of
+    // its names into CampiTesta on every copy, so nothing of an earlier invoice stays.
+
+    /// Litres and deposits reset (every slot an earlier copy wrote, also beyond 20), the footer
+    /// totals with the two variants without stamp duty, the goods totals after each discount
+    /// step, the amount to pay (less the VAT under split payment with TotPagareSplit), the
+    /// free-goods legends.
+    void ElabCampiTotali();
+    /// Withholding rate, share, base, amount, their texts and description; the total in the
+    /// other currency of the lira/euro pair; the currency symbol; the payment discount and the
+    /// VAT code lists behind "T_Iva" and "T_ScPa"; the pension fund.
+    void ElabCampiRitenuta();
+    /// The withholding description from a template: "§PercRit§" and "§PercSuImpon§" (up to three
+    /// decimals), "§SuPercTesto§" ("" for a share of 100, else "sul <share>% dell'imponibile"),
+    /// "§RitAcc§" and "§TotImpon§" (the currency's decimals).
+    QString CompRitAccDescr(const QString &psRitAccDescr, double pdPercRit, double pdPercSuImpon,
+                            double pdRitAcc, double pdTotImpRitAcc) const;
+    /// The copy's due-date table (CalcolaTabScadenze) and T_NumSpeseScad, T_ScadTutte (every
+    /// due date of an amount other than 0 through the template TestoScadTutte) and
+    /// T_ScadNumero.
+    void ElabCampiScadenze();
+    /// T_NumCopieTot and T_NumCopieCor.
+    void ElabCampiCopie();
+    /// StaIvaPerCassaCorpo, TestoIvaPerCassa and T_IvaPerCassa.
+    void ElabCampiIvaPerCassa();
+    QString StaIvaPerCassaCorpo = QStringLiteral("N"); ///< "S": the invoice is under VAT for cash
+    QString TestoIvaPerCassa; ///< its legend, "" when not under VAT for cash
+
     /// The header query of the current invoice: its related master data.
     void PrepSqlTestata(QString &psSql);
     /// The line query of the current invoice: lines, size levels, articles, VAT codes.
@@ -179,16 +208,6 @@ protected:
     qint16 NumCodiciIvaPiede = 0;  ///< their number
     QStringList CodiciIvaScoPag;   ///< codes of the rows with a payment-discount base, from 1
     qint16 NumCodiciIvaScoPag = 0; ///< their number
-    /// The invoice's due dates, rows 1 to NumScadenze (element 0 unused).
-    struct TabellaScadenze
-    {
-        qint16 NumScadenze = 0;
-        QList<vb::Date> DataScad;
-        QList<double> Importo;
-    };
-    TabellaScadenze TabScadenze;
-    qint16 NumSpeseScad = 0; ///< due dates that carry a bill-stamp charge
-    QList<double> SpeseScad; ///< the charge of each, from element 1
 
     // --- The printing of a copy -------------------------------------------------------------
     // The currency of the copy (set before the header values).
