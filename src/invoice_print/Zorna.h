@@ -110,32 +110,55 @@ protected:
     void mgSimb_GetValore(const QString &pvCampo, Variant &valore, qint32 &plErr,
                           QString &psDesErr);
 
-    // --- Footer values of the header (Zorna_totali.cpp, Zorna_scadenze.cpp, Zorna_copie.cpp) --
-    // Groups of the header values that follow the footer calculation. Each writes every one of
-    // its names into CampiTesta on every copy, so nothing of an earlier invoice stays.
-
+    // --- Header values of a copy (Zorna_testa.cpp and a file per group) ---------------------
+    /// Computes every header and footer value of the current copy into CampiTesta and the
+    /// members below, group after group in a fixed order; the footer calculation's errors join
+    /// the run's list. Anything else raised leaves it at once, the values written so far kept.
+    void ElabCampiTesta();
+    // The groups, in the loader's order. Each writes its own names on every copy, so nothing of
+    // an earlier invoice stays. Those of the customer and co-holders
+    // (Zorna_testa_cliente.cpp) write nothing yet: they are filled by their own work.
+    /// Prefix, number (also simulated in a pre-print), self-billing mark, declaration of
+    /// intent, prices-include-VAT flag, suspended-VAT or split-payment message.
+    virtual void ElabTestaDocumento();
+    /// Customer code, customer and address blocks, legal form and names.
+    virtual void ElabTestaCliente();
+    /// Carrier, terms of delivery, goods appearance, transport and its reason.
+    virtual void ElabTestaVettore();
+    /// Note, VAT number with its country, e-invoice codes, pick-up and transport start.
+    virtual void ElabTestaNoteFE();
+    /// The footer calculation of the invoice, its errors into the run's list.
+    virtual void CalcolaPiedeTesta();
+    /// Co-holders, their texts and template sections.
+    virtual void ElabTestaCointestatari();
     /// Litres and deposits reset (every slot an earlier copy wrote, also beyond 20), the footer
     /// totals with the two variants without stamp duty, the goods totals after each discount
     /// step, the amount to pay (less the VAT under split payment with TotPagareSplit), the
-    /// free-goods legends.
-    void ElabCampiTotali();
+    /// free-goods legends (Zorna_totali.cpp).
+    virtual void ElabTestaTotali();
     /// Withholding rate, share, base, amount, their texts and description; the total in the
     /// other currency of the lira/euro pair; the currency symbol; the payment discount and the
-    /// VAT code lists behind "T_Iva" and "T_ScPa"; the pension fund.
-    void ElabCampiRitenuta();
+    /// VAT code lists behind "T_Iva" and "T_ScPa"; the pension fund (Zorna_totali.cpp).
+    virtual void ElabTestaRitenuta();
+    /// The copy's due-date table (CalcolaTabScadenze) and T_NumSpeseScad, T_ScadTutte (every
+    /// due date of an amount other than 0 through the template TestoScadTutte) and
+    /// T_ScadNumero (Zorna_scadenze.cpp).
+    virtual void ElabTestaScadenze();
+    /// T_NumCopieTot and T_NumCopieCor (Zorna_copie.cpp).
+    virtual void ElabTestaCopie();
+    /// Empties the seven final info-line texts.
+    void SvuotaRigheFinali();
+    /// StaIvaPerCassaCorpo, TestoIvaPerCassa and T_IvaPerCassa (Zorna_copie.cpp).
+    virtual void ElabTestaIvaPerCassa();
+    /// Adds the footer calculation's errors to the run's list and to both its counters.
+    void AccodaErroriPiede();
+
+    // Helpers of the footer groups (Zorna_totali.cpp, Zorna_scadenze.cpp, Zorna_copie.cpp).
     /// The withholding description from a template: "§PercRit§" and "§PercSuImpon§" (up to three
     /// decimals), "§SuPercTesto§" ("" for a share of 100, else "sul <share>% dell'imponibile"),
     /// "§RitAcc§" and "§TotImpon§" (the currency's decimals).
     QString CompRitAccDescr(const QString &psRitAccDescr, double pdPercRit, double pdPercSuImpon,
                             double pdRitAcc, double pdTotImpRitAcc) const;
-    /// The copy's due-date table (CalcolaTabScadenze) and T_NumSpeseScad, T_ScadTutte (every
-    /// due date of an amount other than 0 through the template TestoScadTutte) and
-    /// T_ScadNumero.
-    void ElabCampiScadenze();
-    /// T_NumCopieTot and T_NumCopieCor.
-    void ElabCampiCopie();
-    /// StaIvaPerCassaCorpo, TestoIvaPerCassa and T_IvaPerCassa.
-    void ElabCampiIvaPerCassa();
     QString StaIvaPerCassaCorpo = QStringLiteral("N"); ///< "S": the invoice is under VAT for cash
     QString TestoIvaPerCassa; ///< its legend, "" when not under VAT for cash
 
@@ -152,6 +175,10 @@ protected:
     CollVett &CampiCorpo();
     CollVett &CampiPiede();
     CollVett &UltNumPreStampa();
+    /// Writes a header ("T_") or line ("C_", "L_") value with its type code (2 Integer,
+    /// 5 Double, 6 Currency, 7 Date, 8 String), which the look-up hands on with the value.
+    void ScriviTesta(const QString &nome, int tipo, const Variant &valore);
+    void ScriviCorpo(const QString &nome, int tipo, const Variant &valore);
     /// The print job of the run (prepared by the run, released at its end).
     std::shared_ptr<LavoroStampa> mgStampa;
     /// The expression evaluator, a new one at every run.

@@ -1,5 +1,4 @@
 #include "invoice_print/Zorna.h"
-#include "suite/util/CollVett.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -9,16 +8,16 @@ constexpr int TipoTesto = 8;
 
 } // namespace
 
-void Zorna::ElabCampiCopie()
+void Zorna::ElabTestaCopie()
 {
     // Whole numbers under the text type code: the print-module engine receives them as text.
-    CampiTesta().ScriviVar(u"T_NumCopieTot"_s, TipoTesto, true, Variant(oiNumCopie));
-    CampiTesta().ScriviVar(u"T_NumCopieCor"_s, TipoTesto, true, Variant(miCopia));
+    ScriviTesta(u"T_NumCopieTot"_s, TipoTesto, Variant(oiNumCopie));
+    ScriviTesta(u"T_NumCopieCor"_s, TipoTesto, Variant(miCopia));
 }
 
-void Zorna::ElabCampiIvaPerCassa()
+void Zorna::ElabTestaIvaPerCassa()
 {
     StaIvaPerCassaCorpo = StaIvaPerCassa(mbSplitPayment);
     TestoIvaPerCassa = LegendaIvaPerCassa(StaIvaPerCassaCorpo);
-    CampiTesta().ScriviVar(u"T_IvaPerCassa"_s, TipoTesto, true, Variant(TestoIvaPerCassa));
+    ScriviTesta(u"T_IvaPerCassa"_s, TipoTesto, Variant(TestoIvaPerCassa));
 }

@@ -1,6 +1,5 @@
 #include "invoice_print/Zorna.h"
 #include "invoice_print/testiScadenze.h"
-#include "suite/util/CollVett.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -10,11 +9,10 @@ constexpr int TipoIntero = 2, TipoTesto = 8;
 
 } // namespace
 
-void Zorna::ElabCampiScadenze()
+void Zorna::ElabTestaScadenze()
 {
-    CollVett &campi = CampiTesta();
     CalcolaTabScadenze(NumDecMoneta, mbSplitPayment);
-    campi.ScriviVar(u"T_NumSpeseScad"_s, TipoIntero, true, Variant(miNumBolliScad));
+    ScriviTesta(u"T_NumSpeseScad"_s, TipoIntero, Variant(miNumBolliScad));
 
     // The due dates on one line: a due date of amount 0 is left out but still counted.
     const bool conSpese = miNumBolliScad >= 1;
@@ -35,6 +33,6 @@ void Zorna::ElabCampiScadenze()
         elenco = msTestoScadTutteInt + elenco.mid(msSeparScad.size());
 
     const bool contate = miScadNum >= 0;
-    campi.ScriviVar(u"T_ScadTutte"_s, TipoTesto, true, Variant(contate ? elenco : QString()));
-    campi.ScriviVar(u"T_ScadNumero"_s, TipoIntero, true, Variant(contate ? miScadNum : qint16(0)));
+    ScriviTesta(u"T_ScadTutte"_s, TipoTesto, Variant(contate ? elenco : QString()));
+    ScriviTesta(u"T_ScadNumero"_s, TipoIntero, Variant(contate ? miScadNum : qint16(0)));
 }

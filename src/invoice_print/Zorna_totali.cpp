@@ -35,79 +35,76 @@ int slotCauzioni(const CollVett &campi)
 
 } // namespace
 
-void Zorna::ElabCampiTotali()
+void Zorna::ElabTestaTotali()
 {
-    CollVett &campi = CampiTesta();
+    const CollVett &campi = CampiTesta();
     const UtilGenerali &u = UtilGenerali::istanza();
     const scCalcPiedeFat &piede = mgCalcPiede();
-    const auto scrivi = [&](const QString &nome, int tipo, const Variant &valore) {
-        campi.ScriviVar(nome, tipo, true, valore);
-    };
 
-    scrivi(u"T_TotLitri"_s, TipoDouble, Variant(0));
+    ScriviTesta(u"T_TotLitri"_s, TipoDouble, Variant(0));
     const int slot = slotCauzioni(campi);
     for (int n = 1; n <= slot; ++n) {
         const QString i = QString::number(n);
-        scrivi(u"T_CauzDescr"_s + i, TipoTesto, Variant(QString()));
+        ScriviTesta(u"T_CauzDescr"_s + i, TipoTesto, Variant(QString()));
         for (const char16_t *famiglia : FamiglieCauzione)
             if (QStringView(famiglia) != u"T_CauzDescr")
-                scrivi(QString::fromUtf16(famiglia) + i, TipoDouble, Variant(0));
+                ScriviTesta(QString::fromUtf16(famiglia) + i, TipoDouble, Variant(0));
     }
-    scrivi(u"T_CauzTot"_s, TipoDouble, Variant(0));
-    scrivi(u"T_CauzTotNeg"_s, TipoDouble, Variant(0));
+    ScriviTesta(u"T_CauzTot"_s, TipoDouble, Variant(0));
+    ScriviTesta(u"T_CauzTotNeg"_s, TipoDouble, Variant(0));
 
     // The two variants without stamp duty are asymmetric: the stamps are in the exempt total
     // when they count as exempt, and otherwise taken off the goods total.
-    scrivi(u"T_TotMerce"_s, TipoValuta, Variant(piede.odTotMerce));
-    scrivi(u"T_TotMerceNoBolli"_s, TipoValuta,
-           Variant(piede.obBolliEsenti ? piede.odTotMerce : piede.odTotMerce - piede.odTotBolli));
-    scrivi(u"T_TotEsente"_s, TipoValuta, Variant(piede.odTotEsente));
-    scrivi(u"T_TotEsenteNoBolli"_s, TipoValuta,
-           Variant(piede.obBolliEsenti ? piede.odTotEsente - piede.odTotBolli : piede.odTotEsente));
+    ScriviTesta(u"T_TotMerce"_s, TipoValuta, Variant(piede.odTotMerce));
+    ScriviTesta(
+        u"T_TotMerceNoBolli"_s, TipoValuta,
+        Variant(piede.obBolliEsenti ? piede.odTotMerce : piede.odTotMerce - piede.odTotBolli));
+    ScriviTesta(u"T_TotEsente"_s, TipoValuta, Variant(piede.odTotEsente));
+    ScriviTesta(
+        u"T_TotEsenteNoBolli"_s, TipoValuta,
+        Variant(piede.obBolliEsenti ? piede.odTotEsente - piede.odTotBolli : piede.odTotEsente));
 
     for (qint16 i = 1; i <= 10; ++i) {
         const QString n = QString::number(i);
         if (i > piede.oiNumSconti) {
-            scrivi(u"T_TotMerceSc_"_s + n, TipoValuta, Variant(0));
-            scrivi(u"T_TotMerceStrSc_"_s + n, TipoTesto, Variant(QString()));
+            ScriviTesta(u"T_TotMerceSc_"_s + n, TipoValuta, Variant(0));
+            ScriviTesta(u"T_TotMerceStrSc_"_s + n, TipoTesto, Variant(QString()));
         } else {
             const double totale = piede.odTotMerceSco(i);
-            scrivi(u"T_TotMerceSc_"_s + n, TipoValuta, Variant(totale));
-            scrivi(u"T_TotMerceStrSc_"_s + n, TipoTesto,
-                   Variant(u.FormattaValore(Variant(totale), FormatoMoneta)));
+            ScriviTesta(u"T_TotMerceSc_"_s + n, TipoValuta, Variant(totale));
+            ScriviTesta(u"T_TotMerceStrSc_"_s + n, TipoTesto,
+                        Variant(u.FormattaValore(Variant(totale), FormatoMoneta)));
         }
     }
-    scrivi(u"T_TotMerce_Ind"_s, TipoIntero, Variant(piede.oiNumSconti));
+    ScriviTesta(u"T_TotMerce_Ind"_s, TipoIntero, Variant(piede.oiNumSconti));
 
-    scrivi(u"T_TotSpese"_s, TipoValuta, Variant(piede.odTotSpese));
-    scrivi(u"T_TotImpOmaggi"_s, TipoValuta, Variant(piede.odTotImpOmaggi));
-    scrivi(u"T_TotFattura"_s, TipoValuta, Variant(piede.odTotFattura));
-    scrivi(u"T_TotImponibile"_s, TipoValuta, Variant(piede.odTotImponibile));
-    scrivi(u"T_TotIva"_s, TipoValuta, Variant(piede.odTotIva));
-    scrivi(u"T_TotBolli"_s, TipoValuta, Variant(piede.odTotBolli));
-    scrivi(u"T_Abbuono"_s, TipoValuta, Variant(piede.odAbbuono));
-    scrivi(u"T_Acconto"_s, TipoValuta, Variant(piede.odAcconto));
-    scrivi(u"T_Omaggio"_s, TipoValuta, Variant(piede.odTotOmaggi));
-    scrivi(u"T_TotPagare"_s, TipoValuta, Variant(piede.odTotPagare));
+    ScriviTesta(u"T_TotSpese"_s, TipoValuta, Variant(piede.odTotSpese));
+    ScriviTesta(u"T_TotImpOmaggi"_s, TipoValuta, Variant(piede.odTotImpOmaggi));
+    ScriviTesta(u"T_TotFattura"_s, TipoValuta, Variant(piede.odTotFattura));
+    ScriviTesta(u"T_TotImponibile"_s, TipoValuta, Variant(piede.odTotImponibile));
+    ScriviTesta(u"T_TotIva"_s, TipoValuta, Variant(piede.odTotIva));
+    ScriviTesta(u"T_TotBolli"_s, TipoValuta, Variant(piede.odTotBolli));
+    ScriviTesta(u"T_Abbuono"_s, TipoValuta, Variant(piede.odAbbuono));
+    ScriviTesta(u"T_Acconto"_s, TipoValuta, Variant(piede.odAcconto));
+    ScriviTesta(u"T_Omaggio"_s, TipoValuta, Variant(piede.odTotOmaggi));
+    ScriviTesta(u"T_TotPagare"_s, TipoValuta, Variant(piede.odTotPagare));
     if (mbTotPagareSplit)
-        scrivi(u"T_TotPagare"_s, TipoValuta,
-               Variant(mbSplitPayment ? piede.odTotPagare - piede.odTotIva : piede.odTotPagare));
+        ScriviTesta(
+            u"T_TotPagare"_s, TipoValuta,
+            Variant(mbSplitPayment ? piede.odTotPagare - piede.odTotIva : piede.odTotPagare));
 
-    scrivi(u"T_DesOmaggio1"_s, TipoTesto,
-           Variant(piede.obOmaSIvaPres ? u"** = Merce omaggio con addebito di IVA"_s : QString()));
-    scrivi(u"T_DesOmaggio2"_s, TipoTesto,
-           Variant(piede.obOmaTotPres ? u"* = Merce omaggio"_s : QString()));
+    ScriviTesta(
+        u"T_DesOmaggio1"_s, TipoTesto,
+        Variant(piede.obOmaSIvaPres ? u"** = Merce omaggio con addebito di IVA"_s : QString()));
+    ScriviTesta(u"T_DesOmaggio2"_s, TipoTesto,
+                Variant(piede.obOmaTotPres ? u"* = Merce omaggio"_s : QString()));
 }
 
-void Zorna::ElabCampiRitenuta()
+void Zorna::ElabTestaRitenuta()
 {
-    CollVett &campi = CampiTesta();
     const UtilGenerali &u = UtilGenerali::istanza();
     const StatoProgramma &programma = Programma();
     const scCalcPiedeFat &piede = mgCalcPiede();
-    const auto scrivi = [&](const QString &nome, int tipo, const Variant &valore) {
-        campi.ScriviVar(nome, tipo, true, valore);
-    };
     const auto importo = [&](Currency valore) {
         return Variant(u.FormattaValore(Variant(valore), FormatoMoneta));
     };
@@ -117,38 +114,38 @@ void Zorna::ElabCampiRitenuta()
     double aliquota = codice, quota = 100;
     if (ConfrontaValori(Variant(codice), Variant(100), -8) != -1)
         ScomponiPercRitenuta(codice, aliquota, quota);
-    scrivi(u"T_PercRitAcc"_s, TipoDouble, Variant(aliquota));
-    scrivi(u"T_PercSuImpon"_s, TipoDouble, Variant(quota));
-    scrivi(u"T_ImponRitAcc"_s, TipoValuta, Variant(piede.odTotImpRitAccEff));
-    scrivi(u"T_RitAcc"_s, TipoValuta, Variant(piede.odRitAcc));
-    scrivi(u"T_ImponRitAccS"_s, TipoTesto, importo(piede.odTotImpRitAccEff));
-    scrivi(u"T_RitAccS"_s, TipoTesto, importo(piede.odRitAcc));
-    scrivi(u"T_RitAccDescr"_s, TipoTesto,
-           Variant(CompRitAccDescr(msRitAccDescr, aliquota, quota, piede.odRitAcc.toDouble(),
-                                   piede.odTotImpRitAccEff.toDouble())));
+    ScriviTesta(u"T_PercRitAcc"_s, TipoDouble, Variant(aliquota));
+    ScriviTesta(u"T_PercSuImpon"_s, TipoDouble, Variant(quota));
+    ScriviTesta(u"T_ImponRitAcc"_s, TipoValuta, Variant(piede.odTotImpRitAccEff));
+    ScriviTesta(u"T_RitAcc"_s, TipoValuta, Variant(piede.odRitAcc));
+    ScriviTesta(u"T_ImponRitAccS"_s, TipoTesto, importo(piede.odTotImpRitAccEff));
+    ScriviTesta(u"T_RitAccS"_s, TipoTesto, importo(piede.odRitAcc));
+    ScriviTesta(u"T_RitAccDescr"_s, TipoTesto,
+                Variant(CompRitAccDescr(msRitAccDescr, aliquota, quota, piede.odRitAcc.toDouble(),
+                                        piede.odTotImpRitAccEff.toDouble())));
 
     // The total in the other currency of the lira/euro pair; the euro is tested first.
     const QString moneta = valoreSelezione(u"Moneta"_s).toText();
     if (moneta.compare(programma.sCodEuro, Qt::CaseInsensitive) == 0) {
-        scrivi(u"T_PariEuroLireDes"_s, TipoTesto, Variant(u"Pari Lire:"_s));
-        scrivi(u"T_PariEuroLire"_s, TipoTesto,
-               Variant(u.FormattaValore(
-                   Variant(ConvertiDaEuro(Variant(piede.odTotFattura), false, true)),
-                   programma.FormatoLira)));
+        ScriviTesta(u"T_PariEuroLireDes"_s, TipoTesto, Variant(u"Pari Lire:"_s));
+        ScriviTesta(u"T_PariEuroLire"_s, TipoTesto,
+                    Variant(u.FormattaValore(
+                        Variant(ConvertiDaEuro(Variant(piede.odTotFattura), false, true)),
+                        programma.FormatoLira)));
     } else if (moneta.compare(programma.sCodLira, Qt::CaseInsensitive) == 0) {
-        scrivi(u"T_PariEuroLireDes"_s, TipoTesto, Variant(u"Pari Euro:"_s));
-        scrivi(u"T_PariEuroLire"_s, TipoTesto,
-               Variant(u.FormattaValore(
-                   Variant(ConvertiDaLire(Variant(piede.odTotFattura), false, true)),
-                   programma.FormatoEuro)));
+        ScriviTesta(u"T_PariEuroLireDes"_s, TipoTesto, Variant(u"Pari Euro:"_s));
+        ScriviTesta(u"T_PariEuroLire"_s, TipoTesto,
+                    Variant(u.FormattaValore(
+                        Variant(ConvertiDaLire(Variant(piede.odTotFattura), false, true)),
+                        programma.FormatoEuro)));
     } else {
-        scrivi(u"T_PariEuroLireDes"_s, TipoTesto, Variant(QString()));
-        scrivi(u"T_PariEuroLire"_s, TipoTesto, Variant(QString()));
+        ScriviTesta(u"T_PariEuroLireDes"_s, TipoTesto, Variant(QString()));
+        ScriviTesta(u"T_PariEuroLire"_s, TipoTesto, Variant(QString()));
     }
 
-    scrivi(u"T_SimbMon"_s, TipoTesto, Variant(SimboloMoneta));
-    scrivi(u"T_PercScoPag"_s, TipoValuta, Variant(piede.odScontoPag));
-    scrivi(u"T_ApplScoPag"_s, TipoTesto, Variant(piede.obApplScontoPag ? u"S"_s : u"N"_s));
+    ScriviTesta(u"T_SimbMon"_s, TipoTesto, Variant(SimboloMoneta));
+    ScriviTesta(u"T_PercScoPag"_s, TipoValuta, Variant(piede.odScontoPag));
+    ScriviTesta(u"T_ApplScoPag"_s, TipoTesto, Variant(piede.obApplScontoPag ? u"S"_s : u"N"_s));
 
     // The VAT codes behind the "T_Iva" and "T_ScPa" families, from element 1.
     CodiciIvaPiede = {QString()};
@@ -164,15 +161,15 @@ void Zorna::ElabCampiRitenuta()
     const bool conPerc = piede.ouPercCassaPrev != Currency();
     const bool conImporto =
         conPerc || ConfrontaValori(Variant(piede.ouTotCassaPrev), Variant(0), -8) != 0;
-    scrivi(u"T_PercCassaPrev"_s, TipoTesto,
-           conPerc ? Variant(piede.ouPercCassaPrev) : Variant(QString()));
-    scrivi(
+    ScriviTesta(u"T_PercCassaPrev"_s, TipoTesto,
+                conPerc ? Variant(piede.ouPercCassaPrev) : Variant(QString()));
+    ScriviTesta(
         u"T_PercCassaPrevS"_s, TipoTesto,
         Variant(conPerc ? u.FormattaValore(Variant(piede.ouPercCassaPrev), u"0.^^"_s) : QString()));
-    scrivi(u"T_TotCassaPrev"_s, TipoTesto,
-           conImporto ? Variant(piede.ouTotCassaPrev) : Variant(QString()));
-    scrivi(u"T_TotCassaPrevS"_s, TipoTesto,
-           conImporto ? importo(piede.ouTotCassaPrev) : Variant(QString()));
+    ScriviTesta(u"T_TotCassaPrev"_s, TipoTesto,
+                conImporto ? Variant(piede.ouTotCassaPrev) : Variant(QString()));
+    ScriviTesta(u"T_TotCassaPrevS"_s, TipoTesto,
+                conImporto ? importo(piede.ouTotCassaPrev) : Variant(QString()));
 }
 
 QString Zorna::CompRitAccDescr(const QString &psRitAccDescr, double pdPercRit, double pdPercSuImpon,

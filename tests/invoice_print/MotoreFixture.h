@@ -19,6 +19,8 @@ class ZornaProva : public Zorna
 {
 public:
     using Zorna::AccodaErrore;
+    using Zorna::AccodaErroriPiede;
+    using Zorna::CalcolaPiedeTesta;
     using Zorna::CampiCorpo;
     using Zorna::CampiPiede;
     using Zorna::CampiTesta;
@@ -28,19 +30,25 @@ public:
     using Zorna::CompRitAccDescr;
     using Zorna::ControllaDettaglio;
     using Zorna::ControllaTestata;
-    using Zorna::ElabCampiCopie;
-    using Zorna::ElabCampiIvaPerCassa;
-    using Zorna::ElabCampiRitenuta;
-    using Zorna::ElabCampiScadenze;
-    using Zorna::ElabCampiTotali;
+    using Zorna::ElabCampiTesta;
+    using Zorna::ElabTestaCopie;
+    using Zorna::ElabTestaDocumento;
+    using Zorna::ElabTestaIvaPerCassa;
+    using Zorna::ElabTestaNoteFE;
+    using Zorna::ElabTestaRitenuta;
+    using Zorna::ElabTestaScadenze;
+    using Zorna::ElabTestaTotali;
+    using Zorna::ElabTestaVettore;
     using Zorna::ElencoCampiControllato;
     using Zorna::EsisteCampoRs;
+    using Zorna::FlagPrezziIvati;
     using Zorna::FormatoMoneta;
     using Zorna::LeggiTabScadenze;
     using Zorna::mbAutofattura;
     using Zorna::mbCambioApplicato;
     using Zorna::mbFineCorpo;
     using Zorna::mbLogCancNumDoc;
+    using Zorna::mbMemTargaVet;
     using Zorna::mbMovMagazzino;
     using Zorna::mbRaggruppaDdt;
     using Zorna::mbRiepilogativa;
@@ -50,6 +58,7 @@ public:
     using Zorna::mdBolliScad;
     using Zorna::mdScadImporto;
     using Zorna::mdScadImportoEuro;
+    using Zorna::MessaggioIva;
     using Zorna::mgCalcPiede;
     using Zorna::mgRecordset;
     using Zorna::mgSimb_EDefinito;
@@ -89,6 +98,7 @@ public:
     using Zorna::msTestoScadTutteInt;
     using Zorna::msTipoOpCausale;
     using Zorna::msTitoloStampa;
+    using Zorna::msTraspVetSta;
     using Zorna::mtScadData;
     using Zorna::mtScadDataLimAnt;
     using Zorna::mvSotAgg;
@@ -103,8 +113,12 @@ public:
     using Zorna::PrepSqlSpese;
     using Zorna::PrepSqlTestata;
     using Zorna::RigaPari;
+    using Zorna::RigheFinali;
+    using Zorna::ScriviCorpo;
+    using Zorna::ScriviTesta;
     using Zorna::SimboloMoneta;
     using Zorna::StaIvaPerCassaCorpo;
+    using Zorna::TestoDichIntenti;
     using Zorna::TestoIvaPerCassa;
     using Zorna::TipoRigaCorpo;
     using Zorna::UltNumPreStampa;

@@ -45,7 +45,7 @@ protected:
         motore.mgRecordset().ChiudiTutti();
         apriSelezione();
         apriTestata();
-        motore.ElabCampiIvaPerCassa();
+        motore.ElabTestaIvaPerCassa();
     }
 
     QString legenda() { return motore.CampiTesta().LeggiVar(u"T_IvaPerCassa"_s).toText(); }
@@ -147,7 +147,7 @@ TEST_F(ZornaIvaPerCassa, EveryCopyShowsItsNumber)
     motore.oiNumCopie = 3;
     for (qint16 copia = 1; copia <= 3; ++copia) {
         motore.miCopia = copia;
-        motore.ElabCampiCopie();
+        motore.ElabTestaCopie();
         const CollVett &campi = motore.CampiTesta();
         EXPECT_EQ(u"3"_s, campi.LeggiVar(u"T_NumCopieTot"_s).toText());
         EXPECT_EQ(QString::number(copia), campi.LeggiVar(u"T_NumCopieCor"_s).toText());

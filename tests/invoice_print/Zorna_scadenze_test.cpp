@@ -52,7 +52,7 @@ protected:
     void elabora()
     {
         apriSelezione();
-        motore.ElabCampiScadenze();
+        motore.ElabTestaScadenze();
     }
 
     QString testo(const QString &nome) { return motore.CampiTesta().LeggiVar(nome).toText(); }

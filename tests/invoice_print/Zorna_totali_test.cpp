@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ZornaTotali, WithoutDiscountStepsEveryStepIsZeroAndEmpty)
 {
-    motore.ElabCampiTotali();
+    motore.ElabTestaTotali();
 
     EXPECT_EQ(0, valore(u"T_TotMerce_Ind"_s).toLong());
     EXPECT_EQ(2, tipo(u"T_TotMerce_Ind"_s));
@@ -61,7 +61,7 @@ TEST_F(ZornaTotali, ThreeDiscountStepsFillTheFirstThreeOnly)
 {
     AccessoPiedeProva::impostaTotMerceSco(piede(), {1000, 900, 1234.5});
 
-    motore.ElabCampiTotali();
+    motore.ElabTestaTotali();
 
     EXPECT_EQ(3, valore(u"T_TotMerce_Ind"_s).toLong());
     EXPECT_EQ(1000.0, numero(u"T_TotMerceSc_1"_s));
@@ -87,7 +87,7 @@ TEST_F(ZornaTotali, TheVariantsWithoutStampsDependOnExemptStamps)
     };
     for (const Caso &c : {Caso{false, 98, 30}, Caso{true, 100, 28}}) {
         piede().obBolliEsenti = c.esenti;
-        motore.ElabCampiTotali();
+        motore.ElabTestaTotali();
         EXPECT_EQ(cur(100), valore(u"T_TotMerce"_s).toCurrency());
         EXPECT_EQ(cur(c.merceNoBolli), valore(u"T_TotMerceNoBolli"_s).toCurrency()) << c.esenti;
         EXPECT_EQ(cur(30), valore(u"T_TotEsente"_s).toCurrency());
@@ -111,7 +111,7 @@ TEST_F(ZornaTotali, TheAmountToPayOfASplitPaymentInvoice)
     for (const Caso &c : casi) {
         motore.mbSplitPayment = c.split;
         motore.mbTotPagareSplit = c.opzione;
-        motore.ElabCampiTotali();
+        motore.ElabTestaTotali();
         EXPECT_EQ(cur(c.atteso), valore(u"T_TotPagare"_s).toCurrency())
             << c.split << " " << c.opzione;
         EXPECT_EQ(cur(22), valore(u"T_TotIva"_s).toCurrency());
@@ -120,13 +120,13 @@ TEST_F(ZornaTotali, TheAmountToPayOfASplitPaymentInvoice)
 
 TEST_F(ZornaTotali, TheFreeGoodsLegends)
 {
-    motore.ElabCampiTotali();
+    motore.ElabTestaTotali();
     EXPECT_EQ(QString(), testo(u"T_DesOmaggio1"_s));
     EXPECT_EQ(QString(), testo(u"T_DesOmaggio2"_s));
 
     piede().obOmaSIvaPres = true;
     piede().obOmaTotPres = true;
-    motore.ElabCampiTotali();
+    motore.ElabTestaTotali();
     EXPECT_EQ(u"** = Merce omaggio con addebito di IVA"_s, testo(u"T_DesOmaggio1"_s));
     EXPECT_EQ(u"* = Merce omaggio"_s, testo(u"T_DesOmaggio2"_s));
 }
@@ -145,7 +145,7 @@ TEST_F(ZornaTotali, EveryDepositSlotOfAnEarlierCopyIsReset)
     campi.ScriviVar(u"T_CauzTotNeg"_s, 5, true, Variant(4.0));
     campi.ScriviVar(u"T_TotLitri"_s, 5, true, Variant(12.5));
 
-    motore.ElabCampiTotali();
+    motore.ElabTestaTotali();
 
     for (int n = 1; n <= 22; ++n) {
         const QString i = QString::number(n);
@@ -180,7 +180,7 @@ TEST_F(ZornaTotali, TheWithholdingCodeAndItsDescription)
     piede().odRitAcc = cur(200);
     for (const Caso &c : casi) {
         fattura(c.codice);
-        motore.ElabCampiRitenuta();
+        motore.ElabTestaRitenuta();
         EXPECT_DOUBLE_EQ(c.aliquota, numero(u"T_PercRitAcc"_s)) << c.codice;
         EXPECT_DOUBLE_EQ(c.quota, numero(u"T_PercSuImpon"_s)) << c.codice;
         EXPECT_EQ(5, tipo(u"T_PercRitAcc"_s));
@@ -228,7 +228,7 @@ TEST_F(ZornaTotali, TheTotalInTheOtherCurrency)
     };
     for (const Caso &c : casi) {
         fattura(0, c.moneta);
-        motore.ElabCampiRitenuta();
+        motore.ElabTestaRitenuta();
         EXPECT_EQ(c.descrizione, testo(u"T_PariEuroLireDes"_s)) << c.moneta.toStdString();
         EXPECT_EQ(c.importo, testo(u"T_PariEuroLire"_s)) << c.moneta.toStdString();
     }
@@ -249,7 +249,7 @@ TEST_F(ZornaTotali, ThePensionFundTexts)
     for (const Caso &c : casi) {
         piede().ouPercCassaPrev = cur(c.perc);
         piede().ouTotCassaPrev = cur(c.importo);
-        motore.ElabCampiRitenuta();
+        motore.ElabTestaRitenuta();
         EXPECT_EQ(c.percS, testo(u"T_PercCassaPrev"_s)) << c.perc << " " << c.importo;
         EXPECT_EQ(c.percS, testo(u"T_PercCassaPrevS"_s)) << c.perc << " " << c.importo;
         EXPECT_EQ(c.importo != 0 ? u"40"_s : QString(), testo(u"T_TotCassaPrev"_s));
@@ -268,7 +268,7 @@ TEST_F(ZornaTotali, TheVatCodeListsAndThePaymentDiscount)
     ive.odBaseScoPagam(u"10"_s, cur(50));
     piede().odScontoPag = cur(2);
 
-    motore.ElabCampiRitenuta();
+    motore.ElabTestaRitenuta();
 
     EXPECT_EQ(3, motore.NumCodiciIvaPiede);
     EXPECT_EQ((QStringList{QString(), u"22"_s, u"10"_s, u"ES"_s}), motore.CodiciIvaPiede);
@@ -287,7 +287,7 @@ TEST_F(ZornaTotali, TheVatCodeListsAndThePaymentDiscount)
 
     ive.odBaseScoPagam(u"10"_s, Currency());
     piede().obApplScontoPag = true;
-    motore.ElabCampiRitenuta();
+    motore.ElabTestaRitenuta();
     EXPECT_EQ(0, motore.NumCodiciIvaScoPag);
     EXPECT_EQ(u"S"_s, testo(u"T_ApplScoPag"_s));
 }
