@@ -123,6 +123,9 @@ public:
     using Zorna::TipoRigaCorpo;
     using Zorna::UltNumPreStampa;
 
+    /// The copy's currency as the printing of a copy sets it for the euro (two decimals, mask
+    /// "#,##0.00", "€") and the run's default templates of the withholding and the due dates.
+    void copiaInEuro();
     /// Opens a query of the company database under a key of the engine.
     QString apri(const QString &sql, int tipo = GestRecordset::TipoDynaset);
     /// The registration numbers of the rows of the selection opened from sql.

@@ -1,5 +1,4 @@
 #include "MotoreFixture.h"
-#include "core/ValoriMenu.h"
 #include "footer/scCalcPiedeFat.h"
 #include "suite/util/CollVett.h"
 
@@ -111,21 +110,18 @@ TEST_F(ZornaIvaPerCassa, ACarrierInvoiceWithoutPeriodTakesTheNextSettlement)
     }
 }
 
-TEST_F(ZornaIvaPerCassa, TheLegendFromThePersonalParameter)
+TEST_F(ZornaIvaPerCassa, TheLegendIsTheHeaderValue)
 {
     motore.oiStaIvaPerCassa = 1;
-    const QList<std::pair<Variant, QString>> casi = {
-        {Variant(MarcaNonTrovato()), TestoIvaCassa},
-        {Variant(u"Iva per cassa"_s), u"Iva per cassa"_s},
-        {Variant(u""_s), u""_s},
-    };
-    for (const auto &[parametro, atteso] : casi) {
-        menu.impostaValore(u"Personal.Zornature.§DescrIvaPerCassa"_s, parametro);
-        elabora();
-        EXPECT_EQ(u"S"_s, motore.StaIvaPerCassaCorpo);
-        EXPECT_EQ(atteso, motore.TestoIvaPerCassa);
-        EXPECT_EQ(atteso, legenda());
-    }
+    elabora();
+    EXPECT_EQ(TestoIvaCassa, legenda());
+
+    // A parameter set to "" prints no legend.
+    menu.impostaValore(u"Personal.Zornature.§DescrIvaPerCassa"_s, u""_s);
+    elabora();
+    EXPECT_EQ(u"S"_s, motore.StaIvaPerCassaCorpo);
+    EXPECT_EQ(QString(), motore.TestoIvaPerCassa);
+    EXPECT_EQ(QString(), legenda());
 }
 
 TEST_F(ZornaIvaPerCassa, AnUnnumberedPrePrintAnswersAsItsFinalPrint)

@@ -16,12 +16,7 @@ class ZornaScadenze : public MotoreTest
 protected:
     ZornaScadenze()
     {
-        motore.FormatoMoneta = u"#,##0.00"_s;
-        motore.NumDecMoneta = 2;
-        motore.SimboloMoneta = u"€"_s;
-        motore.msTestoScadTutte = u"§Data§ §ImpScad§"_s;
-        motore.msSeparScad = u"- "_s;
-        motore.msTestoScadSing = u"§ImpScad§"_s;
+        motore.copiaInEuro();
         motore.mgCalcPiede().odTotPagare = Currency::fromDouble(1000);
         tdb.esegui(u"UPDATE FatTest SET DataDoc = '2023-12-10T00:00:00.000', Pagamento = 'BB'"_s);
         pagamento(2);

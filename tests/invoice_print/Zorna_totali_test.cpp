@@ -19,10 +19,7 @@ class ZornaTotali : public MotoreTest
 protected:
     ZornaTotali()
     {
-        motore.FormatoMoneta = u"#,##0.00"_s;
-        motore.NumDecMoneta = 2;
-        motore.msRitAccDescr = u"Ritenuta d'acconto del §PercRit§% §SuPercTesto§"_s;
-        motore.mbTotPagareSplit = true;
+        motore.copiaInEuro();
         apriSelezione();
     }
 
