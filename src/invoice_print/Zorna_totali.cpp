@@ -12,22 +12,24 @@ namespace {
 
 constexpr int TipoIntero = 2, TipoDouble = 5, TipoValuta = 6, TipoTesto = 8;
 
-/// The deposit families of one slot: the description, then the figures of its positive and
-/// negative lines.
-constexpr const char16_t *FamiglieCauzione[] = {u"T_CauzDescr", u"T_CauzQta",    u"T_CauzUni",
-                                                u"T_CauzRig",   u"T_CauzQtaNeg", u"T_CauzUniNeg",
-                                                u"T_CauzRigNeg"};
+/// The figures of a deposit slot (besides its description "T_CauzDescr"): quantity, unit value
+/// and line value of its positive and of its negative lines.
+constexpr const char16_t *CifreCauzione[] = {u"T_CauzQta",    u"T_CauzUni",    u"T_CauzRig",
+                                             u"T_CauzQtaNeg", u"T_CauzUniNeg", u"T_CauzRigNeg"};
 
 /// The number of deposit slots to reset: 20, or more when an earlier copy wrote more.
 int slotCauzioni(const CollVett &campi)
 {
-    int n = 20;
     const auto scritto = [&](int slot) {
-        for (const char16_t *famiglia : FamiglieCauzione)
-            if (campi.Esiste(QString::fromUtf16(famiglia) + QString::number(slot)))
+        const QString n = QString::number(slot);
+        if (campi.Esiste(u"T_CauzDescr"_s + n))
+            return true;
+        for (const char16_t *cifra : CifreCauzione)
+            if (campi.Esiste(QString::fromUtf16(cifra) + n))
                 return true;
         return false;
     };
+    int n = 20;
     while (scritto(n + 1))
         ++n;
     return n;
@@ -37,18 +39,18 @@ int slotCauzioni(const CollVett &campi)
 
 void Zorna::ElabTestaTotali()
 {
-    const CollVett &campi = CampiTesta();
     const UtilGenerali &u = UtilGenerali::istanza();
     const scCalcPiedeFat &piede = mgCalcPiede();
 
     ScriviTesta(u"T_TotLitri"_s, TipoDouble, Variant(0));
-    const int slot = slotCauzioni(campi);
+    // Every slot an earlier copy wrote, also beyond 20: none of another invoice's deposits
+    // may stay on this one.
+    const int slot = slotCauzioni(CampiTesta());
     for (int n = 1; n <= slot; ++n) {
         const QString i = QString::number(n);
         ScriviTesta(u"T_CauzDescr"_s + i, TipoTesto, Variant(QString()));
-        for (const char16_t *famiglia : FamiglieCauzione)
-            if (QStringView(famiglia) != u"T_CauzDescr")
-                ScriviTesta(QString::fromUtf16(famiglia) + i, TipoDouble, Variant(0));
+        for (const char16_t *cifra : CifreCauzione)
+            ScriviTesta(QString::fromUtf16(cifra) + i, TipoDouble, Variant(0));
     }
     ScriviTesta(u"T_CauzTot"_s, TipoDouble, Variant(0));
     ScriviTesta(u"T_CauzTotNeg"_s, TipoDouble, Variant(0));
