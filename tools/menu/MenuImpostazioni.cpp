@@ -3,6 +3,7 @@
 #include "logging.h"
 #include "suite/ini/IniFile.h"
 #include "suite/ini/profile.h"
+#include "suite/menu/NomiSegreti.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +108,7 @@ bool MenuImpostazioni::carica(const QString &cartella, QString *errore)
     m_valori = leggiSezione(valori, SezioneValori);
     m_segreti = leggiSezione(segreti, SezioneSegreti);
     for (auto it = m_valori.begin(); it != m_valori.end();) {
-        if (eSegreto(it.key())) {
+        if (ENomeSegreto(it.key())) {
             qCWarning(lcMenu) << "credenziale in" << nomeFileValori() << "ignorata:" << it.key()
                               << "- va nel file" << nomeFileSegreti();
             it = m_valori.erase(it);
@@ -135,7 +136,7 @@ QString MenuImpostazioni::impostazione(const QString &chiave) const
 
 Variant MenuImpostazioni::leggiValore(const QString &nome, const Variant &predefinito) const
 {
-    const QHash<QString, QString> &origine = eSegreto(nome) ? m_segreti : m_valori;
+    const QHash<QString, QString> &origine = ENomeSegreto(nome) ? m_segreti : m_valori;
     const auto trovato = origine.constFind(nome.toLower());
     if (trovato != origine.constEnd())
         return Variant(*trovato);
@@ -147,7 +148,7 @@ Variant MenuImpostazioni::leggiValore(const QString &nome, const Variant &predef
 bool MenuImpostazioni::scriviValore(const QString &nome, const Variant &valore, QString *errore)
 {
     const QString testo = valore.toText();
-    if (eSegreto(nome)) {
+    if (ENomeSegreto(nome)) {
         if (!permessiSegretiValidi(fileSegreti(), errore)
             || !ini::writeString(fileSegreti(), SezioneSegreti, nome, testo, errore))
             return false;
@@ -164,14 +165,6 @@ bool MenuImpostazioni::scriviValore(const QString &nome, const Variant &valore, 
         QFile::setPermissions(fileValori(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_valori.insert(nome.toLower(), testo);
     return true;
-}
-
-bool MenuImpostazioni::eSegreto(const QString &nome)
-{
-    return nome.compare(QLatin1String("FEHubLogin"), Qt::CaseInsensitive) == 0
-           || nome.compare(QLatin1String("FEHubPwd"), Qt::CaseInsensitive) == 0
-           || nome.contains(QLatin1String("pwd"), Qt::CaseInsensitive)
-           || nome.contains(QLatin1String("password"), Qt::CaseInsensitive);
 }
 
 bool MenuImpostazioni::permessiSegretiValidi(const QString &file, QString *errore)
