@@ -30,12 +30,6 @@ FinestraSelezioneFatture::FinestraSelezioneFatture(const QString &nome, QWidget 
 
 FinestraSelezioneFatture::~FinestraSelezioneFatture() = default;
 
-void FinestraSelezioneFatture::posiziona(QWidget *w, double left, double top, double width,
-                                         double height)
-{
-    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
-}
-
 void FinestraSelezioneFatture::registra(const QString &nome, int Index, QWidget *w)
 {
     if (Index >= 0)

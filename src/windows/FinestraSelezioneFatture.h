@@ -63,7 +63,6 @@ protected:
         double top;
     };
 
-    static void posiziona(QWidget *w, double left, double top, double width, double height);
     /// Makes the control element Index of the array nome (-1: a control outside any array).
     void registra(const QString &nome, int Index, QWidget *w);
 

@@ -59,6 +59,8 @@ void frmScaFat::creaControlli()
     creaPannelloOpzioni(pic[0]);
     creaPannelloIntervalli(pic[1]);
     creaPannelloStampa(pic[2]);
+    connect(qobject_cast<QPushButton *>(controllo(u"Command1"_s)), &QPushButton::clicked, this,
+            [this] { vb::guarded("Command1_Click", [&] { Command1_Click(); }); });
     // The print panel is never shown: its fields only hold values.
     pic[2]->setVisible(false);
 
