@@ -241,6 +241,30 @@ TEST_F(PannelloPdfEmailTest, ChangedNumberBoxIsNormalisedOnLeaving)
     EXPECT_EQ(u"abc"_s, finestra.testoTxt(1118));
 }
 
+TEST_F(PannelloPdfEmailTest, FileAndFolderButtonsFillTheirBoxes)
+{
+    finestra.ComParIniPE_Click();
+    finestra.impostaTxt(1007, u"/tmp/prima.log"_s);
+    messaggi.rispondiFile({{u"/tmp/email.log"_s}, 1});
+    finestra.ComCerca_Click(1007);
+    EXPECT_EQ(u"/tmp/email.log"_s, finestra.testoTxt(1007));
+    const RichiestaFile &r = messaggi.messaggi().last().richiesta;
+    EXPECT_EQ(u"Nome del file per log"_s, r.titolo);
+    EXPECT_EQ(u"Testo|*.txt"_s, r.filtro);
+    EXPECT_EQ(u"/tmp/prima.log"_s, r.nomeFile);
+
+    finestra.ComCerca_Click(1003);
+    EXPECT_EQ(u"Nome del file per pdf"_s, messaggi.messaggi().last().richiesta.titolo);
+    EXPECT_EQ(u""_s, finestra.testoTxt(1003));
+
+    finestra.impostaTxt(1121, u"/prima"_s);
+    finestra.ComCerca_Click(1121);
+    EXPECT_EQ(u"/prima"_s, finestra.testoTxt(1121));
+    messaggi.rispondiFile({{cartella.path()}, 1});
+    finestra.ComCerca_Click(1121);
+    EXPECT_EQ(cartella.path(), finestra.testoTxt(1121));
+}
+
 TEST_F(PannelloPdfEmailTest, PasswordBoxesShowStars)
 {
     for (int Index : {1015, 1115, 1215})
