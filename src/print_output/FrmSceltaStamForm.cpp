@@ -360,6 +360,22 @@ bool FrmSceltaStamForm::eventFilter(QObject *oggetto, QEvent *evento)
     return FormContratto::eventFilter(oggetto, evento);
 }
 
+void FrmSceltaStamForm::statoIniziale()
+{
+    opzione(u"OptTipoStampa"_s, 0)->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        controllo(u"OptStampaSu"_s, i)->setEnabled(true);
+    opzione(u"OptStampaSu"_s, 0)->setChecked(true);
+    opzione(u"OptStampaSu"_s, 3)->setChecked(true);
+    controllo(u"ComUsaDef"_s, 3)->setVisible(true);
+    controllo(u"PicPdfEmail"_s)->setVisible(false);
+    for (const QString &griglia :
+         {u"GriPri"_s, u"GriPorte"_s, u"GriModelliLas"_s, u"GriModelliMod"_s}) {
+        this->griglia(griglia)->clearContents();
+        this->griglia(griglia)->setRowCount(0);
+    }
+}
+
 void FrmSceltaStamForm::Form_KeyDown(int &KeyCode, int &Shift)
 {
     if (GestisciKeyDown(KeyCode, Shift, this) > 0)
@@ -384,8 +400,14 @@ void FrmSceltaStamForm::Form_Load()
     m_riempimento = 0;
     m_voceConfigurazione = {6, 19, 17, 11, 10, 14, 15, 8, 12, 9, 18, 20, 21};
     osRisVidKey = u"StaVid"_s;
-    double fattore = -2;
-    RidimensionaForm(this, false, fattore);
+    // The controls outlive an unload: they are scaled once, and every load starts them again
+    // from their design state.
+    if (!m_ridimensionata) {
+        double fattore = -2;
+        RidimensionaForm(this, false, fattore);
+        m_ridimensionata = true;
+    }
+    statoIniziale();
     AttivaAnteprimaTasti(this);
 
     QString elenco =

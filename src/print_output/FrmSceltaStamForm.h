@@ -161,6 +161,9 @@ protected:
 
 private:
     void creaControlli();
+    /// The controls as designed: the first print type and destinations chosen and enabled, the
+    /// panel hidden, the grids empty.
+    void statoIniziale();
     /// An option button of a "Stampa su: " frame.
     struct OpzioneStampaSu
     {
@@ -221,6 +224,7 @@ private:
     qint16 miQualeEmail = -1;
     qint16 miEmailTuttiSost = -1;
     int m_riempimento = 0; ///< -1 while VisDecodOk fills the window
+    bool m_ridimensionata = false;
     QString m_tabellaLaser = QStringLiteral("StaLasTes");
     QString m_tabellaAghi = QStringLiteral("StaModTes");
     QString m_stampantiNoCassetti;
