@@ -28,7 +28,6 @@
 
 using namespace Qt::StringLiterals;
 using scelta_stampa::alClic;
-using scelta_stampa::posiziona;
 
 namespace {
 

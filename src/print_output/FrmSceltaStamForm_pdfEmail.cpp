@@ -29,7 +29,6 @@
 
 using namespace Qt::StringLiterals;
 using scelta_stampa::alClic;
-using scelta_stampa::posiziona;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <cmath>
 
@@ -68,4 +69,9 @@ QRect twipsToPixels(const QRectF &twips)
     const int right = twipsToPixelsX(twips.left() + twips.width());
     const int bottom = twipsToPixelsY(twips.top() + twips.height());
     return QRect(left, top, right - left, bottom - top);
+}
+
+void posiziona(QWidget *w, double left, double top, double width, double height)
+{
+    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
 }

@@ -26,11 +26,6 @@ namespace {
 constexpr double LarghezzaForm = 11670;
 constexpr double AltezzaForm = 8370;
 
-void posiziona(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
-}
-
 } // namespace
 
 frmScaFat::frmScaFat(QWidget *parent)
@@ -478,6 +473,8 @@ void frmScaFat::creaPannelloStampa(QWidget *pic)
         b->setVisible(c.visibile);
         m_controlli[b->objectName()].insert(-1, b);
     }
+    connect(qobject_cast<QPushButton *>(controllo(u"Command1"_s)), &QPushButton::clicked, this,
+            [this] { vb::guarded("Command1_Click", [&] { Command1_Click(); }); });
     auto *stampante = new QLabel(u"Stampante attuale:"_s, pic);
     stampante->setObjectName(u"labStaAttuale"_s);
     stampante->setAlignment(Qt::AlignCenter);

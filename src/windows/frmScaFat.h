@@ -65,6 +65,8 @@ public:
     void ComSelCliFor_Click();
     void ComHlp_Click(int Index);
     void ComEsci_Click();
+    /// The hidden Command1: shows the due-date test window Form1 without waiting.
+    void Command1_Click();
     /// Ctrl+Alt+Shift+X switches the message after the hub copy of a document (a "_" at the
     /// end of the caption while it is on).
     void Form_KeyUp(int &KeyCode, int &Shift);

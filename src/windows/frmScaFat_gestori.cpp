@@ -10,6 +10,7 @@
 #include "ui_common/controlliCampi.h"
 #include "ui_common/decodifica.h"
 #include "ui_common/impostaForm.h"
+#include "windows/Form1.h"
 #include "windows/frmScaFat.h"
 #include "windows/frmSelClaAttrCF.h"
 
@@ -183,6 +184,11 @@ void frmScaFat::comSfoglia_Click()
     } catch (const VbError &e) {
         MsgErrfrm(e);
     }
+}
+
+void frmScaFat::Command1_Click()
+{
+    Form1::Mostra();
 }
 
 void frmScaFat::ComSelCliFor_Click()

@@ -50,11 +50,6 @@ constexpr double ComandiSoloClassi = 4200;
 
 constexpr int ErrIndice = 9;
 
-void posiziona(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
-}
-
 } // namespace
 
 frmSelClaAttrCF::frmSelClaAttrCF(QWidget *parent)

@@ -4,6 +4,7 @@
 #include "suite/ini/IniFile.h"
 #include "suite/ini/profile.h"
 #include "suite/menu/ChiaviPdfEmail.h"
+#include "suite/menu/NomiSegreti.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,7 +106,7 @@ bool MenuImpostazioni::carica(const QString &cartella, QString *errore)
     m_valori = leggiSezione(valori, SezioneValori);
     m_segreti = leggiSezione(segreti, SezioneSegreti);
     for (auto it = m_valori.begin(); it != m_valori.end();) {
-        if (eSegreto(it.key())) {
+        if (ENomeSegreto(it.key())) {
             qCWarning(lcMenu) << "credenziale in" << nomeFileValori() << "ignorata:" << it.key()
                               << "- va nel file" << nomeFileSegreti();
             it = m_valori.erase(it);
@@ -139,7 +140,7 @@ QString MenuImpostazioni::impostazione(const QString &chiave) const
 
 Variant MenuImpostazioni::leggiValore(const QString &nome, const Variant &predefinito) const
 {
-    const QHash<QString, QString> &origine = eSegreto(nome) ? m_segreti : m_valori;
+    const QHash<QString, QString> &origine = ENomeSegreto(nome) ? m_segreti : m_valori;
     const auto trovato = origine.constFind(nome.toLower());
     if (trovato != origine.constEnd())
         return Variant(*trovato);
@@ -155,7 +156,7 @@ bool MenuImpostazioni::scriviValore(const QString &nome, const Variant &valore, 
         return scriviIniComuni(testo, errore);
     if (nome.compare(QLatin1String("LeggiIniComuni"), Qt::CaseInsensitive) == 0)
         return leggiIniComuni(errore);
-    if (eSegreto(nome)) {
+    if (ENomeSegreto(nome)) {
         if (!permessiSegretiValidi(fileSegreti(), errore)
             || !ini::writeString(fileSegreti(), SezioneSegreti, nome, testo, errore))
             return false;
@@ -172,14 +173,6 @@ bool MenuImpostazioni::scriviValore(const QString &nome, const Variant &valore, 
         QFile::setPermissions(fileValori(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_valori.insert(nome.toLower(), testo);
     return true;
-}
-
-bool MenuImpostazioni::eSegreto(const QString &nome)
-{
-    return nome.compare(QLatin1String("FEHubLogin"), Qt::CaseInsensitive) == 0
-           || nome.compare(QLatin1String("FEHubPwd"), Qt::CaseInsensitive) == 0
-           || nome.contains(QLatin1String("pwd"), Qt::CaseInsensitive)
-           || nome.contains(QLatin1String("password"), Qt::CaseInsensitive);
 }
 
 bool MenuImpostazioni::permessiSegretiValidi(const QString &file, QString *errore)
@@ -280,7 +273,7 @@ bool MenuImpostazioni::scriviIniComuni(const QString &richiesta, QString *errore
             if (richiesta.at(2 + UltimaVocePdfEmail * c + voce - 1) != QLatin1Char('S'))
                 continue;
             for (const QString &nome : nomiVoce(voce, c)) {
-                const bool segreto = eSegreto(nome);
+                const bool segreto = ENomeSegreto(nome);
                 ini::IniFile &file = segreto ? segreti : valori;
                 if (!salvare) {
                     file.removeKey(sezione, nome);
@@ -314,7 +307,7 @@ bool MenuImpostazioni::leggiIniComuni(QString *errore)
             for (const auto &[chiave, valore] : file->entries(sezione)) {
                 // A name in the wrong file is left where it is: secrets come from the secrets
                 // file only.
-                if (eSegreto(chiave) != (file == &segreti))
+                if (ENomeSegreto(chiave) != (file == &segreti))
                     continue;
                 if (!scriviValore(chiave, Variant(valore), errore))
                     return false;

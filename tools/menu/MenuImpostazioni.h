@@ -15,7 +15,8 @@ class IniFile;
 ///   section [Valori] with every named value by its full name, personal parameters as
 ///   "Personal.<section>.§<key>";
 /// - "segreti.ini", readable by the user only: section [Segreti] with the hub credentials
-///   ("FEHubLogin", "FEHubPwd") and the passwords (database, SMTP). A secret is never taken
+///   ("FEHubLogin", "FEHubPwd") and the passwords (database, SMTP): the names that
+///   ENomeSegreto (suite/menu/NomiSegreti.h) answers True for. A secret is never taken
 ///   from menu.ini, and the stand-in never logs or shows one.
 /// Both files are read and written through the INI layer, which keeps their layout. menu.ini
 /// names the program the stand-in starts: a menu.ini the stand-in creates is the user's only,
@@ -51,9 +52,6 @@ public:
     /// - "LeggiIniComuni": copies the common store, then the terminal's, into the live values.
     bool scriviValore(const QString &nome, const Variant &valore, QString *errore = nullptr);
 
-    /// True for the names that hold credentials: "FEHubLogin", "FEHubPwd" and every name with
-    /// "pwd" or "password" in it, without regard to letter case.
-    static bool eSegreto(const QString &nome);
     /// Whether the secrets file may be used: a regular file of this user, with no permission
     /// for group or others. The reason otherwise.
     static bool permessiSegretiValidi(const QString &file, QString *errore = nullptr);
