@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_common/FormContratto.h"
+#include "ui_common/tastiera.h"
 
 #include <QHash>
 #include <QString>
@@ -31,7 +32,7 @@ class QTableWidget;
 /// modally; then read back oiQualeEmail and oiEmailTuttiSost.
 ///
 /// Controls keep their legacy names as objectName, arrays by the "Index" property.
-class FrmSceltaStamForm : public FormContratto
+class FrmSceltaStamForm : public FormContratto, public GestoreTastiForm
 {
     Q_OBJECT
 
@@ -124,6 +125,10 @@ public:
     void GriModelliMod_Click();
     void ComSalvaDef_Click();
     void ComCancDef_Click();
+    /// The shared key handling; then Enter on the printer grid chooses its row, as the grid's
+    /// own key-down handler.
+    void Form_KeyDown(int &KeyCode, int &Shift) override;
+    void Form_KeyPress(int &KeyAscii) override;
     /// Runs each time the window becomes active (here: each time it is shown).
     void Form_Activate();
 
@@ -156,6 +161,9 @@ protected:
 
 private:
     void creaControlli();
+    /// The controls as designed: the first print type and destinations chosen and enabled, the
+    /// panel hidden, the grids empty.
+    void statoIniziale();
     /// An option button of a "Stampa su: " frame.
     struct OpzioneStampaSu
     {
@@ -184,6 +192,10 @@ private:
     bool spuntata(const QString &nome, int Index) const;
     void impostaSpunta(const QString &nome, int Index, bool valore);
     QWidget *registra(QWidget *w, const QString &nome, int Index = -1);
+    /// A check box or option button of the array nome, one line high.
+    template <typename Pulsante>
+    Pulsante *creaPulsante(QWidget *padre, const QString &nome, int Index, const QString &caption,
+                           double left, double top, double width);
     QRadioButton *creaOpzione(QWidget *fra, const QString &nome, int Index, const QString &caption,
                               double left, double top, double width);
     QTableWidget *creaGriglia(QWidget *fra, const QString &nome, const QStringList &intestazione,
@@ -212,6 +224,7 @@ private:
     qint16 miQualeEmail = -1;
     qint16 miEmailTuttiSost = -1;
     int m_riempimento = 0; ///< -1 while VisDecodOk fills the window
+    bool m_ridimensionata = false;
     QString m_tabellaLaser = QStringLiteral("StaLasTes");
     QString m_tabellaAghi = QStringLiteral("StaModTes");
     QString m_stampantiNoCassetti;

@@ -3,6 +3,7 @@
 
 #include "core/ValoriMenu.h"
 #include "print_output/FrmSceltaStamForm.h"
+#include "print_output/FrmSceltaStamForm_p.h"
 #include "print_output/ImpostazioniPdfEmail.h"
 #include "print_output/SceltaEmailCliente.h"
 #include "runtime/VbError.h"
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
+using scelta_stampa::alClic;
 
 namespace {
 
@@ -37,28 +39,12 @@ constexpr double ColonnaSegniConfig = 5520;
 // The sending types in the order of the option buttons of a configuration.
 const QString TipiInvio[] = {u"S"_s, u"C"_s, u"O"_s, u"E"_s, u""_s};
 
-template <typename F> void alClic(QAbstractButton *b, const char *nome, F &&gestore)
-{
-    QObject::connect(b, &QAbstractButton::clicked, b,
-                     [nome, gestore] { vb::guarded(nome, gestore); });
-}
-
 void messaggio(const QString &testo)
 {
     msgCom(testo, u"&Ok"_s);
 }
 
 } // namespace
-
-QCheckBox *FrmSceltaStamForm::creaCheck(QWidget *padre, const QString &nome, int Index,
-                                        const QString &caption, double left, double top,
-                                        double width)
-{
-    auto *c = new QCheckBox(caption, padre);
-    registra(c, nome, Index);
-    posiziona(c, left, top, width, 255);
-    return c;
-}
 
 QWidget *FrmSceltaStamForm::creaTxt(QWidget *padre, int Index, const QString &caption, double left,
                                     double top, double larghezzaCaption, double width)

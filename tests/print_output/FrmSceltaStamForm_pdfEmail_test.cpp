@@ -4,7 +4,12 @@
 #include "AziendaDemo.h"
 #include "ConFinestraScelta.h"
 #include "MenuImpostazioni.h"
+#include "core/StatoProgramma.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/decode/FinestraRicerca.h"
+#include "suite/decode/TeldoxAiutoDecod.h"
 #include "suite/ini/IniFile.h"
+#include "support/TestDb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -241,11 +246,86 @@ TEST_F(PannelloPdfEmailTest, ChangedNumberBoxIsNormalisedOnLeaving)
     EXPECT_EQ(u"abc"_s, finestra.testoTxt(1118));
 }
 
+TEST_F(PannelloPdfEmailTest, FileAndFolderButtonsFillTheirBoxes)
+{
+    finestra.ComParIniPE_Click();
+    finestra.impostaTxt(1007, u"/tmp/prima.log"_s);
+    messaggi.rispondiFile({{u"/tmp/email.log"_s}, 1});
+    finestra.ComCerca_Click(1007);
+    EXPECT_EQ(u"/tmp/email.log"_s, finestra.testoTxt(1007));
+    const RichiestaFile &r = messaggi.messaggi().last().richiesta;
+    EXPECT_EQ(u"Nome del file per log"_s, r.titolo);
+    EXPECT_EQ(u"Testo|*.txt"_s, r.filtro);
+    EXPECT_EQ(u"/tmp/prima.log"_s, r.nomeFile);
+
+    finestra.ComCerca_Click(1003);
+    EXPECT_EQ(u"Nome del file per pdf"_s, messaggi.messaggi().last().richiesta.titolo);
+    EXPECT_EQ(u""_s, finestra.testoTxt(1003));
+
+    finestra.impostaTxt(1121, u"/prima"_s);
+    finestra.ComCerca_Click(1121);
+    EXPECT_EQ(u"/prima"_s, finestra.testoTxt(1121));
+    messaggi.rispondiFile({{cartella.path()}, 1});
+    finestra.ComCerca_Click(1121);
+    EXPECT_EQ(cartella.path(), finestra.testoTxt(1121));
+}
+
 TEST_F(PannelloPdfEmailTest, PasswordBoxesShowStars)
 {
     for (int Index : {1015, 1115, 1215})
         EXPECT_EQ(QLineEdit::Password,
                   qobject_cast<QLineEdit *>(finestra.controllo(u"txt"_s, Index))->echoMode());
+}
+
+/// A look-up that picks the first e-mail column of the row of an account code and counts its
+/// openings.
+class RicercaEmail final : public FinestraRicerca
+{
+public:
+    RispostaRicerca mostra(const RichiestaRicerca &r, QObject *) override
+    {
+        ++aperture;
+        const QList<QList<Variant>> righe = r.cerca(r.modo, QString());
+        for (int i = 0; i < righe.size(); ++i) {
+            if (righe[i].value(0).toText() == u"04-10-0001"_s)
+                return {true, i, 2};
+        }
+        return {};
+    }
+    int aperture = 0;
+};
+
+TEST_F(PannelloPdfEmailTest, F2ToF5InTheTemporaryRecipientOpenTheCustomersAddresses)
+{
+    sc_test::TestDb azienda;
+    GestDatabase db;
+    GestDatabase::installa(&db);
+    db.ApriDatabase(azienda.percorso());
+    TeldoxAiutoDecod libreria;
+    Programma().ogTeldoxAiuto = &libreria;
+    RicercaEmail ricerca;
+    FinestraRicerca::installa(&ricerca);
+    azienda.inserisci("PianoConti", {{"Gruppo", u"04"_s},
+                                     {"Mastro", u"10"_s},
+                                     {"Conto", u"0001"_s},
+                                     {"Tipo", u"3"_s},
+                                     {"Descrizione", u"Cliente"_s},
+                                     {"EMail", u"info@edilnova.it"_s}});
+    finestra.ComParIniPE_Click();
+    const struct
+    {
+        qint16 indice, tasto, shift;
+    } nulli[] = {{1520, 113, 1}, {1520, 117, 0}, {1007, 113, 0}};
+    for (auto c : nulli) {
+        finestra.txt_KeyUp(c.indice, c.tasto, c.shift);
+        EXPECT_EQ(0, ricerca.aperture) << c.indice << " " << c.tasto << " " << c.shift;
+    }
+
+    qint16 indice = 1520, tasto = 114, shift = 0;
+    finestra.txt_KeyUp(indice, tasto, shift);
+
+    EXPECT_EQ(1, ricerca.aperture);
+    EXPECT_EQ(u"info@edilnova.it"_s, finestra.testoTxt(1520));
 }
 
 /// The panel over the menu stand-in's engine on a copy of the demo's settings.
