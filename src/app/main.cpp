@@ -4,6 +4,7 @@
 #include "core/StatoProgramma.h"
 #include "core/logging.h"
 #include "print_output/FinestreStampaSchermo.h"
+#include "print_output/FrmSceltaStamForm.h"
 #include "runtime/VbError.h"
 #include "startup/avvioProgramma.h"
 #include "startup/frmConn.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     InstallaFinestreAvvio();
     InstallaFinestraRicerca();
     InstallaFinestreStampa();
+    InstallaFinestraDatiEmail();
 
     StatoProgramma &stato = Programma();
     stato.RigaComando = QCoreApplication::arguments().mid(1).join(u' ');

@@ -133,6 +133,9 @@ private:
         // that it walks them again instead of opening the same statement twice; "" when the
         // document has no expenses table.
         QString sKeySpese;
+        // A pension-fund row that the pension-fund pass will book: with VAT-inclusive prices
+        // that pass rebuilds the VAT-inclusive expenses from the net ones.
+        bool bCassaPrevDaPassare = false;
 
         // Expenses: the stamp on bills that a "T" expense row sets in place of the stamp
         // table's (read by the stamp step).

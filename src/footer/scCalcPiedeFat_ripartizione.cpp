@@ -120,6 +120,10 @@ void scCalcPiedeFat::ripartisciQuote(scIva &daRipartire)
     // Each share is rounded by itself; nothing settles the cents the rounded shares miss or
     // exceed of the split amount.
     const bool ivati = uguale(m_run.sPrezziIvati, u"S"_s);
+    // With VAT-inclusive prices the net shares are kept only when the pension-fund pass will
+    // rebuild the VAT-inclusive amounts from the net ones; otherwise the net expenses stay
+    // those of the expense rows, as the e-invoice summary states them as accessory expenses.
+    const bool netti = !ivati || m_run.bCassaPrevDaPassare;
     const qint16 dec = m_run.iNumDec;
     for (scIva &t : ogIve.ocCollIva) {
         if (lineaDaRipartire(t) || !(t.odIncid > Currency()))
@@ -132,13 +136,13 @@ void scCalcPiedeFat::ripartisciQuote(scIva &daRipartire)
         };
         t.odSVal += quota(daRipartire.odSVal);
         t.odSValPerSco += quota(daRipartire.odSValPerSco);
-        // With VAT-inclusive prices the net share is kept as well, so that a later rebuilding
-        // of the VAT-inclusive amounts from the net ones keeps the split expenses.
         const Currency spese = quota(ivati ? daRipartire.odSValIvSpese : daRipartire.odSValSpese);
         const Currency spesePerSco =
             quota(ivati ? daRipartire.odSValIvSpesePerSco : daRipartire.odSValSpesePerSco);
-        t.odSValSpese += spese;
-        t.odSValSpesePerSco += spesePerSco;
+        if (netti) {
+            t.odSValSpese += spese;
+            t.odSValSpesePerSco += spesePerSco;
+        }
         t.odSpeseRipart += spese + spesePerSco;
         if (ivati) {
             t.odSValIvSpese += conIva(spese);
@@ -151,8 +155,10 @@ void scCalcPiedeFat::ripartisciQuote(scIva &daRipartire)
             aggiungiAlConto(t, k, &ImportiRiepIva::odSValPerSco, quota(cp.odSValPerSco));
             const Currency q = quota(ivati ? cp.odSValIvSpese : cp.odSValSpese);
             const Currency qPerSco = quota(ivati ? cp.odSValIvSpesePerSco : cp.odSValSpesePerSco);
-            aggiungiAlConto(t, k, &ImportiRiepIva::odSValSpese, q);
-            aggiungiAlConto(t, k, &ImportiRiepIva::odSValSpesePerSco, qPerSco);
+            if (netti) {
+                aggiungiAlConto(t, k, &ImportiRiepIva::odSValSpese, q);
+                aggiungiAlConto(t, k, &ImportiRiepIva::odSValSpesePerSco, qPerSco);
+            }
             if (ivati) {
                 aggiungiAlConto(t, k, &ImportiRiepIva::odSValIvSpese, conIva(q));
                 aggiungiAlConto(t, k, &ImportiRiepIva::odSValIvSpesePerSco, conIva(qPerSco));

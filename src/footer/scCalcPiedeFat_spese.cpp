@@ -33,8 +33,10 @@ void scCalcPiedeFat::accumulaSpesa(const CampiSpesa &campi, bool pbCalcRitAcc)
     GestRecordset &rs = *mgRecordset;
     const QString &k = msKeySpese;
     // The pension fund has a pass of its own, after the withholding base is known.
-    if (!(uguale(rs.Valore(k, campi.soggRitAcc).toText(), u"S"_s) || !pbCalcRitAcc)
-        || uguale(rs.Valore(k, campi.cassaPrev).toText(), u"S"_s))
+    const bool cassaPrev = uguale(rs.Valore(k, campi.cassaPrev).toText(), u"S"_s);
+    if (cassaPrev && !pbCalcRitAcc)
+        m_run.bCassaPrevDaPassare = true;
+    if (!(uguale(rs.Valore(k, campi.soggRitAcc).toText(), u"S"_s) || !pbCalcRitAcc) || cassaPrev)
         return;
     if (uguale(rs.Valore(k, campi.tipoAddebitoRiga).toText(), u"T"_s)) {
         if (uguale(m_run.sTipoEffetto, u"3"_s))

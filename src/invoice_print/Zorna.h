@@ -12,8 +12,11 @@
 #include <memory>
 
 class CollVett;
+class EventiMotoreModuli;
+class EventiValutaEspressione;
 class LavoroStampa;
 class ValutaEspressione;
+struct Argomenti;
 
 /// The print engine of the "Stampa Fatture" run. The window creates one when it loads, sets its
 /// properties before each print and runs it. It shares the ranges, the checks, the error list,
@@ -68,7 +71,97 @@ public:
     /// when no condition applies.
     Variant Selezioni(const QString &psAltro);
 
+    /// The handlers of the print-module engine's and the evaluator's events, answered by the
+    /// field look-up and the expression functions below: the run hands them to MotoreModuli
+    /// (ImpostaGestore) and to mgSimb (ImpostaGestore).
+    EventiMotoreModuli &EventiMotore();
+    EventiValutaEspressione &EventiValutatore();
+
 protected:
+    // --- Field values by name (Zorna_valori.cpp) -------------------------------------------
+    // The namespace of the print models: dotted names (T, D, C, S, L, M and a field), store and
+    // family names ("T_", "C_", "L_"), fixed names and the model's own variables. plErr: 0
+    // answered; -2001 an "X_" name not answered; -2002 a name the model does not define or a
+    // VAT-row property not known; 2003 a dotted name with an unknown prefix; 3265 a field the
+    // recordset does not know; 70 a menu value that holds a credential; else the failure's
+    // number. psRitorno is the value as text, piVBTipo its type code.
+
+    /// The handler of the engine's GetValore.
+    void mgStaMod_GetValore(const QString &pvCampo, QString &psRitorno, int &piVBTipo,
+                            QString &psCampoVer, qint32 &plErr, QString &psDesErr);
+    /// A dotted name; every failure is caught and reported through plErr.
+    void ValoreVariabile(const QString &pvCampo, QString &psRitorno, int &piVBTipo,
+                         QString &psCampoVer, qint32 &plErr, QString &psDesErr);
+    /// The header or footer value standing for the current body line; Empty when none.
+    Variant NomeCampoVerTP();
+    /// Whether a dotted name can be answered.
+    bool EsisteCampoRs(const QString &pvCampo);
+
+    // --- Expression functions and evaluator symbols (Zorna_funzioni.cpp) --------------------
+    /// plErr 0 defined, -1234 a dotted or "X_" name not defined, 100 another name not defined.
+    void mgSimb_EDefinito(const QString &pvCampo, qint32 &plErr);
+    /// plErr 0 for Media, Giorno, Euro2Lire, Lire2Euro, CalcSconto and QtaInLett, else 1.
+    void mgSimb_FuncDefinita(const QString &pvCampo, qint32 &plErr);
+    /// Computes one of the six functions; a failure gives its number and "Errore " followed by
+    /// its description.
+    void mgSimb_GetFuncValore(const QString &pvCampo, const Argomenti &argomenti,
+                              Variant &risultato, qint32 &plErr, QString &psDesErr);
+    /// The value of a name through the look-up, always as a String.
+    void mgSimb_GetValore(const QString &pvCampo, Variant &valore, qint32 &plErr,
+                          QString &psDesErr);
+
+    // --- Header values of a copy (Zorna_testa.cpp and a file per group) ---------------------
+    /// Computes every header and footer value of the current copy into CampiTesta and the
+    /// members below, group after group in a fixed order; the footer calculation's errors join
+    /// the run's list. Anything else raised leaves it at once, the values written so far kept.
+    void ElabCampiTesta();
+    // The groups, in the loader's order. Each writes its own names on every copy, so nothing of
+    // an earlier invoice stays. Those of the customer and co-holders
+    // (Zorna_testa_cliente.cpp) write nothing yet: they are filled by their own work.
+    /// Prefix, number (also simulated in a pre-print), self-billing mark, declaration of
+    /// intent, prices-include-VAT flag, suspended-VAT or split-payment message.
+    virtual void ElabTestaDocumento();
+    /// Customer code, customer and address blocks, legal form and names.
+    virtual void ElabTestaCliente();
+    /// Carrier, terms of delivery, goods appearance, transport and its reason.
+    virtual void ElabTestaVettore();
+    /// Note, VAT number with its country, e-invoice codes, pick-up and transport start.
+    virtual void ElabTestaNoteFE();
+    /// The footer calculation of the invoice, its errors into the run's list.
+    virtual void CalcolaPiedeTesta();
+    /// Co-holders, their texts and template sections.
+    virtual void ElabTestaCointestatari();
+    /// Litres and deposits reset (every slot an earlier copy wrote, also beyond 20), the footer
+    /// totals with the two variants without stamp duty, the goods totals after each discount
+    /// step, the amount to pay (less the VAT under split payment with TotPagareSplit), the
+    /// free-goods legends (Zorna_totali.cpp).
+    virtual void ElabTestaTotali();
+    /// Withholding rate, share, base, amount, their texts and description; the total in the
+    /// other currency of the lira/euro pair; the currency symbol; the payment discount and the
+    /// VAT code lists behind "T_Iva" and "T_ScPa"; the pension fund (Zorna_totali.cpp).
+    virtual void ElabTestaRitenuta();
+    /// The copy's due-date table (CalcolaTabScadenze) and T_NumSpeseScad, T_ScadTutte (every
+    /// due date of an amount other than 0 through the template TestoScadTutte) and
+    /// T_ScadNumero (Zorna_scadenze.cpp).
+    virtual void ElabTestaScadenze();
+    /// T_NumCopieTot and T_NumCopieCor (Zorna_copie.cpp).
+    virtual void ElabTestaCopie();
+    /// Empties the seven final info-line texts.
+    void SvuotaRigheFinali();
+    /// StaIvaPerCassaCorpo, TestoIvaPerCassa and T_IvaPerCassa (Zorna_copie.cpp).
+    virtual void ElabTestaIvaPerCassa();
+    /// Adds the footer calculation's errors to the run's list and to both its counters.
+    void AccodaErroriPiede();
+
+    // Helpers of the footer groups (Zorna_totali.cpp, Zorna_scadenze.cpp, Zorna_copie.cpp).
+    /// The withholding description from a template: "§PercRit§" and "§PercSuImpon§" (up to three
+    /// decimals), "§SuPercTesto§" ("" for a share of 100, else "sul <share>% dell'imponibile"),
+    /// "§RitAcc§" and "§TotImpon§" (the currency's decimals).
+    QString CompRitAccDescr(const QString &psRitAccDescr, double pdPercRit, double pdPercSuImpon,
+                            double pdRitAcc, double pdTotImpRitAcc) const;
+    QString StaIvaPerCassaCorpo = QStringLiteral("N"); ///< "S": the invoice is under VAT for cash
+    QString TestoIvaPerCassa; ///< its legend, "" when not under VAT for cash
+
     /// The header query of the current invoice: its related master data.
     void PrepSqlTestata(QString &psSql);
     /// The line query of the current invoice: lines, size levels, articles, VAT codes.
@@ -82,6 +175,10 @@ protected:
     CollVett &CampiCorpo();
     CollVett &CampiPiede();
     CollVett &UltNumPreStampa();
+    /// Writes a header ("T_") or line ("C_", "L_") value with its type code (2 Integer,
+    /// 5 Double, 6 Currency, 7 Date, 8 String), which the look-up hands on with the value.
+    void ScriviTesta(const QString &nome, int tipo, const Variant &valore);
+    void ScriviCorpo(const QString &nome, int tipo, const Variant &valore);
     /// The print job of the run (prepared by the run, released at its end).
     std::shared_ptr<LavoroStampa> mgStampa;
     /// The expression evaluator, a new one at every run.
@@ -128,7 +225,24 @@ protected:
     qint32 mlNumRifEmail = 0;
     vb::Date mtDataEmail = vb::DataVuota();
 
+    // Set by the document-identity group for the end of the body.
+    QString TestoDichIntenti; ///< declaration-of-intent text, printed when not empty
+    QString FlagPrezziIvati;  ///< "S" when the invoice's prices include VAT, else "N"
+    QString MessaggioIva;     ///< suspended-VAT or split-payment message
+
+    // Read by the look-up's families; filled by the footer groups of the header values.
+    QStringList CodiciIvaPiede;    ///< VAT codes of the footer's summary rows, from element 1
+    qint16 NumCodiciIvaPiede = 0;  ///< their number
+    QStringList CodiciIvaScoPag;   ///< codes of the rows with a payment-discount base, from 1
+    qint16 NumCodiciIvaScoPag = 0; ///< their number
+
     // --- The printing of a copy -------------------------------------------------------------
+    // The currency of the copy (set before the header values).
+    qint16 NumDecMoneta = 0;            ///< decimals of the invoice's currency
+    qint16 NumDecMonetaGes = 0;         ///< its management decimals
+    QString FormatoMoneta;              ///< its amount mask
+    QString SimboloMoneta;              ///< its symbol
+    qint16 RigaPari = 0;                ///< body-line counter of the page
     qint16 TipoRigaCorpo = 0;           ///< kind of the body line being printed
     QString ModoSezione;                ///< "T" header, "C" body, "P" footer
     std::array<QString, 7> RigheFinali; ///< info lines of kinds 20, 21, 12, 13, 14, 15, 16
@@ -164,5 +278,13 @@ protected:
     bool mbGestVuotiCauz = false, mbTotPagareSplit = false, mbRigaDescInStampa = false;
 
 private:
+    class Eventi;
+    // The look-up's steps (Zorna_valori.cpp).
+    bool valoreStore(CollVett &store, const QString &nome, QString &psRitorno, int &piVBTipo);
+    void valoreFamiglia(const QString &nome, QString &psRitorno, int &piVBTipo, qint32 &plErr);
+    bool valoreFisso(const QString &nome, QString &psRitorno, int &piVBTipo);
+    QString chiaveRecordset(const QString &prefisso) const;
+
     std::unique_ptr<CollVett> m_campiTesta, m_campiCorpo, m_campiPiede, m_ultNumPreStampa;
+    std::unique_ptr<Eventi> m_eventi;
 };

@@ -116,11 +116,11 @@ void FrmVStampa::creaControlli()
     PicTasti = new QWidget(this);
     PicTasti->setObjectName(u"PicTasti"_s);
     colora(PicTasti, QColor(0xC0, 0xC0, 0xC0));
-    posizionaTwips(PicTasti, 0, 0, LarghezzaForm, AltezzaTasti);
+    posiziona(PicTasti, 0, 0, LarghezzaForm, AltezzaTasti);
 
     ComEsci = new QPushButton(u"&Esci"_s, PicTasti);
     ComEsci->setObjectName(u"ComEsci"_s);
-    posizionaTwips(ComEsci, 0, 0, LarghezzaEsci, AltezzaTasti);
+    posiziona(ComEsci, 0, 0, LarghezzaEsci, AltezzaTasti);
     connect(ComEsci, &QPushButton::clicked, this,
             [this] { vb::guarded("ComEsci_Click", [&] { ComEsci_Click(); }); });
 
@@ -131,7 +131,7 @@ void FrmVStampa::creaControlli()
         freccia->setAutoRaise(true);
         freccia->setFocusPolicy(Qt::NoFocus);
         freccia->setIconSize(QSize(LatoImmagine, LatoImmagine));
-        posizionaTwips(freccia, SinistraFrecce[i - 1], 0, LatoFreccia, LatoFreccia);
+        posiziona(freccia, SinistraFrecce[i - 1], 0, LatoFreccia, LatoFreccia);
         connect(freccia, &QToolButton::clicked, this,
                 [this, i] { vb::guarded("imaMuovi_Click", [&] { imaMuovi_Click(i); }); });
         imaMuovi << freccia;
@@ -143,7 +143,7 @@ void FrmVStampa::creaControlli()
     arial.setBold(true);
     labPage->setFont(arial);
     labPage->setAlignment(Qt::AlignCenter);
-    posizionaTwips(labPage, 2100, 60, 1800, 375);
+    posiziona(labPage, 2100, 60, 1800, 375);
 
     LabMsg = new QLabel(PicTasti);
     LabMsg->setObjectName(u"LabMsg"_s);
@@ -152,12 +152,12 @@ void FrmVStampa::creaControlli()
     grande.setBold(true);
     LabMsg->setFont(grande);
     LabMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    posizionaTwips(LabMsg, 5040, 0, LarghezzaForm - 5160, AltezzaTasti);
+    posiziona(LabMsg, 5040, 0, LarghezzaForm - 5160, AltezzaTasti);
 
     PicPrinc = new QWidget(this);
     PicPrinc->setObjectName(u"PicPrinc"_s);
     colora(PicPrinc, QColor(0x80, 0x80, 0x80));
-    posizionaTwips(PicPrinc, 0, AltezzaTasti, LarghezzaForm, AltezzaForm - AltezzaTasti);
+    posiziona(PicPrinc, 0, AltezzaTasti, LarghezzaForm, AltezzaForm - AltezzaTasti);
 
     PicSec = new PaginaImmagine(&m_immagine, PicPrinc);
     PicSec->setObjectName(u"PicSec"_s);
@@ -283,14 +283,14 @@ void FrmVStampa::posizionaPagina(double left, double top)
 {
     m_secLeft = left;
     m_secTop = top;
-    posizionaTwips(PicSec, m_secLeft, m_secTop, m_secWidth, m_secHeight);
+    posiziona(PicSec, m_secLeft, m_secTop, m_secWidth, m_secHeight);
 }
 
 void FrmVStampa::dimensionaPagina(double width, double height)
 {
     m_secWidth = width;
     m_secHeight = height;
-    posizionaTwips(PicSec, m_secLeft, m_secTop, m_secWidth, m_secHeight);
+    posiziona(PicSec, m_secLeft, m_secTop, m_secWidth, m_secHeight);
 }
 
 void FrmVStampa::DisponiAnteprima()
@@ -301,7 +301,7 @@ void FrmVStampa::DisponiAnteprima()
     const double sw = pixelsToTwipsX(width());
     const double sh = pixelsToTwipsY(height());
     const double altezza = std::max(0.0, sh - t);
-    posizionaTwips(PicPrinc, 0, t, sw, altezza);
+    posiziona(PicPrinc, 0, t, sw, altezza);
     if (altezza >= m_secHeight && sw >= m_secWidth) {
         hscPosOri->hide();
         vscPosVert->hide();
@@ -313,9 +313,9 @@ void FrmVStampa::DisponiAnteprima()
     const double barraV = pixelsToTwipsX(vscPosVert->width());
     const double w = std::max(0.0, sw - (altezza < m_secHeight ? barraV : 0));
     const double h = std::max(0.0, sh - t - (sw < m_secWidth ? barraH : 0));
-    posizionaTwips(PicPrinc, 0, t, w, h);
-    posizionaTwips(hscPosOri, 0, h + t, w, barraH);
-    posizionaTwips(vscPosVert, w, t, barraV, h);
+    posiziona(PicPrinc, 0, t, w, h);
+    posiziona(hscPosOri, 0, h + t, w, barraH);
+    posiziona(vscPosVert, w, t, barraV, h);
 
     // The page can be moved 100 twips beyond each edge. No 16-bit limit: any height scrolls.
     const int dx = int(m_secWidth - w);

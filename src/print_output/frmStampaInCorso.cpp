@@ -45,20 +45,20 @@ frmStampaInCorso::frmStampaInCorso(QWidget *parent)
     lblStamp = etichettaGrassetto(this, u"lblStamp"_s, u"Stampa ordine in corso."_s);
     lblStamp->setWordWrap(true);
     lblStamp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    posizionaTwips(lblStamp, 840, 240, 2535, 735);
+    posiziona(lblStamp, 840, 240, 2535, 735);
 
     LblPrePag = etichettaGrassetto(this, u"LblPrePag"_s, u"In stampa la pagina:"_s);
-    posizionaTwips(LblPrePag, 720, 1140, 1875, 255);
+    posiziona(LblPrePag, 720, 1140, 1875, 255);
     LblPrePag->hide();
 
     LblPag = etichettaGrassetto(this, u"LblPag"_s, u"000"_s, 12);
-    posizionaTwips(LblPag, 2640, 1080, 615, 330);
+    posiziona(LblPag, 2640, 1080, 615, 330);
     LblPag->hide();
 
     ComStampa = new QPushButton(u"Interrompi la stampa"_s, this);
     ComStampa->setObjectName(u"ComStampa"_s);
     ComStampa->setIcon(QApplication::style()->standardIcon(QStyle::SP_BrowserStop));
-    posizionaTwips(ComStampa, 1020, 1680, 1995, 855);
+    posiziona(ComStampa, 1020, 1680, 1995, 855);
     connect(ComStampa, &QPushButton::clicked, this,
             [this] { vb::guarded("ComStampa_Click", [&] { ComStampa_Click(); }); });
 
@@ -67,7 +67,7 @@ frmStampaInCorso::frmStampaInCorso(QWidget *parent)
     PicVusk->setAlignment(Qt::AlignCenter);
     PicVusk->setPixmap(
         QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(96, 96));
-    posizionaTwips(PicVusk, 4200, 480, 3525, 1620);
+    posiziona(PicVusk, 4200, 480, 3525, 1620);
 }
 
 frmStampaInCorso::~frmStampaInCorso() = default;

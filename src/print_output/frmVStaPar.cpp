@@ -52,7 +52,7 @@ frmVStaPar::frmVStaPar(QWidget *parent)
 
     PicProva = new Prova(this);
     PicProva->setObjectName(u"PicProva"_s);
-    posizionaTwips(PicProva, 120, 120, 5775, 1215);
+    posiziona(PicProva, 120, 120, 5775, 1215);
 
     VsbProp = new QScrollBar(Qt::Vertical, this);
     VsbProp->setObjectName(u"VsbProp"_s);
@@ -60,7 +60,7 @@ frmVStaPar::frmVStaPar(QWidget *parent)
     VsbProp->setSingleStep(5);
     VsbProp->setPageStep(25);
     VsbProp->setValue(50);
-    posizionaTwips(VsbProp, 6000, 120, 255, 3135);
+    posiziona(VsbProp, 6000, 120, 255, 3135);
     connect(VsbProp, &QScrollBar::valueChanged, this,
             [this] { vb::guarded("VsbProp_Change", [&] { disegnaProva(); }); });
 
@@ -69,18 +69,18 @@ frmVStaPar::frmVStaPar(QWidget *parent)
     QFont arial(u"Arial"_s);
     arial.setPointSizeF(20.25);
     LabProp->setFont(arial);
-    posizionaTwips(LabProp, 2220, 1560, 1215, 555);
+    posiziona(LabProp, 2220, 1560, 1215, 555);
     LabProp->installEventFilter(this);
 
     CmdOk = new QPushButton(u"OK"_s, this);
     CmdOk->setObjectName(u"CmdOk"_s);
-    posizionaTwips(CmdOk, 3720, 2400, 1995, 915);
+    posiziona(CmdOk, 3720, 2400, 1995, 915);
     connect(CmdOk, &QPushButton::clicked, this,
             [this] { vb::guarded("CmdOk_Click", [&] { CmdOk_Click(); }); });
 
     CheMemVid = new QCheckBox(u"Memorizza pagine"_s, this);
     CheMemVid->setObjectName(u"CheMemVid"_s);
-    posizionaTwips(CheMemVid, 360, 2760, 2655, 375);
+    posiziona(CheMemVid, 360, 2760, 2655, 375);
 }
 
 frmVStaPar::~frmVStaPar() = default;

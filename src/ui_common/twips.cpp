@@ -71,7 +71,7 @@ QRect twipsToPixels(const QRectF &twips)
     return QRect(left, top, right - left, bottom - top);
 }
 
-void posizionaTwips(QWidget *controllo, double left, double top, double width, double height)
+void posiziona(QWidget *w, double left, double top, double width, double height)
 {
-    controllo->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
+    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
 }

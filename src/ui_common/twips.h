@@ -19,6 +19,5 @@ double pixelsToTwipsY(int pixels);
 /// A rectangle in twips as pixels: edges rounded to the nearest pixel, so that neighbouring
 /// controls keep their spacing.
 QRect twipsToPixels(const QRectF &twips);
-
-/// Places a control at a rectangle given in twips (left, top, width, height).
-void posizionaTwips(QWidget *controllo, double left, double top, double width, double height);
+/// Places a control at a position and size given in twips.
+void posiziona(QWidget *w, double left, double top, double width, double height);

@@ -109,6 +109,31 @@ protected:
         campi += dett;
         sc_test::inserisciRigaFattura(tdb, 15, numero, campi, fe);
     }
+    /// An expense code and its row on the invoice.
+    void spesa(int riga, const QString &codice, const QString &iva, double importo,
+               const QList<Campo> &perSpesa, const QList<Campo> &perRiga = {})
+    {
+        tdb.inserisci("Spese", QList<Campo>{{"Spesa", codice}} + perSpesa);
+        tdb.inserisci("FatSpese", QList<Campo>{{"Anno", 2024},
+                                               {"NumRif", 15},
+                                               {"Riga", riga},
+                                               {"Spesa", codice},
+                                               {"Iva", iva},
+                                               {"Importo", importo}}
+                                      + perRiga);
+    }
+    /// The company's bank B1, whose parts make the 27-character IBAN
+    /// IT60X0542811101000000123456 (the account number holds a blank).
+    void bancaB1()
+    {
+        tdb.inserisci("Banche", {{"Banca", QStringLiteral("B1")},
+                                 {"Descrizione", QStringLiteral("Banca Prova")},
+                                 {"CodContrIban", QStringLiteral("IT60")},
+                                 {"Cin", QStringLiteral("X")},
+                                 {"ABI", QStringLiteral("05428")},
+                                 {"CAB", QStringLiteral("11101")},
+                                 {"CCorrente", QStringLiteral("000000 123456")}});
+    }
     void apri()
     {
         if (motore.haRecordsetProva())

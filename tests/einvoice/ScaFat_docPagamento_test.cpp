@@ -120,3 +120,19 @@ TEST_F(ScaFatPagamentoTest, BankWarnings)
     EXPECT_EQ(u"\r\nDettaglioPagamento - Scadenza 1 Manca Ufficio postale o Iban"_s,
               motore.msSegnalazioni);
 }
+
+TEST_F(ScaFatPagamentoTest, IbanOfTheCompanysBank)
+{
+    // The bank's five parts joined, the blank of the account number removed: 27 characters.
+    bancaB1();
+    tdb.esegui(u"UPDATE Banche SET Agenzia = 'Ag. 3'"_s);
+    tdb.esegui(u"UPDATE FatTest SET FEBanca = 'B1'"_s);
+    const QString p = pagamento({{1220}});
+    EXPECT_TRUE(p.contains(u"|<IstitutoFinanziario>BANCA PROVA AG. 3</IstitutoFinanziario>|"
+                           "<IBAN>IT60X0542811101000000123456</IBAN>|<ABI>05428</ABI>|"
+                           "<CAB>11101</CAB>|"_s))
+        << p.toStdString();
+    EXPECT_EQ(u""_s, motore.msSegnalazioni);
+    EXPECT_EQ(u""_s, motore.msCampiMancanti);
+    SC_EXPECT_FATTURAPA_VALIDA(documentoCompleto(testo));
+}

@@ -133,3 +133,30 @@ TEST_F(ScaFatRiepilogoTest, RoundingAgainstTheLinesWritten)
                   blocco.left(blocco.indexOf(u"|<Imposta>"_s)));
     }
 }
+
+TEST_F(ScaFatDocTest, VatInclusiveSplitExpenseIsNoAccessoryExpense)
+{
+    // Prices with VAT, one line of 122 at 22 % and an expense of 20 whose VAT follows the
+    // goods: the whole share goes to code 22 as a split-expense line, net of VAT.
+    fattura({{"PrezziIvati", u"S"_s}});
+    fe({});
+    riga(1, {{"ValUnitario", 122}, {"ValTotale", 122}});
+    spesa(1, u"TRA"_s, u"22"_s, 20,
+          {{"Descrizione", u"Trasporto"_s}, {"TipoAddebito", u"I"_s}, {"AddebitoIva", u"R"_s}});
+
+    const QString testo = scrivi();
+
+    const scIva &voce = motore.mgCalcPiede().ogIve.ogIva(u"22"_s);
+    EXPECT_EQ(Currency(), voce.odSValSpese);
+    EXPECT_EQ(Currency(20), voce.odSpeseRipart);
+    EXPECT_FALSE(testo.contains(u"SpeseAccessorie"_s)) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"<Descrizione>Trasporto (totale Euro 20,00)</Descrizione>\r\n"
+                               "\t\t\t\t<PrezzoUnitario>20.00</PrezzoUnitario>\r\n"
+                               "\t\t\t\t<PrezzoTotale>20.00</PrezzoTotale>\r\n"_s))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"\t\t\t\t<ImponibileImporto>120.00</ImponibileImporto>\r\n"
+                               "\t\t\t\t<Imposta>26.40</Imposta>\r\n"_s))
+        << testo.toStdString();
+    EXPECT_EQ(u""_s, motore.msCampiMancanti);
+    SC_EXPECT_FATTURAPA_VALIDA(testo);
+}

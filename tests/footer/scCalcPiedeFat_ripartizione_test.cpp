@@ -168,7 +168,10 @@ TEST_F(RipartizioneTest, VatInclusiveSharesGetTheVatOfTheirLine)
     EXPECT_EQ(Currency(10), piede.ogIve.odSpeseRipart(u"A22"_s));
     EXPECT_EQ(ovunque(euro("12.20")),
               livelli(u"A22"_s, ContoSpese, &ImportiRiepIva::odSValIvSpese));
-    EXPECT_EQ(ovunque(Currency(10)), livelli(u"A22"_s, ContoSpese, &ImportiRiepIva::odSValSpese));
+    // Without a pension fund nothing rebuilds the VAT-inclusive amounts: the net ones stay
+    // those of the expense rows.
+    EXPECT_EQ(ovunque(Currency()), livelli(u"A22"_s, ContoSpese, &ImportiRiepIva::odSValSpese));
+    EXPECT_EQ(ovunque(Currency()), livelli(u"C10"_s, ContoSpese, &ImportiRiepIva::odSValSpese));
     EXPECT_EQ(ovunque(Currency(11)), livelli(u"C10"_s, ContoSpese, &ImportiRiepIva::odSValIvSpese));
     EXPECT_EQ(Currency(110), piede.ogIve.odImpon(u"A22"_s));
     EXPECT_EQ(euro("24.20"), piede.ogIve.odImpos(u"A22"_s));

@@ -1,4 +1,6 @@
 #include "MotoreFixture.h"
+#include "footer/scCalcPiedeFat.h"
+#include "suite/util/CollVett.h"
 #include "support/AziendaDemoFixture.h"
 
 #include <QDate>
@@ -41,4 +43,70 @@ TEST_F(ZornaDemoTest, ReprintOfTheDirectInvoicesByNumber)
     EXPECT_EQ((QList<int>{1, 2}), selezionate());
     motore.osFattAcc = QString();
     EXPECT_EQ((QList<int>{1, 2, 3}), selezionate());
+}
+
+/// The header values of one demo invoice: its selection row and header query open, as the run
+/// has them when a copy starts.
+class ZornaDemoTestaTest : public ZornaDemoTest
+{
+protected:
+    void apriFattura(int numRif)
+    {
+        QString sql;
+        motore.PrepSql(sql);
+        motore.msRsSelezione = motore.apri(sql, GestRecordset::TipoSnapshot);
+        GestRecordset &rs = motore.mgRecordset();
+        while (!rs.FineRecord(motore.msRsSelezione)
+               && rs.Valore(motore.msRsSelezione, u"FatTest.NumRif"_s).toLong() != numRif)
+            rs.Successivo(motore.msRsSelezione);
+        ASSERT_FALSE(rs.FineRecord(motore.msRsSelezione)) << numRif;
+        motore.PrepSqlTestata(sql);
+        motore.msRsTestata = motore.apri(sql, GestRecordset::TipoSnapshot);
+        motore.msPreDoc = rs.Valore(motore.msRsSelezione, u"FatTest.PreDoc"_s).toText();
+        motore.miCopia = 1;
+        motore.oiQualeEmailPec = 2;
+    }
+    QString testa(const QString &nome) { return motore.CampiTesta().LeggiVar(nome).toText(); }
+};
+
+TEST_F(ZornaDemoTestaTest, APublicAdministrationInvoiceTakesItsOfficeCode)
+{
+    apriFattura(10);
+    motore.ElabTestaNoteFE();
+    EXPECT_EQ(u"UFB4RT"_s, testa(u"T_FECodIPA"_s));
+    EXPECT_EQ(u"UFB4RT"_s, testa(u"T_FEIdent"_s));
+}
+
+TEST_F(ZornaDemoTestaTest, ADeclarationOfIntentBeginsWithTheCompanysMessage)
+{
+    apriFattura(12);
+    motore.ElabTestaDocumento();
+    const QString messaggio = menu.valore(u"Fat.MessDichIntenti"_s).toText();
+    ASSERT_FALSE(messaggio.isEmpty());
+    EXPECT_TRUE(motore.TestoDichIntenti.startsWith(messaggio + u" "_s))
+        << qPrintable(motore.TestoDichIntenti);
+}
+
+TEST_F(ZornaDemoTestaTest, WithholdingPensionFundAndDueDateTextsOfInvoice13)
+{
+    // 840.00 subject to a withholding of 20 % and to a pension fund of 4 % (33.60); one due date
+    // of the amount to pay, 897.79.
+    apriFattura(13);
+    motore.copiaInEuro();
+    motore.msRitAccDescr += u" su §TotImpon§"_s;
+
+    motore.ElabCampiTesta();
+
+    const CollVett &campi = motore.CampiTesta();
+    const auto testo = [&](const QString &nome) { return campi.LeggiVar(nome).toText(); };
+    EXPECT_EQ(20.0, campi.LeggiVar(u"T_PercRitAcc"_s).toDouble());
+    EXPECT_EQ(100.0, campi.LeggiVar(u"T_PercSuImpon"_s).toDouble());
+    EXPECT_EQ(u"840,00"_s, testo(u"T_ImponRitAccS"_s));
+    EXPECT_EQ(u"168,00"_s, testo(u"T_RitAccS"_s));
+    EXPECT_EQ(u"Ritenuta d'acconto del 20%  su 840,00"_s, testo(u"T_RitAccDescr"_s));
+    EXPECT_EQ(u"4"_s, testo(u"T_PercCassaPrevS"_s));
+    EXPECT_EQ(Currency::fromDouble(33.6), campi.LeggiVar(u"T_TotCassaPrev"_s).toCurrency());
+    EXPECT_EQ(u"33,60"_s, testo(u"T_TotCassaPrevS"_s));
+    EXPECT_EQ(u"29/04/2026 897,79"_s, testo(u"T_ScadTutte"_s));
+    EXPECT_EQ(0, motore.miNumErrori) << motore.msErrori.toStdString();
 }

@@ -120,13 +120,4 @@ TEST_F(MenuImpostazioniTest, StandInStartsNothingFromAMenuIniOthersMayWrite)
     EXPECT_FALSE(standin.lancio().inEsecuzione());
 }
 
-TEST(MenuImpostazioni, NamesHoldingCredentials)
-{
-    for (const char *nome : {"FEHubLogin", "FEHubPwd", "SqlPwd", "PwdDbAzie", "AccMenuPwd",
-                             "EmailPwd", "EmailPwd2", "SmtpPassword"})
-        EXPECT_TRUE(MenuImpostazioni::eSegreto(QString::fromUtf8(nome))) << nome;
-    for (const char *nome : {"SqlLogin", "EmailLogin", "DescAzie", "Personal.Tutti.§DataMinima"})
-        EXPECT_FALSE(MenuImpostazioni::eSegreto(QString::fromUtf8(nome))) << nome;
-}
-
 } // namespace

@@ -1,5 +1,5 @@
 #include "ConfigFixture.h"
-#include "startup/FrmSceltaStamForm.h"
+#include "print_output/FrmSceltaStamForm.h"
 #include "startup/apriIniDatabase.h"
 #include "startup/dbMenu.h"
 #include "startup/frmConn.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "suite/print/MotoreModuliBase.h"
+#include "suite/util/CollVett.h"
 
 #include <QHash>
 #include <QStringList>
@@ -18,6 +19,7 @@ public:
     QHash<QString, QList<Variant>> risposteListe; ///< by folded name
     int numErrori = 0;
     QString testoErrori;
+    CollVett variabili; ///< the model's own variables
 
     void GestoreDb(GestDatabase *) override;
     void IdDbModelli(const QString &chiave) override;
@@ -31,6 +33,7 @@ public:
     void ImpostaValoreModulo(const QString &nome, int tipo, const QList<Variant> &lista) override;
     void LeggiValoreModulo(const QString &nome, int tipo, QList<Variant> &lista) override;
     void NuovaPagina() override;
+    CollVett &Variabili() override { return variabili; }
     int NumErrori() const override { return numErrori; }
     QString TestoErrori() const override { return testoErrori; }
 };

@@ -5,13 +5,18 @@
 #include <QHash>
 #include <QString>
 
+namespace ini {
+class IniFile;
+}
+
 /// The stand-in's settings, in a folder of its own:
 /// - "menu.ini": section [Menu] for the stand-in itself (Programma, FileIni, DataLavoro,
 ///   Utente, NomeTerminale, ChiaveProgramma, FileHelp, CartellaHub, CartellaUscitaHub) and
 ///   section [Valori] with every named value by its full name, personal parameters as
 ///   "Personal.<section>.§<key>";
 /// - "segreti.ini", readable by the user only: section [Segreti] with the hub credentials
-///   ("FEHubLogin", "FEHubPwd") and the passwords (database, SMTP). A secret is never taken
+///   ("FEHubLogin", "FEHubPwd") and the passwords (database, SMTP): the names that
+///   ENomeSegreto (suite/menu/NomiSegreti.h) answers True for. A secret is never taken
 ///   from menu.ini, and the stand-in never logs or shows one.
 /// Both files are read and written through the INI layer, which keeps their layout. menu.ini
 /// names the program the stand-in starts: a menu.ini the stand-in creates is the user's only,
@@ -38,12 +43,15 @@ public:
     /// parameter that is not there answers the not-found marker, another name the default.
     Variant leggiValore(const QString &nome, const Variant &predefinito) const;
     /// Stores a named value (a secret into the secrets file) and writes the file at once;
-    /// false, with the reason, when the file cannot be written.
+    /// false, with the reason, when the file cannot be written. Two names are requests on the
+    /// store of the PDF and e-mail settings, carried out instead of stored:
+    /// - "ScriviIniComuni" ("+" or "-", "g" or "p", 66 marks "S", "N" or "X", "V"): "+" copies
+    ///   the marked keys from the live values into the section [PdfEmail.Comuni] ("g") or
+    ///   [PdfEmail.<NomeTerminale>] ("p") of menu.ini, passwords into the same section of the
+    ///   secrets file; "-" deletes them there;
+    /// - "LeggiIniComuni": copies the common store, then the terminal's, into the live values.
     bool scriviValore(const QString &nome, const Variant &valore, QString *errore = nullptr);
 
-    /// True for the names that hold credentials: "FEHubLogin", "FEHubPwd" and every name with
-    /// "pwd" or "password" in it, without regard to letter case.
-    static bool eSegreto(const QString &nome);
     /// Whether the secrets file may be used: a regular file of this user, with no permission
     /// for group or others. The reason otherwise.
     static bool permessiSegretiValidi(const QString &file, QString *errore = nullptr);
@@ -52,6 +60,13 @@ public:
     static bool permessiValoriValidi(const QString &file, QString *errore = nullptr);
 
 private:
+    /// Reads both files, the secrets file only when it may be used.
+    bool leggiFile(ini::IniFile &valori, ini::IniFile &segreti, QString *errore) const;
+    bool scriviIniComuni(const QString &richiesta, QString *errore);
+    bool leggiIniComuni(QString *errore);
+    /// The store's section: "g" common to all terminals, else this terminal's.
+    QString sezioneStore(bool comune) const;
+
     QString m_cartella;
     QHash<QString, QString> m_menu;
     QHash<QString, QString> m_valori;

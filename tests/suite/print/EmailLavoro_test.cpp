@@ -418,6 +418,38 @@ TEST(InvioEmailTest, HtmlBodyWithImagesByCid)
     EXPECT_TRUE(eml.contains("src=3D\"cid:logo.png\""));
     EXPECT_TRUE(eml.contains("src=3D'http://x/y.png'"));
     EXPECT_TRUE(eml.contains(QByteArray("\x89PNG finto").toBase64()));
+
+    // The e-mail texts name the folder by its placeholder.
+    m.testo = u"<p><img src=\"çDirImgEmailç/logo.png\"></p>"_s;
+    const QByteArray segnaposto = InvioEmail::Componi(m);
+    EXPECT_TRUE(segnaposto.contains("src=3D\"cid:logo.png\"")) << segnaposto.constData();
+    EXPECT_TRUE(segnaposto.contains("Content-ID: <logo.png>"));
+}
+
+// The body's kind forced either way, the priority header and the copy header.
+TEST(InvioEmailTest, ForcedKindPriorityAndCopies)
+{
+    MessaggioEmail m;
+    m.da = u"a@b.it"_s;
+    m.a = {u"c@d.it"_s};
+    m.cc = {u"e@f.it"_s, u"g@h.it"_s};
+    m.nomeCc = u"Ufficio"_s;
+    m.ccn = {u"nascosto@x.it"_s};
+    m.testo = u"<b>non HTML</b>"_s;
+    m.html = false;
+    m.priorita = 1;
+    QByteArray eml = InvioEmail::Componi(m);
+    EXPECT_TRUE(eml.contains("Content-Type: text/plain")) << eml.constData();
+    EXPECT_TRUE(eml.contains("\r\nX-Priority: 1\r\n"));
+    EXPECT_TRUE(eml.contains("\r\nCc: =?UTF-8?B?VWZmaWNpbw==?= <e@f.it>,\r\n g@h.it\r\n"));
+    EXPECT_FALSE(eml.contains("nascosto"));
+
+    m.testo = u"Testo semplice"_s;
+    m.html = true;
+    m.priorita = 0;
+    eml = InvioEmail::Componi(m);
+    EXPECT_TRUE(eml.contains("Content-Type: text/html")) << eml.constData();
+    EXPECT_FALSE(eml.contains("X-Priority"));
 }
 
 } // namespace

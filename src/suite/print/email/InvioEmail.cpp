@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -196,6 +197,21 @@ QString InvioEmail::Indirizzo(const QString &voce)
     return voce.trimmed();
 }
 
+bool InvioEmail::Indirizzi(const QString &elenco, QStringList &indirizzi)
+{
+    static const QRegularExpression separatori(u"[;,]"_s);
+    indirizzi.clear();
+    bool validi = true;
+    for (const QString &voce : elenco.split(separatori, Qt::SkipEmptyParts)) {
+        const QString indirizzo = voce.trimmed();
+        if (indirizzo.isEmpty())
+            continue;
+        validi = validi && IndirizzoValido(indirizzo);
+        indirizzi.append(indirizzo);
+    }
+    return validi;
+}
+
 bool InvioEmail::IndirizzoValido(const QString &indirizzo)
 {
     static const QRegularExpression forma(uR"(^[^\s<>@",;]+@[^\s<>@",;]+$)"_s);
@@ -266,15 +282,22 @@ QByteArray InvioEmail::Componi(const MessaggioEmail &m)
     QByteArray h;
     h += "Date: " + dataRfc5322(m.data) + "\r\n";
     h += "From: " + voceIndirizzo(m.da) + "\r\n";
-    QList<QByteArray> a;
-    for (qsizetype i = 0; i < m.a.size(); ++i)
-        a.append(i == 0 ? voceIndirizzo(m.a[i], m.nomeA) : m.a[i].toUtf8());
-    h += "To: " + a.join(",\r\n ") + "\r\n";
+    const auto elenco = [](const QStringList &voci, const QString &nome) {
+        QList<QByteArray> v;
+        for (qsizetype i = 0; i < voci.size(); ++i)
+            v.append(i == 0 ? voceIndirizzo(voci[i], nome) : voci[i].toUtf8());
+        return v.join(",\r\n ");
+    };
+    h += "To: " + elenco(m.a, m.nomeA) + "\r\n";
+    if (!m.cc.isEmpty())
+        h += "Cc: " + elenco(m.cc, m.nomeCc) + "\r\n";
     if (!m.rispondiA.trimmed().isEmpty())
         h += "Reply-To: " + voceIndirizzo(m.rispondiA) + "\r\n";
     h += "Subject: " + CodificaIntestazione(m.oggetto) + "\r\n";
     if (m.notifica)
         h += "Disposition-Notification-To: " + voceIndirizzo(m.da) + "\r\n";
+    if (m.priorita >= 1 && m.priorita <= 5)
+        h += "X-Priority: " + QByteArray::number(m.priorita) + "\r\n";
     const QString dominio = Indirizzo(m.da).section(u'@', 1);
     h += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@'
          + (dominio.isEmpty() ? QByteArray("localhost") : dominio.toUtf8()) + ">\r\n";
@@ -282,7 +305,7 @@ QByteArray InvioEmail::Componi(const MessaggioEmail &m)
 
     // The body: plain text, or HTML with its images.
     QByteArray corpo;
-    if (m.testo.trimmed().startsWith(u'<')) {
+    if (m.html.value_or(m.testo.trimmed().startsWith(u'<'))) {
         QList<Immagine> immagini;
         const QString html = immaginiHtml(m.testo, m.cartellaImmagini, immagini);
         const QByteArray parteHtml = "Content-Type: text/html; charset=UTF-8\r\n"
@@ -314,21 +337,33 @@ QByteArray InvioEmail::Componi(const MessaggioEmail &m)
                 + QuotedPrintable(m.testo) + "\r\n";
     }
 
-    if (m.allegato.isEmpty())
+    QStringList allegati = m.allegati;
+    if (!m.allegato.isEmpty())
+        allegati.prepend(m.allegato);
+    if (allegati.isEmpty())
         return h + corpo;
     const QByteArray c = confine();
-    const QString nome = QFileInfo(m.allegato).fileName();
     QByteArray out = h + "Content-Type: multipart/mixed; boundary=\"" + c + "\"\r\n\r\n";
     out += "--" + c + "\r\n" + corpo;
-    out += "--" + c + "\r\nContent-Type: application/pdf; " + parametroNome("name", nome) + "\r\n";
-    out += "Content-Transfer-Encoding: base64\r\n";
-    out += "Content-Disposition: attachment; " + parametroNome("filename", nome) + "\r\n\r\n";
-    out += base64Righe(leggi(m.allegato));
+    for (const QString &allegato : std::as_const(allegati)) {
+        const QString nome = QFileInfo(allegato).fileName();
+        const QByteArray tipo = allegato == m.allegato
+                                    ? QByteArray("application/pdf")
+                                    : QMimeDatabase()
+                                          .mimeTypeForFile(allegato, QMimeDatabase::MatchExtension)
+                                          .name()
+                                          .toLatin1();
+        out += "--" + c + "\r\nContent-Type: " + tipo + "; " + parametroNome("name", nome) + "\r\n";
+        out += "Content-Transfer-Encoding: base64\r\n";
+        out += "Content-Disposition: attachment; " + parametroNome("filename", nome) + "\r\n\r\n";
+        out += base64Righe(leggi(allegato));
+    }
     out += "--" + c + "--\r\n";
     return out;
 }
 
-EsitoInvio InvioEmail::Invia(const MessaggioEmail &messaggio, const ImpostazioniSmtp &smtp)
+EsitoInvio InvioEmail::Invia(const MessaggioEmail &messaggio, const ImpostazioniSmtp &smtp,
+                             const std::function<void(int percento)> &avanzamento)
 {
     EsitoInvio esito;
     Lettura lettura;
@@ -351,7 +386,7 @@ EsitoInvio InvioEmail::Invia(const MessaggioEmail &messaggio, const Impostazioni
     const QByteArray login = smtp.login.toUtf8();
     const QByteArray password = smtp.password.toUtf8();
     const QByteArray ca = QFile::encodeName(smtp.caFile);
-    for (const QString &d : messaggio.a)
+    for (const QString &d : messaggio.a + messaggio.cc + messaggio.ccn)
         curl.destinatari = curl_slist_append(curl.destinatari, d.toUtf8().constData());
     char erroreCurl[CURL_ERROR_SIZE] = {};
     QStringList risposte{QString(), QString()}; // the last refusal, the last reply
@@ -383,6 +418,7 @@ EsitoInvio InvioEmail::Invia(const MessaggioEmail &messaggio, const Impostazioni
 
     CURLcode codice = CURLE_OK;
     bool finito = false;
+    int percento = -1;
     QEventLoop ciclo;
     QTimer timer;
     timer.setInterval(10);
@@ -398,6 +434,12 @@ EsitoInvio InvioEmail::Invia(const MessaggioEmail &messaggio, const Impostazioni
                 codice = msg->data.result;
                 finito = true;
             }
+        }
+        const int ora =
+            lettura.dati.isEmpty() ? 100 : int(lettura.posizione * 100 / lettura.dati.size());
+        if (avanzamento && ora != percento) {
+            percento = ora;
+            avanzamento(ora);
         }
         if (finito)
             ciclo.quit();

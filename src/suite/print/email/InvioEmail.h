@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 /// An e-mail with the PDF of a print. Addresses may carry a display name
 /// ("\"Centro\" <a@b.it>"); the recipients are bare addresses.
 struct MessaggioEmail
@@ -12,12 +15,18 @@ struct MessaggioEmail
     QString da;
     QString rispondiA;
     QStringList a;
-    QString nomeA; ///< display name of the recipients
+    QString nomeA;   ///< display name of the recipients
+    QStringList cc;  ///< copy recipients (header "Cc")
+    QString nomeCc;  ///< display name of the first copy recipient
+    QStringList ccn; ///< blind-copy recipients: envelope only, no header
     QString oggetto;
     QString testo;            ///< plain text, or HTML when it starts with "<"
+    std::optional<bool> html; ///< forces HTML or plain text over the rule above
     QString cartellaImmagini; ///< images an HTML body names, sent inline by cid
     bool notifica = false;    ///< asks a read receipt (Disposition-Notification-To)
     QString allegato;         ///< the PDF
+    QStringList allegati;     ///< further files, after the PDF, typed by their extension
+    int priorita = 0;         ///< "X-Priority" 1 (highest) to 5 (lowest); 0 none
     QDateTime data = QDateTime::currentDateTime();
 };
 
@@ -46,9 +55,11 @@ struct EsitoInvio
 class InvioEmail final
 {
 public:
-    EsitoInvio Invia(const MessaggioEmail &messaggio, const ImpostazioniSmtp &smtp);
+    /// avanzamento, when given, hears the share of the message sent (0 to 100) as it grows.
+    EsitoInvio Invia(const MessaggioEmail &messaggio, const ImpostazioniSmtp &smtp,
+                     const std::function<void(int percento)> &avanzamento = {});
 
-    /// The message as sent (RFC 5322 with MIME parts, CRLF line ends); 75 when the attachment
+    /// The message as sent (RFC 5322 with MIME parts, CRLF line ends); 75 when an attachment
     /// or an image cannot be read.
     static QByteArray Componi(const MessaggioEmail &messaggio);
     /// A text as RFC 2047 encoded words (UTF-8, base64), folded; CR and LF become blanks, so
@@ -58,6 +69,9 @@ public:
     static QByteArray QuotedPrintable(const QString &testo);
     /// The bare address of "Nome <indirizzo>" or of an address alone.
     static QString Indirizzo(const QString &voce);
+    /// The addresses of a list separated by ";" or ",", trimmed, empty items skipped; false
+    /// when one of them is not fit for the envelope.
+    static bool Indirizzi(const QString &elenco, QStringList &indirizzi);
     /// An address fit for the envelope: no CR or LF, one "@", no blanks or angle brackets.
     static bool IndirizzoValido(const QString &indirizzo);
 };

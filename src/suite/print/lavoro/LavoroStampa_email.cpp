@@ -52,16 +52,8 @@ void LavoroStampa::inviaEmail(const QString &pdf)
     };
 
     const QString elenco = testo(u"EmailTo").trimmed();
-    static const QRegularExpression separatori(u"[;,]"_s);
     QStringList destinatari;
-    bool validi = true;
-    for (const QString &voce : elenco.split(separatori, Qt::SkipEmptyParts)) {
-        const QString indirizzo = voce.trimmed();
-        if (indirizzo.isEmpty())
-            continue;
-        validi = validi && InvioEmail::IndirizzoValido(indirizzo);
-        destinatari.append(indirizzo);
-    }
+    const bool validi = InvioEmail::Indirizzi(elenco, destinatari);
 
     QString errore;
     if (destinatari.isEmpty()) {
