@@ -37,11 +37,6 @@ constexpr double ColonnaSegniConfig = 5520;
 // The sending types in the order of the option buttons of a configuration.
 const QString TipiInvio[] = {u"S"_s, u"C"_s, u"O"_s, u"E"_s, u""_s};
 
-void posiziona(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(QRectF(left, top, width, height)));
-}
-
 template <typename F> void alClic(QAbstractButton *b, const char *nome, F &&gestore)
 {
     QObject::connect(b, &QAbstractButton::clicked, b,
