@@ -3,8 +3,8 @@
 #include "logging.h"
 #include "suite/ini/IniFile.h"
 #include "suite/ini/profile.h"
-#include "suite/menu/NomiSegreti.h"
 #include "suite/menu/ChiaviPdfEmail.h"
+#include "suite/menu/NomiSegreti.h"
 
 #include <QDir>
 #include <QFile>
