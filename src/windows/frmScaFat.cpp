@@ -147,7 +147,9 @@ void frmScaFat::creaControlli()
         m_controlli[nome].insert(-1, b);
         return b;
     };
-    comando(u"ComEstrai"_s, u"&Estrai"_s, 3300);
+    QPushButton *estrai = comando(u"ComEstrai"_s, u"&Estrai"_s, 3300);
+    connect(estrai, &QPushButton::clicked, this,
+            [this] { vb::guarded("ComEstrai_Click", [&] { ComEstrai_Click(); }); });
     QPushButton *esci = comando(u"ComEsci"_s, u"&Chiudi"_s, 5820);
     connect(esci, &QPushButton::clicked, this,
             [this] { vb::guarded("ComEsci_Click", [&] { ComEsci_Click(); }); });
