@@ -319,3 +319,28 @@ TEST_F(frmScaFatEstraiTest, DeferredLoadingSendsNothingAndSaysWhatWasWritten)
     estrai();
     EXPECT_EQ(u"File xml non generato"_s, testi().value(1));
 }
+
+TEST_F(frmScaFatEstraiTest, AFinalRunOnAWorkListLeavesOnlyTheReprint)
+{
+    menu.impostaValore(u"QuibelProgramma"_s, u"FattureDir"_s);
+    menu.impostaValore(u"QuibelTipoStampa"_s, u"1"_s);
+    fattura(1, u"EUR"_s, 1);
+    fattura(2, u"EUR"_s, 1);
+    elenco(u"mrossi"_s, u"FattureDir"_s, 1);
+    elenco(u"mrossi"_s, u"FattureDir"_s, 2);
+    frm = carica(u"N"_s, u"QUIBEL"_s, u"selezionedafile"_s);
+    auto m = std::make_unique<MotoreRegistrato>();
+    motore = m.get();
+    frmScaFatProva::motore(*frm, std::move(m));
+    frm->impostaTesto(70, u"01/03/2024"_s);
+    ASSERT_TRUE(opt(frm, u"OptTipoSta"_s, 1)->isChecked());
+    ASSERT_TRUE(opt(frm, u"OptTipoSta"_s, 2)->isHidden());
+
+    estrai();
+
+    EXPECT_EQ(1, motore->corse);
+    EXPECT_TRUE(opt(frm, u"OptTipoSta"_s, 2)->isChecked());
+    EXPECT_FALSE(opt(frm, u"OptTipoSta"_s, 2)->isHidden());
+    EXPECT_TRUE(opt(frm, u"OptTipoSta"_s, 0)->isHidden());
+    EXPECT_TRUE(opt(frm, u"OptTipoSta"_s, 1)->isHidden());
+}
