@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class CollVett;
 class EventiMotoreModuli;
@@ -109,6 +111,29 @@ protected:
     /// The value of a name through the look-up, always as a String.
     void mgSimb_GetValore(const QString &pvCampo, Variant &valore, qint32 &plErr,
                           QString &psDesErr);
+
+    // --- Customer, addresses and co-holders of the header values --------------------------
+    // (Zorna_cliente.cpp, Zorna_cointestatari.cpp) Each writes every one of its names on every
+    // copy, so no value of an earlier invoice is left.
+    /// T_CodCli; the customer, destination, current registry, administrative and shipping
+    /// address blocks by the options msIndAmmSep, mbIndSpedInv, mbIndSpedNoStesso and
+    /// msStessoDest; T_MancaSped, T_SpedCompleto; legal form, surname and first name.
+    void ElabCampiCliente();
+    /// The co-holders of the customer's group (twenty slots), their shares and their parts of
+    /// the footer's document total, the customer's rest, T_CointTipo, T_CointNum and the
+    /// listing T_CointDetStr. Entries for the invoice (copy 1): a share not set, more than twenty
+    /// co-holders, shares above 100.
+    void ElabCampiCointestatari();
+    /// One holder block of the listing template repeated for every holder (the customer first),
+    /// its sections "MUL" (last holder) and "M-UL" (the others) kept or removed and its
+    /// placeholders filled in.
+    QString CointStrCompDati(const QString &psBlocco);
+    /// Surname and first name of an account; campo reads its registry column by plain name
+    /// ("RagSoc"). Cognome and Nome when both are set; else, for a natural person ("F"), the
+    /// name and second line, split by DividiCodice when one is empty or the two joined hold
+    /// "_" or "-"; else two empty texts.
+    static std::pair<QString, QString>
+    CognomeNome(const std::function<QString(const QString &)> &campo);
 
     /// The header query of the current invoice: its related master data.
     void PrepSqlTestata(QString &psSql);
