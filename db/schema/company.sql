@@ -213,6 +213,9 @@ CREATE TABLE FatTestFE (
     PRIMARY KEY (Anno, NumRif)
 );
 
+-- The run looks up which invoice holds a hub file name.
+CREATE INDEX FatTestFE_FileXML ON FatTestFE (FEFileXML);
+
 -- Invoice lines; RigLiv is the line's key, RigDet its order in the document.
 CREATE TABLE FatDett (
     Anno INTEGER,

@@ -8,6 +8,7 @@
 #include "suite/util/CollVett.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -66,10 +67,26 @@ public:
     /// psAltro is an extra condition.
     QString Selezioni(const QString &psAltro);
 
-    /// Runs one extraction. This first half prepares it: resets, options, folders, date check,
-    /// pre-print numbers, selection and log. obStaAtt and the program-wide run flag are set
-    /// for the whole run and cleared on every exit.
+    /// Runs one extraction: resets, options, folders, date check, pre-print numbers, selection
+    /// and log, then every selected invoice (ScaFat_ciclo.cpp) and the end-of-run messages.
+    /// obStaAtt and the program-wide run flag are set for the whole run and cleared on every
+    /// exit. An error after the option reads ends the run through its error list; one during
+    /// them rises to the caller.
     void AvviaStampa();
+
+    // --- Progressive, file names and attachments of the current invoice --------------------
+    /// The year character of the transmission progressive: "0" before 2014, "0" to "9" for
+    /// 2014 to 2023, "A" on from 2024 (the code goes on past "Z").
+    static QString Anno2Ascii(qint16 piAnno);
+    /// The path of the invoice's PDF in psDirPdf, named as the print run names it, when that
+    /// file exists; else "".
+    QString pdfNomeFileAlleg(const QString &psDirPdf);
+    /// True when the files of the attachment list add up to more than 5,242,880 bytes; the
+    /// total in puDimFiles. A listed file that does not exist raises 53.
+    bool VerifDimAllegati(const QString &psAllegati, qint64 &puDimFiles) const;
+    /// Inserts the e-invoice record (FatTestFE) of the current invoice, with its hub columns
+    /// when no field is missing; false (the error shown and listed) when the insert failed.
+    bool InsRecTestFe();
 
     // --- XML primitives and block writers of the open document (ScaFat_xml*.cpp) -----------
     /// Writes one line: one TAB per nesting level, the text, CR LF; nothing for an empty text.
@@ -242,6 +259,50 @@ protected:
     /// The first half of the run under its guard: false when there is nothing to extract
     /// (a date outside the open accounting years, or an empty selection).
     bool PreparaEstrazione();
+    /// The invoice loop over the selection (ScaFat_ciclo.cpp).
+    void CicloFatture();
+    /// One invoice of the loop: 0 go on, 1 skip it (no log line), 2 end the run.
+    int ElaboraFattura(const QString &psErroriPrima, qint32 piRighePrima, bool &pbScritto);
+    /// The per-invoice flags of the selection and header rows (mbNoXml ... msPreDoc).
+    void ImpostaFlagFattura();
+    /// The invoice's line in the extraction log and its part of the run totals.
+    void RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima);
+    /// The end of the run: the log closed, the totals, the error list and "no data" shown.
+    void FineEstrazione();
+    /// Transmission progressive, company ISO code and the document and hub file names
+    /// (ScaFat_nomi.cpp).
+    void ImpostaProgressivo();
+    void ImpostaNomiFile();
+    /// The document number text of the current invoice for a name ("/" made "_"); in a
+    /// pre-print an unnumbered invoice takes its prefix's last number plus one (pbSoloZero:
+    /// only a number of exactly 0 counts as unnumbered), "" without one.
+    QString NumeroPerNome(bool pbSoloZero) const;
+    /// The placeholders of the date D and of the session replaced in psNome, each value made
+    /// safe for a file name; psTipoDoc for "§TipoDoc§".
+    QString SegnapostiNome(QString psNome, vb::Date ptData, const QString &psTipoDoc) const;
+    /// The document date of the current invoice, or otDataStampa when it is empty.
+    vb::Date DataPerNome() const;
+    /// Whether the document name psBase (folder and name, no extension) is taken: by an
+    /// earlier invoice of this run, by another invoice's hub file, or (without obSovrascrive)
+    /// by a file of its names ".xml", ".xht" or ".hub".
+    bool NomeFileOccupato(const QString &psBase) const;
+    /// The invoice's PDF put first in the attachment list (ScaFat_allegati.cpp).
+    void AllegaPdf();
+    /// The listed attachments that are no regular file, "" when all are.
+    QString AllegatiMancanti() const;
+    /// The size check: false when the invoice is refused; pbSuperato and puTotale for the
+    /// invoice's logs.
+    bool ControllaDimAllegati(bool &pbSuperato, qint64 &puTotale);
+    /// The copies and what follows them in a final run or a reprint (ScaFat_scrittura.cpp).
+    void ScriviFattura();
+    bool ScriviCopie();
+    void AggiornaFatturaFinale(bool pbScritta, bool &pbPassoRecord, bool &pbInserito);
+    /// The record step: the record inserted (pbInserito) or its attachment list rewritten; in
+    /// a final run (pbFinale) the invoice is marked printed in the same edit.
+    void PassoRecord(bool pbFinale, bool &pbInserito);
+    void MarcaHub();
+    /// Gives back the movement and the lock of a numbered invoice that is not written.
+    void RilasciaFatturaNonScritta();
     /// Closes what the run opened: the log and the recordsets.
     void ChiudiEstrazione();
 
@@ -355,6 +416,15 @@ protected:
     vb::Date mtScadDataIniz = vb::DataVuota(); ///< start date of the payment terms
 
     // Run state.
+    bool mbGestioneErrori = false; ///< errors end the run through its error list
+    QString msContestoErrore;      ///< context named in a run error's text
+    QString msAllegatiFinestra;    ///< the window's attachment list, each invoice's start
+    QString msSqlDettaglio;        ///< line query of the current invoice
+    QSet<QString> mcNomiUsati;     ///< document names (upper case) given in this run
+    QString msModoPdf;             ///< the invoice's PDF mode: "S", "M" or other
+    QString msPdfAllegato;         ///< the invoice's PDF found, then its entry
+    bool mbPdfAggiunto = false;    ///< the PDF entry was put into osAllegati
+    bool mbLingua = false;         ///< the invoice has a language
     qint16 miAnnoEsercizio = 0;
     CollVett UltNumPreStampa; ///< last number per document prefix (pre-print)
     /// Line-kind codes and descriptions: rows 1 to 4 are elements 0 to 3.

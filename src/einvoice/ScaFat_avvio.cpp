@@ -7,6 +7,8 @@
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/messages/MessageService.h"
+#include "suite/messages/messaggiErrore.h"
 #include "suite/util/Percorsi.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
@@ -55,19 +57,33 @@ QString primoValoreIni(const QList<std::pair<QString, QString>> &chiavi)
 void ScaFat::AvviaStampa()
 {
     GuardiaRun guardia(*this);
+    mbGestioneErrori = false;
+    msAllegatiFinestra = osAllegati;
     try {
-        PreparaEstrazione();
-    } catch (...) {
-        ChiudiEstrazione();
-        throw;
+        if (PreparaEstrazione())
+            CicloFatture();
+    } catch (const VbError &e) {
+        if (!mbGestioneErrori) {
+            ChiudiEstrazione();
+            osAllegati = msAllegatiFinestra;
+            throw;
+        }
+        // The run ends in order: the invoice in progress gets no log line and keeps the
+        // lock that numbering took for it.
+        AccodaErrore(-qint32(e.number()), u"("_s + msContestoErrore
+                                              + u") Errore durante la stampa: "_s
+                                              + e.description());
+        obStaAtt = false;
     }
-    ChiudiEstrazione();
+    FineEstrazione();
 }
 
 bool ScaFat::PreparaEstrazione()
 {
     obHubFattDaInv = false;
     LeggiOpzioniIniziali();
+    mbGestioneErrori = true;
+    mcNomiUsati.clear();
 
     AzzeraErrori();
     NomeProcCorrente = u"AvviaStampa"_s;

@@ -7,48 +7,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-/// Whether the text begins and ends with the character c.
-bool racchiuso(const QString &testo, QChar c)
-{
-    return testo.size() >= 1 && testo.front() == c && testo.back() == c;
-}
-
-} // namespace
-
 QString ScaFat::TestoDicIntentiXml()
 {
-    const UtilGenerali &u = UtilGenerali::istanza();
-    const GestRecordset &rs = recordsetLettura();
-    const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo); };
-    const auto vuoto = [&](const QString &t) { return u.Vuoto(Variant(t), 8); };
-
-    QString testo = valoreSelezione(u"ElePdcDicIntenti"_s).toText();
-    if (vuoto(testo)) {
-        testo = testa(u"PianoConti.DicIntenti"_s).toText();
-        if (!vuoto(testo) && !racchiuso(testo, u'£') && !racchiuso(testo, u'§')) {
-            testo =
-                LeggiValoreMenu(u"Fat.MessDichIntenti"_s).toText() + u' ' + testo + u' '
-                + LeggiParPersonal(u"Fatture"_s, u"DichIntentiDopo"_s, Variant(QString())).toText();
-        } else if (testa(u"PianoConti.NrPrgIntenti"_s).toLong() != 0) {
-            testo =
-                LeggiParPersonal(u"Fatture"_s, u"DichIntentiTesto"_s, Variant(QString())).toText();
-            const auto metti = [&](const QString &segnaposto, const QString &campo,
-                                   const QString &formato) {
-                testo = u.SostituisciTesti({Variant(testo), Variant(segnaposto),
-                                            Variant(u.FormattaValore(testa(campo), formato)),
-                                            Variant(1)});
-            };
-            metti(u"§NrRic§"_s, u"PianoConti.NrPrgIntenti"_s, u"####"_s);
-            metti(u"§DtRic§"_s, u"PianoConti.DataRicComIntenti"_s, u"dd/mm/yyyy"_s);
-            metti(u"§NrDich§"_s, u"PianoConti.NrDichIntenti"_s, u"####"_s);
-            metti(u"§DtDich§"_s, u"PianoConti.DataDichIntenti"_s, u"dd/mm/yyyy"_s);
-        }
-    }
-    if (uguale(testo, u"NO"_s))
-        testo.clear();
-    return testo;
+    return ComponiDichIntenti();
 }
 
 QString ScaFat::RigheDopoDocXml(qint32 &plCont)

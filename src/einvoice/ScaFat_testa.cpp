@@ -61,13 +61,7 @@ void ScaFat::ElabCampiTesta()
         && UltNumPreStampa.Esiste(prefisso) && miCopia == 1)
         UltNumPreStampa.ScriviLong(prefisso, true, UltNumPreStampa.LeggiLong(prefisso, true) + 1);
 
-    msMessIvaSosp =
-        uguale(valoreSelezione(u"IvaSosp"_s).toText(), u"S"_s)
-            ? LeggiParPersonal(u"Fatture"_s, u"MessIvaSosp"_s, Variant(QString())).toText()
-            : QString();
-    if (mbSplitPayment)
-        msMessIvaSosp =
-            LeggiParPersonal(u"Fatture"_s, u"SplitPayment"_s, Variant(QString())).toText();
+    msMessIvaSosp = MessaggioIvaSospesa(mbSplitPayment);
 
     // The footer: its problems join the run's list and make the invoice fail.
     scCalcPiedeFat &piede = mgCalcPiede();

@@ -238,6 +238,18 @@ protected:
     /// The print-module engine of the run (print engine).
     std::shared_ptr<MotoreModuliBase> mgStaMod;
 
+    /// A field of the current invoice's header query ("PianoConti.RagSoc").
+    Variant valoreTestata(const QString &campo) const;
+    /// The declaration-of-intent text of the current invoice: its own ElePdcDicIntenti, else
+    /// the customer's text between the company's "Fat.MessDichIntenti" and the personal
+    /// "DichIntentiDopo", else (a customer text empty or enclosed by "£" or "§") the customer's
+    /// registered declaration through the template "DichIntentiTesto" when NrPrgIntenti is not
+    /// 0, else the customer's text itself; "" when the text is "NO" (MotoreFattureBase_testa.cpp).
+    QString ComponiDichIntenti() const;
+    /// The VAT message of the current invoice: under split payment the personal "SplitPayment",
+    /// else "MessIvaSosp" when its IvaSosp is "S", else "".
+    QString MessaggioIvaSospesa(bool pbSplitPayment) const;
+
     /// Checks the header of the current invoice (the selection row and the header query);
     /// false when a check failed, each failure with its entry.
     bool ControllaTestata();

@@ -101,3 +101,13 @@ CollVett &Zorna::UltNumPreStampa()
 {
     return alPrimoUso(m_ultNumPreStampa);
 }
+
+void Zorna::ScriviTesta(const QString &nome, int tipo, const Variant &valore)
+{
+    CampiTesta().ScriviVar(nome, tipo, true, valore);
+}
+
+void Zorna::ScriviCorpo(const QString &nome, int tipo, const Variant &valore)
+{
+    CampiCorpo().ScriviVar(nome, tipo, true, valore);
+}

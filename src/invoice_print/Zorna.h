@@ -112,18 +112,47 @@ protected:
     void mgSimb_GetValore(const QString &pvCampo, Variant &valore, qint32 &plErr,
                           QString &psDesErr);
 
-    // --- Customer, addresses and co-holders of the header values --------------------------
-    // (Zorna_cliente.cpp, Zorna_cointestatari.cpp) Each writes every one of its names on every
-    // copy, so no value of an earlier invoice is left.
+    // --- Header values of a copy (Zorna_testa.cpp and a file per group) ---------------------
+    /// Computes every header and footer value of the current copy into CampiTesta and the
+    /// members below, group after group in a fixed order; the footer calculation's errors join
+    /// the run's list. Anything else raised leaves it at once, the values written so far kept.
+    void ElabCampiTesta();
+    // The groups, in the loader's order. Each writes its own names on every copy. Those of the
+    // footer values (Zorna_testa_piede.cpp) write nothing yet: they are filled by their own work.
+    /// Prefix, number (also simulated in a pre-print), self-billing mark, declaration of
+    /// intent, prices-include-VAT flag, suspended-VAT or split-payment message.
+    virtual void ElabTestaDocumento();
     /// T_CodCli; the customer, destination, current registry, administrative and shipping
     /// address blocks by the options msIndAmmSep, mbIndSpedInv, mbIndSpedNoStesso and
-    /// msStessoDest; T_MancaSped, T_SpedCompleto; legal form, surname and first name.
-    void ElabCampiCliente();
+    /// msStessoDest; T_MancaSped, T_SpedCompleto; legal form, surname and first name
+    /// (Zorna_testa_cliente.cpp).
+    virtual void ElabTestaCliente();
+    /// Carrier, terms of delivery, goods appearance, transport and its reason.
+    virtual void ElabTestaVettore();
+    /// Note, VAT number with its country, e-invoice codes, pick-up and transport start.
+    virtual void ElabTestaNoteFE();
+    /// The footer calculation of the invoice, its errors into the run's list.
+    virtual void CalcolaPiedeTesta();
     /// The co-holders of the customer's group (twenty slots), their shares and their parts of
     /// the footer's document total, the customer's rest, T_CointTipo, T_CointNum and the
-    /// listing T_CointDetStr. Entries for the invoice (copy 1): a share not set, more than twenty
-    /// co-holders, shares above 100.
-    void ElabCampiCointestatari();
+    /// listing T_CointDetStr (Zorna_testa_cointestatari.cpp). Entries for the invoice (copy 1):
+    /// a share not set, more than twenty co-holders, shares above 100.
+    virtual void ElabTestaCointestatari();
+    /// Litres, deposits, totals and free goods.
+    virtual void ElabTestaTotali();
+    /// Withholding, currency equivalents, payment discount, the VAT code lists, pension fund.
+    virtual void ElabTestaRitenuta();
+    /// Due-date table and due-date values.
+    virtual void ElabTestaScadenze();
+    /// Number of copies and current copy.
+    virtual void ElabTestaCopie();
+    /// Empties the seven final info-line texts.
+    void SvuotaRigheFinali();
+    /// VAT for cash: the decision and its legend.
+    virtual void ElabTestaIvaPerCassa();
+    /// Adds the footer calculation's errors to the run's list and to both its counters.
+    void AccodaErroriPiede();
+    // Helpers of the customer and co-holder groups.
     /// One holder block of the listing template repeated for every holder (the customer first),
     /// its sections "MUL" (last holder) and "M-UL" (the others) kept or removed and its
     /// placeholders filled in.
@@ -148,6 +177,10 @@ protected:
     CollVett &CampiCorpo();
     CollVett &CampiPiede();
     CollVett &UltNumPreStampa();
+    /// Writes a header ("T_") or line ("C_", "L_") value with its type code (2 Integer,
+    /// 5 Double, 6 Currency, 7 Date, 8 String), which the look-up hands on with the value.
+    void ScriviTesta(const QString &nome, int tipo, const Variant &valore);
+    void ScriviCorpo(const QString &nome, int tipo, const Variant &valore);
     /// The print job of the run (prepared by the run, released at its end).
     std::shared_ptr<LavoroStampa> mgStampa;
     /// The expression evaluator, a new one at every run.

@@ -29,6 +29,43 @@ public:
                                       QString &psChiave, qint32 &plErrore, QString &psErrore,
                                       bool pbSoloElenco, const QString &psGestione) = 0;
 
+    // The posting of a printed or extracted invoice. Until the posting is built these serve as
+    // stand-ins that post nothing (AvvisoRegistrazione names what is left to do); the posting
+    // replaces their bodies, not their calls.
+
+    /// Posts the invoice's warehouse movement (a summary invoice: its delivery notes'), then,
+    /// without errors, its commissions (CreaProvvigioni). piNumErrori and psErrori give back
+    /// the problems met. psTabTesta is "" for a document type of sign "-". Stand-in: gives the
+    /// reservation back through RilasciaMovFattura and posts nothing.
+    virtual void AggiornaFattura(GestRecordset &pgRecordset, QString &psChiaveLockFat,
+                                 QString &psChiaveLockMov, QString &psChiaveMovMag,
+                                 const QString &psTabDett, const QString &psTabLiv,
+                                 qint32 &piNumErrori, QString &psErrori, bool pbRiepilogativa,
+                                 bool pbMovMagazzino, bool pbRagDdt, const QString &psChiaveSelez,
+                                 const QString &psChiaveTestata, const QString &psChiaveDettaglio,
+                                 const QString &psTipoOpCausale, const QString &psTabMatr,
+                                 const QString &psTabRintraccia, bool pbFlag,
+                                 const QString &psTabTesta);
+    /// Writes the commissions of the invoice's agents (FattProvTes, FattProvDett) in a
+    /// transaction of its own. Stand-in: writes nothing.
+    virtual void CreaProvvigioni(GestRecordset &pgRecordset, QString &psChiaveLockFat,
+                                 const QString &psChiaveSelez, const QString &psChiaveTestata,
+                                 const QString &psChiaveDettaglio, qint32 &plNumErrori,
+                                 QString &psErrori);
+    /// Gives back what the numbering reserved, in a transaction: the reserved MovMagTes row is
+    /// deleted, its lock released and the invoice's movement fields (psCampoNumMov,
+    /// psCampoAnnoMov of the selection row) set to 0; for a summary invoice the locks of its
+    /// delivery notes' movements are released. A failure is shown and comes back as one error
+    /// in plNumErrori and psErrori.
+    virtual void RilasciaMovFattura(GestRecordset &pgRecordset, QString &psChiaveMovMag,
+                                    QString &psChiaveLockMov, const QString &psChiaveSelez,
+                                    bool &pbRiepilogativa, const QString &psCampoNumMov,
+                                    const QString &psCampoAnnoMov, qint32 &plNumErrori,
+                                    QString &psErrori);
+    /// The warning of an implementation that posts nothing ("" once the posting is built): the
+    /// caller adds it to the invoice's warnings.
+    virtual QString AvvisoRegistrazione() const;
+
     /// The installed implementation, else the program's own.
     static AggiornamentiFattura &attivo();
 };

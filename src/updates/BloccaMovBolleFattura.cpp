@@ -70,6 +70,26 @@ QString sqlBolle(qint16 anno, qint32 numRif, bool fatAccum)
 
 } // namespace
 
+bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QString &psGestione,
+                           bool pbAssenteAmmesso)
+{
+    const qint32 numMov = rs.Valore(psChiave, u"DdtTest.NumMovim"_s).toLong();
+    if (numMov <= 0)
+        return true;
+    const qint16 annoMov = qint16(rs.Valore(psChiave, u"DdtTest.AnnoMovim"_s).toLong());
+    QString chiaveLock, utente, stato, varieLock;
+    QString gestione = psGestione;
+    const int esito =
+        BloccaRecord(u"0"_s, u"M"_s, annoMov, numMov, -1, 0, chiaveLock, DescrizioneLock, utente,
+                     gestione, varieLock, -1, QString(), 0, 0, 0, stato);
+    if (esito == BloccoPreso && utenteCorrente(utente)) {
+        SbloccaRecord(chiaveLock, -1);
+        return true;
+    }
+    chiudiLock(chiaveLock);
+    return esito == BloccoAssente && pbAssenteAmmesso;
+}
+
 int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 plNumRif, QString &,
                                                          bool pbRaggruppaDdt,
                                                          GestRecordset &pgRecordset,
@@ -133,20 +153,8 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
 
     // Leaving the invoice: the movements locked before this one are released again.
     for (rs.Precedente(psChiave); !rs.InizioRecord(psChiave); rs.Precedente(psChiave)) {
-        const qint32 numMov = rs.Valore(psChiave, u"DdtTest.NumMovim"_s).toLong();
-        if (numMov <= 0)
-            continue;
-        const qint16 annoMov = qint16(rs.Valore(psChiave, u"DdtTest.AnnoMovim"_s).toLong());
-        QString chiaveLock, utente, stato, varieLock;
-        QString gestione = psGestione;
-        const int esito =
-            BloccaRecord(u"0"_s, u"M"_s, annoMov, numMov, -1, 0, chiaveLock, DescrizioneLock,
-                         utente, gestione, varieLock, -1, QString(), 0, 0, 0, stato);
-        if (esito == BloccoPreso && utenteCorrente(utente)) {
-            SbloccaRecord(chiaveLock, -1);
-        } else {
-            chiudiLock(chiaveLock);
-            plErrore = -7000 - esito;
+        if (!SbloccaMovimentoBolla(rs, psChiave, psGestione, false)) {
+            plErrore = -7000 - BloccoInUso;
             psErrore = u"Errore durante la cancellazione dei loc test. movim. (Prob. durante il "
                        "loc iniz.)"_s;
             return 2;

@@ -2,6 +2,13 @@
 
 #include "updates/AggiornamentiFattura.h"
 
+/// Releases the lock of the movement of the delivery note on the current row of a delivery-note
+/// list (DdtTest.NumMovim, DdtTest.AnnoMovim): true when released, or when the row names no
+/// movement, or (pbAssenteAmmesso) when no lock stands on it; false when another user holds it
+/// or the lock cannot be read.
+bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QString &psGestione,
+                           bool pbAssenteAmmesso);
+
 /// The program's own post-print updates: for now the movement locks of a summary invoice.
 class AggiornamentiFatturaProgramma final : public AggiornamentiFattura
 {

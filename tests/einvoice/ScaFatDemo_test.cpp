@@ -2,8 +2,11 @@
 #include "footer/scCalcPiedeFat.h"
 #include "suite/db/GestRecordset.h"
 #include "support/AziendaDemoFixture.h"
+#include "support/SchemaFatturaPA.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -127,4 +130,55 @@ TEST_F(ElabCampiTestaDemoTest, WithoutStoredDueDatesTheTermsSplitTheAmountToPay)
     const double iva = motore.mgCalcPiede().odTotIva.toDouble();
     EXPECT_GT(iva, 0.0);
     EXPECT_NEAR(pagare - iva, somma(motore.mdScadImportoEuro), 1e-9);
+}
+
+TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
+{
+    motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
+    motore.oiVersione = 2;
+    motore.obFaiLog = true;
+    motore.osFileLog = cartella.filePath(u"estrazione.log"_s);
+    motore.AvviaStampa();
+
+    EXPECT_EQ(QString(), motore.msErrori);
+    const QDir uscita(cartella.filePath(u"uscita"_s));
+    const QStringList hub = uscita.entryList({u"*.hub"_s}, QDir::Files, QDir::Name);
+    EXPECT_EQ(11, hub.size()) << hub.join(u' ').toStdString();
+    EXPECT_TRUE(uscita.entryList({u"*.xht"_s, u"*.err"_s}, QDir::Files).isEmpty());
+    for (const QString &nome : hub) {
+        QFile f(uscita.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        SC_EXPECT_FATTURAPA_VALIDA(QString::fromUtf8(QByteArray::fromBase64(f.readAll())));
+    }
+
+    // Numbers 4 to 14 on prefix "A", as the counters give them, and no lock left.
+    GestRecordset rs;
+    const QString k = rs.Apri(db, QString(), QString(),
+                              u"SELECT FatTest.NumRif, FatTest.NumDoc, FatTest.PreDoc, "
+                              "FatTest.Stato, FatTestFE.FEHubInvio, FatTestFE.FEFileXML FROM "
+                              "FatTest LEFT JOIN FatTestFE ON FatTestFE.Anno = FatTest.Anno AND "
+                              "FatTestFE.NumRif = FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER "
+                              "BY FatTest.NumRif"_s,
+                              false, GestRecordset::TipoSnapshot);
+    QStringList righe;
+    for (rs.PrimoRecord(k); !rs.FineRecord(k); rs.Successivo(k))
+        righe.append(rs.Valore(k, u"NumRif"_s).toText() + u" "_s
+                     + rs.Valore(k, u"PreDoc"_s).toText() + rs.Valore(k, u"NumDoc"_s).toText()
+                     + u" "_s + rs.Valore(k, u"Stato"_s).toText()
+                     + rs.Valore(k, u"FEHubInvio"_s).toText() + u" "_s
+                     + (hub.contains(rs.Valore(k, u"FEFileXML"_s).toText()) ? u"hub"_s : u"-"_s));
+    rs.Chiudi(k);
+    QStringList attese;
+    for (int n = 4; n <= 14; ++n)
+        attese.append(QString::number(n) + u" A"_s + QString::number(n) + u" SA hub"_s);
+    EXPECT_EQ(attese, righe);
+    GestRecordset lock;
+    const QString l = lock.Apri(db, QString(), QString(), u"SELECT * FROM LockGest"_s, false,
+                                GestRecordset::TipoSnapshot);
+    EXPECT_TRUE(lock.Vuoto(l));
+    lock.Chiudi(l);
+
+    QFile log(motore.osFileLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(11, QString::fromUtf8(log.readAll()).count(u"\r\n"_s));
 }

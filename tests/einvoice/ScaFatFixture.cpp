@@ -80,6 +80,7 @@ ScaFatTest::ScaFatTest()
     qputenv("SC_DRIVE_ROOT", cartella.filePath(u"unita"_s).toUtf8());
     motore.otDataStampa = vb::Date::fromQDate(QDate(2024, 3, 31));
     motore.oiTipoSta = 1;
+    motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
 }
 
 ScaFatTest::~ScaFatTest()

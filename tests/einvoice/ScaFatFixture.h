@@ -139,6 +139,18 @@ public:
     // Expense, payment-discount and technical lines.
     using ScaFat::msRsSpese;
     using ScaFat::mvRigheScoPag;
+    // The run's per-invoice steps.
+    using ScaFat::AllegaPdf;
+    using ScaFat::ControllaDimAllegati;
+    using ScaFat::ImpostaNomiFile;
+    using ScaFat::ImpostaProgressivo;
+    using ScaFat::mbPdfAggiunto;
+    using ScaFat::mcNomiUsati;
+    using ScaFat::msFileHub;
+    using ScaFat::msPdfNomeData;
+    using ScaFat::msPdfNomeDoc;
+    using ScaFat::msPdfNomeFin;
+    using ScaFat::msPdfNomeIni;
     /// Opens a new document file for the writers, at level 0 with empty logs.
     void apriDocumento(const QString &percorso);
     /// Closes the document and gives its text.

@@ -156,6 +156,7 @@ TEST_F(ScaFatAvvioTest, RunResetsTheErrorListAndClearsBothFlags)
 {
     motore.AccodaErrore(3260, u"vecchio"_s);
     motore.obHubFattDaInv = true;
+    motore.olNumRifDa = 9; // nothing selected: the list stays as the run start left it
     motore.AvviaStampa();
     EXPECT_EQ(QString(), motore.msErrori);
     EXPECT_EQ(0, motore.miNumErrori);

@@ -19,6 +19,8 @@ class ZornaProva : public Zorna
 {
 public:
     using Zorna::AccodaErrore;
+    using Zorna::AccodaErroriPiede;
+    using Zorna::CalcolaPiedeTesta;
     using Zorna::CampiCorpo;
     using Zorna::CampiPiede;
     using Zorna::CampiTesta;
@@ -27,17 +29,25 @@ public:
     using Zorna::CodiciIvaScoPag;
     using Zorna::ControllaDettaglio;
     using Zorna::ControllaTestata;
+    using Zorna::ElabCampiTesta;
+    using Zorna::ElabTestaDocumento;
+    using Zorna::ElabTestaNoteFE;
+    using Zorna::ElabTestaVettore;
     using Zorna::ElencoCampiControllato;
     using Zorna::EsisteCampoRs;
+    using Zorna::FlagPrezziIvati;
     using Zorna::FormatoMoneta;
     using Zorna::mbAutofattura;
     using Zorna::mbCambioApplicato;
     using Zorna::mbFineCorpo;
     using Zorna::mbLogCancNumDoc;
+    using Zorna::mbMemTargaVet;
     using Zorna::mbMovMagazzino;
     using Zorna::mbRaggruppaDdt;
     using Zorna::mbRiepilogativa;
+    using Zorna::mbSplitPayment;
     using Zorna::mbTipoDocIntegr;
+    using Zorna::MessaggioIva;
     using Zorna::mgCalcPiede;
     using Zorna::mgRecordset;
     using Zorna::mgSimb_EDefinito;
@@ -46,6 +56,7 @@ public:
     using Zorna::mgSimb_GetValore;
     using Zorna::mgStaMod;
     using Zorna::mgStaMod_GetValore;
+    using Zorna::miCopia;
     using Zorna::msCampiStAggCor;
     using Zorna::msCampiStAggDec;
     using Zorna::msCampiStDecDef;
@@ -68,6 +79,7 @@ public:
     using Zorna::msTestoScadSing;
     using Zorna::msTipoOpCausale;
     using Zorna::msTitoloStampa;
+    using Zorna::msTraspVetSta;
     using Zorna::mvSotAgg;
     using Zorna::NomeCampoVerTP;
     using Zorna::NumCodiciIvaPiede;
@@ -81,9 +93,13 @@ public:
     using Zorna::PrepSqlSpese;
     using Zorna::PrepSqlTestata;
     using Zorna::RigaPari;
+    using Zorna::RigheFinali;
+    using Zorna::ScriviCorpo;
+    using Zorna::ScriviTesta;
     using Zorna::SimboloMoneta;
     using Zorna::SpeseScad;
     using Zorna::TabScadenze;
+    using Zorna::TestoDichIntenti;
     using Zorna::TipoRigaCorpo;
     using Zorna::UltNumPreStampa;
 

@@ -9,8 +9,8 @@ class ZornaCliente : public ZornaProva
 public:
     using Zorna::CognomeNome;
     using Zorna::CointStrCompDati;
-    using Zorna::ElabCampiCliente;
-    using Zorna::ElabCampiCointestatari;
+    using Zorna::ElabTestaCliente;
+    using Zorna::ElabTestaCointestatari;
     using Zorna::mbIndSpedInv;
     using Zorna::mbIndSpedNoStesso;
     using Zorna::miCopia;

@@ -42,3 +42,45 @@ TEST_F(ZornaDemoTest, ReprintOfTheDirectInvoicesByNumber)
     motore.osFattAcc = QString();
     EXPECT_EQ((QList<int>{1, 2, 3}), selezionate());
 }
+
+/// The header values of one demo invoice: its selection row and header query open, as the run
+/// has them when a copy starts.
+class ZornaDemoTestaTest : public ZornaDemoTest
+{
+protected:
+    void apriFattura(int numRif)
+    {
+        QString sql;
+        motore.PrepSql(sql);
+        motore.msRsSelezione = motore.apri(sql, GestRecordset::TipoSnapshot);
+        GestRecordset &rs = motore.mgRecordset();
+        while (!rs.FineRecord(motore.msRsSelezione)
+               && rs.Valore(motore.msRsSelezione, u"FatTest.NumRif"_s).toLong() != numRif)
+            rs.Successivo(motore.msRsSelezione);
+        ASSERT_FALSE(rs.FineRecord(motore.msRsSelezione)) << numRif;
+        motore.PrepSqlTestata(sql);
+        motore.msRsTestata = motore.apri(sql, GestRecordset::TipoSnapshot);
+        motore.msPreDoc = rs.Valore(motore.msRsSelezione, u"FatTest.PreDoc"_s).toText();
+        motore.miCopia = 1;
+        motore.oiQualeEmailPec = 2;
+    }
+    QString testa(const QString &nome) { return motore.CampiTesta().LeggiVar(nome).toText(); }
+};
+
+TEST_F(ZornaDemoTestaTest, APublicAdministrationInvoiceTakesItsOfficeCode)
+{
+    apriFattura(10);
+    motore.ElabTestaNoteFE();
+    EXPECT_EQ(u"UFB4RT"_s, testa(u"T_FECodIPA"_s));
+    EXPECT_EQ(u"UFB4RT"_s, testa(u"T_FEIdent"_s));
+}
+
+TEST_F(ZornaDemoTestaTest, ADeclarationOfIntentBeginsWithTheCompanysMessage)
+{
+    apriFattura(12);
+    motore.ElabTestaDocumento();
+    const QString messaggio = menu.valore(u"Fat.MessDichIntenti"_s).toText();
+    ASSERT_FALSE(messaggio.isEmpty());
+    EXPECT_TRUE(motore.TestoDichIntenti.startsWith(messaggio + u" "_s))
+        << qPrintable(motore.TestoDichIntenti);
+}

@@ -164,10 +164,10 @@ TEST_F(ZornaValori, MenuValuesAnswerAsTextButNeverACredential)
 
 TEST_F(ZornaValori, StoreNamesAnswerWithTheirStoredTypeOrFail)
 {
-    motore.CampiTesta().ScriviVar(u"T_NumDoc"_s, 8, true, u"11/A"_s);
-    motore.CampiTesta().ScriviVar(u"T_TotPagare"_s, 6, true, Currency::fromDouble(12.5));
-    motore.CampiCorpo().ScriviVar(u"C_RigQta"_s, 5, true, 2.25);
-    motore.CampiCorpo().ScriviVar(u"L_Lotto"_s, 8, true, u"L1"_s);
+    motore.ScriviTesta(u"T_NumDoc"_s, 8, u"11/A"_s);
+    motore.ScriviTesta(u"T_TotPagare"_s, 6, Currency::fromDouble(12.5));
+    motore.ScriviCorpo(u"C_RigQta"_s, 5, 2.25);
+    motore.ScriviCorpo(u"L_Lotto"_s, 8, u"L1"_s);
 
     const Esito numDoc = chiedi(u"t_numdoc"_s);
     EXPECT_EQ(0, numDoc.errore);

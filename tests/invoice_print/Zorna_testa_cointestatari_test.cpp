@@ -48,8 +48,8 @@ protected:
     void elabora()
     {
         carica();
-        m.ElabCampiCliente();
-        m.ElabCampiCointestatari();
+        m.ElabTestaCliente();
+        m.ElabTestaCointestatari();
     }
     double numero(const QString &nome) { return m.CampiTesta().LeggiVar(nome).toDouble(); }
 };
@@ -221,6 +221,22 @@ TEST_F(ZornaCointestatari_test, ListingTemplates)
         elabora();
         EXPECT_EQ(c.atteso, testa(u"T_CointDetStr"_s)) << qPrintable(c.modello);
     }
+}
+
+TEST_F(ZornaCointestatari_test, TheHeaderLoaderWritesTheCustomerAndTheCoHolders)
+{
+    cointestatario(1, 25);
+    carica();
+
+    m.ElabCampiTesta();
+
+    EXPECT_EQ(u"01-02-0003"_s, testa(u"T_CodCli"_s));
+    EXPECT_EQ(u"Rossi Spa"_s, testa(u"T_CliRagSoc"_s));
+    EXPECT_EQ(2, numero(u"T_CointNum"_s));
+    EXPECT_DOUBLE_EQ(75, numero(u"T_CointPerc0"_s));
+    // The invoice has no lines: its footer total, and so every part of it, is 0.
+    EXPECT_EQ(0, numero(u"T_CointImporto1"_s));
+    EXPECT_TRUE(testa(u"T_CointDetStr"_s).endsWith(u"Cointestatario 1 (CF1) - 25,00%"_s));
 }
 
 TEST(ElabStringa, SectionsOfOneKeyAreKeptOrRemovedAndTheirMarkersGo)

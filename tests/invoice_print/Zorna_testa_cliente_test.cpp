@@ -41,7 +41,7 @@ protected:
         aggiornaFattura(u"IndAmm = '"_s + indAmm + u"', IndSped = '"_s + indSped
                         + u"', FattAccomp = '"_s + (accompagnatoria ? u"S"_s : u"N"_s) + u"'"_s);
         carica();
-        m.ElabCampiCliente();
+        m.ElabTestaCliente();
     }
 };
 

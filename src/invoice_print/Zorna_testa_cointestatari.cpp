@@ -28,15 +28,12 @@ constexpr const char16_t *FamiglieTesto[] = {
 
 } // namespace
 
-void Zorna::ElabCampiCointestatari()
+void Zorna::ElabTestaCointestatari()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     GestRecordset &rs = mgRecordset();
     CollVett &campi = CampiTesta();
     const auto vuoto = [&u](const QString &testo) { return u.Vuoto(Variant(testo), 8); };
-    const auto scrivi = [&](const QString &nome, int tipo, const Variant &valore) {
-        campi.ScriviVar(nome, tipo, true, valore);
-    };
     // The entries of the invoice go to the run's list once, with its first copy.
     const auto segnala = [&](const QString &testo) {
         if (miCopia <= 1)
@@ -46,20 +43,20 @@ void Zorna::ElabCampiCointestatari()
 
     // Every slot, the legal form included, is written on every copy: an invoice with fewer
     // co-holders shows none of an earlier invoice's.
-    scrivi(u"T_CointDescr"_s, 8, QString());
-    scrivi(u"T_CointDetStr"_s, 8, QString());
+    ScriviTesta(u"T_CointDescr"_s, 8, QString());
+    ScriviTesta(u"T_CointDetStr"_s, 8, QString());
     for (int k = 1; k <= MaxCointestatari; ++k) {
         for (const char16_t *famiglia : FamiglieTesto)
-            scrivi(indicizzato(famiglia, k), 8, QString());
-        scrivi(indicizzato(u"T_CointPerc", k), 5, Variant(qint16(0)));
-        scrivi(indicizzato(u"T_CointImporto", k), 5, Variant(qint16(0)));
+            ScriviTesta(indicizzato(famiglia, k), 8, QString());
+        ScriviTesta(indicizzato(u"T_CointPerc", k), 5, Variant(qint16(0)));
+        ScriviTesta(indicizzato(u"T_CointImporto", k), 5, Variant(qint16(0)));
     }
-    scrivi(u"T_CointTipo"_s, 2, Variant(qint16(0)));
-    scrivi(u"T_CointNum"_s, 2, Variant(qint16(0)));
-    scrivi(u"T_CointPerc0"_s, 5, Variant(qint16(0)));
-    scrivi(u"T_CointImporto0"_s, 5, Variant(qint16(0)));
+    ScriviTesta(u"T_CointTipo"_s, 2, Variant(qint16(0)));
+    ScriviTesta(u"T_CointNum"_s, 2, Variant(qint16(0)));
+    ScriviTesta(u"T_CointPerc0"_s, 5, Variant(qint16(0)));
+    ScriviTesta(u"T_CointImporto0"_s, 5, Variant(qint16(0)));
 
-    const QString gruppo = rs.Valore(msRsTestata, u"PianoConti.Cointest"_s).toText();
+    const QString gruppo = valoreTestata(u"PianoConti.Cointest"_s).toText();
     if (vuoto(gruppo))
         return;
     const QString chiave =
@@ -70,30 +67,30 @@ void Zorna::ElabCampiCointestatari()
         return;
 
     const auto campo = [&](const QString &nome) { return rs.Valore(chiave, nome).toText(); };
-    scrivi(u"T_CointTipo"_s, 2, Variant(qint16(1)));
-    scrivi(u"T_CointDescr"_s, 8, campo(u"PdcCointTest.Descrizione"_s));
+    ScriviTesta(u"T_CointTipo"_s, 2, Variant(qint16(1)));
+    ScriviTesta(u"T_CointDescr"_s, 8, campo(u"PdcCointTest.Descrizione"_s));
     int n = 0;
     int zeri = 0;
     double somma = 0;
     while (!rs.FineRecord(chiave)) {
         ++n;
         const QString ragSoc = campo(u"PianoConti.RagSoc"_s);
-        scrivi(indicizzato(u"T_CointRagSoc", n), 8,
-               vuoto(ragSoc) ? campo(u"PianoConti.Descrizione"_s) : ragSoc);
-        scrivi(indicizzato(u"T_CointStatoGiurid", n), 8, campo(u"PianoConti.StatoGiurid"_s));
+        ScriviTesta(indicizzato(u"T_CointRagSoc", n), 8,
+                    vuoto(ragSoc) ? campo(u"PianoConti.Descrizione"_s) : ragSoc);
+        ScriviTesta(indicizzato(u"T_CointStatoGiurid", n), 8, campo(u"PianoConti.StatoGiurid"_s));
         const auto [cognome, nome] =
             CognomeNome([&](const QString &c) { return campo(u"PianoConti."_s + c); });
-        scrivi(indicizzato(u"T_CointCognome", n), 8, cognome);
-        scrivi(indicizzato(u"T_CointNome", n), 8, nome);
+        ScriviTesta(indicizzato(u"T_CointCognome", n), 8, cognome);
+        ScriviTesta(indicizzato(u"T_CointNome", n), 8, nome);
         const QString partIva = campo(u"PianoConti.PartIva"_s);
         const QString codFisc = campo(u"PianoConti.CodFisc"_s);
-        scrivi(indicizzato(u"T_CointPIva", n), 8, partIva);
-        scrivi(indicizzato(u"T_CointCodFisc", n), 8, vuoto(codFisc) ? partIva : codFisc);
-        scrivi(indicizzato(u"T_CointIndir", n), 8, campo(u"PianoConti.Indirizzo"_s));
-        scrivi(indicizzato(u"T_CointLocalita", n), 8, campo(u"PianoConti.Localita"_s));
-        scrivi(indicizzato(u"T_CointCAP", n), 8, campo(u"PianoConti.CAP"_s));
-        scrivi(indicizzato(u"T_CointPr", n), 8, campo(u"PianoConti.Pr"_s));
-        scrivi(indicizzato(u"T_CointStato", n), 8, campo(u"PianoConti.Stato"_s));
+        ScriviTesta(indicizzato(u"T_CointPIva", n), 8, partIva);
+        ScriviTesta(indicizzato(u"T_CointCodFisc", n), 8, vuoto(codFisc) ? partIva : codFisc);
+        ScriviTesta(indicizzato(u"T_CointIndir", n), 8, campo(u"PianoConti.Indirizzo"_s));
+        ScriviTesta(indicizzato(u"T_CointLocalita", n), 8, campo(u"PianoConti.Localita"_s));
+        ScriviTesta(indicizzato(u"T_CointCAP", n), 8, campo(u"PianoConti.CAP"_s));
+        ScriviTesta(indicizzato(u"T_CointPr", n), 8, campo(u"PianoConti.Pr"_s));
+        ScriviTesta(indicizzato(u"T_CointStato", n), 8, campo(u"PianoConti.Stato"_s));
 
         // A share not set counts as 0, shared equally, and is reported.
         Variant perc = rs.ValoreGrezzo(chiave, u"PdcCointDett.Perc"_s);
@@ -103,12 +100,12 @@ void Zorna::ElabCampiCointestatari()
                     + u" non ha la percentuale, considerata 0"_s);
             perc = Variant(0.0);
         }
-        scrivi(indicizzato(u"T_CointPerc", n), 5, perc);
+        ScriviTesta(indicizzato(u"T_CointPerc", n), 5, perc);
         if (perc.toDouble() == 0) {
             ++zeri;
         } else {
             somma += perc.toDouble();
-            scrivi(u"T_CointTipo"_s, 2, Variant(qint16(2)));
+            ScriviTesta(u"T_CointTipo"_s, 2, Variant(qint16(2)));
         }
 
         rs.Successivo(chiave);
@@ -122,7 +119,7 @@ void Zorna::ElabCampiCointestatari()
     if (ConfrontaValori(Variant(somma), Variant(100), -8) > 0)
         segnala(u"le percentuali dei cointestatari superano 100"_s);
 
-    scrivi(u"T_CointNum"_s, 2, Variant(qint16(n + 1)));
+    ScriviTesta(u"T_CointNum"_s, 2, Variant(qint16(n + 1)));
     // The share no co-holder was given goes in equal parts to the customer and to the
     // co-holders without a share.
     const double quota = (100 - somma) / (zeri + 1);
@@ -132,17 +129,18 @@ void Zorna::ElabCampiCointestatari()
     for (int k = 1; k <= n; ++k) {
         const QString nomePerc = indicizzato(u"T_CointPerc", k);
         if (campi.LeggiVar(nomePerc, 5, true).toDouble() == 0) {
-            scrivi(nomePerc, 5, quota);
+            ScriviTesta(nomePerc, 5, quota);
             somma += quota;
         }
         const double perc = campi.LeggiVar(nomePerc, 5, true).toDouble();
         const QString nomeImporto = indicizzato(u"T_CointImporto", k);
-        scrivi(nomeImporto, 5, u.Arrotonda(perc * totale.toDouble() / 100, u"A"_s, 1, -decimali));
+        ScriviTesta(nomeImporto, 5,
+                    u.Arrotonda(perc * totale.toDouble() / 100, u"A"_s, 1, -decimali));
         ripartito += campi.LeggiVar(nomeImporto, 5, true).toDouble();
     }
-    scrivi(u"T_CointPerc0"_s, 5, 100 - somma);
+    ScriviTesta(u"T_CointPerc0"_s, 5, 100 - somma);
     // The customer's part takes the rounding differences: the parts add up to the total.
-    scrivi(u"T_CointImporto0"_s, 5, totale - Currency::fromDouble(ripartito));
+    ScriviTesta(u"T_CointImporto0"_s, 5, totale - Currency::fromDouble(ripartito));
 
     // The listing: the text outside the holder blocks once, each block for every holder.
     QString modello = msCointDetBase;
@@ -166,13 +164,12 @@ void Zorna::ElabCampiCointestatari()
         modello = modello.mid(fine + RigFin.size());
         inizio = modello.indexOf(RigIni, 0, Qt::CaseInsensitive);
     }
-    scrivi(u"T_CointDetStr"_s, 8, QString(elenco + modello));
+    ScriviTesta(u"T_CointDetStr"_s, 8, QString(elenco + modello));
 }
 
 QString Zorna::CointStrCompDati(const QString &psBlocco)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    const GestRecordset &rs = recordsetLettura();
     const CollVett &campi = CampiTesta();
     const auto testo = [&](const QString &nome) { return campi.LeggiVar(nome, 8, true).toText(); };
     const auto numero = [&](const QString &nome, int decimali) {
@@ -196,8 +193,8 @@ QString Zorna::CointStrCompDati(const QString &psBlocco)
             ragSoc = testo(u"T_CliRagSoc"_s);
             cognome = testo(u"T_Cognome"_s);
             nome = testo(u"T_Nome"_s);
-            partIva = rs.Valore(msRsTestata, u"PianoConti.PartIva"_s).toText();
-            codFisc = rs.Valore(msRsTestata, u"PianoConti.CodFisc"_s).toText();
+            partIva = valoreTestata(u"PianoConti.PartIva"_s).toText();
+            codFisc = valoreTestata(u"PianoConti.CodFisc"_s).toText();
             if (vuoto(codFisc))
                 codFisc = partIva;
         } else {

@@ -1,8 +1,6 @@
 #include "common/testiXml.h"
 #include "invoice_print/Zorna.h"
 #include "runtime/VbText.h"
-#include "suite/db/GestRecordset.h"
-#include "suite/util/CollVett.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -64,15 +62,13 @@ std::array<QString, 9> pezziStorico(const QString &storico)
 
 } // namespace
 
-void Zorna::ElabCampiCliente()
+void Zorna::ElabTestaCliente()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    const GestRecordset &rs = recordsetLettura();
-    CollVett &campi = CampiTesta();
-    const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo).toText(); };
+    const auto testa = [&](const QString &campo) { return valoreTestata(campo).toText(); };
     const auto selezione = [&](const QString &campo) { return valoreSelezione(campo).toText(); };
     const auto scrivi = [&](const QString &nome, const QString &valore) {
-        campi.ScriviVar(nome, 8, true, Variant(valore));
+        ScriviTesta(nome, 8, valore);
     };
     const auto scriviBlocco = [&](const NomiBlocco &nomi, const Indirizzo &i) {
         const QString valori[] = {i.ragSoc,   i.ragSoc2, i.indirizzo, i.cap,

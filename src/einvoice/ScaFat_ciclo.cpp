@@ -1,0 +1,231 @@
+#include "core/ValoriMenu.h"
+#include "einvoice/ScaFat.h"
+#include "runtime/VbError.h"
+#include "runtime/VbFormat.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/messages/MessageService.h"
+#include "suite/messages/messaggiErrore.h"
+#include "suite/util/UtilGenerali.h"
+#include "suite/util/confronti.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString CrLf = u"\r\n"_s;
+
+/// Closes a recordset whose key may be empty or closed already; an error is ignored, as the
+/// next invoice opens its own.
+void chiudiSenzaErrori(GestRecordset &rs, QString &chiave)
+{
+    try {
+        rs.Chiudi(chiave);
+    } catch (const VbError &) {
+        // A recordset that cannot be closed is left to the end of the run.
+    }
+    chiave.clear();
+}
+
+void messaggio(const QString &testo)
+{
+    msgCom(testo, u"&Ok"_s, std::nullopt, std::nullopt, std::nullopt, 80, false, 600);
+}
+
+/// A log's entries on one line: its leading CR LF dropped, the others made " / ".
+QString suUnaRiga(const QString &voci)
+{
+    return voci.mid(2).replace(CrLf, u" / "_s);
+}
+
+/// An attachment list without its blank entries, which name no file.
+QString senzaRigheVuote(const QString &elenco)
+{
+    QStringList voci = elenco.split(CrLf);
+    voci.removeIf([](const QString &v) { return v.trimmed().isEmpty(); });
+    return voci.join(CrLf);
+}
+
+} // namespace
+
+void ScaFat::CicloFatture()
+{
+    GestRecordset &rs = mgRecordset();
+    while (!rs.FineRecord(msRsSelezione)) {
+        const QString erroriPrima = msErrori;
+        const qint32 righePrima = miNumErrori;
+        msCampiMancanti.clear();
+        msSegnalazioni.clear();
+        bool scritto = false;
+        const int esito = ElaboraFattura(erroriPrima, righePrima, scritto);
+        if (esito == 0) {
+            chiudiSenzaErrori(rs, msRsDettaglio);
+            chiudiSenzaErrori(rs, msRsSpese);
+        }
+        chiudiSenzaErrori(rs, msRsTestata);
+        chiudiSenzaErrori(rs, msRsMovimento);
+        if (esito == 2)
+            return;
+        rs.Successivo(msRsSelezione);
+        if (!rs.FineRecord(msRsSelezione) && scritto)
+            QCoreApplication::processEvents();
+    }
+}
+
+int ScaFat::ElaboraFattura(const QString &psErroriPrima, qint32 piRighePrima, bool &pbScritto)
+{
+    GestRecordset &rs = mgRecordset();
+    mbNoXml =
+        valoreSelezione(u"Nota"_s).toText().left(5).compare(u"NOXML"_s, Qt::CaseInsensitive) == 0;
+    if (uguale(msDataDoc, u"S"_s))
+        otDataStampa = valoreSelezione(u"DataRif"_s).toDate();
+    miNumErrCodiceIniz = miNumErrCodice;
+
+    QString sql;
+    PrepSqlTestata(sql);
+    chiudiSenzaErrori(rs, msRsTestata);
+    msRsTestata =
+        rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false, GestRecordset::TipoSnapshot);
+    if (!ControllaTestata())
+        return 1;
+    ImpostaFlagFattura();
+
+    PrepSqlDettaglio(msSqlDettaglio);
+    chiudiSenzaErrori(rs, msRsDettaglio);
+    msRsDettaglio = rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), msSqlDettaglio, false,
+                            GestRecordset::TipoDynaset);
+    if (rs.Vuoto(msRsDettaglio)) {
+        AccodaErrore(0, u"La fattura "_s + valoreSelezione(u"Anno"_s).toText() + u" "_s
+                            + valoreSelezione(u"NumRif"_s).toText() + u" è senza dettagli"_s);
+        return 1;
+    }
+
+    // A listed attachment that is missing refuses the invoice before it is numbered.
+    const QString mancanti = AllegatiMancanti();
+    if (mancanti.isEmpty()) {
+        if (oiTipoSta == 1) {
+            int risultato = 0;
+            PrendeNumeroELock(risultato);
+            if (risultato == 1 || risultato == 2) {
+                FinAggFat();
+                return risultato;
+            }
+        }
+        ImpostaProgressivo();
+        ImpostaNomiFile();
+        AllegaPdf();
+        bool superato = false;
+        qint64 totale = 0;
+        if (ControllaDimAllegati(superato, totale)) {
+            ScriviFattura();
+            pbScritto = true;
+            if (superato)
+                msSegnalazioni += CrLf
+                                  + u"Superata dimensione massima disponibile per gli "
+                                    "allegati ("_s
+                                  + QString::number(totale) + u")"_s;
+        } else {
+            RilasciaFatturaNonScritta();
+            msCampiMancanti = CrLf + u"Superata dimensione massima disponibile per gli allegati ("_s
+                              + QString::number(totale) + u")"_s;
+        }
+    } else {
+        msCampiMancanti = mancanti;
+    }
+    RigaLogFattura(psErroriPrima, piRighePrima);
+    return 0;
+}
+
+void ScaFat::ImpostaFlagFattura()
+{
+    const GestRecordset &rs = mgRecordset();
+    const UtilGenerali &u = UtilGenerali::istanza();
+    const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo).toText(); };
+    const auto sel = [&](const QString &campo) { return valoreSelezione(campo).toText(); };
+
+    mbSplitPayment = false;
+    if (uguale(testa(u"Causali.SplitPay"_s), u"S"_s)) {
+        mbSplitPayment = !u.Vuoto(Variant(testa(u"Causali.IvaGruppo"_s)), 8)
+                         || !u.Vuoto(Variant(LeggiValoreMenu(u"CauCon.GruppoIvaSplit"_s)), 8);
+    }
+    mbRiepilogativa = uguale(sel(u"Riepilogativa"_s), u"S"_s);
+    mbRaggruppaDdt =
+        mbRiepilogativa && (uguale(sel(u"RagDDT"_s), u"A"_s) || uguale(sel(u"RagDDT"_s), u"E"_s));
+    mbMovMagazzino =
+        !(u.Vuoto(Variant(testa(u"FattDocumenti.MagCausale"_s)), 8) && !mbRiepilogativa);
+    mbLingua = !u.Vuoto(Variant(sel(u"Lingua"_s)), 8);
+    // Each invoice starts from the window's list, or from its own record.
+    osAllegati =
+        senzaRigheVuote(obAllegDaRec ? rs.Valore(msRsSelezione, u"FatTestFE.FEAllegati"_s).toText()
+                                     : msAllegatiFinestra);
+    mbAutofattura = testa(u"FattDocumenti.AFornitore"_s) == u"2"_s;
+    msPreDoc = sel(u"PreDoc"_s);
+}
+
+void ScaFat::RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima)
+{
+    const QString titolo = u"Fattura anno "_s + valoreSelezione(u"Anno"_s).toText() + u" n. rif. "_s
+                           + valoreSelezione(u"NumRif"_s).toText() + u" n. doc. "_s
+                           + valoreSelezione(u"NumDoc"_s).toText() + u" del "_s
+                           + vb::Format(valoreSelezione(u"DataDoc"_s).toDate(), u"dd/mm/yyyy"_s);
+    if (!msCampiMancanti.isEmpty())
+        msTotCampiMancanti += CrLf + titolo + msCampiMancanti;
+    if (!msSegnalazioni.isEmpty())
+        msTotSegnalazioni += CrLf + titolo + msSegnalazioni;
+    if (!obFaiLog || !miFileLog)
+        return;
+
+    // The counters tell whether the invoice added errors: a full list no longer grows.
+    const bool errori = miNumErrori != piRighePrima;
+    QString riga = titolo;
+    if (!errori && msCampiMancanti.isEmpty() && msSegnalazioni.isEmpty()) {
+        riga += u" - Estratta correttamente"_s;
+    } else {
+        if (!msCampiMancanti.isEmpty())
+            riga += u" - Campi mancanti: "_s + suUnaRiga(msCampiMancanti);
+        if (!msSegnalazioni.isEmpty())
+            riga += u" - Altre segnalazioni:"_s + suUnaRiga(msSegnalazioni);
+        if (errori) {
+            QString aggiunti = msErrori.mid(psErroriPrima.size());
+            riga += u" - Errori: "_s
+                    + (aggiunti.isEmpty() ? QString::number(miNumErrori - piRighePrima)
+                                                + u" (elenco degli errori già completo)"_s
+                                          : aggiunti.replace(CrLf, u" / "_s));
+        }
+    }
+    miFileLog->write((riga + CrLf).toUtf8());
+    miFileLog->flush();
+}
+
+void ScaFat::FineEstrazione()
+{
+    const auto passo = [](const auto &azione) {
+        try {
+            azione();
+        } catch (const VbError &e) {
+            MsgErrfrm(e);
+        }
+    };
+    passo([&] { miFileLog.reset(); });
+    passo([&] {
+        if (!msTotCampiMancanti.isEmpty())
+            messaggio(u"Campi obbligatori mancanti o troppo corti"_s + msTotCampiMancanti);
+    });
+    passo([&] {
+        if (!msTotSegnalazioni.isEmpty())
+            messaggio(u"Segnalazioni non bloccanti "_s + msTotSegnalazioni);
+    });
+    passo([&] {
+        if (miNumErrori > 0)
+            messaggio(msErrori);
+    });
+    passo([&] { ChiudiEstrazione(); });
+    passo([&] {
+        if (!mbDocScritto)
+            messaggio(u"Non ci sono dati nell'intervallo richiesto"_s);
+    });
+    osAllegati = msAllegatiFinestra;
+    obStaAtt = false;
+}

@@ -1,0 +1,219 @@
+#include "common/blocchi.h"
+#include "core/StatoProgramma.h"
+#include "einvoice/ScaFat.h"
+#include "runtime/VbError.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/menu/MenuClient.h"
+#include "suite/messages/MessageService.h"
+#include "suite/messages/messaggiErrore.h"
+#include "suite/util/Percorsi.h"
+#include "suite/util/UtilGenerali.h"
+#include "suite/util/confronti.h"
+#include "updates/AggiornamentiFattura.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString CrLf = u"\r\n"_s;
+
+QString utente()
+{
+    MenuClient *client = Programma().ogMenuClient;
+    if (!client)
+        vb::raise(vb::ErrOggettoNonImpostato, u"AvviaStampa"_s, u"MenuClient"_s);
+    return client->Utente();
+}
+
+} // namespace
+
+void ScaFat::ScriviFattura()
+{
+    const bool ok = ScriviCopie();
+    bool passoRecord = false;
+    bool inserito = false;
+    if (oiTipoSta == 1) {
+        AggiornaFatturaFinale(ok, passoRecord, inserito);
+    } else if (oiTipoSta == 2) {
+        PassoRecord(false, inserito);
+        passoRecord = true;
+    }
+    if (passoRecord && !inserito)
+        MarcaHub();
+}
+
+bool ScaFat::ScriviCopie()
+{
+    GestRecordset &rs = mgRecordset();
+    if (uguale(osPdfNomeMostra, u"S"_s))
+        msgCom(u"Stampo su file: "_s + osNomeFileXml, u"&Ok"_s, std::nullopt, std::nullopt,
+               std::nullopt, 80, false, 600);
+    if (mbCambioApplicato)
+        rs.Riapri(msRsDettaglio, msSqlDettaglio, GestRecordset::TipoDynaset);
+    // Fewer than one copy still writes the document once.
+    const qint16 copie = std::max<qint16>(1, oiNumCopie);
+    bool ok = false;
+    for (miCopia = 1; miCopia <= copie; ++miCopia) {
+        rs.PrimoRecord(msRsDettaglio);
+        ok = false;
+        ScriviDocXml(ok);
+        QCoreApplication::processEvents();
+        if (!ok) {
+            msCampiMancanti = CrLf + u"Uscita per errore"_s;
+            break;
+        }
+    }
+    return ok;
+}
+
+void ScaFat::AggiornaFatturaFinale(bool pbScritta, bool &pbPassoRecord, bool &pbInserito)
+{
+    GestRecordset &rs = mgRecordset();
+    AggiornamentiFattura &agg = AggiornamentiFattura::attivo();
+    qint32 numErrori = 0;
+    QString errori;
+    const auto esito = [&] {
+        AccodaErroriCalcolo(numErrori, errori);
+        numErrori = 0;
+        errori.clear();
+    };
+    const auto avviso = [&] {
+        if (const QString testo = agg.AvvisoRegistrazione(); !testo.isEmpty())
+            msSegnalazioni += CrLf + testo;
+    };
+
+    if (!pbScritta) {
+        // A document not written is an error of the invoice: nothing is recorded for it.
+        AccodaErrore(-1, u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText() + u" anno "_s
+                             + valoreSelezione(u"Anno"_s).toText()
+                             + u": documento XML non scritto"_s);
+        if (mbMovMagazzino) {
+            agg.RilasciaMovFattura(rs, msRsMovimento, msLockMovimento, msRsSelezione,
+                                   mbRiepilogativa, u"NumMovim"_s, u"AnnoMovim"_s, numErrori,
+                                   errori);
+            esito();
+        }
+    } else if (mbMovMagazzino && RigaArticoloMagazzino(rs, msRsDettaglio)) {
+        const bool segnoMeno = rs.Valore(msRsTestata, u"FattDocumenti.Segno"_s).toText() == u"-"_s;
+        agg.AggiornaFattura(rs, msLockFattura, msLockMovimento, msRsMovimento, msTabDett, msTabLiv,
+                            numErrori, errori, mbRiepilogativa, mbMovMagazzino, mbRaggruppaDdt,
+                            msRsSelezione, msRsTestata, msRsDettaglio, msTipoOpCausale, msTabMatr,
+                            msTabRintraccia, false, segnoMeno ? QString() : msTabTesta);
+        esito();
+        avviso();
+    } else {
+        if (mbMovMagazzino && !mbRiepilogativa) {
+            agg.RilasciaMovFattura(rs, msRsMovimento, msLockMovimento, msRsSelezione,
+                                   mbRiepilogativa, u"NumMovim"_s, u"AnnoMovim"_s, numErrori,
+                                   errori);
+            esito();
+        }
+        agg.CreaProvvigioni(rs, msLockFattura, msRsSelezione, msRsTestata, msRsDettaglio, numErrori,
+                            errori);
+        esito();
+        avviso();
+    }
+
+    if (miNumErrCodice <= miNumErrCodiceIniz) {
+        pbPassoRecord = true;
+        PassoRecord(true, pbInserito);
+    }
+    FinAggFat();
+}
+
+void ScaFat::PassoRecord(bool pbFinale, bool &pbInserito)
+{
+    GestRecordset &rs = mgRecordset();
+    const bool senzaRecord = rs.ValoreGrezzo(msRsSelezione, u"FatTestFE.NumRif"_s).isNull();
+    const bool passo = (msCampiMancanti.isEmpty() && senzaRecord) || !obAllegDaRec || mbPdfAggiunto;
+    if (passo && senzaRecord) {
+        pbInserito = true;
+        InsRecTestFe();
+    }
+    const bool allegati = passo && !senzaRecord;
+    // A final run marks the invoice printed only when no counted error came, the insert's
+    // included.
+    if (pbFinale && miNumErrCodice > miNumErrCodiceIniz)
+        return;
+    if (!pbFinale && !allegati)
+        return;
+    rs.Modifica(msRsSelezione);
+    if (pbFinale)
+        rs.ImpostaValore(msRsSelezione, msTabTesta + u".Stato"_s, Variant(u"S"_s));
+    if (allegati)
+        rs.ImpostaValore(msRsSelezione, u"FatTestFE.FEAllegati"_s, Variant(osAllegati));
+    rs.Aggiorna(msRsSelezione);
+}
+
+bool ScaFat::InsRecTestFe()
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    try {
+        const bool hub = u.Vuoto(Variant(msCampiMancanti), 8);
+        QString sql = u"INSERT INTO FatTestFE (Anno, NumRif, FEAllegati, FEAllegPdf"_s;
+        if (hub)
+            sql += u", FEHubInvio, FEHubTermInvio, FEFileXML, FEHubStatoIniz"_s;
+        sql += u") VALUES ("_s + u.ValoreSql(valoreSelezione(u"Anno"_s), 2) + u","_s
+               + u.ValoreSql(valoreSelezione(u"NumRif"_s), 3) + u","_s
+               + u.ValoreSql(Variant(osAllegati), 8) + u","_s + u.ValoreSql(Variant(msModoPdf), 8);
+        if (hub)
+            sql += u","_s + u.ValoreSql(Variant(u"A"_s), 8) + u","_s
+                   + u.ValoreSql(Variant(utente()), 8) + u","_s
+                   + u.ValoreSql(Variant(u.NomeFileDaPercorso(msFileHub)), 8) + u","_s
+                   + u.ValoreSql(Variant(osStatoiIniz), 8);
+        sql += u")"_s;
+        gestoreDb().Esegui(chiaveDbAzienda(), sql);
+        // Only an invoice really marked asks the hub to load.
+        if (hub && obCarHubImm)
+            obHubFattDaInv = true;
+        return true;
+    } catch (const VbError &e) {
+        MsgErrfrm(e);
+        AccodaErrore(qint32(e.number()), u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText()
+                                             + u": fattura elettronica non registrata: "_s
+                                             + e.description());
+        return false;
+    }
+}
+
+void ScaFat::MarcaHub()
+{
+    GestRecordset &rs = mgRecordset();
+    const QString stato = rs.Valore(msRsSelezione, u"FatTestFE.FEHubInvio"_s).toText();
+    if ((uguale(stato, u"I"_s) && !obReimpGiaTrasf) || !msCampiMancanti.isEmpty())
+        return;
+    rs.Modifica(msRsSelezione);
+    // A missing record is created by the edit: it needs its key.
+    if (rs.ValoreGrezzo(msRsSelezione, u"FatTestFE.NumRif"_s).isNull()) {
+        rs.ImpostaValore(msRsSelezione, u"FatTestFE.Anno"_s, valoreSelezione(u"Anno"_s));
+        rs.ImpostaValore(msRsSelezione, u"FatTestFE.NumRif"_s, valoreSelezione(u"NumRif"_s));
+    }
+    rs.ImpostaValore(msRsSelezione, u"FatTestFE.FEHubInvio"_s, Variant(u"A"_s));
+    rs.ImpostaValore(msRsSelezione, u"FatTestFE.FEHubTermInvio"_s, Variant(utente()));
+    rs.ImpostaValore(msRsSelezione, u"FatTestFE.FEFileXML"_s,
+                     Variant(UtilGenerali::istanza().NomeFileDaPercorso(msFileHub)));
+    rs.ImpostaValore(msRsSelezione, u"FatTestFE.FEHubStatoIniz"_s, Variant(osStatoiIniz));
+    rs.Aggiorna(msRsSelezione);
+    if (obCarHubImm)
+        obHubFattDaInv = true;
+}
+
+void ScaFat::RilasciaFatturaNonScritta()
+{
+    if (oiTipoSta != 1)
+        return;
+    if (mbMovMagazzino) {
+        qint32 numErrori = 0;
+        QString errori;
+        AggiornamentiFattura::attivo().RilasciaMovFattura(
+            mgRecordset(), msRsMovimento, msLockMovimento, msRsSelezione, mbRiepilogativa,
+            u"NumMovim"_s, u"AnnoMovim"_s, numErrori, errori);
+        AccodaErroriCalcolo(numErrori, errori);
+    }
+    FinAggFat();
+}

@@ -1,0 +1,3 @@
+#include "updates/logging.h"
+
+Q_LOGGING_CATEGORY(lcUpdates, "sc.updates")

@@ -1,0 +1,546 @@
+#include "ScaFatDocFixture.h"
+#include "runtime/VbError.h"
+#include "suite/db/GestRecordset.h"
+#include "updates/AggiornamentiFattura.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST(ScaFatAnno2Ascii, YearCharacters)
+{
+    const QList<std::pair<int, QString>> casi = {
+        {2013, u"0"_s}, {2014, u"0"_s}, {2015, u"1"_s}, {2023, u"9"_s},  {2024, u"A"_s},
+        {2025, u"B"_s}, {2049, u"Z"_s}, {2050, u"["_s}, {2051, u"\\"_s},
+    };
+    for (const auto &[anno, atteso] : casi)
+        EXPECT_EQ(atteso, ScaFat::Anno2Ascii(qint16(anno))) << anno;
+    EXPECT_EQ(u"_"_s, ScaFat::SostCarSpec(ScaFat::Anno2Ascii(2051)));
+}
+
+namespace {
+
+/// Records the posting calls and answers with the errors scripted.
+class RegistrazioniProva final : public AggiornamentiFattura
+{
+public:
+    RegistrazioniProva() { AggiornamentiFattura::installa(this); }
+    ~RegistrazioniProva() override { AggiornamentiFattura::ripristina(); }
+    int BloccaMovBolleFattura(qint16, qint32, QString &, bool, GestRecordset &, QString &, qint32 &,
+                              QString &, bool, const QString &) override
+    {
+        return 0;
+    }
+    void AggiornaFattura(GestRecordset &, QString &, QString &, QString &, const QString &,
+                         const QString &, qint32 &piNumErrori, QString &psErrori, bool, bool, bool,
+                         const QString &, const QString &, const QString &, const QString &,
+                         const QString &, const QString &, bool, const QString &psTabTesta) override
+    {
+        chiamate.append(u"AggiornaFattura("_s + psTabTesta + u")"_s);
+        piNumErrori = errori;
+        psErrori = testo;
+    }
+    void CreaProvvigioni(GestRecordset &, QString &, const QString &, const QString &,
+                         const QString &, qint32 &plNumErrori, QString &psErrori) override
+    {
+        chiamate.append(u"CreaProvvigioni"_s);
+        if (guastoAllaChiamata > 0 && chiamate.count(u"CreaProvvigioni"_s) == guastoAllaChiamata)
+            vb::raise(3146, u"CreaProvvigioni"_s, u"guasto"_s);
+        plNumErrori = 0;
+        psErrori.clear();
+    }
+    void RilasciaMovFattura(GestRecordset &, QString &, QString &, const QString &, bool &,
+                            const QString &, const QString &, qint32 &plNumErrori,
+                            QString &psErrori) override
+    {
+        chiamate.append(u"RilasciaMovFattura"_s);
+        plNumErrori = 0;
+        psErrori.clear();
+    }
+    QString AvvisoRegistrazione() const override { return QString(); }
+
+    QStringList chiamate;
+    qint32 errori = 0;
+    QString testo;
+    int guastoAllaChiamata = 0;
+};
+
+} // namespace
+
+/// The run over invoices of 2024 of customer 01-02-0003: invoice 15 printed (number 125 of
+/// 5 March 2024, prefix "."), others added by the tests.
+class ScaFatCicloTest : public ScaFatDocTest
+{
+protected:
+    ScaFatCicloTest()
+    {
+        menu.impostaValore(u"Fat.FEProgrInvioCedente"_s, u"AB"_s);
+        menu.impostaValore(u"Ditta.PartIva"_s, u"01234567890"_s);
+        motore.oiTipoSta = 2;
+        motore.msCartellaXml = cartella.filePath(u"uscita"_s);
+        motore.obFaiLog = true;
+        motore.osFileLog = cartella.filePath(u"estrazione.log"_s);
+        QDir().mkpath(cartella.filePath(u"uscita"_s));
+    }
+    /// An unprinted invoice of 2024 with one line, prefix "A".
+    void daStampare(int numRif, const QList<Campo> &altri = {})
+    {
+        QList<Campo> campi = {{"PreDoc", u"A"_s}, {"DataRif", QDate(2024, 3, 10)}};
+        campi += altri;
+        ScaFatTest::fattura(numRif, campi);
+        sc_test::inserisciRigaFattura(
+            tdb, numRif, 1,
+            {{"Descrizione", u"Vite"_s}, {"Qta", 1}, {"ValUnitario", 100}, {"ValTotale", 100}});
+    }
+    /// Invoice 15's prefix, document date and number, and the selection on it.
+    void imposta(const QString &preDoc, const QDate &data, int numDoc)
+    {
+        tdb.esegui(u"UPDATE FatTest SET PreDoc = '"_s + preDoc + u"', DataDoc = '"_s
+                   + data.toString(Qt::ISODate) + u"', NumDoc = "_s + QString::number(numDoc)
+                   + u" WHERE NumRif = 15"_s);
+        apri();
+    }
+    QString nomeDocumento() const { return QFileInfo(motore.osNomeFileXml).fileName(); }
+    QString uscita(const QString &nome) const { return cartella.filePath(u"uscita/"_s + nome); }
+    void crea(const QString &percorso, qint64 byte = 1)
+    {
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(byte, 'x'));
+    }
+    QString log() const
+    {
+        QFile f(motore.osFileLog);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QString valore(const QString &sql) { return tdb.valore(sql).toString(); }
+};
+
+TEST_F(ScaFatCicloTest, TransmissionProgressive)
+{
+    fattura();
+    struct Caso
+    {
+        QString preDoc;
+        QDate data;
+        int numDoc;
+        int tipoSta;
+        QString cedente;
+        QString atteso;
+    };
+    const QList<Caso> casi = {
+        {u"F"_s, QDate(2024, 3, 5), 7, 1, u"AB"_s, u"ABFA007"_s},
+        {u"."_s, QDate(2016, 3, 5), 12, 2, u"AB"_s, u"AB20012"_s},
+        {u"a"_s, QDate(2024, 3, 5), 0, 0, u"AB"_s, u"ABaA042"_s},
+        {u"§"_s, QDate(2024, 3, 5), 7, 2, u"AB"_s, u"AB_A007"_s},
+        {u"Z"_s, QDate(2024, 3, 5), 0, 0, u"AB"_s, u"ABZA"_s},
+        {u"F"_s, QDate(2024, 3, 5), 7, 2, u"X&#Y"_s, u"X_YFA007"_s},
+        {u"F"_s, QDate(2024, 3, 5), 1234567, 2, u"ABCDE"_s, u"DEFA1234567"_s.right(10)},
+    };
+    motore.UltNumPreStampa.ScriviLong(u"a"_s, true, 41);
+    for (const Caso &c : casi) {
+        menu.impostaValore(u"Fat.FEProgrInvioCedente"_s, c.cedente);
+        motore.oiTipoSta = qint16(c.tipoSta);
+        imposta(c.preDoc, c.data, c.numDoc);
+        motore.ImpostaProgressivo();
+        EXPECT_EQ(c.atteso, motore.ProgressivoInvio) << c.atteso.toStdString();
+        EXPECT_EQ(u"IT"_s, motore.msIsoDitta);
+    }
+}
+
+TEST_F(ScaFatCicloTest, DocumentNames)
+{
+    fattura();
+    struct Caso
+    {
+        QString ini, data, fin, doc;
+        QString atteso;
+    };
+    menu.impostaValore(u"Login"_s, u"a/../b"_s);
+    const QList<Caso> casi = {
+        {QString(), QString(), QString(), QString(), u"IT01234567890_FA007"_s},
+        {u"fatt_"_s, u"S"_s, u"_x"_s, QString(), u"FATT_2024030515_A_X"_s},
+        {u"fatt_"_s, u"N"_s, QString(), QString(), u"FATT_202415_A"_s},
+        {QString(), QString(), QString(), u"§CodCli§_§NumDoc§_§Login§_§DataLong§"_s,
+         u"01020003_15_A_A___B_05 MARZO 2024"_s},
+    };
+    for (const Caso &c : casi) {
+        motore.osPdfNomeIni = c.ini;
+        motore.osPdfNomeData = c.data;
+        motore.osPdfNomeFin = c.fin;
+        motore.osPdfNomeDoc = c.doc;
+        imposta(u"F"_s, QDate(2024, 3, 5), 7);
+        motore.ImpostaProgressivo();
+        if (!c.ini.isEmpty() || !c.doc.isEmpty())
+            imposta(u"a"_s, QDate(2024, 3, 5), 15);
+        motore.mcNomiUsati.clear();
+        motore.ImpostaNomiFile();
+        EXPECT_EQ(c.atteso + u".xht"_s, nomeDocumento());
+        EXPECT_EQ(uscita(c.atteso + u".hub"_s), motore.msFileHub);
+    }
+}
+
+TEST_F(ScaFatCicloTest, NoInvoiceTakesAnotherOnesName)
+{
+    fattura();
+    imposta(u"F"_s, QDate(2024, 3, 5), 7);
+    motore.ImpostaProgressivo();
+    const auto nome = [&] {
+        motore.ImpostaNomiFile();
+        return nomeDocumento();
+    };
+    // Files of the name with any of the three extensions count.
+    crea(uscita(u"IT01234567890_FA007.xml"_s));
+    crea(uscita(u"IT01234567890_FA007_1.hub"_s));
+    EXPECT_EQ(u"IT01234567890_FA007_2.xht"_s, nome());
+    // Overwriting replaces files, but never a name already given in this run.
+    motore.obSovrascrive = true;
+    EXPECT_EQ(u"IT01234567890_FA007.xht"_s, nome());
+    EXPECT_EQ(u"IT01234567890_FA007_1.xht"_s, nome());
+
+    // Another invoice's hub file keeps its name; the invoice's own may be replaced.
+    motore.mcNomiUsati.clear();
+    tdb.inserisci("FatTestFE",
+                  {{"Anno", 2024}, {"NumRif", 16}, {"FEFileXML", u"it01234567890_FA007.hub"_s}});
+    EXPECT_EQ(u"IT01234567890_FA007_1.xht"_s, nome());
+    tdb.esegui(u"UPDATE FatTestFE SET NumRif = 15"_s);
+    motore.mcNomiUsati.clear();
+    apri();
+    EXPECT_EQ(u"IT01234567890_FA007.xht"_s, nome());
+}
+
+TEST_F(ScaFatCicloTest, InvoicePdfByMode)
+{
+    fattura();
+    const QString cartellaPdf = cartella.filePath(u"pdf"_s);
+    const QString cartellaPdf2 = cartella.filePath(u"pdf2"_s);
+    QDir().mkpath(cartellaPdf);
+    QDir().mkpath(cartellaPdf2);
+    motore.msCartellaPdf = cartellaPdf;
+    motore.msPdfNomeIni = u"Fatt_"_s;
+    motore.msPdfNomeData = u"S"_s;
+    motore.msPdfNomeFin = u"_cli"_s;
+    const QString pdf = u"Fatt_20240305125_cli.pdf"_s;
+    crea(cartellaPdf + u"/"_s + pdf);
+
+    struct Caso
+    {
+        QString modoCliente;
+        std::optional<QString> modoRecord; // the invoice's record, when it has one
+        bool allegPdf;
+        bool allegato;
+    };
+    const QList<Caso> casi = {
+        {u"M"_s, std::nullopt, true, false},   {u"s"_s, std::nullopt, false, true},
+        {QString(), std::nullopt, true, true}, {QString(), std::nullopt, false, false},
+        {u"S"_s, QString(), false, false},     {u"M"_s, u"S"_s, false, true},
+    };
+    for (const Caso &c : casi) {
+        tdb.esegui(u"UPDATE PianoConti SET FEAllegPdf = '"_s + c.modoCliente + u"'"_s);
+        tdb.esegui(u"DELETE FROM FatTestFE"_s);
+        if (c.modoRecord)
+            fe({{"FEAllegPdf", *c.modoRecord}});
+        motore.obAllegPdf = c.allegPdf;
+        motore.osAllegati.clear();
+        apri();
+        motore.AllegaPdf();
+        EXPECT_EQ(c.allegato, motore.mbPdfAggiunto) << c.modoCliente.toStdString();
+        EXPECT_EQ(c.allegato ? cartellaPdf + u"/"_s + pdf + u" --> AL01"_s : QString(),
+                  motore.osAllegati);
+    }
+
+    // Only in the second folder; a list that names it already (any case) is left alone.
+    tdb.esegui(u"DELETE FROM FatTestFE"_s);
+    tdb.esegui(u"UPDATE PianoConti SET FEAllegPdf = 'S'"_s);
+    QFile::rename(cartellaPdf + u"/"_s + pdf, cartellaPdf2 + u"/"_s + pdf);
+    motore.msCartellaPdf2 = cartellaPdf2;
+    motore.osAllegati = u"/altro/x.txt"_s;
+    apri();
+    motore.AllegaPdf();
+    EXPECT_EQ(cartellaPdf2 + u"/"_s + pdf + u" --> AL01\r\n/altro/x.txt"_s, motore.osAllegati);
+    motore.osAllegati = u"/vecchio/"_s + pdf.toUpper();
+    motore.AllegaPdf();
+    EXPECT_FALSE(motore.mbPdfAggiunto);
+    EXPECT_EQ(u"/vecchio/"_s + pdf.toUpper(), motore.osAllegati);
+}
+
+TEST_F(ScaFatCicloTest, AttachmentSizeUnderEachPolicy)
+{
+    const QString a = cartella.filePath(u"a.bin"_s);
+    const QString b = cartella.filePath(u"b.bin"_s);
+    crea(a, 5242880 - 10);
+    crea(b, 10);
+    qint64 totale = 0;
+    motore.osAllegati = a + u" --> primo\r\n"_s + b + u"   --> secondo"_s;
+    EXPECT_FALSE(motore.VerifDimAllegati(motore.osAllegati, totale));
+    EXPECT_EQ(5242880, totale);
+    crea(b, 11);
+
+    struct Caso
+    {
+        int politica;
+        std::optional<int> risposta;
+        bool accettata;
+        bool superato;
+    };
+    const QList<Caso> casi = {
+        {0, std::nullopt, false, true},
+        {1, std::nullopt, true, true},
+        {2, 1, true, false},
+        {2, 2, false, true},
+        {2, 0, false, true},
+    };
+    for (const Caso &c : casi) {
+        messaggi.azzera();
+        if (c.risposta)
+            messaggi.rispondi(*c.risposta);
+        motore.oiVeridDimAllegati = qint16(c.politica);
+        bool superato = false;
+        EXPECT_EQ(c.accettata, motore.ControllaDimAllegati(superato, totale)) << c.politica;
+        EXPECT_EQ(c.superato, superato);
+        EXPECT_EQ(5242881, totale);
+        EXPECT_EQ(c.politica == 2 ? 1 : 0, messaggi.messaggi().size());
+    }
+    EXPECT_EQ(u"Dimensione degli allegati\r\n"_s + motore.osAllegati
+                  + u"\r\ndi dimensioni superiori ai 5 MB (5242881)\r\nConfermi ugualmente "
+                    "l'invio?"_s,
+              messaggi.messaggi().value(0).testo);
+    EXPECT_EQ((QStringList{u"&Ok"_s, u"&Annulla"_s}), messaggi.messaggi().value(0).pulsanti);
+}
+
+TEST_F(ScaFatCicloTest, ReprintWithoutRecordInsertsItMarkedForTheHub)
+{
+    fattura();
+    riga(1);
+    motore.obCarHubImm = true;
+    motore.osStatoiIniz = u"INI"_s;
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_TRUE(motore.obHubFattDaInv);
+    EXPECT_EQ(u"A|MROSSI|IT01234567890_A0125.hub|INI||"_s,
+              valore(u"SELECT FEHubInvio || '|' || FEHubTermInvio || '|' || FEFileXML || '|' || "
+                     "FEHubStatoIniz || '|' || FEAllegati || '|' || FEAllegPdf FROM FatTestFE"_s));
+    EXPECT_TRUE(QFile::exists(uscita(u"IT01234567890_A0125.hub"_s)));
+    EXPECT_EQ(u"Fattura anno 2024 n. rif. 15 n. doc. 125 del 05/03/2024 - Estratta "
+              "correttamente\r\n"_s,
+              log());
+}
+
+TEST_F(ScaFatCicloTest, ReprintWithAMissingFieldRecordsNoHubColumns)
+{
+    fattura();
+    riga(1);
+    tdb.esegui(u"UPDATE PianoConti SET Indirizzo = ''"_s);
+    motore.obCarHubImm = true;
+    motore.AvviaStampa();
+    EXPECT_FALSE(motore.obHubFattDaInv);
+    EXPECT_EQ(u"1|0"_s, valore(u"SELECT count(*) || '|' || count(FEHubInvio) FROM FatTestFE"_s));
+    EXPECT_TRUE(log().contains(u" - Campi mancanti: "_s)) << log().toStdString();
+    EXPECT_TRUE(messaggi.testi().value(0).startsWith(u"Campi obbligatori mancanti o troppo corti"
+                                                     "\r\nFattura anno 2024 n. rif. 15"_s));
+}
+
+TEST_F(ScaFatCicloTest, TransferredInvoicesAreMarkedAgainOnlyWhenAsked)
+{
+    fattura();
+    riga(1);
+    fe({{"FEHubInvio", u"i"_s}, {"FEFileXML", u"VECCHIO.hub"_s}});
+    motore.obCarHubImm = true;
+    motore.AvviaStampa();
+    EXPECT_EQ(u"i|VECCHIO.hub"_s,
+              valore(u"SELECT FEHubInvio || '|' || FEFileXML FROM FatTestFE"_s));
+    EXPECT_FALSE(motore.obHubFattDaInv);
+
+    motore.obReimpGiaTrasf = true;
+    motore.AvviaStampa();
+    EXPECT_EQ(u"A|IT01234567890_A0125_1.hub"_s,
+              valore(u"SELECT FEHubInvio || '|' || FEFileXML FROM FatTestFE"_s));
+    EXPECT_TRUE(motore.obHubFattDaInv);
+}
+
+TEST_F(ScaFatCicloTest, CopiesAndAFailedWrite)
+{
+    fattura();
+    riga(1);
+    motore.obMsgXml = true;
+    motore.oiNumCopie = 2;
+    motore.AvviaStampa();
+    EXPECT_EQ(2, messaggi.testi().count(u"Controllare porta aperta"_s));
+
+    // The first of three copies cannot be written: no other copy, the failure as only entry.
+    messaggi.azzera();
+    tdb.esegui(u"DELETE FROM FatTestFE"_s);
+    motore.oiNumCopie = 3;
+    motore.obSovrascrive = true;
+    QDir().mkpath(uscita(u"IT01234567890_A0125.xht"_s));
+    QFile::remove(uscita(u"IT01234567890_A0125.hub"_s));
+    motore.AvviaStampa();
+    EXPECT_EQ(0, messaggi.testi().count(u"Controllare porta aperta"_s));
+    EXPECT_TRUE(log().endsWith(u" - Campi mancanti: Uscita per errore\r\n"_s))
+        << log().toStdString();
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(FEHubInvio) FROM FatTestFE"_s));
+
+    // Fewer than one copy writes one.
+    QDir().rmdir(uscita(u"IT01234567890_A0125.xht"_s));
+    motore.oiNumCopie = 0;
+    motore.AvviaStampa();
+    EXPECT_TRUE(QFile::exists(uscita(u"IT01234567890_A0125.hub"_s)));
+}
+
+TEST_F(ScaFatCicloTest, EachInvoiceStartsFromTheWindowsAttachments)
+{
+    // Two printed invoices, each with its own PDF in the folder.
+    fattura();
+    riga(1);
+    ScaFatTest::fattura(
+        16,
+        {{"NumDoc", 126}, {"PreDoc", u"."_s}, {"DataDoc", QDate(2024, 3, 6)}, {"Stato", u"S"_s}});
+    sc_test::inserisciRigaFattura(
+        tdb, 16, 1,
+        {{"Descrizione", u"Dado"_s}, {"Qta", 1}, {"ValUnitario", 50}, {"ValTotale", 50}});
+    const QString cartellaPdf = cartella.filePath(u"pdf"_s);
+    QDir().mkpath(cartellaPdf);
+    ini("[Base]\r\nDirPdfXml=" + cartellaPdf.toUtf8() + "\r\n");
+    menu.impostaPersonale(u"Zornature"_s, u"PdfNomeIni"_s, u"F"_s);
+    crea(cartellaPdf + u"/F2024125.pdf"_s);
+    crea(cartellaPdf + u"/F2024126.pdf"_s);
+    motore.obAllegPdf = true;
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ((QStringList{cartellaPdf + u"/F2024125.pdf --> AL01"_s,
+                           cartellaPdf + u"/F2024126.pdf --> AL01"_s}),
+              QStringList({valore(u"SELECT FEAllegati FROM FatTestFE WHERE NumRif = 15"_s),
+                           valore(u"SELECT FEAllegati FROM FatTestFE WHERE NumRif = 16"_s)}));
+    EXPECT_EQ(QString(), motore.osAllegati);
+
+    // A missing listed file refuses the invoice, not the run.
+    tdb.esegui(u"DELETE FROM FatTestFE"_s);
+    motore.osAllegati = cartella.filePath(u"manca.pdf"_s) + u"\r\n\r\n"_s;
+    motore.AvviaStampa();
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM FatTestFE"_s));
+    EXPECT_TRUE(log().contains(u" - Campi mancanti: Allegato non trovato ("_s
+                               + cartella.filePath(u"manca.pdf"_s) + u")\r\n"_s))
+        << log().toStdString();
+}
+
+TEST_F(ScaFatCicloTest, RunMessagesAndErrors)
+{
+    // No selected invoice: only the "no data" message.
+    motore.AvviaStampa();
+    EXPECT_EQ((QStringList{u"Non ci sono dati nell'intervallo richiesto"_s}), messaggi.testi());
+
+    // An invoice without lines: an entry, no log line, nothing written.
+    messaggi.azzera();
+    fattura();
+    motore.AvviaStampa();
+    EXPECT_EQ(u"Errore n°0 : La fattura 2024 15 è senza dettagli in AvviaStampa di Zorna\r\n"_s,
+              motore.msErrori);
+    EXPECT_EQ(0, motore.miNumErrCodice);
+    EXPECT_EQ((QStringList{motore.msErrori, u"Non ci sono dati nell'intervallo richiesto"_s}),
+              messaggi.testi());
+    EXPECT_EQ(QString(), log());
+}
+
+TEST_F(ScaFatCicloTest, FinalRunNumbersContiguouslyAndLeavesNoLock)
+{
+    motore.oiTipoSta = 1;
+    daStampare(16);
+    daStampare(17);
+    RegistrazioniProva registrazioni;
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(u"16 A 1 S A,17 A 2 S A"_s,
+              valore(u"SELECT group_concat(t.NumRif || ' ' || t.PreDoc || ' ' || t.NumDoc || ' ' "
+                     "|| t.Stato || ' ' || fe.FEHubInvio, ',') FROM FatTest t JOIN FatTestFE fe ON "
+                     "fe.NumRif = t.NumRif WHERE t.NumRif >= 16"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+    EXPECT_EQ((QStringList{u"CreaProvvigioni"_s, u"CreaProvvigioni"_s}), registrazioni.chiamate);
+}
+
+TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
+{
+    motore.oiTipoSta = 1;
+    daStampare(16);
+    daStampare(17);
+    daStampare(18);
+    RegistrazioniProva registrazioni;
+    registrazioni.guastoAllaChiamata = 3;
+    motore.AvviaStampa();
+    EXPECT_FALSE(motore.obStaAtt);
+    EXPECT_EQ(1, motore.miNumErrCodice);
+    EXPECT_TRUE(motore.msErrori.startsWith(u"Errore n°-3146 : () Errore durante la stampa: "_s))
+        << motore.msErrori.toStdString();
+    EXPECT_EQ(u"S,S,"_s, valore(u"SELECT group_concat(Stato, ',') FROM FatTest WHERE NumRif >= "
+                                "16 ORDER BY NumRif"_s));
+    // The invoice in progress keeps its lock and gets no log line.
+    EXPECT_EQ(u"18"_s, valore(u"SELECT group_concat(NumReg) FROM LockGest WHERE Tipo = 'F'"_s));
+    EXPECT_EQ(2, log().count(u"\r\n"_s));
+    EXPECT_FALSE(messaggi.testi().contains(u"Non ci sono dati nell'intervallo richiesto"_s));
+}
+
+class ScaFatMagazzinoTest : public ScaFatCicloTest
+{
+protected:
+    ScaFatMagazzinoTest()
+    {
+        motore.oiTipoSta = 1;
+        tdb.inserisci("MagCausali", {{"MagCausale", u"VEN"_s},
+                                     {"TipoMov", u"N"_s},
+                                     {"CarScar", u"S"_s},
+                                     {"Prov", u"M"_s},
+                                     {"Dest", u"C"_s},
+                                     {"Segno", u"+"_s}});
+        tdb.esegui(u"UPDATE FattDocumenti SET MagCausale = 'VEN'"_s);
+        tdb.inserisci("Articoli", {{"Articolo", u"VITE"_s}, {"ArtMag", u"S"_s}});
+        daStampare(16, {{"MagazzProv", u"M1"_s}});
+        tdb.esegui(u"UPDATE FatDett SET Articolo = 'VITE' WHERE NumRif = 16"_s);
+    }
+};
+
+TEST_F(ScaFatMagazzinoTest, TheStandInGivesTheReservationBackAndSaysSo)
+{
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(u"S|0|0"_s, valore(u"SELECT Stato || '|' || NumMovim || '|' || AnnoMovim FROM "
+                                 "FatTest WHERE NumRif = 16"_s));
+    EXPECT_EQ(u"0|0"_s, valore(u"SELECT (SELECT count(*) FROM MovMagTes) || '|' || (SELECT "
+                               "count(*) FROM LockGest)"_s));
+    EXPECT_TRUE(log().endsWith(u" - Altre segnalazioni:Movimento di magazzino e provvigioni da "
+                               "registrare\r\n"_s))
+        << log().toStdString();
+}
+
+TEST_F(ScaFatMagazzinoTest, PostingErrorsKeepTheInvoiceUnprintedAndLocked)
+{
+    tdb.esegui(u"UPDATE FattDocumenti SET Segno = '-'"_s);
+    RegistrazioniProva registrazioni;
+    registrazioni.errori = 2;
+    registrazioni.testo = u"primo\r\nsecondo\r\n"_s;
+    motore.AvviaStampa();
+    EXPECT_EQ((QStringList{u"AggiornaFattura()"_s}), registrazioni.chiamate);
+    EXPECT_EQ(2, motore.miNumErrori);
+    EXPECT_EQ(2, motore.miNumErrCodice);
+    EXPECT_EQ(u"|0"_s, valore(u"SELECT Stato || '|' || (SELECT count(*) FROM FatTestFE) FROM "
+                              "FatTest WHERE NumRif = 16"_s));
+    EXPECT_EQ(u"1"_s, valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s));
+    EXPECT_TRUE(log().endsWith(u" - Errori: primo / secondo / \r\n"_s)) << log().toStdString();
+}
+
+TEST_F(ScaFatMagazzinoTest, ARefusedNumberedInvoiceGivesBackItsMovementAndLock)
+{
+    const QString grande = cartella.filePath(u"grande.bin"_s);
+    crea(grande, 5242881);
+    motore.osAllegati = grande;
+    motore.oiVeridDimAllegati = 0;
+    motore.AvviaStampa();
+    EXPECT_EQ(u"|1|0"_s, valore(u"SELECT Stato || '|' || NumDoc || '|' || NumMovim FROM FatTest "
+                                "WHERE NumRif = 16"_s));
+    EXPECT_EQ(u"0|0"_s, valore(u"SELECT (SELECT count(*) FROM MovMagTes) || '|' || (SELECT "
+                               "count(*) FROM LockGest)"_s));
+    EXPECT_TRUE(log().endsWith(u" - Campi mancanti: Superata dimensione massima disponibile per "
+                               "gli allegati (5242881)\r\n"_s))
+        << log().toStdString();
+}
