@@ -1,11 +1,13 @@
 #include "print_output/FrmSceltaStamForm.h"
 
 #include "core/ValoriMenu.h"
+#include "print_output/FinestraDatiEmail.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/controlli.h"
+#include "ui_common/controlliCampi.h"
 #include "ui_common/ridimensiona.h"
 #include "ui_common/tastiera.h"
 #include "ui_common/twips.h"
@@ -55,14 +57,16 @@ FrmSceltaStamForm::~FrmSceltaStamForm() = default;
 
 QString FrmSceltaStamForm::osDescEmail(int i) const
 {
-    return i >= 1 && i <= 4 ? m_osDescEmail.at(i - 1) : QString();
+    if (i < 0 || i > 4)
+        vb::raise(vb::ErrIndiceFuoriIntervallo, u"osDescEmail"_s);
+    return m_osDescEmail.at(i);
 }
 
 void FrmSceltaStamForm::osDescEmail(int i, const QString &valore)
 {
-    if (i < 1 || i > 4)
+    if (i < 0 || i > 4)
         vb::raise(vb::ErrIndiceFuoriIntervallo, u"osDescEmail"_s);
-    m_osDescEmail.at(i - 1) = valore;
+    m_osDescEmail.at(i) = valore;
 }
 
 QWidget *FrmSceltaStamForm::controllo(const QString &nome, int Index) const
@@ -263,6 +267,7 @@ void FrmSceltaStamForm::creaTipoLaser(QWidget *fra)
             [this] { vb::guarded("GriModelliLas_Click", [this] { GriModelliLas_Click(); }); });
     auto *pe = new QPushButton(u"Par ini Pdf/Email"_s, fra);
     registra(pe, u"ComParIniPE"_s);
+    alClic(pe, "ComParIniPE_Click", [this] { ComParIniPE_Click(); });
     posiziona(pe, 9240, 3240, 2100, 375);
 }
 
@@ -324,28 +329,18 @@ void FrmSceltaStamForm::creaOpzioniFile(QWidget *fra)
     alClic(num, "CheNumNoForm_Click", [this] { CheNumNoForm_Click(); });
 }
 
-void FrmSceltaStamForm::creaPannelloPdfEmail(QWidget *pic)
-{
-    auto *lab = new QLabel(u"Indirizzo Email a cui si invia"_s, pic);
-    registra(lab, u"Lab"_s, 1005);
-    posiziona(lab, 120, 120, 2700, 255);
-    auto *quale = new QComboBox(pic);
-    registra(quale, u"CobQualeEmail"_s);
-    quale->addItems({u"Standard"_s, u"Amministrativo"_s, u"Commerciale"_s, u"Spedizioni"_s});
-    posiziona(quale, 2880, 90, 2400, 315);
-    connect(quale, &QComboBox::activated, this,
-            [this] { vb::guarded("CobQualeEmail_Click", [this] { CobQualeEmail_Click(); }); });
-    auto *tutti = new QComboBox(pic);
-    registra(tutti, u"cobEmailTuttiSost"_s);
-    tutti->addItems({u"Valido per tutti"_s, u"Valore predefinito"_s});
-    posiziona(tutti, 5400, 90, 2400, 315);
-    connect(tutti, &QComboBox::activated, this, [this] {
-        vb::guarded("cobEmailTuttiSost_Click", [this] { cobEmailTuttiSost_Click(); });
-    });
-}
-
 bool FrmSceltaStamForm::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    auto *casella = qobject_cast<QWidget *>(oggetto);
+    if (casella && controlli::haNome(casella, u"txt"_s)) {
+        const int Index = controlli::indice(casella);
+        const GestoriCampo gestori{
+            [&] { txt_GotFocus(Index); }, [&] { txt_LostFocus(Index); },
+            [&](int KeyCode, int Shift) { txtKeyUp(Index, KeyCode, Shift); }};
+        if (InoltraEventoCampo(evento, gestori))
+            return true;
+        return FormContratto::eventFilter(oggetto, evento);
+    }
     if (evento->type() == QEvent::MouseButtonDblClick) {
         auto *w = qobject_cast<QWidget *>(oggetto);
         if (w && controlli::haNome(w, u"Fra"_s)) {
@@ -417,4 +412,25 @@ FrmSceltaStamForm &FormSceltaStampa()
                          [finestra] { delete finestra; });
     finestre.ofrmSceltaStamForm = finestra;
     return *finestra;
+}
+
+namespace {
+
+/// The e-mail login request through the program's destination window.
+class FinestraDatiEmailProgramma final : public FinestraDatiEmail
+{
+public:
+    void Carica() override { FormSceltaStampa().Carica(); }
+    void Scarica() override { FormSceltaStampa().Scarica(); }
+    void ogOpzSta(OpzioniStampa *opzioni) override { FormSceltaStampa().ogOpzSta = opzioni; }
+    void oiRichDatiEmail(qint16 modo) override { FormSceltaStampa().oiRichDatiEmail = modo; }
+    bool RichDatiEmail() override { return FormSceltaStampa().RichDatiEmail(); }
+};
+
+} // namespace
+
+void InstallaFinestraDatiEmail()
+{
+    static FinestraDatiEmailProgramma finestra;
+    FinestraDatiEmail::installa(&finestra);
 }

@@ -45,7 +45,8 @@ public:
     bool obChiediEmailTo = false;      ///< ask for the recipient of the e-mail
     qint16 oiQualeEmail = -1;          ///< which of the customer's e-mail addresses (1 to 4)
     qint16 oiEmailTuttiSost = -1;      ///< 1 "Valido per tutti", 2 "Valore predefinito"
-    /// The description of the customer's e-mail address i (1 to 4).
+    /// The description of the customer's e-mail address i (1 to 4; 0 is kept too). Error 9 for
+    /// an index outside 0 to 4.
     QString osDescEmail(int i) const;
     void osDescEmail(int i, const QString &valore);
 
@@ -58,6 +59,46 @@ public:
     void VisStaAttuale();
     /// Refills the tray list for the chosen printer and selects the chosen tray.
     void ImpostaCboCassetti();
+
+    // The PDF and e-mail settings panel PicPdfEmail.
+    /// Asks for the e-mail login data with the panel alone, as a modal dialog (oiRichDatiEmail
+    /// 1000 set by the caller): true unless the user cancelled.
+    bool RichDatiEmail();
+    /// Reads the settings into the panel and writes the panel back into the settings and the
+    /// print options.
+    void MostraIniPE();
+    void AggIniPE();
+    /// The body of the save and delete request from the panel's save marks (67 characters).
+    QString SalvaCancIniPE() const;
+    /// True when the item belongs to each sending configuration.
+    bool IndInVet(int piVoce) const;
+    /// Sets the save marks (never those of items 3, 5 and 17; selecting never marks a password).
+    void PESelDeselSalOpz(bool pbSelez);
+    /// Validates the panel: invalid boxes, then SSL with "See" and an existing tunnel folder in
+    /// every configuration. Shows the first failure.
+    bool CtrlTxtValidi();
+    /// Shows the current recipient's box, and with pbAggCob selects it in CboEmailToNum.
+    void MostraEmailToCor(bool pbAggCob);
+    /// Shows the active configuration, and with pbAggCob selects it in CboEmailTipoNum.
+    void MostraEmailTipoCor(bool pbAggCob);
+    void ComParIniPE_Click();
+    void ComPEOk_Click();
+    void ComPEAnnulla_Click();
+    void ComPESalva_Click();
+    void ComPECanc_Click();
+    void ComPERileggi_Click();
+    void ComPeDatiCor_Click();
+    void ComPESel_Click() { PESelDeselSalOpz(true); }
+    void ComPEDesel_Click() { PESelDeselSalOpz(false); }
+    void CboEmailTipoNum_Click();
+    void CboEmailToNum_Click();
+    void ComCerca_Click(int Index);
+    void ComHlp_Click(int Index);
+    void txt_GotFocus(int Index);
+    void txt_LostFocus(int Index);
+    /// The text of the panel's box txt(Index), and its setting.
+    QString testoTxt(int Index) const;
+    void impostaTxt(int Index, const QString &testo);
 
     /// The look-up of the recipient box: nothing for other boxes and keys.
     void txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift) override;
@@ -132,6 +173,16 @@ private:
     void creaTipoAghi(QWidget *fra);
     void creaOpzioniFile(QWidget *fra);
     void creaPannelloPdfEmail(QWidget *pic);
+    void creaConfigurazioneEmail(QWidget *pic, int k);
+    /// A check box of the array nome.
+    QCheckBox *creaCheck(QWidget *padre, const QString &nome, int Index, const QString &caption,
+                         double left, double top, double width);
+    /// A text box txt(Index) with its caption on the left.
+    QWidget *creaTxt(QWidget *padre, int Index, const QString &caption, double left, double top,
+                     double larghezzaCaption, double width);
+    bool segnata(int Index) const;
+    bool spuntata(const QString &nome, int Index) const;
+    void impostaSpunta(const QString &nome, int Index, bool valore);
     QWidget *registra(QWidget *w, const QString &nome, int Index = -1);
     QRadioButton *creaOpzione(QWidget *fra, const QString &nome, int Index, const QString &caption,
                               double left, double top, double width);
@@ -154,7 +205,10 @@ private:
 
     QHash<QString, QHash<int, QWidget *>> m_controlli;
     std::unique_ptr<GestRecordset> m_rsModelli; ///< the model queries, while CompilaForm runs
-    std::array<QString, 4> m_osDescEmail;
+    std::array<QString, 5> m_osDescEmail;
+    qint16 m_emailTipoNum = 1; ///< the active e-mail configuration, 1 to 3
+    qint16 m_emailToNum = 0;   ///< the current recipient, 1 to 3
+    bool m_numerata = false;   ///< the configurations use their own keys
     qint16 miQualeEmail = -1;
     qint16 miEmailTuttiSost = -1;
     int m_riempimento = 0; ///< -1 while VisDecodOk fills the window
@@ -167,3 +221,7 @@ private:
 
 /// The program's print destination window, created (not loaded) when there is none.
 FrmSceltaStamForm &FormSceltaStampa();
+
+/// Makes the program's destination window the one that asks for the e-mail login data
+/// (FinestraDatiEmail, which ChiediDatiEmail uses), for the whole run.
+void InstallaFinestraDatiEmail();
