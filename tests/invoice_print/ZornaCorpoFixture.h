@@ -38,6 +38,7 @@ public:
     using Zorna::msStLottoSepar;
     using Zorna::msStMatrSepar;
     using Zorna::StampaRigheFinali;
+    using Zorna::SvuotaRigheFinali;
     using Zorna::TestoAttributo;
     using Zorna::TestoRigaCorpo;
     using Zorna::TipoNotaSotto;
