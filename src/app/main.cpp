@@ -3,6 +3,8 @@
 // the close ends the process: exit code 0 after a normal close, 1 after a failed start-up.
 #include "core/StatoProgramma.h"
 #include "core/logging.h"
+#include "print_output/FinestreStampaSchermo.h"
+#include "print_output/FrmSceltaStamForm.h"
 #include "runtime/VbError.h"
 #include "startup/avvioProgramma.h"
 #include "startup/frmConn.h"
@@ -37,6 +39,8 @@ int main(int argc, char *argv[])
     });
     InstallaFinestreAvvio();
     InstallaFinestraRicerca();
+    InstallaFinestreStampa();
+    InstallaFinestraDatiEmail();
 
     StatoProgramma &stato = Programma();
     stato.RigaComando = QCoreApplication::arguments().mid(1).join(u' ');

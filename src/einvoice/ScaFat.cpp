@@ -15,6 +15,7 @@ MotoreFattureBase::RegoleMotore regoleScaFat()
     r.campoIvaSelezione = u"FatTest.Iva"_s;
     r.numeratoriPerPrefisso = true;
     r.notaCreditoSempre = true;
+    r.scadenzeConTipiPag = true;
     return r;
 }
 

@@ -352,18 +352,6 @@ protected:
     /// written: the pre-print counter, the VAT-summary note, the footer, the due-date table and
     /// the VAT-for-cash flag and text (ScaFat_testa.cpp). Errors rise to the caller.
     void ElabCampiTesta();
-    /// Loads the stored due dates of the invoice (FatScadenze with the payment type's modes)
-    /// into the due-date table; false when it has none, or on an error (shown), the table then
-    /// emptied by SvuotTabScadenze.
-    bool LeggiTabScadenze(qint16 &piAnno, qint32 &plNumRif);
-    /// Sizes every column but the dates and amounts to rows 1 to miScadNum, all blank
-    /// (StDatRifPag "S"); miScadNum, the dates, the amounts and mtScadDataIniz stay.
-    void SvuotTabScadenze();
-    /// The due-date table: computed from the payment terms, replaced by the stored due dates.
-    void calcolaTabScadenze();
-    /// The VAT-for-cash flag of the invoice, "S" or "N".
-    QString ivaPerCassa();
-
     /// Reads the 40 options of the run (steps 2 and 6), the line kinds and the company values.
     void LeggiOpzioniIniziali();
     void LeggiOpzioniRun();
@@ -406,14 +394,6 @@ protected:
     QString msMessIvaSosp;       ///< note of the VAT summary rows with a rate
     QString msIvaPerCassa;       ///< "S" VAT for cash, else "N"
     QString msDescrIvaPerCassa;  ///< VAT-for-cash description line, "" for none
-    qint16 miNumBolliScad = 0;   ///< due dates carrying a bill stamp
-    QList<double> mdBolliScad;   ///< their stamps, from element 1
-    // The due-date table of the invoice: rows 1 to miScadNum of each column (element 0 unused).
-    qint16 miScadNum = 0;
-    QList<vb::Date> mtScadData, mtScadDataLimAnt, mtScadDataDecPen, mtScadDataRifPag;
-    QList<double> mdScadImporto, mdScadImportoEuro, mdScadScontoPagAnt, mdScadPenPagRit;
-    QStringList msScadCodPag, msScadPagTipo, msScadAFeTipPag, msScadFETipPag, msScadStDatRifPag;
-    vb::Date mtScadDataIniz = vb::DataVuota(); ///< start date of the payment terms
 
     // Run state.
     bool mbGestioneErrori = false; ///< errors end the run through its error list

@@ -55,6 +55,10 @@ public:
         bool controlloModello = false;
         /// The document type's end-of-body sections go to the print-module engine.
         bool passoFineCorpo = false;
+        /// The stored due dates are read with their payment type's e-invoice modes
+        /// (PagTipi.FETipPag, PagTipi.AFeTipPag) and reference date, and are loaded also when
+        /// the calculation gave a negative count.
+        bool scadenzeConTipiPag = false;
     };
 
     virtual ~MotoreFattureBase();
@@ -233,6 +237,46 @@ protected:
     QList<Variant> mvSotAgg;
     /// The print-module engine of the run (print engine).
     std::shared_ptr<MotoreModuliBase> mgStaMod;
+
+    // --- Due dates and VAT for cash of the current invoice (both engines) --------------------
+    // (MotoreFattureBase_scadenze.cpp, MotoreFattureBase_ivaCassa.cpp). The due-date table
+    // keeps the e-invoice engine's names; the print engine's are TabScadenze.NumScadenze ->
+    // miScadNum, .DataScad -> mtScadData, .Importo -> mdScadImporto, .ImportoEuro ->
+    // mdScadImportoEuro (likewise for the other columns), NumSpeseScad -> miNumBolliScad,
+    // SpeseScad -> mdBolliScad.
+
+    /// Computes the due dates of the current invoice from its payment terms and the footer just
+    /// calculated (document date, else the print date; the amount to pay less the VAT; the VAT
+    /// part 0 under split payment; the footer's bill stamps as charges, rounding 0.1 "5"), the
+    /// calculation's problems into the run's list (no computed due date is then kept), then
+    /// lets the stored due dates replace them. Computed rows get ImportoEuro = Importo.
+    void CalcolaTabScadenze(qint16 piNumDecMoneta, bool pbSplitPayment);
+    /// Loads the stored due dates of the invoice (FatScadenze, by due date and instalment) into
+    /// the due-date table; false when it has none. A failure while loading puts the table back
+    /// as it was, adds the error to the run's list and answers false: the run goes on.
+    bool LeggiTabScadenze(qint16 &piAnno, qint32 &plNumRif);
+    /// Sizes every column but the dates and amounts to rows 1 to miScadNum, all blank
+    /// (StDatRifPag "S"); miScadNum, the dates, the amounts and mtScadDataIniz stay.
+    void SvuotTabScadenze();
+
+    /// The VAT-for-cash flag of the current invoice, "S" or "N", from the run's choice
+    /// oiStaIvaPerCassa, the footer's VAT, the company switch, the invoice's register,
+    /// settlement, reason and period and the customer (LeggiIvaPerCassa). The register and
+    /// settlement year is that of the reference date (document date, else the print date).
+    QString StaIvaPerCassa(bool pbSplitPayment);
+    /// The legend of VAT for cash for the flag: "" unless "S"; then the personal
+    /// "DescrIvaPerCassa" of "Zornature", the built-in sentence when it does not exist.
+    static QString LegendaIvaPerCassa(const QString &psFlag);
+
+    qint16 miNumBolliScad = 0; ///< due dates carrying a bill stamp
+    QList<double> mdBolliScad; ///< their stamps, from element 1 (0 to 1 when none)
+    // The due-date table of the invoice: rows 1 to miScadNum of each column (element 0 unused).
+    // FETipPag, AFeTipPag and DataRifPag are read by the e-invoice engine only.
+    qint16 miScadNum = 0;
+    QList<vb::Date> mtScadData, mtScadDataLimAnt, mtScadDataDecPen, mtScadDataRifPag;
+    QList<double> mdScadImporto, mdScadImportoEuro, mdScadScontoPagAnt, mdScadPenPagRit;
+    QStringList msScadCodPag, msScadPagTipo, msScadAFeTipPag, msScadFETipPag, msScadStDatRifPag;
+    vb::Date mtScadDataIniz = vb::DataVuota(); ///< start date of the payment terms
 
     /// A field of the current invoice's header query ("PianoConti.RagSoc").
     Variant valoreTestata(const QString &campo) const;

@@ -116,9 +116,9 @@ protected:
     /// members below, group after group in a fixed order; the footer calculation's errors join
     /// the run's list. Anything else raised leaves it at once, the values written so far kept.
     void ElabCampiTesta();
-    // The groups, in the loader's order. Each writes its own names on every copy. Those of the
-    // customer and co-holders (Zorna_testa_cliente.cpp) and of the footer values
-    // (Zorna_testa_piede.cpp) write nothing yet: they are filled by their own work.
+    // The groups, in the loader's order. Each writes its own names on every copy, so nothing of
+    // an earlier invoice stays. Those of the customer and co-holders
+    // (Zorna_testa_cliente.cpp) write nothing yet: they are filled by their own work.
     /// Prefix, number (also simulated in a pre-print), self-billing mark, declaration of
     /// intent, prices-include-VAT flag, suspended-VAT or split-payment message.
     virtual void ElabTestaDocumento();
@@ -132,20 +132,36 @@ protected:
     virtual void CalcolaPiedeTesta();
     /// Co-holders, their texts and template sections.
     virtual void ElabTestaCointestatari();
-    /// Litres, deposits, totals and free goods.
+    /// Litres and deposits reset (every slot an earlier copy wrote, also beyond 20), the footer
+    /// totals with the two variants without stamp duty, the goods totals after each discount
+    /// step, the amount to pay (less the VAT under split payment with TotPagareSplit), the
+    /// free-goods legends (Zorna_totali.cpp).
     virtual void ElabTestaTotali();
-    /// Withholding, currency equivalents, payment discount, the VAT code lists, pension fund.
+    /// Withholding rate, share, base, amount, their texts and description; the total in the
+    /// other currency of the lira/euro pair; the currency symbol; the payment discount and the
+    /// VAT code lists behind "T_Iva" and "T_ScPa"; the pension fund (Zorna_totali.cpp).
     virtual void ElabTestaRitenuta();
-    /// Due-date table and due-date values.
+    /// The copy's due-date table (CalcolaTabScadenze) and T_NumSpeseScad, T_ScadTutte (every
+    /// due date of an amount other than 0 through the template TestoScadTutte) and
+    /// T_ScadNumero (Zorna_scadenze.cpp).
     virtual void ElabTestaScadenze();
-    /// Number of copies and current copy.
+    /// T_NumCopieTot and T_NumCopieCor (Zorna_copie.cpp).
     virtual void ElabTestaCopie();
     /// Empties the seven final info-line texts.
     void SvuotaRigheFinali();
-    /// VAT for cash: the decision and its legend.
+    /// StaIvaPerCassaCorpo, TestoIvaPerCassa and T_IvaPerCassa (Zorna_copie.cpp).
     virtual void ElabTestaIvaPerCassa();
     /// Adds the footer calculation's errors to the run's list and to both its counters.
     void AccodaErroriPiede();
+
+    // Helpers of the footer groups (Zorna_totali.cpp, Zorna_scadenze.cpp, Zorna_copie.cpp).
+    /// The withholding description from a template: "§PercRit§" and "§PercSuImpon§" (up to three
+    /// decimals), "§SuPercTesto§" ("" for a share of 100, else "sul <share>% dell'imponibile"),
+    /// "§RitAcc§" and "§TotImpon§" (the currency's decimals).
+    QString CompRitAccDescr(const QString &psRitAccDescr, double pdPercRit, double pdPercSuImpon,
+                            double pdRitAcc, double pdTotImpRitAcc) const;
+    QString StaIvaPerCassaCorpo = QStringLiteral("N"); ///< "S": the invoice is under VAT for cash
+    QString TestoIvaPerCassa; ///< its legend, "" when not under VAT for cash
 
     // --- Values of a body line (Zorna_corpo.cpp, Zorna_corpo_det.cpp) -----------------------
     // Each composer fills CampiCorpo with the "C_" and "L_" values of the line the copy
@@ -157,11 +173,6 @@ protected:
     /// Values of a discount step (kinds 25, 26): the caption followed by the step before
     /// IndiceSconto, that step, and the amount, also as text in the currency's mask.
     void ElabCampiCorpoSconto(const QString &psDicitura, double pdImporto);
-    /// The withholding description from a template: "§PercRit§" and "§PercSuImpon§" (up to
-    /// three decimals), "§SuPercTesto§" ("" for a share of 100, else "sul <share>%
-    /// dell'imponibile"), "§RitAcc§" and "§TotImpon§" (the currency's decimals).
-    QString CompRitAccDescr(const QString &psRitAccDescr, double pdPercRit, double pdPercSuImpon,
-                            double pdRitAcc, double pdTotImpRitAcc) const;
     /// Article, description, note, long-description, fixed-note, pre-print marker and numbered
     /// section lines (kinds 0, 1, 2, 3, 6, 7, 99) from the current line of msRsDettaglio.
     void ElabCampiCorpoDet();
@@ -277,16 +288,6 @@ protected:
     qint16 NumCodiciIvaPiede = 0;  ///< their number
     QStringList CodiciIvaScoPag;   ///< codes of the rows with a payment-discount base, from 1
     qint16 NumCodiciIvaScoPag = 0; ///< their number
-    /// The invoice's due dates, rows 1 to NumScadenze (element 0 unused).
-    struct TabellaScadenze
-    {
-        qint16 NumScadenze = 0;
-        QList<vb::Date> DataScad;
-        QList<double> Importo;
-    };
-    TabellaScadenze TabScadenze;
-    qint16 NumSpeseScad = 0; ///< due dates that carry a bill-stamp charge
-    QList<double> SpeseScad; ///< the charge of each, from element 1
 
     // --- The printing of a copy -------------------------------------------------------------
     // The currency of the copy (set before the header values).

@@ -321,12 +321,12 @@ void Zorna::valoreFamiglia(const QString &nome, QString &psRitorno, int &piVBTip
         plErr = 0;
         const int nn = indice(7);
         const QString p = nome.mid(8);
-        if (nn <= 0 || nn > TabScadenze.NumScadenze)
+        if (nn <= 0 || nn > miScadNum)
             return;
-        const bool conSpese = NumSpeseScad > 0;
-        const double importo = TabScadenze.Importo.value(nn);
-        const double spesa = conSpese ? SpeseScad.value(nn) : 0.0;
-        const vb::Date data = TabScadenze.DataScad.value(nn, vb::DataVuota());
+        const bool conSpese = miNumBolliScad > 0;
+        const double importo = mdScadImporto.value(nn);
+        const double spesa = conSpese ? mdBolliScad.value(nn) : 0.0;
+        const vb::Date data = mtScadData.value(nn, vb::DataVuota());
         if (uguale(p, "Data"_L1)) {
             psRitorno = vb::Format(data, u"dd/mm/yyyy"_s);
         } else if (uguale(p, "Importo"_L1)) {

@@ -1,11 +1,14 @@
 #include "print_output/FrmSceltaStamForm.h"
 
 #include "core/ValoriMenu.h"
+#include "print_output/FinestraDatiEmail.h"
+#include "print_output/FrmSceltaStamForm_p.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/controlli.h"
+#include "ui_common/controlliCampi.h"
 #include "ui_common/ridimensiona.h"
 #include "ui_common/tastiera.h"
 #include "ui_common/twips.h"
@@ -18,13 +21,13 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
+using scelta_stampa::alClic;
 
 namespace {
 
@@ -33,13 +36,6 @@ constexpr double LarghezzaForm = 11700;
 constexpr double AltezzaForm = 7980;
 // The two print-type frames and the PDF and e-mail panel lie one on top of the other.
 const QRectF AreaTipo(120, 720, 11460, 5880);
-
-/// Connects a button's click to a handler, errors stopping at the boundary.
-template <typename F> void alClic(QAbstractButton *b, const char *nome, F &&gestore)
-{
-    QObject::connect(b, &QAbstractButton::clicked, b,
-                     [nome, gestore] { vb::guarded(nome, gestore); });
-}
 
 } // namespace
 
@@ -55,14 +51,16 @@ FrmSceltaStamForm::~FrmSceltaStamForm() = default;
 
 QString FrmSceltaStamForm::osDescEmail(int i) const
 {
-    return i >= 1 && i <= 4 ? m_osDescEmail.at(i - 1) : QString();
+    if (i < 0 || i > 4)
+        vb::raise(vb::ErrIndiceFuoriIntervallo, u"osDescEmail"_s);
+    return m_osDescEmail.at(i);
 }
 
 void FrmSceltaStamForm::osDescEmail(int i, const QString &valore)
 {
-    if (i < 1 || i > 4)
+    if (i < 0 || i > 4)
         vb::raise(vb::ErrIndiceFuoriIntervallo, u"osDescEmail"_s);
-    m_osDescEmail.at(i - 1) = valore;
+    m_osDescEmail.at(i) = valore;
 }
 
 QWidget *FrmSceltaStamForm::controllo(const QString &nome, int Index) const
@@ -103,14 +101,29 @@ QWidget *FrmSceltaStamForm::registra(QWidget *w, const QString &nome, int Index)
     return w;
 }
 
+template <typename Pulsante>
+Pulsante *FrmSceltaStamForm::creaPulsante(QWidget *padre, const QString &nome, int Index,
+                                          const QString &caption, double left, double top,
+                                          double width)
+{
+    auto *p = new Pulsante(caption, padre);
+    registra(p, nome, Index);
+    posiziona(p, left, top, width, 255);
+    return p;
+}
+
 QRadioButton *FrmSceltaStamForm::creaOpzione(QWidget *fra, const QString &nome, int Index,
                                              const QString &caption, double left, double top,
                                              double width)
 {
-    auto *r = new QRadioButton(caption, fra);
-    registra(r, nome, Index);
-    posiziona(r, left, top, width, 255);
-    return r;
+    return creaPulsante<QRadioButton>(fra, nome, Index, caption, left, top, width);
+}
+
+QCheckBox *FrmSceltaStamForm::creaCheck(QWidget *padre, const QString &nome, int Index,
+                                        const QString &caption, double left, double top,
+                                        double width)
+{
+    return creaPulsante<QCheckBox>(padre, nome, Index, caption, left, top, width);
 }
 
 QTableWidget *FrmSceltaStamForm::creaGriglia(QWidget *fra, const QString &nome,
@@ -226,7 +239,6 @@ void FrmSceltaStamForm::creaTipoLaser(QWidget *fra)
 {
     QTableWidget *gri =
         creaParteStampante(fra, u"GriPri"_s, 0, 3, {{0, u"&Stampante"_s}, {1, u"&Video"_s}});
-    gri->installEventFilter(this);
     connect(gri, &QTableWidget::cellClicked, this,
             [this] { vb::guarded("GriPri_Click", [this] { GriPri_Click(); }); });
     posiziona(new QLabel(u"Cassetto:"_s, fra), 120, 2610, 900, 255);
@@ -263,6 +275,7 @@ void FrmSceltaStamForm::creaTipoLaser(QWidget *fra)
             [this] { vb::guarded("GriModelliLas_Click", [this] { GriModelliLas_Click(); }); });
     auto *pe = new QPushButton(u"Par ini Pdf/Email"_s, fra);
     registra(pe, u"ComParIniPE"_s);
+    alClic(pe, "ComParIniPE_Click", [this] { ComParIniPE_Click(); });
     posiziona(pe, 9240, 3240, 2100, 375);
 }
 
@@ -324,42 +337,59 @@ void FrmSceltaStamForm::creaOpzioniFile(QWidget *fra)
     alClic(num, "CheNumNoForm_Click", [this] { CheNumNoForm_Click(); });
 }
 
-void FrmSceltaStamForm::creaPannelloPdfEmail(QWidget *pic)
-{
-    auto *lab = new QLabel(u"Indirizzo Email a cui si invia"_s, pic);
-    registra(lab, u"Lab"_s, 1005);
-    posiziona(lab, 120, 120, 2700, 255);
-    auto *quale = new QComboBox(pic);
-    registra(quale, u"CobQualeEmail"_s);
-    quale->addItems({u"Standard"_s, u"Amministrativo"_s, u"Commerciale"_s, u"Spedizioni"_s});
-    posiziona(quale, 2880, 90, 2400, 315);
-    connect(quale, &QComboBox::activated, this,
-            [this] { vb::guarded("CobQualeEmail_Click", [this] { CobQualeEmail_Click(); }); });
-    auto *tutti = new QComboBox(pic);
-    registra(tutti, u"cobEmailTuttiSost"_s);
-    tutti->addItems({u"Valido per tutti"_s, u"Valore predefinito"_s});
-    posiziona(tutti, 5400, 90, 2400, 315);
-    connect(tutti, &QComboBox::activated, this, [this] {
-        vb::guarded("cobEmailTuttiSost_Click", [this] { cobEmailTuttiSost_Click(); });
-    });
-}
-
 bool FrmSceltaStamForm::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    auto *casella = qobject_cast<QWidget *>(oggetto);
+    if (casella && controlli::haNome(casella, u"txt"_s)) {
+        const int Index = controlli::indice(casella);
+        const GestoriCampo gestori{
+            [&] { txt_GotFocus(Index); }, [&] { txt_LostFocus(Index); },
+            [&](int KeyCode, int Shift) { txtKeyUp(Index, KeyCode, Shift); }};
+        if (InoltraEventoCampo(evento, gestori))
+            return true;
+        return FormContratto::eventFilter(oggetto, evento);
+    }
     if (evento->type() == QEvent::MouseButtonDblClick) {
         auto *w = qobject_cast<QWidget *>(oggetto);
         if (w && controlli::haNome(w, u"Fra"_s)) {
             const int indice = controlli::indice(w);
             vb::guarded("Fra_DblClick", [&] { Fra_DblClick(indice); });
         }
-    } else if (evento->type() == QEvent::KeyPress && oggetto == controllo(u"GriPri"_s)) {
-        const auto *tasto = static_cast<QKeyEvent *>(evento);
-        if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) {
-            vb::guarded("GriPri_KeyDown", [this] { GriPri_KeyDown(13, 0); });
-            return true;
-        }
     }
     return FormContratto::eventFilter(oggetto, evento);
+}
+
+void FrmSceltaStamForm::statoIniziale()
+{
+    opzione(u"OptTipoStampa"_s, 0)->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        controllo(u"OptStampaSu"_s, i)->setEnabled(true);
+    opzione(u"OptStampaSu"_s, 0)->setChecked(true);
+    opzione(u"OptStampaSu"_s, 3)->setChecked(true);
+    controllo(u"ComUsaDef"_s, 3)->setVisible(true);
+    controllo(u"PicPdfEmail"_s)->setVisible(false);
+    for (const QString &griglia :
+         {u"GriPri"_s, u"GriPorte"_s, u"GriModelliLas"_s, u"GriModelliMod"_s}) {
+        this->griglia(griglia)->clearContents();
+        this->griglia(griglia)->setRowCount(0);
+    }
+}
+
+void FrmSceltaStamForm::Form_KeyDown(int &KeyCode, int &Shift)
+{
+    if (GestisciKeyDown(KeyCode, Shift, this) > 0)
+        return;
+    GestisciTastiComandi(KeyCode, Shift, this);
+    if (KeyCode != 0 && focusWidget() == controllo(u"GriPri"_s)) {
+        GriPri_KeyDown(KeyCode, Shift);
+        if (KeyCode == 13)
+            KeyCode = 0;
+    }
+}
+
+void FrmSceltaStamForm::Form_KeyPress(int &KeyAscii)
+{
+    KeyAscii = GestisciKeyPress(KeyAscii, this);
 }
 
 void FrmSceltaStamForm::Form_Load()
@@ -369,8 +399,14 @@ void FrmSceltaStamForm::Form_Load()
     m_riempimento = 0;
     m_voceConfigurazione = {6, 19, 17, 11, 10, 14, 15, 8, 12, 9, 18, 20, 21};
     osRisVidKey = u"StaVid"_s;
-    double fattore = -2;
-    RidimensionaForm(this, false, fattore);
+    // The controls outlive an unload: they are scaled once, and every load starts them again
+    // from their design state.
+    if (!m_ridimensionata) {
+        double fattore = -2;
+        RidimensionaForm(this, false, fattore);
+        m_ridimensionata = true;
+    }
+    statoIniziale();
     AttivaAnteprimaTasti(this);
 
     QString elenco =
@@ -417,4 +453,25 @@ FrmSceltaStamForm &FormSceltaStampa()
                          [finestra] { delete finestra; });
     finestre.ofrmSceltaStamForm = finestra;
     return *finestra;
+}
+
+namespace {
+
+/// The e-mail login request through the program's destination window.
+class FinestraDatiEmailProgramma final : public FinestraDatiEmail
+{
+public:
+    void Carica() override { FormSceltaStampa().Carica(); }
+    void Scarica() override { FormSceltaStampa().Scarica(); }
+    void ogOpzSta(OpzioniStampa *opzioni) override { FormSceltaStampa().ogOpzSta = opzioni; }
+    void oiRichDatiEmail(qint16 modo) override { FormSceltaStampa().oiRichDatiEmail = modo; }
+    bool RichDatiEmail() override { return FormSceltaStampa().RichDatiEmail(); }
+};
+
+} // namespace
+
+void InstallaFinestraDatiEmail()
+{
+    static FinestraDatiEmailProgramma finestra;
+    FinestraDatiEmail::installa(&finestra);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_common/FormContratto.h"
+#include "ui_common/tastiera.h"
 
 #include <QHash>
 #include <QString>
@@ -31,7 +32,7 @@ class QTableWidget;
 /// modally; then read back oiQualeEmail and oiEmailTuttiSost.
 ///
 /// Controls keep their legacy names as objectName, arrays by the "Index" property.
-class FrmSceltaStamForm : public FormContratto
+class FrmSceltaStamForm : public FormContratto, public GestoreTastiForm
 {
     Q_OBJECT
 
@@ -45,7 +46,8 @@ public:
     bool obChiediEmailTo = false;      ///< ask for the recipient of the e-mail
     qint16 oiQualeEmail = -1;          ///< which of the customer's e-mail addresses (1 to 4)
     qint16 oiEmailTuttiSost = -1;      ///< 1 "Valido per tutti", 2 "Valore predefinito"
-    /// The description of the customer's e-mail address i (1 to 4).
+    /// The description of the customer's e-mail address i (1 to 4; 0 is kept too). Error 9 for
+    /// an index outside 0 to 4.
     QString osDescEmail(int i) const;
     void osDescEmail(int i, const QString &valore);
 
@@ -58,6 +60,46 @@ public:
     void VisStaAttuale();
     /// Refills the tray list for the chosen printer and selects the chosen tray.
     void ImpostaCboCassetti();
+
+    // The PDF and e-mail settings panel PicPdfEmail.
+    /// Asks for the e-mail login data with the panel alone, as a modal dialog (oiRichDatiEmail
+    /// 1000 set by the caller): true unless the user cancelled.
+    bool RichDatiEmail();
+    /// Reads the settings into the panel and writes the panel back into the settings and the
+    /// print options.
+    void MostraIniPE();
+    void AggIniPE();
+    /// The body of the save and delete request from the panel's save marks (67 characters).
+    QString SalvaCancIniPE() const;
+    /// True when the item belongs to each sending configuration.
+    bool IndInVet(int piVoce) const;
+    /// Sets the save marks (never those of items 3, 5 and 17; selecting never marks a password).
+    void PESelDeselSalOpz(bool pbSelez);
+    /// Validates the panel: invalid boxes, then SSL with "See" and an existing tunnel folder in
+    /// every configuration. Shows the first failure.
+    bool CtrlTxtValidi();
+    /// Shows the current recipient's box, and with pbAggCob selects it in CboEmailToNum.
+    void MostraEmailToCor(bool pbAggCob);
+    /// Shows the active configuration, and with pbAggCob selects it in CboEmailTipoNum.
+    void MostraEmailTipoCor(bool pbAggCob);
+    void ComParIniPE_Click();
+    void ComPEOk_Click();
+    void ComPEAnnulla_Click();
+    void ComPESalva_Click();
+    void ComPECanc_Click();
+    void ComPERileggi_Click();
+    void ComPeDatiCor_Click();
+    void ComPESel_Click() { PESelDeselSalOpz(true); }
+    void ComPEDesel_Click() { PESelDeselSalOpz(false); }
+    void CboEmailTipoNum_Click();
+    void CboEmailToNum_Click();
+    void ComCerca_Click(int Index);
+    void ComHlp_Click(int Index);
+    void txt_GotFocus(int Index);
+    void txt_LostFocus(int Index);
+    /// The text of the panel's box txt(Index), and its setting.
+    QString testoTxt(int Index) const;
+    void impostaTxt(int Index, const QString &testo);
 
     /// The look-up of the recipient box: nothing for other boxes and keys.
     void txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift) override;
@@ -83,6 +125,10 @@ public:
     void GriModelliMod_Click();
     void ComSalvaDef_Click();
     void ComCancDef_Click();
+    /// The shared key handling; then Enter on the printer grid chooses its row, as the grid's
+    /// own key-down handler.
+    void Form_KeyDown(int &KeyCode, int &Shift) override;
+    void Form_KeyPress(int &KeyAscii) override;
     /// Runs each time the window becomes active (here: each time it is shown).
     void Form_Activate();
 
@@ -115,6 +161,9 @@ protected:
 
 private:
     void creaControlli();
+    /// The controls as designed: the first print type and destinations chosen and enabled, the
+    /// panel hidden, the grids empty.
+    void statoIniziale();
     /// An option button of a "Stampa su: " frame.
     struct OpzioneStampaSu
     {
@@ -132,7 +181,21 @@ private:
     void creaTipoAghi(QWidget *fra);
     void creaOpzioniFile(QWidget *fra);
     void creaPannelloPdfEmail(QWidget *pic);
+    void creaConfigurazioneEmail(QWidget *pic, int k);
+    /// A check box of the array nome.
+    QCheckBox *creaCheck(QWidget *padre, const QString &nome, int Index, const QString &caption,
+                         double left, double top, double width);
+    /// A text box txt(Index) with its caption on the left.
+    QWidget *creaTxt(QWidget *padre, int Index, const QString &caption, double left, double top,
+                     double larghezzaCaption, double width);
+    bool segnata(int Index) const;
+    bool spuntata(const QString &nome, int Index) const;
+    void impostaSpunta(const QString &nome, int Index, bool valore);
     QWidget *registra(QWidget *w, const QString &nome, int Index = -1);
+    /// A check box or option button of the array nome, one line high.
+    template <typename Pulsante>
+    Pulsante *creaPulsante(QWidget *padre, const QString &nome, int Index, const QString &caption,
+                           double left, double top, double width);
     QRadioButton *creaOpzione(QWidget *fra, const QString &nome, int Index, const QString &caption,
                               double left, double top, double width);
     QTableWidget *creaGriglia(QWidget *fra, const QString &nome, const QStringList &intestazione,
@@ -154,10 +217,14 @@ private:
 
     QHash<QString, QHash<int, QWidget *>> m_controlli;
     std::unique_ptr<GestRecordset> m_rsModelli; ///< the model queries, while CompilaForm runs
-    std::array<QString, 4> m_osDescEmail;
+    std::array<QString, 5> m_osDescEmail;
+    qint16 m_emailTipoNum = 1; ///< the active e-mail configuration, 1 to 3
+    qint16 m_emailToNum = 0;   ///< the current recipient, 1 to 3
+    bool m_numerata = false;   ///< the configurations use their own keys
     qint16 miQualeEmail = -1;
     qint16 miEmailTuttiSost = -1;
     int m_riempimento = 0; ///< -1 while VisDecodOk fills the window
+    bool m_ridimensionata = false;
     QString m_tabellaLaser = QStringLiteral("StaLasTes");
     QString m_tabellaAghi = QStringLiteral("StaModTes");
     QString m_stampantiNoCassetti;
@@ -167,3 +234,7 @@ private:
 
 /// The program's print destination window, created (not loaded) when there is none.
 FrmSceltaStamForm &FormSceltaStampa();
+
+/// Makes the program's destination window the one that asks for the e-mail login data
+/// (FinestraDatiEmail, which ChiediDatiEmail uses), for the whole run.
+void InstallaFinestraDatiEmail();

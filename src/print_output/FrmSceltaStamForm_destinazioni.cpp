@@ -450,10 +450,3 @@ void FrmSceltaStamForm::ComOpz_Click(int Index)
         break;
     }
 }
-
-void FrmSceltaStamForm::txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift)
-{
-    Q_UNUSED(Index);
-    Q_UNUSED(KeyCode);
-    Q_UNUSED(Shift);
-}

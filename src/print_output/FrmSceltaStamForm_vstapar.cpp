@@ -1,12 +1,12 @@
 // The destination window's call of the preview size dialog.
 
 #include "print_output/FrmSceltaStamForm.h"
+#include "print_output/frmVStaPar.h"
 
 void FrmSceltaStamForm::MostraGrandezzaVideo(int &piVsbProp, int &piCheMemVid)
 {
-    // Until the preview size dialog frmVStaPar is part of the program, the values stay as they
-    // are, as when the dialog is confirmed without a change. Its call goes here: load it, set
-    // VsbProp and CheMemVid, show it modally (MostraForm with -1, 1, 0), read both back, unload.
-    Q_UNUSED(piVsbProp);
-    Q_UNUSED(piCheMemVid);
+    // A dialog closed without OK leaves both values as they were.
+    bool memorizza = piCheMemVid != 0;
+    if (ChiediGrandezzaVideo(piVsbProp, memorizza))
+        piCheMemVid = memorizza ? 1 : 0;
 }

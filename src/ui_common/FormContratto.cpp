@@ -37,6 +37,14 @@ void FormContratto::txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift)
     vb::raise(vb::ErrMembroNonSupportato, objectName());
 }
 
+void FormContratto::txtKeyUp(int Index, int KeyCode, int Shift)
+{
+    qint16 i = qint16(Index);
+    qint16 k = qint16(KeyCode);
+    qint16 s = qint16(Shift);
+    txt_KeyUp(i, k, s);
+}
+
 void FormContratto::txtAppo_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift)
 {
     Q_UNUSED(Index);

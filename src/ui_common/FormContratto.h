@@ -74,6 +74,8 @@ public:
     /// Key-up handler of "txt": starts the look-up of a field as if its key had been pressed.
     /// The field look-up (LanciaRicercaCampo) calls it, as it calls txtAppo_KeyUp.
     virtual void txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift);
+    /// txt_KeyUp on copies of the arguments: for a key released in a field.
+    void txtKeyUp(int Index, int KeyCode, int Shift);
     virtual void txtAppo_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift);
     /// Modal display state: 1 shown modally, 2 hidden for a look-up window, 0 otherwise.
     qint16 oiNoHelp = 0;

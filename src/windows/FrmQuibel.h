@@ -1,26 +1,99 @@
 #pragma once
 
-#include "ui_common/FormContratto.h"
+#include "windows/FinestraSelezioneFatture.h"
 
-/// Stand-in of the print window "Stampa Fatture" (one instance per variant) with the members
-/// that opening, closing and the menu hand-over use; the real window replaces it. It shows a
-/// plain window with its caption.
-class FrmQuibel : public FormContratto
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class OpzioniStampa;
+class Zorna;
+
+/// The window "Stampa Fatture" (one instance per variant: "FrmQuibelDir" direct and summary
+/// invoices, "FrmQuibelDett" retail, "frmQuibelAcc" accompanying; osFattAcc "N", "D", "S"): the
+/// user chooses the invoices to print and the options of the print. Its controls keep their
+/// legacy names and indexes (FinestraSelezioneFatture): Pic(0) the print date, print type, order,
+/// PDF and e-mail boxes, detail order and VAT-on-cash wording; Pic(1) the ranges with the agents;
+/// Pic(2) transport, copies, exchange rate, buttons and the current destination. The load reads
+/// the saved settings into the controls and the window's print options; with the launch
+/// parameter "SelezioneDaFile" the invoices come from the work list instead of the ranges.
+class FrmQuibel : public FinestraSelezioneFatture
 {
     Q_OBJECT
 
 public:
     /// nome: "FrmQuibelDir", "FrmQuibelDett" or "frmQuibelAcc".
     explicit FrmQuibel(const QString &nome, QWidget *parent = nullptr);
-
-    QString osFattAcc; ///< "N" direct and summary invoices, "D" retail, "S" accompanying
+    ~FrmQuibel() override;
 
     void MenuFrm() override;
     void PassaA() override;
-    /// No field of this window has a look-up: every key does nothing.
     void txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift) override;
+    /// "Attuale: " and the number of the current stored e-mail text.
+    void NumTestoAttuale();
+    /// The current destination and model of the print options in labStaAttuale.
+    void MostraStampanteAttuale();
+
+    /// The window's print options (created by the load) and print engine (created on first
+    /// use).
+    OpzioniStampa &moOpzSta();
+    Zorna &moZorna();
+
+    // Handlers of the controls; setting a box or an option from code runs them too.
+    /// Ticked: e-mail sending on, and the outcome "Tutte" becomes 'Escluse "da non inviare"';
+    /// cleared: e-mail sending off.
+    void cheInvioEmail_Click();
+    /// The PDF printer chosen or put back ("UsaPdfCreator", else "UsaPdf995"); ticked: the
+    /// settings of the automatic PDF ("PdfAutomImpPar"); cleared: no e-mail and no automatic PDF.
+    void ChePdfAutom_Click();
+    void OptTipoSta_Click(int Index);
+    /// The order is read when the print starts.
+    void OptOrdine_Click(int Index);
 
 protected:
     void Form_Load() override;
     void Form_Unload(qint16 &Cancel) override;
+    void txt_GotFocus(int Index) override;
+    void txt_LostFocus(int Index) override;
+
+private:
+    friend struct FrmQuibelProva;
+
+    void creaControlli();
+    void creaPannelloOpzioni(QWidget *pic);
+    void creaPannelloIntervalli(QWidget *pic);
+    void impostaOrdineTab();
+    bool spuntata(const QString &nome) const;
+    void spunta(const QString &nome, bool valore);
+
+    void caricaFinestra();
+    void leggiTestoEmail();
+    void leggiPdfUno();
+    void leggiPdfEmail();
+    void caricaDaElenco();
+    void leggiFatturaSingola();
+    void caricaOrdineDettaglio();
+
+    std::unique_ptr<OpzioniStampa> m_moOpzSta;
+    std::unique_ptr<Zorna> m_moZorna;
+
+    // State of the window (legacy names).
+    QString msCaption;
+    bool mbStampaAvviata = false;
+    bool mbSelDaFile = false;
+    bool mbDocUnico = false;
+    QString msMonetaDoc, msPreDocUnico;
+    qint16 miPdfUno = 0;
+    QString msPdfNomeIni, msPdfNomeData, msPdfNomeFin, msPdfNomeRiep, msPdfNomeDoc, msPdfRiepData,
+        msPdfNomeMostra;
+    QHash<int, QString> msOraStandard; ///< 190 transport, 210 pickup
+    QStringList msOrdDett;             ///< ORDER BY of each item of cobOrdStaDett
+    QString msEmailOggetto, msEmailTesto;
+    qint16 miNumTesto = 1;
+    qint16 miEmailPredef = 2, miEmailPec = 2, miEmailSost = 2;
+    QString msDescEmailPri, msDescEmailAmm, msDescEmailComm, msDescEmailSped;
+    QString msAggDataInvioEmail;
+    QString msModelloTipoDoc;
 };

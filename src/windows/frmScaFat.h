@@ -1,24 +1,13 @@
 #pragma once
 
-#include "ui_common/FormContratto.h"
+#include "windows/FinestraSelezioneFatture.h"
 
 #include <QHash>
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <array>
-#include <initializer_list>
 #include <memory>
 
-class QAbstractButton;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class ScaFat;
 
 /// The window "Fattura Elettronica" (one instance for both variants, osFattAcc "N" or "S"):
@@ -26,17 +15,15 @@ class ScaFat;
 /// extraction and starts it. Its controls keep their legacy names and indexes (objectName and
 /// "Index"): the fields txt(10)..txt(320), their captions Label1, descriptions lab and look-up
 /// buttons ComHlp, the panels Pic(0) options, Pic(1) ranges and Pic(2) the print panel, which
-/// is never shown but whose fields are read. The window owns its e-invoice engine, created on
-/// first use.
-class frmScaFat : public FormContratto
+/// is never shown but whose fields are read (FinestraSelezioneFatture). The window owns its
+/// e-invoice engine, created on first use.
+class frmScaFat : public FinestraSelezioneFatture
 {
     Q_OBJECT
 
 public:
     explicit frmScaFat(QWidget *parent = nullptr);
     ~frmScaFat() override;
-
-    QString osFattAcc; ///< "S" accompanying, "D" retail, else direct and summary invoices
 
     void MenuFrm() override;
     void PassaA() override;
@@ -56,14 +43,12 @@ public:
 
     // Handlers of the controls (connected to their signals and events).
     void txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift) override;
-    void txt_GotFocus(int Index);
-    void txt_LostFocus(int Index);
+    void txt_GotFocus(int Index) override;
+    void txt_LostFocus(int Index) override;
     void optTipoFattura_Click(int Index);
     void OptTipoSta_Click(int Index);
     void OptOrdine_Click(int Index);
     void comSfoglia_Click();
-    void ComSelCliFor_Click();
-    void ComHlp_Click(int Index);
     void ComEsci_Click();
     /// The hidden Command1: shows the due-date test window Form1 without waiting.
     void Command1_Click();
@@ -71,47 +56,24 @@ public:
     /// end of the caption while it is on).
     void Form_KeyUp(int &KeyCode, int &Shift);
 
-    // Controls read by the extraction and by the tests.
-    QWidget *txtCampo(int Index) const;
-    QString testo(int Index) const;
-    void impostaTesto(int Index, const QString &valore);
-    QRadioButton *opzione(const QString &nome, int Index) const;
-    QWidget *controllo(const QString &nome, int Index = -1) const;
     /// The attachment list txt(310) with its lines separated by CR LF.
     QString allegati() const;
 
 protected:
     void Form_Load() override;
     void Form_Unload(qint16 &Cancel) override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    /// The window sees a key released in a field first (key preview), then the field.
+    void tastoRilasciatoCampo(int Index, int KeyCode, int Shift) override;
     void keyReleaseEvent(QKeyEvent *evento) override;
 
 private:
     friend struct frmScaFatProva;
 
-    /// An option button's caption and position (twips) in its frame.
-    struct PosOpzione
-    {
-        const char16_t *caption;
-        double left;
-        double top;
-    };
-
     void creaControlli();
-    /// The option buttons nome(0), nome(1)... in the frame, all of one width; the first one
-    /// selected.
-    void creaOpzioni(QWidget *frame, const QString &nome, std::initializer_list<PosOpzione> elenco,
-                     double width);
     void creaPannelloOpzioni(QWidget *pic);
     void creaPannelloIntervalli(QWidget *pic);
-    void creaPannelloStampa(QWidget *pic);
-    QWidget *creaTxt(QWidget *pic, int Index, double left, double top, double width,
-                     double height = 285);
-    QLabel *creaLabel1(QWidget *pic, int Index, const QString &caption, double left, double top,
-                       double width, double height = 195);
     void caricaFinestra();
     void leggiOpzioniHub();
-    void impostaCaption();
     void impostaFileLog();
     void leggiOpzioniZornature();
     void caricaDaElenco();
@@ -123,7 +85,6 @@ private:
     QString tipoConto() const;
 
     std::unique_ptr<ScaFat> m_mgScaFat;
-    QHash<QString, QHash<int, QWidget *>> m_controlli;
 
     // State of the window.
     QString msCaptionIniz;
@@ -143,7 +104,4 @@ private:
     // State of the handlers.
     QString msTipoDocIngresso;
     bool mbRicercaTipoDoc = false;
-    QStringList msClasseAttrDa = QStringList(6);
-    QStringList msClasseAttrA = QStringList(6);
-    QString msCatDa, msCatA, msZonDa, msZonA;
 };

@@ -1,6 +1,5 @@
 // The e-invoice window's load (settings, hub states, defaults, the work-list launch), its
 // close and its small public operations.
-#include "common/decodificaDati.h"
 #include "common/statiHub.h"
 #include "common/valoriIni.h"
 #include "core/MenuProgramma.h"
@@ -11,7 +10,6 @@
 #include "runtime/VbFormat.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/decode/TeldoxAiuto.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/MessageService.h"
 #include "suite/util/UtilGenerali.h"
@@ -25,9 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QRadioButton>
-#include <QTime>
 
 using namespace Qt::StringLiterals;
 
@@ -57,19 +53,7 @@ void frmScaFat::Form_Load()
     HelpContextID = ContestoGuida;
     mbMsgXml = false;
     msCaptionIniz = windowTitle();
-    impostaLoadOk(-1);
-    try {
-        caricaFinestra();
-    } catch (const VbError &e) {
-        try {
-            SegnalaErroreMenu(std::nullopt, std::nullopt, msCaptionIniz + u"\r\n"_s, QString(),
-                              ErroreCorrente::da(e));
-        } catch (const VbError &) {
-            // The menu is gone: the failed load is reported by closing the program.
-        }
-        Programma().gbSenzaRitorno = true;
-        impostaLoadOk(-1);
-    }
+    caricaSegnalando(msCaptionIniz, [this] { caricaFinestra(); });
 }
 
 void frmScaFat::caricaFinestra()
@@ -82,7 +66,7 @@ void frmScaFat::caricaFinestra()
     const bool prima2017 = Programma().gtDataLavoro < vb::DateSerial(2017, 1, 1);
     opzione(u"OptVers"_s, prima2017 ? 0 : 1)->setChecked(true);
     leggiOpzioniHub();
-    impostaCaption();
+    impostaVariante();
     impostaFileLog();
     ImpostaForm(this);
     leggiOpzioniZornature();
@@ -160,23 +144,6 @@ void frmScaFat::leggiOpzioniHub()
            personale(u"FatEl"_s, u"NoInviateHub"_s, u"S"_s).toUpper() == u"S"_s);
 }
 
-void frmScaFat::impostaCaption()
-{
-    if (uguale(osFattAcc, u"S"_s)) {
-        setWindowTitle(windowTitle() + u" di Accompagnamento"_s);
-        impostaTesto(180, dataLavoro(u"dd/mm/yyyy"_s));
-        impostaTesto(190, QTime::currentTime().toString(u"hh.mm"_s));
-        return;
-    }
-    setWindowTitle(
-        windowTitle()
-        + (uguale(osFattAcc, u"D"_s) ? u" Dettaglianti"_s : u" Dirette e Riepilogative"_s));
-    for (const int Index : {180, 190, 200, 210}) {
-        txtCampo(Index)->setVisible(false);
-        controllo(u"Label1"_s, Index)->setVisible(false);
-    }
-}
-
 void frmScaFat::impostaFileLog()
 {
     QString drive, cartella;
@@ -202,27 +169,7 @@ void frmScaFat::leggiOpzioniZornature()
     msPdfNomeDoc = personale(z, u"FatElNomeDoc"_s, QString());
     msPdfNomeMostra = personale(z, u"FatElNomeMostra"_s, u"N"_s);
 
-    UtilGenerali &u = UtilGenerali::istanza();
-    const QString pec = personale(z, u"EmailPEC"_s, u"2"_s);
-    const Variant limitato = u.Minimo({Variant(u.TestoInIntero(Variant(pec))), Variant(qint16(4))});
-    miQualeEmailPec = u.TestoInIntero(u.Massimo({limitato, Variant(qint16(0))}));
-    if (miQualeEmailPec == 0) {
-        const struct
-        {
-            const char16_t *lungo;
-            const char16_t *breve;
-            qint16 valore;
-        } nomi[] = {{u"Principale", u"Pri", 1},
-                    {u"Amministrativo", u"Amm", 2},
-                    {u"Commerciale", u"Comm", 3},
-                    {u"Spedizione", u"Sped", 4}};
-        miQualeEmailPec = 2;
-        for (const auto &n : nomi) {
-            if (uguale(pec, QString::fromUtf16(n.lungo))
-                || uguale(pec, QString::fromUtf16(n.breve)))
-                miQualeEmailPec = n.valore;
-        }
-    }
+    miQualeEmailPec = IndirizzoEmail(personale(z, u"EmailPEC"_s, u"2"_s));
     spunta(controllo(u"CheSovrascrive"_s), uguale(personale(z, u"FatElSovra"_s, u"S"_s), u"S"_s));
 }
 
@@ -282,32 +229,10 @@ void frmScaFat::leggiFatturaSingola()
         controllo(u"comSfoglia"_s)->setVisible(true);
         mbFatturaSingola = true;
 
-        UtilGenerali &u = UtilGenerali::istanza();
         msPreDoc = rs.Valore(chiave, u"FatTest.PreDoc"_s).toText();
-        double cambio = u.ConvertiNumero(rs.Valore(chiave, u"FatTest.Cambio"_s));
-        impostaTesto(220, u.NumeroInTesto(Variant(cambio)));
         msMonetaFattura = rs.Valore(chiave, u"FatTest.Moneta"_s).toText();
-
-        Variant codice(msMonetaFattura);
-        Variant descrizione;
-        Variant cee(u"Cee"_s);
-        DecodificaCodiceDati(u"Moneta"_s, codice, descrizione, std::nullopt, 0, 8, QString(), 0,
-                             &cee);
-        if (cambio == 0 || !uguale(cee.toText(), u"S"_s)) {
-            QString caption =
-                u"Moneta: "_s + descrizione.toText() + u" ("_s + msMonetaFattura + u")  "_s;
-            if (cambio == 0 && Programma().ogTeldoxAiuto) {
-                vb::Date dataCambio;
-                if (Programma().ogTeldoxAiuto->LeggiCambio(
-                        msMonetaFattura, Programma().gtDataLavoro, cambio, dataCambio))
-                    caption += u" Data: "_s + vb::Format(dataCambio, u"dd/mm/yyyy"_s);
-            }
-            caption += u" Cambio: "_s;
-            qobject_cast<QLabel *>(controllo(u"Label1"_s, 220))->setText(caption);
-            impostaTesto(220, u.NumeroInTesto(Variant(cambio)));
-            txtCampo(220)->setVisible(true);
-            controllo(u"Label1"_s, 220)->setVisible(true);
-        }
+        mostraCambioFatturaSingola(msMonetaFattura, UtilGenerali::istanza().ConvertiNumero(
+                                                        rs.Valore(chiave, u"FatTest.Cambio"_s)));
     }
     rs.Chiudi(chiave);
 }

@@ -12,7 +12,6 @@
 #include "ui_common/impostaForm.h"
 #include "windows/Form1.h"
 #include "windows/frmScaFat.h"
-#include "windows/frmSelClaAttrCF.h"
 
 #include <QRadioButton>
 
@@ -144,17 +143,7 @@ void frmScaFat::optTipoFattura_Click(int Index)
 void frmScaFat::OptTipoSta_Click(int Index)
 {
     Q_UNUSED(Index);
-    QRadioButton *primo = opzione(u"OptOrdine"_s, 0);
-    QRadioButton *ragSoc = opzione(u"OptOrdine"_s, 2);
-    if (opzione(u"OptTipoSta"_s, 2)->isChecked()) {
-        primo->setText(u"N.ro Docum."_s);
-        ragSoc->setVisible(true);
-    } else {
-        primo->setText(u"N.ro Riferim."_s);
-        if (ragSoc->isChecked())
-            primo->setChecked(true);
-        ragSoc->setVisible(false);
-    }
+    aggiornaOrdinamento();
     AbilGiaTrasf();
 }
 
@@ -189,19 +178,6 @@ void frmScaFat::comSfoglia_Click()
 void frmScaFat::Command1_Click()
 {
     Form1::Mostra();
-}
-
-void frmScaFat::ComSelCliFor_Click()
-{
-    auto *finestra = new frmSelClaAttrCF;
-    finestra->setOsKeySec(osKeySec());
-    ImpostaSelClassiCF(msClasseAttrDa, msClasseAttrA, controllo(u"ComSelCliFor"_s), finestra, false,
-                       msCatDa, msCatA, msZonDa, msZonA);
-}
-
-void frmScaFat::ComHlp_Click(int Index)
-{
-    LanciaRicercaCampo(this, Index, 113);
 }
 
 void frmScaFat::ComEsci_Click()

@@ -200,12 +200,14 @@ void frmSelClaAttrCF::decodifica(int Index)
 }
 
 void frmSelClaAttrCF::impostaClasse(std::array<QString, 6> &limiti,
+                                    std::array<QString, 6> &chiamante,
                                     const std::array<int, 6> &indici, int Index,
                                     const QString &valore)
 {
     if (Index < 0 || Index > 5)
         vb::raise(ErrIndice, objectName());
     limiti[size_t(Index)] = valore;
+    chiamante[size_t(Index)] = valore;
     // Index 0 has no box of its own.
     if (Index > 0)
         impostaTesto(indici[size_t(Index)], valore);
@@ -220,7 +222,7 @@ QString frmSelClaAttrCF::PdcClasseAttrDa(int Index) const
 
 void frmSelClaAttrCF::setPdcClasseAttrDa(int Index, const QString &valore)
 {
-    impostaClasse(m_classeDa, m_indiceDa, Index, valore);
+    impostaClasse(m_classeDa, m_chiamanteDa, m_indiceDa, Index, valore);
 }
 
 QString frmSelClaAttrCF::PdcClasseAttrA(int Index) const
@@ -232,7 +234,13 @@ QString frmSelClaAttrCF::PdcClasseAttrA(int Index) const
 
 void frmSelClaAttrCF::setPdcClasseAttrA(int Index, const QString &valore)
 {
-    impostaClasse(m_classeA, m_indiceA, Index, valore);
+    impostaClasse(m_classeA, m_chiamanteA, m_indiceA, Index, valore);
+}
+
+void frmSelClaAttrCF::impostaAltra(int Index, const QString &valore)
+{
+    m_chiamanteAltre.insert(Index, valore);
+    impostaTesto(Index, valore);
 }
 
 QString frmSelClaAttrCF::CategoriaDa() const
@@ -242,7 +250,7 @@ QString frmSelClaAttrCF::CategoriaDa() const
 
 void frmSelClaAttrCF::setCategoriaDa(const QString &valore)
 {
-    impostaTesto(100, valore);
+    impostaAltra(100, valore);
 }
 
 QString frmSelClaAttrCF::CategoriaA() const
@@ -252,7 +260,7 @@ QString frmSelClaAttrCF::CategoriaA() const
 
 void frmSelClaAttrCF::setCategoriaA(const QString &valore)
 {
-    impostaTesto(110, valore);
+    impostaAltra(110, valore);
 }
 
 QString frmSelClaAttrCF::ZonaDa() const
@@ -262,7 +270,7 @@ QString frmSelClaAttrCF::ZonaDa() const
 
 void frmSelClaAttrCF::setZonaDa(const QString &valore)
 {
-    impostaTesto(120, valore);
+    impostaAltra(120, valore);
 }
 
 QString frmSelClaAttrCF::ZonaA() const
@@ -272,7 +280,7 @@ QString frmSelClaAttrCF::ZonaA() const
 
 void frmSelClaAttrCF::setZonaA(const QString &valore)
 {
-    impostaTesto(130, valore);
+    impostaAltra(130, valore);
 }
 
 void frmSelClaAttrCF::ImpostaVisible()
@@ -335,11 +343,21 @@ void frmSelClaAttrCF::ComOk_Click()
                                     u"Si prega di inserire le Zone in ordine crescente"_s))
             return;
     }
-    ComAnnulla_Click();
+    hide();
 }
 
 void frmSelClaAttrCF::ComAnnulla_Click()
 {
+    // The caller gets back what it set: neither the boxes edited nor the classes stored by an
+    // OK refused on a later range.
+    m_classeDa = m_chiamanteDa;
+    m_classeA = m_chiamanteA;
+    for (size_t n = 1; n <= 5; ++n) {
+        m_righe.value(m_indiceDa[n]).txt->setText(m_classeDa[n]);
+        m_righe.value(m_indiceA[n]).txt->setText(m_classeA[n]);
+    }
+    for (const int Index : {100, 110, 120, 130})
+        m_righe.value(Index).txt->setText(m_chiamanteAltre.value(Index));
     hide();
 }
 

@@ -59,6 +59,7 @@ public:
     Q_INVOKABLE void txt_KeyUp(int Index, int KeyCode, int Shift);
 
     void ComOk_Click();
+    /// Puts back the ranges the caller set through the properties and hides the dialog.
     void ComAnnulla_Click();
     void ComHlp_Click(int Index);
 
@@ -86,15 +87,21 @@ private:
     void txt_GotFocus(int Index);
     void txt_LostFocus(int Index);
     void decodifica(int Index);
-    void impostaClasse(std::array<QString, 6> &limiti, const std::array<int, 6> &indici, int Index,
-                       const QString &valore);
+    void impostaClasse(std::array<QString, 6> &limiti, std::array<QString, 6> &chiamante,
+                       const std::array<int, 6> &indici, int Index, const QString &valore);
     void impostaTesto(int Index, const QString &valore);
+    /// A category or zone bound set by the caller.
+    void impostaAltra(int Index, const QString &valore);
     QString testo(int Index) const;
     /// Checks one range; false (after the message) when the lower bound is above the upper.
     bool intervalloCrescente(int da, int a, const QString &messaggio) const;
 
     std::array<QString, 6> m_classeDa;
     std::array<QString, 6> m_classeA;
+    // What the caller set through the properties, given back by Annulla.
+    std::array<QString, 6> m_chiamanteDa;
+    std::array<QString, 6> m_chiamanteA;
+    QHash<int, QString> m_chiamanteAltre;
     std::array<int, 6> m_indiceDa{};
     std::array<int, 6> m_indiceA{};
     bool m_altreSelez = true;

@@ -23,6 +23,12 @@ struct AccessoPiedeProva
     {
         p.mdSpeseScad = spese;
     }
+    /// The goods totals after each line-discount step, from element 1.
+    static void impostaTotMerceSco(scCalcPiedeFat &p, const QList<double> &totali)
+    {
+        p.mdTotMerceSco = QList<double>{0.0} + totali;
+        p.oiNumSconti = qint16(totali.size());
+    }
     static QString fase(const scCalcPiedeFat &p) { return p.msFase; }
     static bool recordsetAperto(const scCalcPiedeFat &p) { return p.mgRecordset != nullptr; }
 

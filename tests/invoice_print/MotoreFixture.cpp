@@ -12,6 +12,18 @@ QString ZornaProva::apri(const QString &sql, int tipo)
     return mgRecordset().Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false, tipo);
 }
 
+void ZornaProva::copiaInEuro()
+{
+    FormatoMoneta = u"#,##0.00"_s;
+    NumDecMoneta = 2;
+    SimboloMoneta = u"€"_s;
+    msRitAccDescr = u"Ritenuta d'acconto del §PercRit§% §SuPercTesto§"_s;
+    msTestoScadTutte = u"§Data§ §ImpScad§"_s;
+    msSeparScad = u"- "_s;
+    msTestoScadSing = u"§ImpScad§"_s;
+    mbTotPagareSplit = true;
+}
+
 QList<int> ZornaProva::numeriSelezionati(const QString &sql)
 {
     msRsSelezione = apri(sql, GestRecordset::TipoSnapshot);

@@ -27,16 +27,23 @@ public:
     using Zorna::ChiaveLotti;
     using Zorna::CodiciIvaPiede;
     using Zorna::CodiciIvaScoPag;
+    using Zorna::CompRitAccDescr;
     using Zorna::ControllaDettaglio;
     using Zorna::ControllaTestata;
     using Zorna::ElabCampiTesta;
+    using Zorna::ElabTestaCopie;
     using Zorna::ElabTestaDocumento;
+    using Zorna::ElabTestaIvaPerCassa;
     using Zorna::ElabTestaNoteFE;
+    using Zorna::ElabTestaRitenuta;
+    using Zorna::ElabTestaScadenze;
+    using Zorna::ElabTestaTotali;
     using Zorna::ElabTestaVettore;
     using Zorna::ElencoCampiControllato;
     using Zorna::EsisteCampoRs;
     using Zorna::FlagPrezziIvati;
     using Zorna::FormatoMoneta;
+    using Zorna::LeggiTabScadenze;
     using Zorna::mbAutofattura;
     using Zorna::mbCambioApplicato;
     using Zorna::mbFineCorpo;
@@ -47,6 +54,10 @@ public:
     using Zorna::mbRiepilogativa;
     using Zorna::mbSplitPayment;
     using Zorna::mbTipoDocIntegr;
+    using Zorna::mbTotPagareSplit;
+    using Zorna::mdBolliScad;
+    using Zorna::mdScadImporto;
+    using Zorna::mdScadImportoEuro;
     using Zorna::MessaggioIva;
     using Zorna::mgCalcPiede;
     using Zorna::mgRecordset;
@@ -57,6 +68,8 @@ public:
     using Zorna::mgStaMod;
     using Zorna::mgStaMod_GetValore;
     using Zorna::miCopia;
+    using Zorna::miNumBolliScad;
+    using Zorna::miScadNum;
     using Zorna::msCampiStAggCor;
     using Zorna::msCampiStAggDec;
     using Zorna::msCampiStDecDef;
@@ -69,17 +82,25 @@ public:
     using Zorna::msMatrGest;
     using Zorna::msOrdStaDettBy;
     using Zorna::msPreDoc;
+    using Zorna::msRitAccDescr;
     using Zorna::msRsDettaglio;
     using Zorna::msRsMovimento;
     using Zorna::msRsSelezione;
     using Zorna::msRsSpese;
     using Zorna::msRsTestata;
+    using Zorna::msScadCodPag;
+    using Zorna::msScadStDatRifPag;
+    using Zorna::msSeparScad;
     using Zorna::msTabFromCor;
     using Zorna::msTabNo;
     using Zorna::msTestoScadSing;
+    using Zorna::msTestoScadTutte;
+    using Zorna::msTestoScadTutteInt;
     using Zorna::msTipoOpCausale;
     using Zorna::msTitoloStampa;
     using Zorna::msTraspVetSta;
+    using Zorna::mtScadData;
+    using Zorna::mtScadDataLimAnt;
     using Zorna::mvSotAgg;
     using Zorna::NomeCampoVerTP;
     using Zorna::NumCodiciIvaPiede;
@@ -87,7 +108,6 @@ public:
     using Zorna::NumDecMoneta;
     using Zorna::NumDecMonetaGes;
     using Zorna::NumPag;
-    using Zorna::NumSpeseScad;
     using Zorna::PrepSqlDettaglio;
     using Zorna::PrepSqlLotti;
     using Zorna::PrepSqlSpese;
@@ -97,12 +117,15 @@ public:
     using Zorna::ScriviCorpo;
     using Zorna::ScriviTesta;
     using Zorna::SimboloMoneta;
-    using Zorna::SpeseScad;
-    using Zorna::TabScadenze;
+    using Zorna::StaIvaPerCassaCorpo;
     using Zorna::TestoDichIntenti;
+    using Zorna::TestoIvaPerCassa;
     using Zorna::TipoRigaCorpo;
     using Zorna::UltNumPreStampa;
 
+    /// The copy's currency as the printing of a copy sets it for the euro (two decimals, mask
+    /// "#,##0.00", "€") and the run's default templates of the withholding and the due dates.
+    void copiaInEuro();
     /// Opens a query of the company database under a key of the engine.
     QString apri(const QString &sql, int tipo = GestRecordset::TipoDynaset);
     /// The registration numbers of the rows of the selection opened from sql.

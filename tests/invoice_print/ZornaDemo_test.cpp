@@ -1,4 +1,6 @@
 #include "MotoreFixture.h"
+#include "footer/scCalcPiedeFat.h"
+#include "suite/util/CollVett.h"
 #include "support/AziendaDemoFixture.h"
 
 #include <QDate>
@@ -83,4 +85,28 @@ TEST_F(ZornaDemoTestaTest, ADeclarationOfIntentBeginsWithTheCompanysMessage)
     ASSERT_FALSE(messaggio.isEmpty());
     EXPECT_TRUE(motore.TestoDichIntenti.startsWith(messaggio + u" "_s))
         << qPrintable(motore.TestoDichIntenti);
+}
+
+TEST_F(ZornaDemoTestaTest, WithholdingPensionFundAndDueDateTextsOfInvoice13)
+{
+    // 840.00 subject to a withholding of 20 % and to a pension fund of 4 % (33.60); one due date
+    // of the amount to pay, 897.79.
+    apriFattura(13);
+    motore.copiaInEuro();
+    motore.msRitAccDescr += u" su §TotImpon§"_s;
+
+    motore.ElabCampiTesta();
+
+    const CollVett &campi = motore.CampiTesta();
+    const auto testo = [&](const QString &nome) { return campi.LeggiVar(nome).toText(); };
+    EXPECT_EQ(20.0, campi.LeggiVar(u"T_PercRitAcc"_s).toDouble());
+    EXPECT_EQ(100.0, campi.LeggiVar(u"T_PercSuImpon"_s).toDouble());
+    EXPECT_EQ(u"840,00"_s, testo(u"T_ImponRitAccS"_s));
+    EXPECT_EQ(u"168,00"_s, testo(u"T_RitAccS"_s));
+    EXPECT_EQ(u"Ritenuta d'acconto del 20%  su 840,00"_s, testo(u"T_RitAccDescr"_s));
+    EXPECT_EQ(u"4"_s, testo(u"T_PercCassaPrevS"_s));
+    EXPECT_EQ(Currency::fromDouble(33.6), campi.LeggiVar(u"T_TotCassaPrev"_s).toCurrency());
+    EXPECT_EQ(u"33,60"_s, testo(u"T_TotCassaPrevS"_s));
+    EXPECT_EQ(u"29/04/2026 897,79"_s, testo(u"T_ScadTutte"_s));
+    EXPECT_EQ(0, motore.miNumErrori) << motore.msErrori.toStdString();
 }

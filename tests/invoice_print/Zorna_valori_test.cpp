@@ -65,12 +65,12 @@ protected:
     /// Due dates of 500 at the end of January and February 2024, with the charges given.
     void dueScadenze(const QList<double> &spese = {})
     {
-        motore.TabScadenze.NumScadenze = 2;
-        motore.TabScadenze.DataScad = {vb::DataVuota(), vb::DateSerial(2024, 1, 31),
-                                       vb::DateSerial(2024, 2, 29)};
-        motore.TabScadenze.Importo = {0, 500, 500};
-        motore.NumSpeseScad = qint16(spese.size());
-        motore.SpeseScad = QList<double>{0} + spese;
+        motore.miScadNum = 2;
+        motore.mtScadData = {vb::DataVuota(), vb::DateSerial(2024, 1, 31),
+                             vb::DateSerial(2024, 2, 29)};
+        motore.mdScadImporto = {0, 500, 500};
+        motore.miNumBolliScad = qint16(spese.size());
+        motore.mdBolliScad = QList<double>{0} + spese;
         motore.FormatoMoneta = u"#,##0.00"_s;
     }
 

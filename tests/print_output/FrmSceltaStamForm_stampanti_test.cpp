@@ -10,7 +10,9 @@
 #include "support/TestDb.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -329,6 +331,56 @@ TEST_F(FrmSceltaStamFormStampantiTest, AfterAPrintOnlyAnInstalledNameCanBeChosen
               messaggi.testi());
     EXPECT_EQ(u"Aghi"_s, opzioni.NomeStampante());
     EXPECT_EQ(u"parallel:/dev/lp0"_s, opzioni.NomePorta());
+}
+
+TEST_F(FrmSceltaStamFormStampantiTest, EnterOnThePrinterGridChoosesItsRow)
+{
+    apriMenu(menuDb.percorso());
+    finestra.CompilaForm(false);
+    ASSERT_TRUE(finestra.VisDecodOk());
+    QTableWidget *g = finestra.griglia(u"GriPri"_s);
+    finestra.show();
+    finestra.activateWindow();
+    g->setFocus();
+    g->setCurrentCell(1, 1);
+    ASSERT_EQ(g, finestra.focusWidget());
+
+    QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
+    QCoreApplication::sendEvent(g, &invio);
+
+    EXPECT_EQ(u"Aghi"_s, opzioni.NomeStampante());
+}
+
+TEST_F(FrmSceltaStamFormStampantiTest, DefaultPrinterButtonTakesTheDefaultPrinter)
+{
+    opzioni.NomeStampante(u"Aghi"_s);
+    opzioni.ValoreOpzione(u"NumCassetto"_s, 12, Variant(qint32(2)));
+    ASSERT_TRUE(finestra.VisDecodOk());
+
+    finestra.ComUsaDef_Click(0);
+
+    EXPECT_EQ(u""_s, opzioni.NomeStampante());
+    EXPECT_EQ(u"ipp://srv/printers/laser"_s, opzioni.NomePorta());
+    EXPECT_EQ(0, opzioni.ValoreOpzione(u"NumCassetto"_s).toDoubleOr0());
+    EXPECT_TRUE(messaggi.testi().isEmpty());
+}
+
+TEST_F(FrmSceltaStamFormStampantiTest, DefaultPrinterOfAnotherSessionChangesNothing)
+{
+    Programma().SuffissoSessione = u" (%§)"_s;
+    Programma().SessioneTerminale = 3;
+    scriviWinIni(u"[windows]\r\ndevice=HP (5),drv,ipp://srv/hp\r\n"_s);
+    opzioni.NomeStampante(u"Aghi"_s);
+    opzioni.ValoreOpzione(u"NumCassetto"_s, 12, Variant(qint32(2)));
+    ASSERT_TRUE(finestra.VisDecodOk());
+
+    finestra.ComUsaDef_Click(0);
+
+    EXPECT_EQ(QStringList{u"La stampante (HP (5)) predefinita appartiene ad un'altra sessione\r\n"
+                          u"Scegliere una stampante o cambiare la stampante predefinita"_s},
+              messaggi.testi());
+    EXPECT_EQ(u"Aghi"_s, opzioni.NomeStampante());
+    EXPECT_EQ(2, opzioni.ValoreOpzione(u"NumCassetto"_s).toDoubleOr0());
 }
 
 TEST_F(FrmSceltaStamFormStampantiTest, FixedPitchPrinterClickWritesToItsPort)

@@ -137,6 +137,27 @@ TEST_F(FrmSceltaStamFormTest, BlockedDestinationIsGreyedAndStillSelected)
     EXPECT_TRUE(finestra.opzione(u"OptStampaSu"_s, 1)->isChecked());
 }
 
+TEST_F(FrmSceltaStamFormTest, EveryLoadStartsFromTheDesignState)
+{
+    opzioni.StaVid(2);
+    opzioni.DoveStampo(u"M"_s);
+    opzioni.ValoreOpzione(u"DestinazioniBloccate"_s, 12, Variant(u"0"_s));
+    ASSERT_TRUE(finestra.VisDecodOk());
+    finestra.ComParIniPE_Click();
+    opzioni.Modello(u"FATTMOD"_s);
+    opzioni.FileName(u"/tmp/f.txt"_s);
+    ASSERT_TRUE(finestra.Scarica());
+
+    finestra.Carica();
+
+    QWidget *stampante = finestra.controllo(u"OptStampaSu"_s, 0);
+    EXPECT_TRUE(stampante->isEnabledTo(stampante->parentWidget()));
+    EXPECT_TRUE(finestra.opzione(u"OptStampaSu"_s, 3)->isChecked());
+    EXPECT_TRUE(finestra.opzione(u"OptTipoStampa"_s, 0)->isChecked());
+    EXPECT_TRUE(finestra.controllo(u"PicPdfEmail"_s)->isHidden());
+    EXPECT_FALSE(finestra.controllo(u"ComUsaDef"_s, 3)->isHidden());
+}
+
 TEST_F(FrmSceltaStamFormTest, PrintersWithoutTraysGetCommasAtBothEnds)
 {
     const struct

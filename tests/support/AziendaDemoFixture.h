@@ -8,6 +8,17 @@
 
 #include <gtest/gtest.h>
 
+class FakeMenuClient;
+
+namespace sc_test {
+
+/// Writes the demo company into the folder and makes it the program's: the menu answers every
+/// value of the [Valori] section of the demo's menu settings, its user is the demo's, and the
+/// company database is opened in db as the program's own (db is installed as the manager).
+/// A failure fails the test.
+void ApriAziendaDemo(const QString &cartella, FakeMenuClient &menu, GestDatabase &db);
+} // namespace sc_test
+
 /// The demo company written into a temporary folder, its company database open as the
 /// program's own while the test runs, and a menu that answers every value of the [Valori]
 /// section of the demo's menu settings (company values, session values and personal

@@ -21,11 +21,13 @@ public:
     QList<QImage> immagini;
     QList<QSize> twips;
     std::function<void()> onContinua;
+    LavoroStampa *lavoro = nullptr;
 
     void MostraPagina(const QImage &immagine, QSize dimensione) override;
     void ScriviMessaggio(const QString &testo) override;
     void AbilitaFrecce(bool prima, bool precedente, bool successiva, bool ultima) override;
     void Continua() override;
+    void ImpostaLavoro(LavoroStampa *l) override { lavoro = l; }
     int Conta(const QString &prefisso) const;
 };
 

@@ -85,6 +85,8 @@ Variant FakeMenuClient::LeggiValore(const QString &nome, Variant &predefinito)
 {
     registra(QStringLiteral("LeggiValore"), {nome});
     m_letture[chiave(nome)] += 1;
+    if (leggiDa)
+        return leggiDa(nome, predefinito);
     const auto trovato = m_valori.constFind(chiave(nome));
     if (trovato != m_valori.constEnd())
         return *trovato;
@@ -102,7 +104,10 @@ Variant FakeMenuClient::LeggiValoreTipo(const QString &nome, int, bool)
 void FakeMenuClient::ScriviValore(const QString &nome, Variant &valore)
 {
     registra(QStringLiteral("ScriviValore"), {nome});
-    m_valori.insert(chiave(nome), valore);
+    if (scriviIn)
+        scriviIn(nome, valore);
+    else
+        m_valori.insert(chiave(nome), valore);
 }
 
 QString FakeMenuClient::FileIni()

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 /// An in-process menu client for tests: named values and answers are scripted, every command,
 /// request and call is recorded. As the menu stand-in, an unset personal parameter
 /// ("Personal.*") reads as the not-found marker and an unset plain value as the caller's
@@ -37,6 +39,10 @@ public:
     bool menuAssente = false;
     /// Operations ("DatiLancio", "FileIni"...) that fail with error 5 while the others answer.
     QStringList operazioniGuaste;
+    /// When set, named values are read and written there instead (the menu stand-in's engine),
+    /// still recorded.
+    std::function<Variant(const QString &nome, const Variant &predefinito)> leggiDa;
+    std::function<void(const QString &nome, const Variant &valore)> scriviIn;
 
     // Records.
     /// The value stored under the name (Empty when none).

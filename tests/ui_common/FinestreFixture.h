@@ -12,6 +12,7 @@
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/UtilFinestre.h"
 #include "ui_common/frmPrincipale.h"
+#include "windows/FrmQuibel.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -63,6 +64,19 @@ protected:
 
 private:
     QStringList *m_scaricate;
+};
+
+/// A print window whose load only succeeds: for the tests of opening windows and of the menu
+/// link, which need a window of that name but none of its settings.
+class QuibelVuota final : public FrmQuibel
+{
+public:
+    explicit QuibelVuota(const QString &nome)
+        : FrmQuibel(nome)
+    {}
+
+protected:
+    void Form_Load() override { impostaLoadOk(1); }
 };
 
 /// A help window of the decode library: caption "Aiuto", closed through ChiudiAiuto.

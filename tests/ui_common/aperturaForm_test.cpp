@@ -1,3 +1,4 @@
+#include "support/AmbienteStampa.h"
 #include "ui_common/FinestreFixture.h"
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/aperturaForm.h"
@@ -53,6 +54,8 @@ protected:
 class ApriFormRichiestaTest : public FinestreTest
 {
 protected:
+    sc_test::AmbienteStampa ambiente;
+
     void apri(const QString &nome, const QString &keyLancia = QString())
     {
         ApriFormRichiesta(nome, true, u"SEC"_s, keyLancia, u"SECL"_s, u"PARL"_s);
@@ -72,13 +75,13 @@ TEST_F(ApriFormRichiestaTest, EachNameOpensItsWindowAndVariant)
         QPointer<QObject> StatoFinestre::*riferimento;
     };
     const QList<Caso> casi = {
-        {u" frmquibeldir "_s, u"FrmQuibelDir"_s, u"N"_s, u"Stampa Fatture"_s,
-         &StatoFinestre::ofrmQuibelDir},
-        {u"FRMQUIBELDETT"_s, u"FrmQuibelDett"_s, u"D"_s, u"Stampa Fatture"_s,
+        // Each window completes its caption with the variant and the company.
+        {u" frmquibeldir "_s, u"FrmQuibelDir"_s, u"N"_s,
+         u"Stampa Fatture Dirette e Riepilogative - "_s, &StatoFinestre::ofrmQuibelDir},
+        {u"FRMQUIBELDETT"_s, u"FrmQuibelDett"_s, u"D"_s, u"Stampa Fatture Dettaglianti - "_s,
          &StatoFinestre::ofrmQuibelDett},
-        {u"frmQuibelAcc"_s, u"frmQuibelAcc"_s, u"S"_s, u"Stampa Fatture"_s,
+        {u"frmQuibelAcc"_s, u"frmQuibelAcc"_s, u"S"_s, u"Stampa Fatture di Accompagnamento - "_s,
          &StatoFinestre::ofrmQuibelAcc},
-        // The e-invoice window completes its caption with the variant and the company.
         {u"frmscafat"_s, u"frmScaFat"_s, u"N"_s,
          u"Fattura Elettronica Dirette e Riepilogative - "_s, &StatoFinestre::ofrmScaFat},
         {u"  FrmScaFatAcc"_s, u"frmScaFat"_s, u"S"_s,
@@ -298,7 +301,8 @@ TEST_F(ApriFormRichiestaTest, TheWindowStateComesFromTheSettingsOrTheLaunchData)
         Finestre().StatoFinestra = caso.statoFinestra;
         menu.datiLancio.osTipoForm = caso.tipoForm;
 
-        // The print window's stand-in: the e-invoice window applies the stored state itself.
+        // A print window that loads nothing: the real windows apply the stored state themselves.
+        Finestre().ofrmQuibelDir = new QuibelVuota(u"FrmQuibelDir"_s);
         ApriFormRichiesta(u"FrmQuibelDir"_s, caso.attiva, u"SEC"_s, QString(), QString(),
                           QString());
 

@@ -49,6 +49,8 @@ protected:
         MenuComandiProgramma();
         MenuProgramma().Connetti(server.preparaLancio(u"FrmQuibelDir"_s), u"StampaFatture"_s,
                                  u"FrmQuibelDir"_s);
+        // The menu link is under test, not the print window's settings.
+        Finestre().ofrmQuibelDir = new QuibelVuota(u"FrmQuibelDir"_s);
         ApriFormRichiesta(u"FrmQuibelDir"_s, true, u"FrmQuibelDir"_s, QString(), QString(),
                           QString());
     }

@@ -2,6 +2,7 @@
 // command's answer and effect, on the program's windows and its shared state.
 #include "core/scMenuComandiClie.h"
 #include "suite/menu/ListaValori.h"
+#include "support/AmbienteStampa.h"
 #include "ui_common/FinestreFixture.h"
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/aperturaForm.h"
@@ -93,6 +94,7 @@ protected:
 
     std::unique_ptr<scMenuComandiClie> comandi;
     QStringList scaricate;
+    sc_test::AmbienteStampa ambiente;
 };
 
 } // namespace

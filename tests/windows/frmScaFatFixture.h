@@ -9,6 +9,7 @@
 #include "ui_common/controlli.h"
 #include "windows/frmScaFat.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
@@ -104,13 +105,21 @@ protected:
             {{"Utente", utente}, {"Programma", programma}, {"Anno", 2024}, {"NumReg", numReg}});
     }
 
-    static QRadioButton *opt(frmScaFat *frm, const QString &nome, int i)
+    static QRadioButton *opt(FinestraSelezioneFatture *frm, const QString &nome, int i)
     {
         return frm->opzione(nome, i);
     }
-    static QString label(frmScaFat *frm, const QString &nome, int i)
+    static QString label(FinestraSelezioneFatture *frm, const QString &nome, int i)
     {
         return qobject_cast<QLabel *>(frm->controllo(nome, i))->text();
+    }
+    /// The items of a drop-down list.
+    static QStringList voci(QComboBox *c)
+    {
+        QStringList v;
+        for (int i = 0; i < c->count(); ++i)
+            v << c->itemText(i);
+        return v;
     }
 
     TeldoxAiutoFinto libreria;

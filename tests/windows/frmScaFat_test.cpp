@@ -14,14 +14,6 @@ namespace {
 
 using frmScaFatCaricaTest = ScaFatFinestraTest;
 
-QStringList voci(QComboBox *c)
-{
-    QStringList v;
-    for (int i = 0; i < c->count(); ++i)
-        v << c->itemText(i);
-    return v;
-}
-
 } // namespace
 
 TEST_F(frmScaFatCaricaTest, WithoutTheHubPasswordTheMenuSaysSoAndTheProgramEnds)

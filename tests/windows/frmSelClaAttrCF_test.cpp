@@ -212,21 +212,24 @@ TEST_F(SelClaAttrTest, TheButtonCaptionTellsWhetherARangeIsSet)
     EXPECT_EQ(u""_s, categoriaMostrata);
 }
 
-TEST_F(SelClaAttrTest, CancellingKeepsTheCallerClassesButNotTheChangedCategory)
+TEST_F(SelClaAttrTest, CancellingGivesBackEveryRangeTheCallerSet)
 {
     da[1] = u"A"_s;
     catDa = u"IND"_s;
+    zonA = u"BG"_s;
 
     seleziona(false, [](frmSelClaAttrCF *frm) {
         EXPECT_EQ(1, frm->oiNoHelp);
         EXPECT_EQ(u"A"_s, txt(frm, 200)->text());
         txt(frm, 200)->setText(u"B"_s);
         txt(frm, 100)->setText(u"PRI"_s);
+        txt(frm, 130)->clear();
         frm->ComAnnulla_Click();
     });
 
     EXPECT_EQ(u"A"_s, da[1]);
-    EXPECT_EQ(u"PRI"_s, catDa);
+    EXPECT_EQ(u"IND"_s, catDa);
+    EXPECT_EQ(u"BG"_s, zonA);
     EXPECT_EQ(u"Seleziona Classi/Attrib. CF (MOD)"_s, pulsante.text());
 
     seleziona(false, [](frmSelClaAttrCF *frm) {
@@ -236,6 +239,29 @@ TEST_F(SelClaAttrTest, CancellingKeepsTheCallerClassesButNotTheChangedCategory)
     });
     EXPECT_EQ(u"B"_s, da[1]);
     EXPECT_EQ(u"C"_s, a[1]);
+}
+
+TEST_F(SelClaAttrTest, CancellingAfterARefusedOkGivesBackTheCallerRanges)
+{
+    da[1] = u"A"_s;
+    catDa = u"IND"_s;
+
+    seleziona(false, [this](frmSelClaAttrCF *frm) {
+        txt(frm, 200)->setText(u"B"_s);
+        txt(frm, 210)->setText(u"C"_s);
+        txt(frm, 100)->setText(u"PRI"_s);
+        txt(frm, 220)->setText(u"Z"_s);
+        txt(frm, 230)->setText(u"A"_s);
+        frm->ComOk_Click();
+        EXPECT_EQ(u"B"_s, frm->PdcClasseAttrDa(1));
+        EXPECT_EQ(1, messaggi.testi().size());
+        frm->ComAnnulla_Click();
+    });
+
+    EXPECT_EQ(u"A"_s, da[1]);
+    EXPECT_EQ(u""_s, a[1]);
+    EXPECT_EQ(u""_s, da[2]);
+    EXPECT_EQ(u"IND"_s, catDa);
 }
 
 TEST_F(SelClaAttrTest, ArraysThatDoNotCoverTheFiveClassesAreAnError)

@@ -3,6 +3,7 @@
 #include "logging.h"
 #include "suite/ini/IniFile.h"
 #include "suite/ini/profile.h"
+#include "suite/menu/ChiaviPdfEmail.h"
 #include "suite/menu/NomiSegreti.h"
 
 #include <QDir>
@@ -97,12 +98,9 @@ bool MenuImpostazioni::carica(const QString &cartella, QString *errore)
     }
     if (!QFileInfo::exists(fileSegreti()) && !creaFilePrivato(fileSegreti(), errore))
         return false;
-    if (!permessiSegretiValidi(fileSegreti(), errore))
-        return false;
-
     ini::IniFile valori;
     ini::IniFile segreti;
-    if (!caricaFile(fileValori(), valori, errore) || !caricaFile(fileSegreti(), segreti, errore))
+    if (!leggiFile(valori, segreti, errore))
         return false;
     m_menu = leggiSezione(valori, SezioneMenu);
     m_valori = leggiSezione(valori, SezioneValori);
@@ -117,6 +115,12 @@ bool MenuImpostazioni::carica(const QString &cartella, QString *errore)
         }
     }
     return true;
+}
+
+bool MenuImpostazioni::leggiFile(ini::IniFile &valori, ini::IniFile &segreti, QString *errore) const
+{
+    return permessiSegretiValidi(fileSegreti(), errore) && caricaFile(fileValori(), valori, errore)
+           && caricaFile(fileSegreti(), segreti, errore);
 }
 
 QString MenuImpostazioni::fileValori() const
@@ -148,6 +152,10 @@ Variant MenuImpostazioni::leggiValore(const QString &nome, const Variant &predef
 bool MenuImpostazioni::scriviValore(const QString &nome, const Variant &valore, QString *errore)
 {
     const QString testo = valore.toText();
+    if (nome.compare(QLatin1String("ScriviIniComuni"), Qt::CaseInsensitive) == 0)
+        return scriviIniComuni(testo, errore);
+    if (nome.compare(QLatin1String("LeggiIniComuni"), Qt::CaseInsensitive) == 0)
+        return leggiIniComuni(errore);
     if (ENomeSegreto(nome)) {
         if (!permessiSegretiValidi(fileSegreti(), errore)
             || !ini::writeString(fileSegreti(), SezioneSegreti, nome, testo, errore))
@@ -192,4 +200,119 @@ bool MenuImpostazioni::permessiValoriValidi(const QString &file, QString *errore
         *errore = QStringLiteral("Impostazioni ") + file
                   + QStringLiteral(" rifiutate, il programma non viene avviato: ") + motivo;
     return false;
+}
+
+// The store of the PDF and e-mail settings: the save, delete and re-read requests of the
+// program's settings panel.
+
+namespace {
+
+constexpr int LunghezzaRichiesta = 69;
+
+/// The names of item m in configuration c (0 to 2): a common key in configuration 0 only; a
+/// per-configuration key of configuration 0 both as it is (single-configuration mode) and with
+/// "1" (numbered mode), of the others with their number.
+QStringList nomiVoce(int voce, int c)
+{
+    QStringList nomi;
+    for (const ChiavePdfEmail &chiave : ChiaviPdfEmail()) {
+        if (chiave.voce != voce)
+            continue;
+        if (!chiave.perConfigurazione) {
+            if (c == 0)
+                nomi << chiave.chiave.toString();
+        } else {
+            if (c == 0)
+                nomi << chiave.chiave.toString();
+            nomi << NomeChiaveConfigurazione(chiave.chiave, c + 1);
+        }
+    }
+    return nomi;
+}
+
+bool salva(ini::IniFile &file, const QString &percorso, QString *errore)
+{
+    if (!file.isModified() || file.save(percorso))
+        return true;
+    if (errore)
+        *errore = QStringLiteral("Impossibile scrivere ") + percorso + QStringLiteral(": ")
+                  + file.errorString();
+    return false;
+}
+
+} // namespace
+
+QString MenuImpostazioni::sezioneStore(bool comune) const
+{
+    return QStringLiteral("PdfEmail.")
+           + (comune ? QStringLiteral("Comuni") : impostazione(QStringLiteral("NomeTerminale")));
+}
+
+bool MenuImpostazioni::scriviIniComuni(const QString &richiesta, QString *errore)
+{
+    if (richiesta.size() != LunghezzaRichiesta || !QStringLiteral("+-").contains(richiesta.at(0))
+        || !QStringLiteral("gp").contains(richiesta.at(1))
+        || richiesta.at(LunghezzaRichiesta - 1) != QLatin1Char('V')) {
+        if (errore)
+            *errore = QStringLiteral("Richiesta ScriviIniComuni non valida");
+        return false;
+    }
+    const bool salvare = richiesta.at(0) == QLatin1Char('+');
+    const QString sezione = sezioneStore(richiesta.at(1) == QLatin1Char('g'));
+    if (sezione == QStringLiteral("PdfEmail.")) {
+        if (errore)
+            *errore = QStringLiteral("Nome del terminale mancante in ") + nomeFileValori();
+        return false;
+    }
+    ini::IniFile valori;
+    ini::IniFile segreti;
+    if (!leggiFile(valori, segreti, errore))
+        return false;
+    for (int c = 0; c < NumeroConfigurazioniEmail; ++c) {
+        for (int voce = 1; voce <= UltimaVocePdfEmail; ++voce) {
+            if (richiesta.at(2 + UltimaVocePdfEmail * c + voce - 1) != QLatin1Char('S'))
+                continue;
+            for (const QString &nome : nomiVoce(voce, c)) {
+                const bool segreto = ENomeSegreto(nome);
+                ini::IniFile &file = segreto ? segreti : valori;
+                if (!salvare) {
+                    file.removeKey(sezione, nome);
+                    continue;
+                }
+                const QHash<QString, QString> &vive = segreto ? m_segreti : m_valori;
+                const auto valore = vive.constFind(nome.toLower());
+                if (valore != vive.constEnd())
+                    file.setValue(sezione, nome, *valore);
+            }
+        }
+    }
+    if (!salva(valori, fileValori(), errore) || !salva(segreti, fileSegreti(), errore))
+        return false;
+    // The file is replaced on writing: keep it private whatever the new file was given.
+    QFile::setPermissions(fileSegreti(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qCInfo(lcMenu) << "impostazioni pdf ed email" << (salvare ? "salvate in" : "tolte da")
+                   << sezione;
+    return true;
+}
+
+bool MenuImpostazioni::leggiIniComuni(QString *errore)
+{
+    ini::IniFile valori;
+    ini::IniFile segreti;
+    if (!leggiFile(valori, segreti, errore))
+        return false;
+    for (const bool comune : {true, false}) {
+        const QString sezione = sezioneStore(comune);
+        for (const ini::IniFile *file : {&valori, &segreti}) {
+            for (const auto &[chiave, valore] : file->entries(sezione)) {
+                // A name in the wrong file is left where it is: secrets come from the secrets
+                // file only.
+                if (ENomeSegreto(chiave) != (file == &segreti))
+                    continue;
+                if (!scriviValore(chiave, Variant(valore), errore))
+                    return false;
+            }
+        }
+    }
+    return true;
 }

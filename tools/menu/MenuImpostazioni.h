@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QString>
 
+namespace ini {
+class IniFile;
+}
+
 /// The stand-in's settings, in a folder of its own:
 /// - "menu.ini": section [Menu] for the stand-in itself (Programma, FileIni, DataLavoro,
 ///   Utente, NomeTerminale, ChiaveProgramma, FileHelp, CartellaHub, CartellaUscitaHub) and
@@ -39,7 +43,13 @@ public:
     /// parameter that is not there answers the not-found marker, another name the default.
     Variant leggiValore(const QString &nome, const Variant &predefinito) const;
     /// Stores a named value (a secret into the secrets file) and writes the file at once;
-    /// false, with the reason, when the file cannot be written.
+    /// false, with the reason, when the file cannot be written. Two names are requests on the
+    /// store of the PDF and e-mail settings, carried out instead of stored:
+    /// - "ScriviIniComuni" ("+" or "-", "g" or "p", 66 marks "S", "N" or "X", "V"): "+" copies
+    ///   the marked keys from the live values into the section [PdfEmail.Comuni] ("g") or
+    ///   [PdfEmail.<NomeTerminale>] ("p") of menu.ini, passwords into the same section of the
+    ///   secrets file; "-" deletes them there;
+    /// - "LeggiIniComuni": copies the common store, then the terminal's, into the live values.
     bool scriviValore(const QString &nome, const Variant &valore, QString *errore = nullptr);
 
     /// Whether the secrets file may be used: a regular file of this user, with no permission
@@ -50,6 +60,13 @@ public:
     static bool permessiValoriValidi(const QString &file, QString *errore = nullptr);
 
 private:
+    /// Reads both files, the secrets file only when it may be used.
+    bool leggiFile(ini::IniFile &valori, ini::IniFile &segreti, QString *errore) const;
+    bool scriviIniComuni(const QString &richiesta, QString *errore);
+    bool leggiIniComuni(QString *errore);
+    /// The store's section: "g" common to all terminals, else this terminal's.
+    QString sezioneStore(bool comune) const;
+
     QString m_cartella;
     QHash<QString, QString> m_menu;
     QHash<QString, QString> m_valori;

@@ -358,6 +358,25 @@ TEST_F(LavoroStampaTest, PreviewShowsEachPageAndWaitsOnce)
               anteprima.chiamate.mid(6));
 }
 
+TEST_F(LavoroStampaTest, PreviewKeepsPagesAsTheOptionsAsk)
+{
+    opzioni.StaVid(1);
+    opzioni.MemVid(1);
+    lavoro.Opzioni(&opzioni);
+    EXPECT_TRUE(lavoro.MemorizzaPagine());
+    lavoro.AggiungiPagina(paginaFissa(1));
+    EXPECT_TRUE(anteprima.chiamate.contains(u"Frecce 1 1 1 1"_s))
+        << anteprima.chiamate.join(u'|').toStdString();
+
+    LavoroStampa altro;
+    opzioni.MemVid(0);
+    altro.MemorizzaPagine(true);
+    altro.Opzioni(&opzioni);
+    EXPECT_FALSE(altro.MemorizzaPagine());
+    altro.Opzioni(nullptr);
+    EXPECT_FALSE(altro.MemorizzaPagine());
+}
+
 TEST_F(LavoroStampaTest, PreviewStopsShowingOnceTheUserLeft)
 {
     opzioni.StaVid(1);

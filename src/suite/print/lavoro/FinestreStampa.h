@@ -17,6 +17,9 @@ public:
     virtual void ScriviMessaggio(const QString &testo) = 0;
     virtual void AbilitaFrecce(bool prima, bool precedente, bool successiva, bool ultima) = 0;
     virtual void Continua() = 0;
+    /// The job shown (ogStampa): the print run hands each new job over and releases it with
+    /// nullptr at the end of a run.
+    virtual void ImpostaLavoro(LavoroStampa *lavoro) = 0;
 };
 
 /// The print-in-progress window (frmStampaInCorso): its title, its labels ("LblPag"), the job

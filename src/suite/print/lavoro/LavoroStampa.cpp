@@ -178,6 +178,9 @@ QString LavoroStampa::Sezione() const
 void LavoroStampa::Opzioni(OpzioniStampa *o)
 {
     d->opzioni = o;
+    // The preview keeps its pages as the options ask ("Memorizza pagine").
+    if (o)
+        d->memorizza = o->MemVid() != 0;
 }
 OpzioniStampa *LavoroStampa::Opzioni() const
 {

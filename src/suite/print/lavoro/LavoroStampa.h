@@ -64,7 +64,8 @@ public:
     QString IdLavoro() const;
     void Sezione(const QString &sezione);
     QString Sezione() const;
-    /// The options, not owned; none reads as nullptr.
+    /// The options, not owned; none reads as nullptr. Options given set MemorizzaPagine from
+    /// their MemVid.
     void Opzioni(OpzioniStampa *opzioni);
     OpzioniStampa *Opzioni() const;
     /// The data provider, not owned; the job makes no call on it.

@@ -279,7 +279,9 @@ void UscitaAnteprima::Pagina(const PaginaStampa &pagina)
         QPainter p(&img);
         DisegnaPagina(p, pagina);
     }
-    ++pagine;
+    // The job's own page number, so that the preview's page files and its page range agree
+    // when the first pages of the range are left out.
+    pagine = pagina.numero > 0 ? pagina.numero : pagine + 1;
     ultima = img;
     ultimaTwips = QSize(qRound(twips.width() * fatt), qRound(twips.height() * fatt));
     anteprima->MostraPagina(img, ultimaTwips);

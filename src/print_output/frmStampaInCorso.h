@@ -1,0 +1,56 @@
+#pragma once
+
+#include "suite/print/lavoro/FinestreStampa.h"
+#include "ui_common/FormContratto.h"
+
+class QLabel;
+class QPushButton;
+
+/// "Stampa ordini in corso", the window that stays on screen while a print runs: the print's
+/// title (lblStamp), the page being produced (LblPrePag, LblPag) and the button that asks the
+/// job to stop (ComStampa). The print job also asks through it for a missing e-mail login and
+/// password. Closing it releases the job held here and leaves the print running.
+class frmStampaInCorso final : public FormContratto, public ProgressoStampa
+{
+    Q_OBJECT
+
+public:
+    explicit frmStampaInCorso(QWidget *parent = nullptr);
+    ~frmStampaInCorso() override;
+
+    /// The job whose Interruzione the button sets; nullptr between runs.
+    LavoroStampa *ogStampa() const { return m_lavoro; }
+    void ogStampa(LavoroStampa *pgStampa) { m_lavoro = pgStampa; }
+
+    /// The e-mail login and password through the destination window, with the current job's
+    /// options; true when the user confirmed and the job's e-mail values were set again.
+    bool ChiediEmailLogPwd() override;
+    /// Asks the job to stop (Interruzione 1); nothing without a job.
+    void ComStampa_Click();
+
+    /// The window's caption and lblStamp.
+    void ImpostaTitolo(const QString &titolo) override;
+    /// A label by name ("lblStamp", "LblPrePag", "LblPag"): error 438 for any other name.
+    void ImpostaEtichetta(const QString &nome, const QString &testo) override;
+    void MostraEtichetta(const QString &nome, bool visibile) override;
+    void ImpostaLavoro(LavoroStampa *lavoro) override { ogStampa(lavoro); }
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(qint16 &Cancel) override;
+
+private:
+    QLabel *etichetta(const QString &nome) const;
+
+    LavoroStampa *m_lavoro = nullptr;
+    QLabel *lblStamp = nullptr;
+    QLabel *LblPrePag = nullptr;
+    QLabel *LblPag = nullptr;
+    QPushButton *ComStampa = nullptr;
+    QLabel *PicVusk = nullptr;
+};
+
+/// The program's progress window: the instance there is, nullptr when none.
+frmStampaInCorso *IstanzaStampaInCorso();
+/// The program's progress window, created (not loaded) when there is none.
+frmStampaInCorso &FormStampaInCorso();

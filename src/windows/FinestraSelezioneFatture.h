@@ -1,0 +1,130 @@
+#pragma once
+
+#include "ui_common/FormContratto.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+/// What the two invoice selection windows share, "Stampa Fatture" (FrmQuibel) and "Fattura
+/// Elettronica" (frmScaFat): their controls kept by legacy name and index (objectName and
+/// "Index"), created in twips on the panels Pic(0), Pic(1) and Pic(2); the ranges of the
+/// invoices (txt(10) to txt(150) with their captions Label1, descriptions lab and look-up
+/// buttons ComHlp, the class button and the e-mail outcome options); the print panel (transport
+/// and pickup, copies, exchange rate, buttons and the current destination); the routing of the
+/// fields' focus and keys to the window's handlers; the variant caption, the e-mail address
+/// rule, the exchange rate of a single work-list invoice and the report of a failed load.
+class FinestraSelezioneFatture : public FormContratto
+{
+    Q_OBJECT
+
+public:
+    ~FinestraSelezioneFatture() override;
+
+    QString osFattAcc; ///< "S" accompanying, "D" retail, else direct and summary invoices
+
+    // Controls read by the windows' code and by the tests.
+    QWidget *controllo(const QString &nome, int Index = -1) const;
+    QWidget *txtCampo(int Index) const;
+    QString testo(int Index) const;
+    void impostaTesto(int Index, const QString &valore);
+    QRadioButton *opzione(const QString &nome, int Index) const;
+    /// The option of the array that is chosen, -1 for none.
+    int opzioneScelta(const QString &nome) const;
+
+    /// The class, category and zone ranges through the dialog frmSelClaAttrCF; the button
+    /// ComSelCliFor then tells whether any range is set.
+    void ComSelCliFor_Click();
+    /// A look-up button "...": F2 on its field.
+    void ComHlp_Click(int Index);
+
+    /// Which of the customer's four e-mail addresses a setting names: a number, limited to 0 to
+    /// 4, or for 0 the name ("Principale"/"Pri" 1, "Amministrativo"/"Amm" 2,
+    /// "Commerciale"/"Comm" 3, "Spedizione"/"Sped" 4, letter case ignored); anything else 2.
+    static qint16 IndirizzoEmail(const QString &psImpostazione);
+
+protected:
+    FinestraSelezioneFatture(const QString &nome, QWidget *parent);
+
+    /// An option button's caption and position (twips) in its frame.
+    struct PosOpzione
+    {
+        const char16_t *caption;
+        double left;
+        double top;
+    };
+
+    /// Makes the control element Index of the array nome (-1: a control outside any array).
+    void registra(const QString &nome, int Index, QWidget *w);
+
+    /// The panels Pic(0) to Pic(2) at those places (left, top, width, height in twips).
+    void creaPannelli(const double (&pannelli)[3][4]);
+    /// The field txt(Index): a single-line box unless the caller gives its own box.
+    QWidget *creaTxt(QWidget *pic, int Index, double left, double top, double width,
+                     double height = 285, QWidget *casella = nullptr);
+    QLabel *creaLabel1(QWidget *pic, int Index, const QString &caption, double left, double top,
+                       double width, double height = 195);
+    /// A code field's description label lab(Index) and look-up button ComHlp(Index) on its row.
+    void creaCodice(QWidget *pic, int Index, double top);
+    /// A frame with a caption (its name nomeFrame).
+    QGroupBox *creaGruppo(QWidget *pic, const QString &nomeFrame, const QString &caption,
+                          double left, double top, double width, double height);
+    /// The option buttons nome(0), nome(1)... in the frame, all of one width; the first chosen.
+    void creaOpzioni(QWidget *frame, const QString &nome, std::initializer_list<PosOpzione> elenco,
+                     double width);
+    QCheckBox *creaCasella(QWidget *pic, const QString &nome, const QString &caption, double left,
+                           double top, double width, bool visibile = true, bool spuntata = false);
+    QPushButton *creaPulsante(QWidget *pic, const QString &nome, const QString &caption,
+                              double left, double top, double width, double height, int Index = -1);
+    /// The ranges of Pic(1): txt(10) to txt(150) with their captions, the code fields' look-up
+    /// buttons and descriptions, the class button ComSelCliFor and, in the frame Frame1, the
+    /// e-mail outcome options OptInvEmail(0) to (4).
+    void creaCampiIntervalli(QWidget *pic);
+    /// The print panel: txt(160) to txt(230) with their captions (txt(220) and Label1(220)
+    /// hidden), ComOraDef(190) and (210) (the second hidden), cheStaDocFine, the buttons
+    /// ComStampa, cmdStaVid, comSceStam, ComChiudi, the hidden Command1, and labStaAttuale.
+    void creaPannelloStampa(QWidget *pic);
+    /// Runs gestore(Index) when option Index of the array is chosen, by the user or by code.
+    void collegaOpzioni(const QString &nome, const char *procedura,
+                        const std::function<void(int)> &gestore);
+
+    /// The window's load: the load outcome -1, then carica; an error stops it and is reported
+    /// to the menu as the caption, a line break and the error line, the failed-load flag set.
+    void caricaSegnalando(const QString &psCaption, const std::function<void()> &carica);
+    /// The caption of the variant (" di Accompagnamento" with the working date and the current
+    /// time in txt(180) and txt(190); " Dettaglianti" or " Dirette e Riepilogative" with the
+    /// transport and pickup fields hidden).
+    void impostaVariante();
+    /// The first order option reads "N.ro Docum." and the customer-name order shows for
+    /// "Ristampa"; otherwise "N.ro Riferim.", and the customer-name order, hidden, gives way to
+    /// the first.
+    void aggiornaOrdinamento();
+    /// The exchange-rate row of a single work-list invoice: shown, with the currency, unless
+    /// the rate is not 0 and the currency is of the EU ("Cee" "S"); a rate 0 takes the rate of
+    /// the working date when the decode library finds one. txt(220) shows the rate.
+    void mostraCambioFatturaSingola(const QString &moneta, double cambio);
+
+    // The window's handlers of its fields, run by the event filter.
+    virtual void txt_GotFocus(int Index) = 0;
+    virtual void txt_LostFocus(int Index) = 0;
+    /// A key released in the field Index: txt_KeyUp unless the window sees it first.
+    virtual void tastoRilasciatoCampo(int Index, int KeyCode, int Shift);
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+    // The class, category and zone ranges chosen in the dialog (class elements 1 to 5).
+    QStringList msClasseAttrDa = QStringList(6);
+    QStringList msClasseAttrA = QStringList(6);
+    QString msCatDa, msCatA, msZonDa, msZonA;
+
+private:
+    QHash<QString, QHash<int, QWidget *>> m_controlli;
+};
