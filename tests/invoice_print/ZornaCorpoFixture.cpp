@@ -6,6 +6,8 @@ using namespace Qt::Literals::StringLiterals;
 
 Variant ZornaCorpo::valoreCorpo(const QString &chiave, const QString &campo) const
 {
+    if (righe.isEmpty())
+        return Zorna::valoreCorpo(chiave, campo);
     const auto riga = righe.constFind(chiave);
     if (riga == righe.constEnd() || riga->isEmpty())
         return Variant();

@@ -44,6 +44,7 @@ public:
     using Zorna::TipoNotaSotto;
 
     /// Rows by recordset key; a key without a row reads Empty, an unknown field raises 3265.
+    /// Without any row the engine's own recordsets answer.
     QHash<QString, QHash<QString, Variant>> righe;
     /// Body sections asked for: (kind, section).
     QList<std::pair<int, int>> stampate;

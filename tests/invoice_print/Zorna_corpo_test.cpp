@@ -1,6 +1,9 @@
 // The body-line dispatcher and the article and description lines of the print engine.
 
 #include "ZornaCorpoFixture.h"
+#include "support/AziendaDemoFixture.h"
+
+#include <QDate>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -419,4 +422,67 @@ TEST_F(LottiCorpoTest, NoteLotsSerialsAndAttributeJoinedByLineBreaks)
     m.TestoAttributo.clear();
     componi(2);
     EXPECT_EQ(u""_s, txt(u"C_RigDesArt"_s));
+}
+
+/// Demo invoice 7 (accompanying, lots on its first line) with its selection, header and line
+/// queries open as a copy has them.
+class ZornaCorpoDemoTest : public AziendaDemoTest
+{
+protected:
+    ZornaCorpoDemoTest()
+    {
+        Programma().DecimaliQta = 2;
+        m.otDataStampa = vb::Date::fromQDate(QDate(2026, 3, 31));
+        m.oiTipoSta = 1;
+        m.osFattAcc = u"S"_s;
+        m.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
+        QString sql;
+        m.PrepSql(sql);
+        m.msRsSelezione = m.apri(sql, GestRecordset::TipoSnapshot);
+        GestRecordset &rs = m.mgRecordset();
+        EXPECT_EQ(7, rs.Valore(m.msRsSelezione, u"FatTest.NumRif"_s).toLong());
+        m.PrepSqlTestata(sql);
+        m.msRsTestata = m.apri(sql, GestRecordset::TipoSnapshot);
+        m.PrepSqlDettaglio(sql);
+        m.msRsDettaglio = m.apri(sql, GestRecordset::TipoSnapshot);
+        m.msNoStampaLivelli = u"N"_s;
+        m.msStampaLotti = u"S"_s;
+        m.msStDescLotto = u"Lotto: §lt§ quantità: §qta§"_s;
+        m.msStLottoSepar = u"\r\n"_s;
+    }
+    ~ZornaCorpoDemoTest() override { m.mgRecordset().ChiudiTutti(); }
+    QString txt(const QString &nome) { return m.CampiCorpo().LeggiVar(nome).toText(); }
+
+    ZornaCorpo m;
+};
+
+TEST_F(ZornaCorpoDemoTest, TheFirstLineWithItsLotsFromTheLineQuery)
+{
+    m.msStLottoDet = u"S"_s;
+    m.TipoRigaCorpo = 1;
+    m.ElabCampiCorpo();
+    EXPECT_EQ(u"SIL-300"_s, txt(u"C_RigCodArt"_s));
+    EXPECT_EQ(u"Sigillante siliconico neutro 300 ml"_s, txt(u"C_RigDesArt"_s));
+    EXPECT_EQ(36.0, m.CampiCorpo().LeggiVar(u"C_RigQta"_s).toDouble());
+    EXPECT_EQ(6.2, m.CampiCorpo().LeggiVar(u"C_ValUnitarioScorp"_s).toDouble());
+    EXPECT_EQ(223.2, m.CampiCorpo().LeggiVar(u"C_PrzTot"_s).toDouble());
+    EXPECT_EQ(u"22"_s, txt(u"C_IVA"_s));
+    EXPECT_EQ(u"L2601A\r\nL2602B"_s, txt(u"C_Lotto"_s));
+    EXPECT_FALSE(m.LottoUnico);
+
+    m.msStLottoDet = u"M"_s;
+    m.TipoRigaCorpo = 2;
+    m.TipoNotaSotto = 1;
+    m.ElabCampiCorpo();
+    EXPECT_EQ(u"Lotto: L2601A quantità: 20,00\r\nLotto: L2602B quantità: 16,00"_s,
+              txt(u"C_RigDesArt"_s));
+
+    // The second line has no lots; after the last line a fixed note still composes.
+    m.mgRecordset().Successivo(m.msRsDettaglio);
+    m.ElabCampiCorpo();
+    EXPECT_EQ(u""_s, txt(u"C_RigDesArt"_s));
+    m.mgRecordset().Successivo(m.msRsDettaglio);
+    m.TipoRigaCorpo = 6;
+    m.ElabCampiCorpo();
+    EXPECT_EQ(u""_s, txt(u"C_UM"_s));
 }
