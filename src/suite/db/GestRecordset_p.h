@@ -75,8 +75,11 @@ public:
     virtual bool prossima(QVariant *valori) = 0;
 };
 
-/// The value of a column of the current row of a SQLite statement, as the recordsets keep it.
+/// The value of a column of the current row of a SQLite statement, as the recordsets keep it:
+/// Null as an invalid QVariant (see variantDaCella).
 QVariant valoreSqlite(sqlite3_stmt *st, int colonna);
+/// The same for the current row of a query of Qt's drivers, whose Nulls are typed.
+QVariant valoreQt(const QSqlQuery &q, int colonna);
 
 /// One open recordset. Its rows are read from the open statement as the caller moves on. A
 /// result of up to Finestra rows, or one whose columns cannot all be read again by key, is held
@@ -183,11 +186,26 @@ struct InsiemeRs final : UtenteConnessione
     void primaDiChiudere() override;
 
     /// The column of a field name, resolved once and kept; -1 when the recordset has none.
-    int colonna(const QString &nome) const;
+    int colonna(const QString &nome) const
+    {
+        const Recente &r = recenti[(quintptr(nome.constData()) >> 4) % recenti.size()];
+        if (r.colonna >= 0 && r.nome.constData() == nome.constData()
+            && r.nome.size() == nome.size())
+            return r.colonna;
+        return risolviColonna(nome);
+    }
+    int risolviColonna(const QString &nome) const;
     int cercaColonna(const QString &nome) const;
     /// The stored value of a column on the current row, or the edited one; error 3021 with no
     /// current row.
-    const QVariant &valore(int col) const;
+    const QVariant &valore(int col) const
+    {
+        if (modo == Modo::Nessuno && suRiga())
+            return cella(pos, col);
+        return valoreInModifica(col);
+    }
+    /// valore on a row being edited or added, or with no current row.
+    const QVariant &valoreInModifica(int col) const;
 
     void carica(ConnessioneDb &c);
     void struttura(ConnessioneDb &c, const SqlDialetto::Traduzione &t, const Lettura &l);

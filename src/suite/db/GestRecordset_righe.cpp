@@ -179,7 +179,7 @@ void InsiemeRs::rileggiRiga(qsizetype r) const
             }
         } else if (a.qt->next()) {
             for (int i = 0; i < ril.colonne.size(); ++i) {
-                const QVariant v = a.qt->value(i);
+                const QVariant v = valoreQt(*a.qt, i);
                 for (int col : ril.colonne[i])
                     valori[col] = v;
             }
