@@ -265,7 +265,7 @@ void InsiemeRs::iniziaRighe(ConnessioneDb &c)
     tuttoInMemoria = true;
     nConservate = nCol;
     memoria.clear();
-    memoria.reserve(size_t(nCol) * 64);
+    memoria.reserve(nCol * 64);
     nRighe = 0;
     while (nRighe < Finestra && leggiProssima()) {
     }

@@ -111,11 +111,13 @@ struct InsiemeRs final : UtenteConnessione
     static constexpr qsizetype Finestra = 512;
     mutable qsizetype nRighe = 0; // the rows read so far: every row once `lettore` is done
     mutable std::unique_ptr<LettoreRs> lettore;
-    mutable bool tuttoInMemoria = true;           // `memoria` holds every column of every row
-    mutable std::vector<QVariant> memoria;        // nConservate values per row read, row after row
+    mutable bool tuttoInMemoria = true; // `memoria` holds every column of every row
+    // QLists rather than vectors: QVariant moves by its bytes, so a growing list is reallocated
+    // in place instead of copied value by value (the kept columns of 100,000 rows).
+    mutable QList<QVariant> memoria;              // nConservate values per row read, row after row
     int nConservate = 0;                          // the kept columns, or nCol
     std::vector<int> posConservata;               // per column: its place among the kept, or -1
-    mutable std::vector<QVariant> finestra;       // Finestra rows of nCol values
+    mutable QList<QVariant> finestra;             // Finestra rows of nCol values
     mutable std::vector<qsizetype> righeFinestra; // the row each place holds, -1 for none
     ConnessioneDb *registrata = nullptr;          // the connection it reads from, while it needs it
     /// How the columns of a table that are not kept are read again: "SELECT a, b FROM T WHERE
@@ -168,11 +170,11 @@ struct InsiemeRs final : UtenteConnessione
     const QVariant &cella(qsizetype riga, int col) const
     {
         if (tuttoInMemoria)
-            return memoria[size_t(riga * nCol + col)];
-        const size_t posto = size_t(riga % Finestra);
-        if (righeFinestra[posto] != riga)
+            return std::as_const(memoria)[riga * nCol + col];
+        const qsizetype posto = riga % Finestra;
+        if (righeFinestra[size_t(posto)] != riga)
             rileggiRiga(riga);
-        return finestra[posto * size_t(nCol) + size_t(col)];
+        return std::as_const(finestra)[posto * nCol + col];
     }
     void impostaCella(qsizetype riga, int col, const QVariant &v);
     /// The values of a row already read.
