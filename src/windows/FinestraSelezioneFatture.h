@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/Variant.h"
 #include "ui_common/FormContratto.h"
 
 #include <QHash>
@@ -119,6 +120,38 @@ protected:
     /// A key released in the field Index: txt_KeyUp unless the window sees it first.
     virtual void tastoRilasciatoCampo(int Index, int KeyCode, int Shift);
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+    // The fields' handling both windows share (FinestraSelezioneFatture_campi.cpp).
+    /// The filter of the document types the window offers and decodes ("tipo='F'").
+    virtual QString filtroTipoDoc() const;
+    /// The party kind of txt(130): "3" customers ("C"), "2" suppliers ("F"), else "".
+    QString tipoConto() const;
+    /// Only F2 to F5 (key codes 113 to 116) without Shift open a field's look-up.
+    static bool tastoRicerca(qint16 KeyCode, qint16 Shift);
+    /// The look-up of a document-type field (its trimmed text kept in msTxtEntrata, a look-up
+    /// pending) or of an account field (only with a party kind in txt(130)); other fields none.
+    void ricercaIntervallo(int Index, qint16 KeyCode);
+    /// Entering a field: its text selected, the document type "from" kept in msTxtEntrata
+    /// unless a look-up of it is pending, an account in its editing form, the focus colour.
+    void entraCampo(int Index);
+    /// How a document-type field was left.
+    struct UscitaTipoDoc
+    {
+        Variant campi;         ///< the type's "Dovestampo" and "Modello", as a list
+        bool svuotato = false; ///< txt(10) emptied
+        bool cambiato = false; ///< txt(10) changed, beyond letter case and blanks
+    };
+    /// Leaving a document-type field: decoded with its fields; txt(10) changed is copied into
+    /// an empty txt(20), decoded there too; leaving txt(10) ends a pending look-up.
+    UscitaTipoDoc esceTipoDoc(int Index);
+    /// Leaving an account field: checked and decoded by the party kind, when there is one;
+    /// the account "from" is always copied into "to".
+    void esceConto(int Index);
+    /// Deletes the work list of the menu's user and of the program psProgramma.
+    static void cancellaElencoLavoro(const QString &psProgramma);
+
+    QString msTxtEntrata;         ///< the document type "from" as entered, or before its look-up
+    bool mbRicercaAperta = false; ///< a look-up opened from a document-type field is pending
 
     // The class, category and zone ranges chosen in the dialog (class elements 1 to 5).
     QStringList msClasseAttrDa = QStringList(6);

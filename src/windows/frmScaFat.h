@@ -79,10 +79,7 @@ private:
     void caricaDaElenco();
     void leggiFatturaSingola();
     void mancanoCredenziali();
-    void decodificaTipoDoc(int Index);
     void impostaAllegati(const QString &valore);
-    /// The party kind of txt(130): "3" customers, "2" suppliers, "" both.
-    QString tipoConto() const;
 
     std::unique_ptr<ScaFat> m_mgScaFat;
 
@@ -100,8 +97,4 @@ private:
     QHash<int, QString> msOraDef;
     std::array<QString, 1> msOrdStaDettBy;
     bool mbMsgXml = false;
-
-    // State of the handlers.
-    QString msTipoDocIngresso;
-    bool mbRicercaTipoDoc = false;
 };

@@ -24,6 +24,8 @@ struct FrmQuibelProva
     static QString msPreDocUnico(const FrmQuibel &f) { return f.msPreDocUnico; }
     static QStringList msOrdDett(const FrmQuibel &f) { return f.msOrdDett; }
     static QString msOraStandard(const FrmQuibel &f, int i) { return f.msOraStandard.value(i); }
+    static bool &mbStampaAvviata(FrmQuibel &f) { return f.mbStampaAvviata; }
+    static QString msModelloTipoDoc(const FrmQuibel &f) { return f.msModelloTipoDoc; }
 };
 
 /// The selection windows' program (company database, decode library, working date 31/05/2024,
