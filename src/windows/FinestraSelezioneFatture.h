@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 
+class MotoreFattureBase;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -149,6 +150,24 @@ protected:
     void esceConto(int Index);
     /// Deletes the work list of the menu's user and of the program psProgramma.
     static void cancellaElencoLavoro(const QString &psProgramma);
+
+    // Before a pre-print or a final print (FinestraSelezioneFatture_stampa.cpp).
+    /// The print-date check (ControllaDataStampaOk of controlloDataStampa.h) on the sales
+    /// registers of the prefix of the single work-list invoice, else of the prefix typed in
+    /// txt(90), else of all. An error is shown (MsgErrfrm) and answers false.
+    bool controllaDataStampa(const QString &psDataStampa, bool pbFatturaSingola,
+                             const QString &psPrefissoSingola);
+    /// The invoice header with its currency and its customer's account, the tables of the
+    /// exchange-rate query.
+    static const QString TabelleCambi;
+    /// The exchange rates of the selection: the engine's store emptied, then one entry per
+    /// currency outside the EU group ("Cee" not "S") among the invoices of psTabelle that the
+    /// run selects (psDove: the engine's selection with "(Monete.Cee<>'S')"): the description,
+    /// the rate the decode library knows at the print date with its date, or 0 and no date.
+    /// With any entry the exchange-rate dialog follows; its rates go into the store and its
+    /// "Aggiorna tutti i cambi" into obAggTuttiCambi. False, told to the user, when a rate is
+    /// still 0.
+    bool caricaCambi(MotoreFattureBase &motore, const QString &psTabelle, const QString &psDove);
 
     QString msTxtEntrata;         ///< the document type "from" as entered, or before its look-up
     bool mbRicercaAperta = false; ///< a look-up opened from a document-type field is pending

@@ -39,6 +39,12 @@ public:
     void txt_LostFocus(int Index) override;
     /// "Attuale: " and the number of the current stored e-mail text.
     void NumTestoAttuale();
+    /// Whether the print date (as typed in txt(170)) may be used for a pre-print or a final
+    /// print: refuses a date after the working date or outside the usable accounting years
+    /// and, unless the user confirms, earlier than invoices already printed in the sales
+    /// registers of the prefix (the single work-list invoice's, else txt(90)'s, else all).
+    /// Every refusal shows its message.
+    bool ControllaDataStampaOk(const QString &psDataStampa);
     /// The current destination and model of the print options in labStaAttuale.
     void MostraStampanteAttuale();
 
@@ -86,6 +92,9 @@ private:
     void applicaModelloTipoDoc(const UscitaTipoDoc &tipo);
     /// The window's own model options back, with the current printer shown.
     void ripristinaModelli();
+    /// The rates of the selection's currencies outside the EU group, confirmed in the
+    /// exchange-rate dialog, into the print engine; false (told to the user) when a rate is 0.
+    bool CaricaCambi();
 
     std::unique_ptr<OpzioniStampa> m_moOpzSta;
     std::unique_ptr<Zorna> m_moZorna;

@@ -1,5 +1,5 @@
 // The print window's fields: entering and leaving them, their look-ups, the model a document
-// type brings, and the closing of the window.
+// type brings, the closing of the window; the print date and the exchange rates before a print.
 #include "core/StatoProgramma.h"
 #include "invoice_print/Zorna.h"
 #include "print_output/FrmVStampa.h"
@@ -164,4 +164,15 @@ void FrmQuibel::Form_Unload(qint16 &Cancel)
     m_moZorna.reset();
     m_moOpzSta.reset();
     ChiusuraForm(this, true);
+}
+
+bool FrmQuibel::ControllaDataStampaOk(const QString &psDataStampa)
+{
+    return controllaDataStampa(psDataStampa, mbDocUnico, msPreDocUnico);
+}
+
+bool FrmQuibel::CaricaCambi()
+{
+    Zorna &motore = moZorna();
+    return caricaCambi(motore, TabelleCambi, motore.Selezioni(u"(Monete.Cee<>'S')"_s).toText());
 }
