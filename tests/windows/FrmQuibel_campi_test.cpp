@@ -27,32 +27,6 @@ protected:
             {u"FT"_s, {{u"Dovestampo"_s, Variant(u"L"_s)}}}};
     }
 
-    /// The user enters the field, types the text and leaves it.
-    static void scrive(FrmQuibel *frm, int Index, const QString &valore)
-    {
-        frm->txt_GotFocus(Index);
-        frm->impostaTesto(Index, valore);
-        frm->txt_LostFocus(Index);
-    }
-
-    static void tasto(FrmQuibel *frm, int Index, int KeyCode, int Shift)
-    {
-        qint16 i = qint16(Index), k = qint16(KeyCode), s = qint16(Shift);
-        frm->txt_KeyUp(i, k, s);
-    }
-
-    /// The look-ups opened: table, account kind and filter.
-    QStringList ricerche() const
-    {
-        QStringList r;
-        for (const auto &c : libreria.chiamate) {
-            if (c.operazione == u"ApriRicerca"_s)
-                r << c.tabella + u" "_s + c.tipoConto.value_or(Variant()).toText() + u" "_s
-                         + c.filtro;
-        }
-        return r;
-    }
-
     /// The filters of the document-type decodings.
     QStringList filtriDecodifica() const
     {

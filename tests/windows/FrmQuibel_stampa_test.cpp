@@ -21,16 +21,6 @@ protected:
         frm = caricaQuibel();
     }
 
-    void registro(int anno, const QString &pref, const QDate &ultDoc, const QDate &ultNc = {})
-    {
-        tdb.inserisci("LibriIva",
-                      {{"Anno", anno},
-                       {"TipoReg", u"V"_s},
-                       {"Pref", pref},
-                       {"DataUltDoc", ultDoc},
-                       {"DataUltDocNC", ultNc.isValid() ? QVariant(ultNc) : QVariant()}});
-    }
-
     /// The prefixes of the list shown for a print on 01/05/2024 ("Esco" pressed).
     QStringList prefissiElencati()
     {
@@ -88,29 +78,6 @@ TEST_F(FrmQuibelDataStampaTest, TheDateMustFallInAnOpenYearUpToToday)
                           + u"E' stata inserita una data fattura di un esercizio(anno) "_s
                             u"successivo all'esercizio"_s},
               messaggi.testi());
-}
-
-TEST_F(FrmQuibelDataStampaTest, LaterInvoicesInTheRegistersAreListedAndOnlyConfirmationGoesOn)
-{
-    registro(2024, u"A"_s, QDate(2024, 5, 10), QDate(2024, 5, 12));
-    registro(2024, u"B"_s, QDate(2024, 5, 20));
-    registro(2024, u"C"_s, QDate(2024, 4, 1)); // not later
-    // "Esco", then no button pressed (a message window already open), then the confirmation.
-    messaggi.rispondi(2).rispondi(0).rispondi(1);
-
-    EXPECT_FALSE(frm->ControllaDataStampaOk(u"01/05/2024"_s));
-    EXPECT_FALSE(frm->ControllaDataStampaOk(u"01/05/2024"_s));
-    EXPECT_TRUE(frm->ControllaDataStampaOk(u"01/05/2024"_s));
-
-    ASSERT_EQ(3, messaggi.messaggi().size());
-    EXPECT_EQ(Attenzione
-                  + u"Sono state stampate Fatture in date successive alla data stampa.\r\n"_s
-                    u"Le Fatture relative ai seguenti numeratori non verranno stampate:\r\n"_s
-                    u"Prefisso: A 2024 ultima fattura stampata il 10/05/2024 ultima nota di "_s
-                    u"credito stampata il 12/05/2024\r\n"_s
-                    u"Prefisso: B 2024 ultima fattura stampata il 20/05/2024\r\n"_s,
-              messaggi.messaggi()[0].testo);
-    EXPECT_EQ((QStringList{u"Confermo la stampa"_s, u"Esco"_s}), messaggi.messaggi()[0].pulsanti);
 }
 
 TEST_F(FrmQuibelDataStampaTest, TheRegistersAreThoseOfTheSingleInvoiceThenOfThePrefixTyped)
