@@ -86,10 +86,7 @@ private:
     void caricaDaElenco();
     void leggiFatturaSingola();
     void mancanoCredenziali();
-    void decodificaTipoDoc(int Index);
     void impostaAllegati(const QString &valore);
-    /// The party kind of txt(130): "3" customers, "2" suppliers, "" both.
-    QString tipoConto() const;
     /// The rates of the selection's non-EU currencies, confirmed in the exchange-rate dialog;
     /// false (told to the user) when a rate is still 0.
     bool CaricaCambi();
@@ -118,8 +115,4 @@ private:
     QHash<int, QString> msOraDef;
     std::array<QString, 1> msOrdStaDettBy;
     bool mbMsgXml = false;
-
-    // State of the handlers.
-    QString msTipoDocIngresso;
-    bool mbRicercaTipoDoc = false;
 };

@@ -6,8 +6,6 @@
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "suite/db/GestDatabase.h"
-#include "suite/db/GestRecordset.h"
-#include "suite/decode/TeldoxAiuto.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/MessageService.h"
 #include "suite/util/Percorsi.h"
@@ -264,58 +262,11 @@ void frmScaFat::ComEstrai_Click()
 
 bool frmScaFat::CaricaCambi()
 {
+    // The query joins the e-invoice header as well.
     ScaFat &m = mgScaFat();
-    CollVett &cambi = m.ogCambi();
-    cambi.Svuota();
-    const QString sql =
-        u"SELECT FatTest.Moneta, Monete.Descrizione"_s + u" FROM (((FatTest LEFT JOIN Monete"_s
-        + u" ON FatTest.Moneta = Monete.Moneta)"_s + u" left join PianoConti"_s
-        + u" on PianoConti.Gruppo = FatTest.GruppoCli"_s
-        + u" and PianoConti.Mastro = FatTest.MastroCli"_s
-        + u" and PianoConti.Conto = FatTest.ContoCli)"_s + u" left join FatTestFE"_s
-        + u" on FatTestFE.Anno = FatTest.Anno"_s + u" and FatTestFE.NumRif = FatTest.NumRif)"_s
-        + m.Selezioni(u"(Monete.Cee<>'S')"_s) + u" GROUP BY FatTest.Moneta, Monete.Descrizione"_s
-        + u" , Monete.NumDec, Monete.NumDecGest"_s;
-    GestRecordset rs;
-    const QString chiave = rs.Apri(GestDatabase::globale(), Programma().sIdDbAzienda, QString(),
-                                   sql, false, GestRecordset::TipoSnapshot);
-    const bool righe = !rs.Vuoto(chiave);
-    for (; !rs.FineRecord(chiave); rs.Successivo(chiave)) {
-        const QString moneta = rs.Valore(chiave, u"Moneta"_s).toText();
-        cambi.ScriviStringa(moneta, true, rs.Valore(chiave, u"Descrizione"_s).toText());
-        double cambio = 0;
-        vb::Date dataCambio;
-        TeldoxAiuto *libreria = Programma().ogTeldoxAiuto;
-        if (libreria && libreria->LeggiCambio(moneta, m.otDataStampa, cambio, dataCambio)) {
-            cambi.ScriviDouble(moneta, true, cambio);
-            cambi.ScriviData(moneta, true, dataCambio);
-        } else {
-            cambi.ScriviDouble(moneta, true, 0);
-        }
-    }
-    rs.Chiudi(chiave);
-    if (!righe)
-        return true;
-
-    RichiestaCambi richiesta;
-    richiesta.chiaveFinestra = osKeySec();
-    richiesta.aggiornaTutti = m.obAggTuttiCambi;
-    for (const QString &moneta : cambi.Chiavi()) {
-        const vb::Date dataCambio = cambi.LeggiData(moneta);
-        richiesta.righe.append(
-            {moneta, cambi.LeggiStringa(moneta),
-             UtilGenerali::istanza().Vuoto(Variant(dataCambio), 7) ? QDate() : dataCambio.date(),
-             cambi.LeggiDouble(moneta)});
-    }
-    const RichiestaCambi risposta = MessageService::attivo().chiediCambi(richiesta);
-    bool completi = true;
-    for (const RigaCambio &r : risposta.righe) {
-        cambi.ScriviDouble(r.moneta, true, r.cambio);
-        completi = completi && r.cambio != 0;
-    }
-    m.obAggTuttiCambi = risposta.aggiornaTutti;
-    // Without a user to set them (a whole run logged), a missing rate ends the command.
-    if (!completi)
-        messaggio(u"Si prega di inserire tutti i cambi"_s);
-    return completi;
+    return caricaCambi(m,
+                       u"(("_s + TabelleCambi + u")"_s + u" left join FatTestFE"_s
+                           + u" on FatTestFE.Anno = FatTest.Anno"_s
+                           + u" and FatTestFE.NumRif = FatTest.NumRif)"_s,
+                       m.Selezioni(u"(Monete.Cee<>'S')"_s));
 }

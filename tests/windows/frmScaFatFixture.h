@@ -126,6 +126,39 @@ protected:
     {
         return qobject_cast<QLabel *>(frm->controllo(nome, i))->text();
     }
+    /// The user enters the field, types the text and leaves it.
+    template <class Finestra> static void scrive(Finestra *frm, int Index, const QString &valore)
+    {
+        frm->txt_GotFocus(Index);
+        frm->impostaTesto(Index, valore);
+        frm->txt_LostFocus(Index);
+    }
+    /// A key released in the field.
+    template <class Finestra> static void tasto(Finestra *frm, int Index, int KeyCode, int Shift)
+    {
+        qint16 i = qint16(Index), k = qint16(KeyCode), s = qint16(Shift);
+        frm->txt_KeyUp(i, k, s);
+    }
+    /// The look-ups opened: table, account kind and filter.
+    QStringList ricerche() const
+    {
+        QStringList r;
+        for (const auto &c : libreria.chiamate) {
+            if (c.operazione == QStringLiteral("ApriRicerca"))
+                r << c.tabella + u' ' + c.tipoConto.value_or(Variant()).toText() + u' ' + c.filtro;
+        }
+        return r;
+    }
+    /// A sales VAT register of that year and prefix with its last dates.
+    void registro(int anno, const QString &pref, const QDate &ultDoc, const QDate &ultNc = {})
+    {
+        tdb.inserisci("LibriIva",
+                      {{"Anno", anno},
+                       {"TipoReg", QStringLiteral("V")},
+                       {"Pref", pref},
+                       {"DataUltDoc", ultDoc},
+                       {"DataUltDocNC", ultNc.isValid() ? QVariant(ultNc) : QVariant()}});
+    }
     /// The items of a drop-down list.
     static QStringList voci(QComboBox *c)
     {
