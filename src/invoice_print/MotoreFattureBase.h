@@ -159,6 +159,11 @@ public:
     /// Empties the list and its counters (start of a run).
     void AzzeraErrori();
 
+    /// The sections of one key in a template: each stretch between "§" key "§" and "§/" key
+    /// "§" (any letter case) keeps its text (pbTieni) or loses it; the markers always go.
+    /// Sections of other keys stay as written (MotoreFattureBase_testi.cpp).
+    static QString ElabStringa(const QString &psTesto, const QString &psChiave, bool pbTieni);
+
 protected:
     explicit MotoreFattureBase(const RegoleMotore &regole);
 
@@ -300,6 +305,9 @@ protected:
     static QString sqlColonneCliente();
     static QString sqlColonneIndirizzi();
     QString sqlAnagStorico() const;
+    /// The co-holders of the customer's group psGruppo with their accounts, in the order of
+    /// their key; pbNomi adds the second name line, surname, first name and legal form.
+    static QString sqlCointestatari(const QString &psGruppo, bool pbNomi);
     /// A join on a code of the header: " LEFT JOIN <tabella> ON <header>.<campo> = <chiave>)".
     struct JoinTesta
     {

@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class CollVett;
 class EventiMotoreModuli;
@@ -116,12 +118,14 @@ protected:
     /// the run's list. Anything else raised leaves it at once, the values written so far kept.
     void ElabCampiTesta();
     // The groups, in the loader's order. Each writes its own names on every copy, so nothing of
-    // an earlier invoice stays. Those of the customer and co-holders
-    // (Zorna_testa_cliente.cpp) write nothing yet: they are filled by their own work.
+    // an earlier invoice stays.
     /// Prefix, number (also simulated in a pre-print), self-billing mark, declaration of
     /// intent, prices-include-VAT flag, suspended-VAT or split-payment message.
     virtual void ElabTestaDocumento();
-    /// Customer code, customer and address blocks, legal form and names.
+    /// T_CodCli; the customer, destination, current registry, administrative and shipping
+    /// address blocks by the options msIndAmmSep, mbIndSpedInv, mbIndSpedNoStesso and
+    /// msStessoDest; T_MancaSped, T_SpedCompleto; legal form, surname and first name
+    /// (Zorna_testa_cliente.cpp).
     virtual void ElabTestaCliente();
     /// Carrier, terms of delivery, goods appearance, transport and its reason.
     virtual void ElabTestaVettore();
@@ -129,7 +133,10 @@ protected:
     virtual void ElabTestaNoteFE();
     /// The footer calculation of the invoice, its errors into the run's list.
     virtual void CalcolaPiedeTesta();
-    /// Co-holders, their texts and template sections.
+    /// The co-holders of the customer's group (twenty slots), their shares and their parts of
+    /// the footer's document total, the customer's rest, T_CointTipo, T_CointNum and the
+    /// listing T_CointDetStr (Zorna_testa_cointestatari.cpp). Entries for the invoice (copy 1):
+    /// a share not set, more than twenty co-holders, shares above 100.
     virtual void ElabTestaCointestatari();
     /// Litres and deposits reset (every slot an earlier copy wrote, also beyond 20), the footer
     /// totals with the two variants without stamp duty, the goods totals after each discount
@@ -152,6 +159,17 @@ protected:
     virtual void ElabTestaIvaPerCassa();
     /// Adds the footer calculation's errors to the run's list and to both its counters.
     void AccodaErroriPiede();
+    // Helpers of the customer and co-holder groups.
+    /// One holder block of the listing template repeated for every holder (the customer first),
+    /// its sections "MUL" (last holder) and "M-UL" (the others) kept or removed and its
+    /// placeholders filled in.
+    QString CointStrCompDati(const QString &psBlocco);
+    /// Surname and first name of an account; campo reads its registry column by plain name
+    /// ("RagSoc"). Cognome and Nome when both are set; else, for a natural person ("F"), the
+    /// name and second line, split by DividiCodice when one is empty or the two joined hold
+    /// "_" or "-"; else two empty texts.
+    static std::pair<QString, QString>
+    CognomeNome(const std::function<QString(const QString &)> &campo);
 
     // Helpers of the footer groups (Zorna_totali.cpp, Zorna_scadenze.cpp, Zorna_copie.cpp).
     /// The withholding description from a template: "§PercRit§" and "§PercSuImpon§" (up to three

@@ -36,6 +36,16 @@ public:
             f->ogStampa(lavoro);
     }
 
+    /// The job is being destroyed: the preview no longer shows it.
+    void Rilascia(LavoroStampa *lavoro)
+    {
+        if (m_lavoro == lavoro)
+            m_lavoro = nullptr;
+        FrmVStampa *f = IstanzaVStampa();
+        if (f && f->ogStampa() == lavoro)
+            f->ogStampa(nullptr);
+    }
+
 private:
     FrmVStampa &finestra()
     {
@@ -87,6 +97,16 @@ public:
         return ChiediDatiEmail(-1, -1);
     }
 
+    /// The job is being destroyed: the window's button no longer reaches it.
+    void Rilascia(LavoroStampa *lavoro)
+    {
+        if (m_lavoro == lavoro)
+            m_lavoro = nullptr;
+        frmStampaInCorso *f = IstanzaStampaInCorso();
+        if (f && f->ogStampa() == lavoro)
+            f->ogStampa(nullptr);
+    }
+
 private:
     static frmStampaInCorso *caricata()
     {
@@ -131,6 +151,12 @@ ProgressoStampa *FornitoreFinestreStampaSchermo::Progresso()
 GrandezzaStampa *FornitoreFinestreStampaSchermo::Grandezza()
 {
     return &d->grandezza;
+}
+
+void FornitoreFinestreStampaSchermo::LavoroTerminato(LavoroStampa *lavoro)
+{
+    d->anteprima.Rilascia(lavoro);
+    d->progresso.Rilascia(lavoro);
 }
 
 void InstallaFinestreStampa()

@@ -10,8 +10,8 @@
 /// gets a stand-in that lasts as long as the provider and reaches the window that exists now:
 /// the preview is created and loaded when the job draws into it, the progress window when the
 /// run names the print; a job handed over while its window is gone reaches the window created
-/// next. Label writes to a closed progress window are dropped, and a preview that is not shown
-/// does not make the job wait.
+/// next. Label writes to a closed progress window are dropped, a preview that is not shown does
+/// not make the job wait, and a job that is destroyed is let go by the windows that held it.
 class FornitoreFinestreStampaSchermo final : public FornitoreFinestreStampa
 {
 public:
@@ -21,6 +21,7 @@ public:
     AnteprimaStampa *Anteprima() override;
     ProgressoStampa *Progresso() override;
     GrandezzaStampa *Grandezza() override;
+    void LavoroTerminato(LavoroStampa *lavoro) override;
 
 private:
     struct Stato;

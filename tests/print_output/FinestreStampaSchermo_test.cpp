@@ -5,13 +5,18 @@
 #include "suite/print/lavoro/FinestreStampa.h"
 #include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
+#include "suite/print/motore/PaginaStampa.h"
 #include "ui_common/FinestreFixture.h"
 #include "ui_common/controlli.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +83,33 @@ TEST_F(FinestreStampaSchermoTest, ThePreviewOpensWhenTheJobDrawsAndOutlivesItsWi
     lavoro.FormAnteprima()->ScriviMessaggio(u"Stampa Terminata"_s);
     ASSERT_NE(nullptr, IstanzaVStampa());
     EXPECT_EQ(&lavoro, IstanzaVStampa()->ogStampa());
+}
+
+TEST_F(FinestreStampaSchermoTest, TheJobHandsItselfToThePreviewAndTheWindowsLetItGo)
+{
+    auto breve = std::make_unique<LavoroStampa>();
+    breve->Opzioni(&opzioni);
+    breve->DirLavoro(cartella.path());
+    breve->FormAnteprima(fornitore->Anteprima());
+    breve->FormProgresso(fornitore->Progresso());
+    breve->FormProgresso()->ImpostaTitolo(u"Stampa Fatture"_s);
+    breve->FormProgresso()->ImpostaLavoro(breve.get());
+    PaginaStampa pagina;
+    pagina.numero = 1;
+    pagina.dimensione = QSize(1000, 1000);
+    QTimer::singleShot(0, [] { IstanzaVStampa()->imaMuovi_Click(3); });
+    breve->AggiungiPagina(pagina);
+    ASSERT_NE(nullptr, IstanzaVStampa());
+    EXPECT_EQ(breve.get(), IstanzaVStampa()->ogStampa());
+    EXPECT_EQ(breve.get(), IstanzaStampaInCorso()->ogStampa());
+
+    breve.reset();
+
+    EXPECT_EQ(nullptr, IstanzaVStampa()->ogStampa());
+    EXPECT_EQ(nullptr, IstanzaStampaInCorso()->ogStampa());
+    IstanzaVStampa()->imaMuovi_Click(3);
+    qobject_cast<QPushButton *>(controlli::membro(IstanzaStampaInCorso(), u"ComStampa"_s, -1))
+        ->click();
 }
 
 TEST_F(FinestreStampaSchermoTest, TheProgressWindowOpensWithTheTitleOfTheRun)

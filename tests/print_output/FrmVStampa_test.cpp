@@ -334,6 +334,23 @@ TEST_F(FrmVStampaTest, APageOfAnyHeightScrollsWithoutAMessage)
     EXPECT_TRUE(messaggi.testi().isEmpty());
 }
 
+TEST_F(FrmVStampaTest, AMinimisedWindowKeepsItsLayout)
+{
+    frm->show();
+    frm->MostraPagina(QImage(10, 10, QImage::Format_RGB32), QSize(1000, 100000));
+    const QWidget *picPrinc = controlli::membro(frm, u"PicPrinc"_s, -1);
+    const QRect prima = picPrinc->geometry();
+
+    frm->setWindowState(Qt::WindowMinimized);
+    frm->resize(frm->width() / 2, frm->height() / 2);
+    EXPECT_EQ(prima, picPrinc->geometry());
+
+    frm->setWindowState(Qt::WindowNoState);
+    frm->DisponiAnteprima();
+    EXPECT_EQ(frm->height() - picPrinc->y(), picPrinc->height());
+    EXPECT_NE(prima, picPrinc->geometry());
+}
+
 TEST_F(FrmVStampaTest, EsciDuringARunEndsTheWaitAndTheWindowStays)
 {
     mostra(1, [&] { frm->ComEsci_Click(); });

@@ -348,6 +348,7 @@ TEST_F(LavoroStampaTest, PreviewShowsEachPageAndWaitsOnce)
               anteprima.chiamate);
     EXPECT_EQ(2, lavoro.PagineStampate());
     EXPECT_EQ(2, lavoro.PaginaCorrente());
+    EXPECT_EQ(&lavoro, anteprima.lavoro); // the job handed itself to its preview
     ASSERT_EQ(2, anteprima.immagini.size());
     EXPECT_EQ(QSize(11906 / 2, 16838 / 2), anteprima.twips[0]);
     EXPECT_NEAR(11906 * 48 / 1440, anteprima.immagini[0].width(), 1);

@@ -2,8 +2,11 @@
 
 #include "suite/util/ServizioInstallabile.h"
 
+#include <QtGlobal>
+
 class AnteprimaStampa;
 class GrandezzaStampa;
+class LavoroStampa;
 class ProgressoStampa;
 
 /// Gives a print job its three windows: the screen preview, the print-in-progress window and
@@ -21,4 +24,6 @@ public:
     virtual AnteprimaStampa *Anteprima() = 0;
     virtual ProgressoStampa *Progresso() = 0;
     virtual GrandezzaStampa *Grandezza() = 0;
+    /// A job is being destroyed: a window that still holds it lets it go.
+    virtual void LavoroTerminato(LavoroStampa *lavoro) { Q_UNUSED(lavoro); }
 };

@@ -2,6 +2,8 @@
 
 #include "runtime/VbError.h"
 #include "suite/messages/MessageService.h"
+#include "suite/print/lavoro/FinestreStampa.h"
+#include "suite/print/lavoro/FornitoreFinestreStampa.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
 #include "suite/print/lavoro/Stampante.h"
 #include "suite/print/lavoro/ValoreVero.h"
@@ -110,7 +112,12 @@ LavoroStampa::LavoroStampa()
     DirLavoro(QDir::tempPath());
 }
 
-LavoroStampa::~LavoroStampa() = default;
+LavoroStampa::~LavoroStampa()
+{
+    // The windows hold the job they show: none may reach it once it is gone.
+    if (FornitoreFinestreStampa *finestre = FornitoreFinestreStampa::installato())
+        finestre->LavoroTerminato(this);
+}
 
 void LavoroStampa::FormAnteprima(AnteprimaStampa *a)
 {
@@ -411,6 +418,9 @@ void LavoroStampa::apriUscita()
     d->pdfFinale.clear();
     switch (o.StaVid()) {
     case 1: {
+        // The preview shows this job from its first page on.
+        if (d->anteprima)
+            d->anteprima->ImpostaLavoro(this);
         UscitaAnteprima::Stato s;
         s.fatt = [this] { return d->fatt; };
         s.memorizza = [this] { return d->memorizza; };
