@@ -167,8 +167,9 @@ TEST_F(ScaFatPostgresTest, TwoProcessesExtractingTheSameInvoicesNumberEachOnce)
                              "AND Pref = 'A'"_s)
                        .toInt());
     EXPECT_EQ(0, pg.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
-    // One document for each, and one line in one of the logs, without errors; both runs
-    // extracted some.
+    // One document for each, and one line in one of the logs, without errors. Which run extracts
+    // which invoice is up to timing: a run that falls one invoice behind finds each one in use
+    // and then printed, and may extract none.
     EXPECT_EQ(200,
               QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
     QSet<int> registrate;
@@ -177,7 +178,6 @@ TEST_F(ScaFatPostgresTest, TwoProcessesExtractingTheSameInvoicesNumberEachOnce)
         QFile f(cartella.filePath(u"estrazione-%1.log"_s.arg(i)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QStringList log = QString::fromUtf8(f.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
-        EXPECT_FALSE(log.isEmpty()) << "run " << i << " extracted nothing";
         for (const QString &riga : log) {
             EXPECT_FALSE(riga.contains(u" - Errori: "_s)) << riga.toStdString();
             registrate.insert(riga.section(u"n. rif. "_s, 1).section(u' ', 0, 0).toInt());
