@@ -82,6 +82,11 @@ TEST(GestDatabaseApertura, ReportsMissingFilesForeignFilesAndMissingDrivers)
     EXPECT_TRUE(nonDb.description().contains(u"not a database"_s)) << nonDb.what();
     if (!QSqlDatabase::isDriverAvailable(u"QODBC"_s)) {
         EXPECT_EQ(3146, erroreDi([&] { db.ApriDatabase(u"DittaSql"_s); }).number());
+    } else {
+        const QString dsn = cartella.filePath(u"manca.dsn"_s);
+        const VbError e = erroreDi([&] { db.ApriDatabase(dsn); });
+        EXPECT_EQ(3146, e.number());
+        EXPECT_TRUE(e.description().contains(u"file DSN non trovato: "_s + dsn)) << e.what();
     }
     EXPECT_TRUE(db.Chiavi().isEmpty());
 }
