@@ -146,14 +146,37 @@ TEST_F(ScaFatPostgresTest, TwoProcessesExtractingTheSameInvoicesNumberEachOnce)
         ambiente.insert(u"SC_ESTRAZIONE_DA"_s, u"101"_s);
         ambiente.insert(u"SC_ESTRAZIONE_A"_s, u"300"_s);
         ambiente.insert(u"SC_OUTPUT_DIR"_s, cartella.filePath(u"uscita"_s));
+        // Warnings only: the statements of 200 invoices would fill the output.
+        ambiente.insert(u"QT_LOGGING_RULES"_s, u"*.debug=false;*.info=false"_s);
         processi[i].setProcessEnvironment(ambiente);
+        // The output goes to a file: a pipe that nobody reads while the other run is waited for
+        // would fill and stop the run writing to it, with its invoice locked.
         processi[i].setProcessChannelMode(QProcess::MergedChannels);
+        processi[i].setStandardOutputFile(cartella.filePath(u"processo-%1.txt"_s.arg(i)));
         processi[i].start(QStringLiteral(SC_ESTRAZIONE_PROCESSO), QStringList());
     }
-    for (QProcess &p : processi) {
-        ASSERT_TRUE(p.waitForFinished(240000)) << "an extraction did not end";
-        EXPECT_EQ(QProcess::NormalExit, p.exitStatus());
-        EXPECT_EQ(0, p.exitCode()) << p.readAll().toStdString();
+    bool finite = true;
+    for (int i = 0; i < 2; ++i) {
+        QProcess &p = processi[i];
+        const bool finito = p.waitForFinished(200000);
+        if (!finito) {
+            finite = false;
+            p.kill();
+            p.waitForFinished();
+        }
+        QFile uscita(cartella.filePath(u"processo-%1.txt"_s.arg(i)));
+        const QByteArray testo = uscita.open(QIODevice::ReadOnly) ? uscita.readAll() : QByteArray();
+        EXPECT_TRUE(finito) << "an extraction did not end:\n" << testo.right(20000).toStdString();
+        if (finito)
+            EXPECT_TRUE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+                << testo.right(20000).toStdString();
+    }
+    if (!finite) {
+        QSqlQuery blocchi(pg.database());
+        blocchi.exec(u"SELECT Tipo || ' ' || Anno || ' ' || NumReg || ' ' || Utente || ' ' || "
+                     "coalesce(Stato, '') FROM LockGest"_s);
+        while (blocchi.next())
+            ADD_FAILURE() << "lock left: " << blocchi.value(0).toString().toStdString();
     }
 
     // Each invoice numbered once, numbers 4 to 203 on prefix "A" (the demo printed 1 to 3), the
