@@ -93,21 +93,10 @@ protected:
                            : numRif == 7 ? u"S"_s
                            : numRif == 8 ? u"D"_s
                                          : u"N"_s;
+        ASSERT_TRUE(motore.apriFattura(numRif)) << numRif;
         QString sql;
-        motore.PrepSql(sql);
-        motore.msRsSelezione = motore.apri(sql, GestRecordset::TipoSnapshot);
-        GestRecordset &rs = motore.mgRecordset();
-        while (!rs.FineRecord(motore.msRsSelezione)
-               && rs.Valore(motore.msRsSelezione, u"FatTest.NumRif"_s).toLong() != numRif)
-            rs.Successivo(motore.msRsSelezione);
-        ASSERT_FALSE(rs.FineRecord(motore.msRsSelezione)) << numRif;
-        motore.PrepSqlTestata(sql);
-        motore.msRsTestata = motore.apri(sql, GestRecordset::TipoSnapshot);
         motore.PrepSqlDettaglio(sql);
         motore.msRsDettaglio = motore.apri(sql, GestRecordset::TipoSnapshot);
-        motore.msPreDoc = rs.Valore(motore.msRsSelezione, u"FatTest.PreDoc"_s).toText();
-        motore.miCopia = 1;
-        motore.oiQualeEmailPec = 2;
         motore.copiaInEuro();
     }
 
