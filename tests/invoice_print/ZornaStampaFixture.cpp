@@ -8,18 +8,20 @@ ZornaStampaTest::ZornaStampaTest()
 {
     if (tdb.percorso().isEmpty())
         return;
+    // A causal of its own on the document type: the VAT-for-cash rules read its flags.
+    tdb.inserisci("Causali", {{"Causale", u"VE"_s}, {"Descrizione", u"Vendite"_s}});
+    tdb.esegui(u"UPDATE FattDocumenti SET Causale = 'VE'"_s);
     tdb.inserisci("Articoli", {{"Articolo", u"ART01"_s}, {"Descrizione", u"Vite"_s}});
     tdb.inserisci("Articoli", {{"Articolo", u"ART02"_s}, {"Descrizione", u"Dado"_s}});
-    sc_test::inserisciRigaFattura(tdb, 57, 1,
-                                  {{"Articolo", u"ART01"_s}, {"Qta", 2}, {"Prezzo", 5}});
-    sc_test::inserisciRigaFattura(tdb, 57, 2,
-                                  {{"Articolo", u"ART02"_s}, {"Qta", 1}, {"Prezzo", 3}});
-    tdb.inserisci("Spese", {{"Spesa", u"TR"_s},
-                            {"Descrizione", u"Trasporto"_s},
-                            {"TipoAddebito", u"I"_s}});
-    tdb.inserisci("Spese", {{"Spesa", u"CP"_s},
-                            {"Descrizione", u"Cassa previdenza"_s},
-                            {"TipoAddebito", u"I"_s}});
+    sc_test::inserisciRigaFattura(
+        tdb, 57, 1, {{"Articolo", u"ART01"_s}, {"Qta", 2}, {"ValUnitario", 5}, {"ValTotale", 10}});
+    sc_test::inserisciRigaFattura(
+        tdb, 57, 2, {{"Articolo", u"ART02"_s}, {"Qta", 1}, {"ValUnitario", 3}, {"ValTotale", 3}});
+    tdb.inserisci("Spese",
+                  {{"Spesa", u"TR"_s}, {"Descrizione", u"Trasporto"_s}, {"TipoAddebito", u"I"_s}});
+    tdb.inserisci(
+        "Spese",
+        {{"Spesa", u"CP"_s}, {"Descrizione", u"Cassa previdenza"_s}, {"TipoAddebito", u"I"_s}});
     // The pension fund first: it still prints after the ordinary expenses.
     tdb.inserisci("FatSpese", {{"Anno", 2024},
                                {"NumRif", 57},
@@ -36,6 +38,7 @@ ZornaStampaTest::ZornaStampaTest()
                                {"Importo", 10},
                                {"CassaPrev", u"N"_s}});
     m.ogOpzSta = &opzioni;
+    m.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
     m.otDataStampa = vb::DateSerial(2024, 3, 31);
     m.oiTipoSta = 1;
     m.miCopia = 1;
@@ -84,7 +87,7 @@ void ZornaStampaTest::copia(qint32 paginaRun)
 
 QStringList ZornaStampaTest::traccia() const
 {
-    return copione->Solo({u"StampaTestata"_s, u"StampaCorpo"_s, u"StampaPiede"_s,
-                          u"NuovaPagina"_s, u"FineDocumento"_s,
-                          u"ImpostaValoreModulo(CambiaAlt"_s, u"LeggiValoreModulo(FinitoCorpo"_s});
+    return copione->Solo({u"StampaTestata"_s, u"StampaCorpo"_s, u"StampaPiede"_s, u"NuovaPagina"_s,
+                          u"FineDocumento"_s, u"ImpostaValoreModulo(CambiaAlt"_s,
+                          u"LeggiValoreModulo(FinitoCorpo"_s});
 }

@@ -11,6 +11,7 @@
 class ZornaStampaProva : public ZornaProva
 {
 public:
+    using Zorna::ElabCampiCorpo;
     using Zorna::ElencoRiepDoc;
     using Zorna::haRecordset;
     using Zorna::ImpDirImg;

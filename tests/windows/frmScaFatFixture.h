@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/PercorsiIni.h"
+#include "einvoice/ScaFat.h"
 #include "runtime/VbDate.h"
 #include "suite/db/GestDatabase.h"
 #include "support/TeldoxAiutoFinto.h"
@@ -16,6 +17,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 /// The window's private state as the tests read and set it.
 struct frmScaFatProva
 {
@@ -27,6 +31,15 @@ struct frmScaFatProva
     static QString &msOperGiaTrasf(frmScaFat &f) { return f.msOperGiaTrasf; }
     static QString msCatDa(const frmScaFat &f) { return f.msCatDa; }
     static QStringList msClasseAttrA(const frmScaFat &f) { return f.msClasseAttrA; }
+    static QString &msMonetaFattura(frmScaFat &f) { return f.msMonetaFattura; }
+    /// Puts an engine of the test's in the window's place.
+    static void motore(frmScaFat &f, std::unique_ptr<ScaFat> motore)
+    {
+        f.m_mgScaFat = std::move(motore);
+    }
+    /// The pause before the hub request, and its length.
+    static std::function<void(qint32)> &pausaHub(frmScaFat &f) { return f.m_pausaHub; }
+    static qint32 mlPausaHub(const frmScaFat &f) { return f.mlPausaHub; }
 };
 
 /// A program with a company database, the decode library, the working date 31/05/2024 in the
