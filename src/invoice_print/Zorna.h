@@ -262,6 +262,19 @@ protected:
     /// The job was interrupted (the stop button, or the preview left).
     bool Interrotta() const;
 
+    /// A field of the current line: msTabDett, "." and the name.
+    Variant valoreRiga(const QString &campo) const;
+    /// The position of the current line's attribute value and unit among the per-attribute
+    /// totals (the first empty position taken, a new one added at the end); -1 when the line
+    /// has no value for the attribute miStTotAttr.
+    qint16 CercaAttrPerTot();
+    /// Per-attribute totals with one empty position, as before the first line.
+    void SvuotaTotAttr();
+    /// Empties what the lines of a copy accumulate: litres, deposits, per-attribute totals and
+    /// the running total. The run calls it before every copy, so that no copy adds up another.
+    void AzzeraAccumuliCopia();
+    qint32 RigaDettCorrente = 0; ///< RigDet of the line whose level rows are printing
+
     std::array<QString, 3> PosNotaFissa; ///< NotaDove of the fixed notes: "I" start, "F" end
     QString ElencoRiepDoc;               ///< references of the summary line, each with ", "
     QString msImmaginiArticoli;          ///< the article-images setting ("S": the models show them)
@@ -386,6 +399,17 @@ private:
     class Eventi;
     // The copy's pieces (Zorna_stampa.cpp).
     void StampaSpese(bool &pbPagPiena);
+    // The body lines (Zorna_stampa_corpo.cpp) and the end of the body (Zorna_stampa_fine.cpp).
+    void StampaRigaArticolo(bool &pbPagPiena, bool pbArticolo, const QString &psDove,
+                            const QString &psFormatoRiga);
+    void StampaArticoloCompleto(bool &pbPagPiena, const QString &psDove);
+    void StampaRigaDescrizione(bool &pbPagPiena, const QString &psFormatoRiga);
+    void EseguiComando(bool &pbPagPiena, const QString &psComando, const QString &psArgomento);
+    void StampaSezioneComando(bool &pbPagPiena, const QString &psArgomento);
+    void AccumulaCauzione();
+    void aggiungiSlotCauzione();
+    /// The closing group of the body in the section (-27: only counted); the lines produced.
+    int StampaGruppoFinale(qint16 piSezione, bool &pbPagPiena);
     bool SezioneSenzaSalto(qint16 piSezione);
     MotoreModuliBase &motoreStampa();
     LavoroStampa &lavoro();

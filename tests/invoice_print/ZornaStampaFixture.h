@@ -11,23 +11,47 @@
 class ZornaStampaProva : public ZornaProva
 {
 public:
+    using Zorna::AttrTotRigaTesto;
+    using Zorna::AzzeraAccumuliCopia;
+    using Zorna::CercaAttrPerTot;
     using Zorna::ElabCampiCorpo;
     using Zorna::ElencoRiepDoc;
     using Zorna::haRecordset;
     using Zorna::ImpDirImg;
     using Zorna::IndiceNotaFissa;
+    using Zorna::IndiceSconto;
+    using Zorna::mbGestVuotiCauz;
+    using Zorna::mbNoErrSezSconti;
+    using Zorna::mbRigaDescInStampa;
+    using Zorna::mbRigaDescrTotale;
     using Zorna::mbStampato;
+    using Zorna::mdTotAttr;
+    using Zorna::mdTotParziale;
     using Zorna::mgStampa;
     using Zorna::miPagina;
+    using Zorna::miSezTotAttr;
+    using Zorna::miStTotAttr;
     using Zorna::ModoSezione;
+    using Zorna::msCointStaDet;
+    using Zorna::msDescLivNotaSot;
     using Zorna::msDirImgArticoli;
     using Zorna::msDirImmagini;
     using Zorna::msDriveDb;
     using Zorna::msImmaginiArticoli;
+    using Zorna::msNoStampaLivelli;
+    using Zorna::msSezStaTotAttr;
+    using Zorna::msStTotAttrTit;
+    using Zorna::msTotAttrCod;
+    using Zorna::msTotAttrDes;
     using Zorna::NoErrSezSconti;
+    using Zorna::PosNotaFissa;
     using Zorna::SaltoPagina;
     using Zorna::StampaDettaglio;
     using Zorna::StampaDoc;
+    using Zorna::StampaFineCorpo;
+    using Zorna::StampaRigheCorpo;
+    using Zorna::TestoRigaCorpo;
+    using Zorna::TipoNotaSotto;
 };
 
 /// Every caption the progress window's labels get, in order, as "name=text".

@@ -76,3 +76,22 @@ TEST_F(ZornaStampaModelloTest, ALongCopyBreaksItsPageWithTheCarryForward)
         linee += int(LavoroStampaRegistra::Testi(p, 20).count(u"Vite"_s));
     EXPECT_EQ(44, linee);
 }
+
+TEST_F(ZornaStampaModelloTest, TheClosingGroupEndsAtTheBottomOfTheBody)
+{
+    // A declaration of intent: one measured line, pushed down to the footers' top (12300).
+    tdb.esegui(u"UPDATE FatTest SET ElePdcDicIntenti = 'Non imponibile art. 8'"_s);
+    apri();
+
+    EXPECT_TRUE(stampa());
+
+    ASSERT_EQ(1, lavoro->pagine.size());
+    const QString testo = u"Non imponibile art. 8"_s;
+    const ElementoPagina *ultimo = nullptr;
+    for (const ElementoPagina &e : lavoro->pagine[0].elementi)
+        if (e.sezione == 27 && e.testo == testo)
+            ultimo = &e;
+    ASSERT_NE(nullptr, ultimo);
+    EXPECT_LE(ultimo->rett.bottom(), 12300);
+    EXPECT_GT(ultimo->rett.bottom(), 12300 - 2 * 240) << ultimo->rett.bottom();
+}

@@ -6,6 +6,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString altDaAltri = u"ImpostaValoreModulo(CambiaAltDettaglioDaAltri)"_s;
 const QString finito = u"LeggiValoreModulo(FinitoCorpo)"_s;
+const QString altNorm = u"ImpostaValoreModulo(CambiaAltDettaglioNorm)"_s;
 } // namespace
 
 TEST_F(ZornaStampaTest, OneCopyPrintsItsSectionsInOrder)
@@ -31,8 +32,12 @@ TEST_F(ZornaStampaTest, OneCopyPrintsItsSectionsInOrder)
         QStringList attesa = {u"StampaTestata(0)"_s, altDaAltri, finito};
         if (c.marcatore)
             attesa << u"StampaCorpo(23) tipo 7"_s;
-        attesa << u"StampaCorpo(23) tipo 6 nota 1"_s << u"StampaCorpo(20) tipo 1"_s
-               << u"StampaCorpo(20) tipo 1"_s << altDaAltri << finito << u"StampaCorpo(24) tipo 4"_s
+        attesa << u"StampaCorpo(23) tipo 6 nota 1"_s;
+        // Each article line: the other groups' pitch, its own for the line, then back.
+        for (int riga = 0; riga < 2; ++riga)
+            attesa << altDaAltri << finito << altNorm << finito << u"StampaCorpo(20) tipo 1"_s
+                   << altDaAltri << finito;
+        attesa << altDaAltri << finito << u"StampaCorpo(24) tipo 4"_s
                << u"StampaCorpo(51) tipo 23"_s << u"StampaCorpo(23) tipo 6 nota 3"_s
                << u"StampaPiede(10,True)"_s << u"FineDocumento"_s;
         EXPECT_EQ(attesa, traccia());
@@ -67,10 +72,10 @@ TEST_F(ZornaStampaTest, ProgressLabelsCountThePagesOfTheRun)
         SCOPED_TRACE(dueFogli);
         progresso.etichette.clear();
         int corpi = 0;
-        copione->corpo = [&](int sezione, int &, int &, int &, bool &piena) {
-            // After the first line of the first copy the page is full.
-            if (sezione == 20 && ++corpi == 1 && dueFogli)
-                piena = true;
+        copione->corpo = [&](int sezione, int &, int &, int &, bool &) {
+            // After the first line of the first copy the body is full until the break.
+            if (sezione == 20 && dueFogli)
+                copione->risposte.insert(u"finitocorpo"_s, Variant(++corpi == 1));
         };
         copione->risposte.insert(u"sezmanca:20"_s, Variant(false));
         bool risultato = false;
