@@ -5,15 +5,9 @@
 #include "suite/print/lavoro/FinestreStampa.h"
 #include "suite/print/motore/LavoroStampa.h"
 #include "suite/util/UtilGenerali.h"
+#include "suite/util/confronti.h"
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-bool uguale(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-} // namespace
 
 void Zorna::StampaDoc(bool &pbRisultato)
 {

@@ -3,16 +3,13 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/util/CollVett.h"
 #include "suite/util/UtilGenerali.h"
+#include "suite/util/confronti.h"
 
 #include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-bool uguale(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 /// A note flag that prints: "S" or "A".
 bool daStampare(const QString &flag)

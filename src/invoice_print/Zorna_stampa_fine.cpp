@@ -5,17 +5,11 @@
 #include "suite/print/OpzioniStampaBase.h"
 #include "suite/util/CollVett.h"
 #include "suite/util/UtilGenerali.h"
+#include "suite/util/confronti.h"
 
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-bool uguale(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-} // namespace
 
 void Zorna::StampaFineCorpo(bool &pbPagPiena, const QString &psFormatoRiga)
 {
