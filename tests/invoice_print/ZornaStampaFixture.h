@@ -40,6 +40,8 @@ public:
     using Zorna::msImmaginiArticoli;
     using Zorna::msNoStampaLivelli;
     using Zorna::msSezStaTotAttr;
+    using Zorna::msStampaLotti;
+    using Zorna::msStLottoDet;
     using Zorna::msStTotAttrTit;
     using Zorna::msTotAttrCod;
     using Zorna::msTotAttrDes;

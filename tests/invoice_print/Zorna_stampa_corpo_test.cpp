@@ -287,3 +287,29 @@ TEST_F(ZornaTotAttrTest, EachCopyStartsItsTotalsFromZero)
         EXPECT_EQ((QList<double>{4, 2}), m.mdTotAttr);
     }
 }
+
+TEST_F(ZornaCorpoPassTest, LotRowsPrintAsLinesOrAsTheTextBelow)
+{
+    riga(1, {{"Articolo", u"ART01"_s}, {"Qta", 3}});
+    for (const auto &[lotto, qta] : QList<std::pair<QString, int>>{{u"L1"_s, 1}, {u"L2"_s, 2}})
+        tdb.inserisci("FattRintraccia", {{"Anno", 2024},
+                                         {"NumReg", 57},
+                                         {"RigLiv", 1},
+                                         {"Articolo", u"ART01"_s},
+                                         {"GruppoCliFor", u""_s},
+                                         {"MastroCliFor", u""_s},
+                                         {"ContoCliFor", u""_s},
+                                         {"Lotto", lotto},
+                                         {"NrProgLotto", 1},
+                                         {"Qta", qta}});
+    const QString articolo = u"StampaCorpo(20) tipo 1"_s;
+    const QString lotto = u"StampaCorpo(12) tipo 30"_s;
+
+    m.msStampaLotti = u"L"_s;
+    m.msStLottoDet = u"M"_s;
+    EXPECT_EQ((QStringList{articolo, lotto, lotto}), passa());
+    EXPECT_FALSE(m.mgRecordset().Aperto(m.ChiaveLotti));
+
+    m.msStampaLotti = u"S"_s;
+    EXPECT_EQ((QStringList{articolo, u"StampaCorpo(23) tipo 2 nota 1"_s}), passa());
+}
