@@ -250,8 +250,8 @@ int restoIban(const QString &iban)
 // the electronic invoice writes it.
 TEST_F(DatiDemo, TheBanksMakeValidIbans)
 {
-    const QStringList banche = azienda.righe(QStringLiteral(
-        "SELECT Banca, CodContrIban || Cin || ABI || CAB || CCorrente FROM Banche"));
+    const QStringList banche = azienda.righe(
+        QStringLiteral("SELECT Banca, CodContrIban || Cin || ABI || CAB || CCorrente FROM Banche"));
     ASSERT_FALSE(banche.isEmpty());
     for (const QString &riga : banche) {
         const QString iban = riga.section(u'|', 1);
