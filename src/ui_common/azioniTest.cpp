@@ -206,6 +206,11 @@ bool esegui(FormContratto *frm, const Azione &a, QString *motivo)
         *motivo = u"controllo sconosciuto"_s;
         return false;
     }
+    // A user cannot reach a disabled control: neither can the actions.
+    if (!controllo->isEnabled()) {
+        *motivo = u"controllo disabilitato"_s;
+        return false;
+    }
     if (a.azione == u"testo") {
         imposta(controllo,
                 a.valore.isString() ? a.valore.toString() : a.valore.toVariant().toString());

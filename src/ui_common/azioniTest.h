@@ -24,8 +24,8 @@ class FormContratto;
 ///
 /// When a window is loaded, the actions of the first run of lines naming it are taken from the
 /// file and run in order once the event loop regains control, through the window's own
-/// handlers. A file that cannot be read, an action on an unknown control and an unknown action
-/// end the program with a logged error and exit code 1.
+/// handlers. A file that cannot be read, an action on an unknown or disabled control and an
+/// unknown action end the program with a logged error and exit code 1.
 namespace azioniTest {
 
 /// Called by the window framework after a window's Form_Load: nothing unless the variables

@@ -32,6 +32,9 @@ public:
         campo[1]->installEventFilter(this);
         spunta = new QCheckBox(this);
         spunta->setObjectName(u"CheProva"_s);
+        auto *spenta = new QCheckBox(this);
+        spenta->setObjectName(u"CheSpenta"_s);
+        spenta->setEnabled(false);
         lista = new QComboBox(this);
         lista->setObjectName(u"cobStato"_s);
         lista->addItems({u"A - aperto"_s, u"C - chiuso"_s});
@@ -171,6 +174,8 @@ TEST_F(AzioniTestTest, AWrongActionIsLoggedAndStopsTheRest)
          "riga 1 (clic FrmProva txt(7)): controllo sconosciuto"},
         {R"({"finestra": "FrmProva", "azione": "clic", "controllo": "txt", "indice": 0})",
          "riga 1 (clic FrmProva txt(0)): azione non ammessa su questo controllo"},
+        {R"({"finestra": "FrmProva", "azione": "spunta", "controllo": "CheSpenta"})",
+         "riga 1 (spunta FrmProva CheSpenta): controllo disabilitato"},
         {R"({"finestra": "FrmProva", "azione": "premi", "controllo": "ComProva"})",
          "riga 1 (premi FrmProva ComProva): azione sconosciuta"},
         {R"({"finestra": "FrmProva", "azione": "opzione", "controllo": "cobStato", "valore": "X"})",
