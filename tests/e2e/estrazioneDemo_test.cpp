@@ -176,6 +176,26 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocument
     EXPECT_FALSE(messaggi.join(u'\n').contains(u"rror"_s)) << messaggi.join(u'\n').toStdString();
 }
 
+TEST_F(EstrazioneDemo, ADeferredLoadingLeavesTheDocumentsMarkedForTheHub)
+{
+    QList<QJsonObject> azioni = estrazioneFinale();
+    azioni[2] = azione(u"opzione"_s, u"OptCarHub"_s, 1);
+    azioni << attendi(u"Estrazione completata: file xml generati"_s) << azione(u"chiudi"_s);
+    esegui(azioni);
+
+    const QStringList scritti = fileHub(corsa.uscita());
+    ASSERT_EQ(11, scritti.size()) << scritti.join(u' ').toStdString();
+    QStringList attese;
+    const QStringList righe = fatture();
+    for (int n = 4; n <= 14; ++n)
+        attese << u"%1|A%1|S|A|"_s.arg(n) + righe.value(n - 4).section(u'|', 4);
+    EXPECT_EQ(attese, righe);
+    for (const QString &riga : righe)
+        EXPECT_TRUE(scritti.contains(riga.section(u'|', 4))) << riga.toStdString();
+    EXPECT_TRUE(fileHub(hubUscita()).isEmpty());
+    EXPECT_FALSE(testi().join(u'\n').contains(u"Inviate"_s));
+}
+
 TEST_F(EstrazioneDemo, AReprintAfterTheRoundTripWritesTheDocumentsTheHubTook)
 {
     QList<QJsonObject> azioni = estrazioneFinale();
