@@ -15,10 +15,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -41,10 +44,20 @@ struct Azione
     int limiteMs = LimiteAttesaMs;
 };
 
+/// Ends the program with 1, once its event loop runs.
+void esci()
+{
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(1);
+    else
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+}
+
 struct Stato
 {
     bool letto = false;
     QList<Azione> coda;
+    std::function<void()> fine = esci;
 };
 
 Stato &stato()
@@ -64,7 +77,7 @@ void fallisci(const QString &testo)
         registro.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
     }
     stato().coda.clear();
-    QCoreApplication::exit(1);
+    stato().fine();
 }
 
 /// Reads the file once; false (the program ending) when it cannot be read or a line is wrong.
@@ -248,9 +261,11 @@ bool esegui(FormContratto *frm, const Azione &a, QString *motivo)
 
 } // namespace
 
-void ripristina()
+void ripristina(std::function<void()> fine)
 {
     stato() = Stato{};
+    if (fine)
+        stato().fine = std::move(fine);
 }
 
 void dopoCaricamento(FormContratto *frm)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class FormContratto;
 
 /// Test-only actions for whole runs without a user. The environment variable SC_TEST_ACTIONS
@@ -32,7 +34,8 @@ namespace azioniTest {
 /// are set and the file has actions for that window.
 void dopoCaricamento(FormContratto *frm);
 
-/// Forgets the actions read, so that the file is read again at the next load (tests).
-void ripristina();
+/// Forgets the actions read, so that the file is read again at the next load, and replaces the
+/// program's end after an error with fine when given (tests).
+void ripristina(std::function<void()> fine = {});
 
 } // namespace azioniTest

@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         FinestreTest::SetUp();
-        azioniTest::ripristina();
+        azioniTest::ripristina([this] { ++fini; });
         qputenv("SC_TEST_ACTIONS", cartella.filePath(u"azioni.jsonl"_s).toUtf8());
         qputenv("SC_MESSAGES_LOG", registro().toUtf8());
     }
@@ -95,6 +95,7 @@ protected:
     }
 
     QTemporaryDir cartella;
+    int fini = 0; ///< the program's ends asked for
 };
 
 TEST_F(AzioniTestTest, ActionsRunThroughTheWindowsHandlersOnceItIsLoaded)
@@ -130,6 +131,7 @@ TEST_F(AzioniTestTest, ActionsRunThroughTheWindowsHandlersOnceItIsLoaded)
     EXPECT_FALSE(seconda->Caricata());
     EXPECT_FALSE(altra->Caricata());
     EXPECT_TRUE(log().isEmpty());
+    EXPECT_EQ(0, fini);
     delete prima;
 }
 
@@ -185,7 +187,8 @@ TEST_F(AzioniTestTest, AWrongActionIsLoggedAndStopsTheRest)
          "riga 1 (attendi FrmProva): messaggio non arrivato entro 0 ms"},
     };
     for (const Caso &caso : casi) {
-        azioniTest::ripristina();
+        azioniTest::ripristina([this] { ++fini; });
+        fini = 0;
         QFile::remove(registro());
         scrivi(QByteArray(caso.azioni)
                + "\n{\"finestra\": \"FrmProva\", \"azione\": \"clic\", \"controllo\": "
@@ -194,6 +197,7 @@ TEST_F(AzioniTestTest, AWrongActionIsLoggedAndStopsTheRest)
         finestra->apri();
         QCoreApplication::processEvents();
         EXPECT_TRUE(finestra->eventi.isEmpty()) << caso.azioni;
+        EXPECT_EQ(1, fini) << caso.azioni;
         EXPECT_TRUE(log().contains("\"kind\":\"AzioniTest\"")) << caso.azioni;
         EXPECT_TRUE(log().contains(caso.errore)) << caso.azioni << "\n" << log().toStdString();
         delete finestra;
