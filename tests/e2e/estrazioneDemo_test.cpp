@@ -166,7 +166,9 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocument
                             "registrare\r\n"_s))
         << log.toStdString();
 
-    // The hub request came back: the program no longer waits, and says how many left.
+    // The hub request came back and the program no longer waits for it (while it waits, the
+    // window's unload asks, and the log's default answer keeps the window: the run would not
+    // have ended). It says how many left.
     const QStringList messaggi = testi();
     EXPECT_TRUE(messaggi.contains(u"msgCom: Inviate 11 fatture"_s))
         << messaggi.join(u'\n').toStdString();
