@@ -333,10 +333,11 @@ protected:
     bool mbFatturaNumerata = false; ///< the current invoice holds its number lock, not yet ended
     bool mbUscitaCiclo = false;     ///< the loop ends after the current invoice (stop, "&Uscire")
     bool mbDataRifiutata = false;   ///< the print date was refused: nothing to report as empty
-    QString msImmaginiArtRun;       ///< article-images setting and folder read by the run
+    /// Time limit of the office suite converting the final document, in milliseconds.
+    int miLimiteDocFineMs = 120000;
+    QString msImmaginiArtRun; ///< article-images setting and folder read by the run
     QString msDirImgArtRun;
 
-private:
     // The run's phases.
     void LeggiImpostazioniIniziali();
     bool PreparaStampa();
@@ -356,6 +357,7 @@ private:
     void RilasciaFatturaNumerata();
     void FineStampa();
     void StampaDocFine();
+    void InviaDocFine(const QString &psDocumento, const QString &psStampante);
     QString percorsoSicuro(const QString &percorso);
     QString numeroPreStampa();
 

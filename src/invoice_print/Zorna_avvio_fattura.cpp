@@ -111,30 +111,19 @@ int Zorna::LeggiFattura()
 
 void Zorna::ImpostaFlagStampa()
 {
-    const GestRecordset &rs = mgRecordset();
     const UtilGenerali &u = UtilGenerali::istanza();
-    const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo).toText(); };
     const auto sel = [&](const QString &campo) { return valoreSelezione(campo).toText(); };
 
-    mbSplitPayment = false;
-    if (uguale(testa(u"Causali.SplitPay"_s), u"S"_s)) {
-        mbSplitPayment = !u.Vuoto(Variant(testa(u"Causali.IvaGruppo"_s)), 8)
-                         || !u.Vuoto(LeggiValoreMenu(u"CauCon.GruppoIvaSplit"_s), 8);
-    }
-    mbRiepilogativa = uguale(sel(u"Riepilogativa"_s), u"S"_s);
+    ImpostaFlagDocumento(mbSplitPayment);
     const QString descrTotale =
         LeggiParPersonal(u"EvasioneDDT"_s, u"RigaDescrTotale"_s, Variant(QString())).toText();
     mbRigaDescrTotale = uguale(descrTotale, u"S"_s) || uguale(descrTotale, u"P"_s);
-    mbRaggruppaDdt =
-        mbRiepilogativa && (uguale(sel(u"RagDDT"_s), u"A"_s) || uguale(sel(u"RagDDT"_s), u"E"_s));
-    mbMovMagazzino =
-        !(u.Vuoto(Variant(testa(u"FattDocumenti.MagCausale"_s)), 8) && !mbRiepilogativa);
     msLingua = sel(u"Lingua"_s);
     mbLingua = !u.Vuoto(Variant(msLingua), 8);
 
-    mbAutofattura = testa(u"FattDocumenti.AFornitore"_s) == u"2"_s;
     mbTipoDocIntegr = false;
-    const QString tipoDoc = testa(u"FattDocumenti.FETipoDoc"_s);
+    const QString tipoDoc =
+        mgRecordset().Valore(msRsTestata, u"FattDocumenti.FETipoDoc"_s).toText();
     if (uguale(tipoDoc.left(2), u"TD"_s)) {
         const qint16 numero = u.TestoInIntero(Variant(tipoDoc.mid(2)));
         mbTipoDocIntegr = numero >= 16 && numero <= 20;
@@ -215,58 +204,22 @@ void Zorna::StampaCopie()
 
 void Zorna::AggiornaDopoStampa()
 {
-    GestRecordset &rs = mgRecordset();
-    AggiornamentiFattura &agg = AggiornamentiFattura::attivo();
-    qint32 numErrori = 0;
-    QString errori;
-    const auto esito = [&] {
-        AccodaErroriCalcolo(numErrori, errori);
-        numErrori = 0;
-        errori.clear();
-    };
-    const auto rilascia = [&] {
-        agg.RilasciaMovFattura(rs, msRsMovimento, msLockMovimento, msRsSelezione, mbRiepilogativa,
-                               u"NumMovim"_s, u"AnnoMovim"_s, numErrori, errori);
-        esito();
-    };
-    const auto provvigioni = [&] {
-        agg.CreaProvvigioni(rs, msLockFattura, msRsSelezione, msRsTestata, msRsDettaglio, numErrori,
-                            errori);
-        esito();
-    };
-
     if (!mbStampaOk) {
         // Copies that failed leave the invoice unposted: it keeps its number, is not marked
         // printed and stays selectable for a new final print.
         AccodaErrore(0, u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText() + u" anno "_s
                             + valoreSelezione(u"Anno"_s).toText()
                             + u": stampa non completata, fattura non aggiornata"_s);
-        if (mbMovMagazzino)
-            rilascia();
-    } else if (mbMovMagazzino && !RigaArticoloMagazzino(rs, msRsDettaglio)) {
-        // Also a summary invoice gives its delivery notes' movement locks back, else they
-        // stay held for other users.
-        rilascia();
-        provvigioni();
-    } else if (mbMovMagazzino) {
-        const bool segnoMeno = rs.Valore(msRsTestata, u"FattDocumenti.Segno"_s).toText() == u"-"_s;
-        miNumErrAgg = 0;
-        msErrAgg.clear();
-        agg.AggiornaFattura(rs, msLockFattura, msLockMovimento, msRsMovimento, msTabDett, msTabLiv,
-                            miNumErrAgg, msErrAgg, mbRiepilogativa, mbMovMagazzino, mbRaggruppaDdt,
-                            msRsSelezione, msRsTestata, msRsDettaglio, msTipoOpCausale, msTabMatr,
-                            msTabRintraccia, false, segnoMeno ? QString() : msTabTesta);
-        miNumErrori += miNumErrAgg;
-        miNumErrCodice += miNumErrAgg;
-        msErrori += msErrAgg;
-    } else {
-        provvigioni();
     }
+    // Also a summary invoice gives its delivery notes' movement locks back, else they stay
+    // held for other users.
+    RegistraFatturaFinale(mbStampaOk, true);
     // The warning of a posting not built yet is given once, at the end of the run.
     if (mbStampaOk && msAvvisoRegistrazione.isEmpty())
-        msAvvisoRegistrazione = agg.AvvisoRegistrazione();
+        msAvvisoRegistrazione = AggiornamentiFattura::attivo().AvvisoRegistrazione();
 
     if (mbStampaOk && miNumErrCodice <= miNumErrCodiceIniz) {
+        GestRecordset &rs = mgRecordset();
         rs.Modifica(msRsSelezione);
         rs.ImpostaValore(msRsSelezione, u"Stato"_s, Variant(u"S"_s));
         rs.Aggiorna(msRsSelezione);

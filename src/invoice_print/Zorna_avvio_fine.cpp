@@ -153,5 +153,3 @@ void Zorna::FineStampa()
     obStaAtt = false;
     mgStaMod.reset();
 }
-
-void Zorna::StampaDocFine() {}

@@ -43,7 +43,7 @@ Variant Zorna::PrepDatiEmail()
         if (u.Vuoto(ogOpzSta->ValoreOpzione(u"EmailToTemp"_s, 12), 8)) {
             qint16 quale = oiQualeEmail;
             if (oiEmailTuttiSost != 1) {
-                quale = testa(u"PianoConti.EmailFat"_s).toInt();
+                quale = u.TestoInIntero(testa(u"PianoConti.EmailFat"_s));
                 if (quale == 0)
                     quale = oiQualeEmail;
             }

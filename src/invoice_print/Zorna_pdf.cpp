@@ -1,11 +1,8 @@
 #include "common/anni.h"
 #include "common/nomiFile.h"
-#include "core/StatoProgramma.h"
-#include "core/ValoriMenu.h"
 #include "invoice_print/Zorna.h"
 #include "runtime/VbFormat.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/menu/MenuClient.h"
 #include "suite/messages/MessageService.h"
 #include "suite/util/CollVett.h"
 #include "suite/util/Percorsi.h"
@@ -17,17 +14,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString menu(const QString &nome)
-{
-    return LeggiValoreMenu(nome).toText();
-}
-
-QString terminale()
-{
-    MenuClient *client = Programma().ogMenuClient;
-    return client ? client->NomeTerminale() : QString();
-}
 
 /// Every occurrence of the placeholder replaced by the value, made safe for a file name.
 QString sostituisci(const QString &testo, const QString &segnaposto, const QString &valore)
@@ -60,7 +46,6 @@ QString Zorna::numeroPreStampa()
 QString Zorna::NomePdfFattura()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    const GestRecordset &rs = mgRecordset();
     const auto sel = [&](const QString &campo) { return valoreSelezione(campo).toText(); };
 
     QString cartella = percorsi::locale(msDirPdf);
@@ -85,37 +70,12 @@ QString Zorna::NomePdfFattura()
                    + vb::Format(data, uguale(osPdfNomeData, u"S"_s) ? u"yyyymmdd"_s : u"yyyy"_s)
                    + numero + osPdfNomeFin;
     } else {
-        percorso = cartella + osPdfNomeDoc;
-        const QList<std::pair<QString, QString>> valori = {
-            {u"CodCli"_s, sel(msTabTesta + u".GruppoCli"_s) + sel(msTabTesta + u".MastroCli"_s)
-                              + sel(msTabTesta + u".ContoCli"_s)},
-            {u"Anno"_s, vb::Format(data, u"yyyy"_s)},
-            {u"Data"_s, vb::Format(data, u"ddmmyyyy"_s)},
-            {u"DataRov"_s, vb::Format(data, u"yyyymmdd"_s)},
-            {u"DataLong"_s, vb::Format(data, u"dd mmmm yyyy"_s)},
-            {u"DataAbb"_s, vb::Format(data, u"dd mmm yyyy"_s)},
-            {u"TipoDoc"_s, u"Fat"_s},
-            {u"Terminale"_s, terminale()},
-            {u"Login"_s, menu(u"Login"_s)},
-            {u"Gruppo"_s, menu(u"Gruppo"_s)},
-            {u"DescAzie"_s, menu(u"descazie"_s)},
-            {u"CodiceAzie"_s, menu(u"codiceazie"_s)},
-            {u"IdAzienda"_s, menu(u"idazienda"_s)},
-            {u"NumDoc"_s, numero},
-        };
-        for (const auto &[segnaposto, valore] : valori)
-            percorso = sostituisci(percorso, u"§"_s + segnaposto + u"§"_s, valore);
-        // The first field placeholder: a selection field, or a header-query field after "D.".
-        if (const qsizetype inizio = percorso.indexOf(u"§ç"_s, 0, Qt::CaseInsensitive);
-            inizio >= 0) {
-            if (const qsizetype fine = percorso.indexOf(u'§', inizio + 2); fine >= 0) {
-                const QString campo = percorso.mid(inizio + 2, fine - inizio - 2).trimmed();
-                const QString valore = campo.startsWith(u"D."_s, Qt::CaseInsensitive)
-                                           ? rs.Valore(msRsTestata, campo.mid(2)).toText()
-                                           : rs.Valore(msRsSelezione, campo).toText();
-                percorso.replace(inizio, fine - inizio + 1, valorePerNomeFile(valore));
-            }
-        }
+        percorso = sostituisci(cartella + osPdfNomeDoc, u"§CodCli§"_s,
+                               sel(msTabTesta + u".GruppoCli"_s) + sel(msTabTesta + u".MastroCli"_s)
+                                   + sel(msTabTesta + u".ContoCli"_s));
+        percorso = SegnapostiNome(percorso, data, u"Fat"_s);
+        percorso = sostituisci(percorso, u"§NumDoc§"_s, numero);
+        percorso = CampoInNome(percorso);
     }
     percorso += u".pdf"_s;
     percorso = percorsoSicuro(percorso);
