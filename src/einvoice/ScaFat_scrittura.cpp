@@ -174,13 +174,7 @@ void ScaFat::RilasciaFatturaNonScritta()
 {
     if (oiTipoSta != 1)
         return;
-    if (mbMovMagazzino) {
-        qint32 numErrori = 0;
-        QString errori;
-        AggiornamentiFattura::attivo().RilasciaMovFattura(
-            mgRecordset(), msRsMovimento, msLockMovimento, msRsSelezione, mbRiepilogativa,
-            u"NumMovim"_s, u"AnnoMovim"_s, numErrori, errori);
-        AccodaErroriCalcolo(numErrori, errori);
-    }
+    if (mbMovMagazzino)
+        RilasciaMovimentoFattura();
     FinAggFat();
 }

@@ -299,6 +299,11 @@ protected:
     /// summary invoice's only with pbRilasciaRiepilogativa) and the commissions. The errors
     /// join the run's list and both counters.
     void RegistraFatturaFinale(bool pbCompleta, bool pbRilasciaRiepilogativa);
+    /// Gives back the warehouse movement the numbering reserved (RilasciaMovFattura), its
+    /// errors into the run's list.
+    void RilasciaMovimentoFattura();
+    /// The last number of each prefix of the sales registers of the year (pre-print counters).
+    void CaricaNumeriPreStampa(CollVett &pgNumeri, qint16 piAnno);
     /// The placeholders of the date and of the session in a file name, each value made safe
     /// for a file name; psTipoDoc for "§TipoDoc§".
     static QString SegnapostiNome(QString psNome, vb::Date ptData, const QString &psTipoDoc);

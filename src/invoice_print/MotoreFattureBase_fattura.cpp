@@ -43,15 +43,9 @@ void MotoreFattureBase::RegistraFatturaFinale(bool pbCompleta, bool pbRilasciaRi
         numErrori = 0;
         errori.clear();
     };
-    const auto rilascia = [&] {
-        agg.RilasciaMovFattura(rs, msRsMovimento, msLockMovimento, msRsSelezione, mbRiepilogativa,
-                               u"NumMovim"_s, u"AnnoMovim"_s, numErrori, errori);
-        esito();
-    };
-
     if (!pbCompleta) {
         if (mbMovMagazzino)
-            rilascia();
+            RilasciaMovimentoFattura();
     } else if (mbMovMagazzino && RigaArticoloMagazzino(rs, msRsDettaglio)) {
         const bool segnoMeno = rs.Valore(msRsTestata, u"FattDocumenti.Segno"_s).toText() == u"-"_s;
         agg.AggiornaFattura(rs, msLockFattura, msLockMovimento, msRsMovimento, msTabDett, msTabLiv,
@@ -61,11 +55,36 @@ void MotoreFattureBase::RegistraFatturaFinale(bool pbCompleta, bool pbRilasciaRi
         esito();
     } else {
         if (mbMovMagazzino && (!mbRiepilogativa || pbRilasciaRiepilogativa))
-            rilascia();
+            RilasciaMovimentoFattura();
         agg.CreaProvvigioni(rs, msLockFattura, msRsSelezione, msRsTestata, msRsDettaglio, numErrori,
                             errori);
         esito();
     }
+}
+
+void MotoreFattureBase::RilasciaMovimentoFattura()
+{
+    qint32 numErrori = 0;
+    QString errori;
+    AggiornamentiFattura::attivo().RilasciaMovFattura(mgRecordset(), msRsMovimento, msLockMovimento,
+                                                      msRsSelezione, mbRiepilogativa, u"NumMovim"_s,
+                                                      u"AnnoMovim"_s, numErrori, errori);
+    AccodaErroriCalcolo(numErrori, errori);
+}
+
+void MotoreFattureBase::CaricaNumeriPreStampa(CollVett &pgNumeri, qint16 piAnno)
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    GestRecordset &rs = mgRecordset();
+    const QString chiave =
+        rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(),
+                u"Select * from LibriIva where TipoReg="_s + u.ValoreSql(Variant(u"V"_s), 8)
+                    + u" AND Anno= "_s + u.ValoreSql(Variant(piAnno), 2),
+                false, GestRecordset::TipoSnapshot);
+    for (rs.PrimoRecord(chiave); !rs.FineRecord(chiave); rs.Successivo(chiave))
+        pgNumeri.ScriviLong(rs.Valore(chiave, u"Pref"_s).toText(), true,
+                            rs.Valore(chiave, u"NumDoc"_s).toLong());
+    rs.Chiudi(chiave);
 }
 
 QString MotoreFattureBase::SegnapostiNome(QString psNome, vb::Date ptData, const QString &psTipoDoc)

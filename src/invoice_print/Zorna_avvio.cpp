@@ -400,17 +400,6 @@ bool Zorna::ControllaDataStampa()
 void Zorna::CaricaUltNumPreStampa()
 {
     UltNumPreStampa().Svuota();
-    if (oiTipoSta != 0)
-        return;
-    const UtilGenerali &u = UtilGenerali::istanza();
-    GestRecordset &rs = mgRecordset();
-    const QString chiave =
-        rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(),
-                u"Select * from LibriIva where TipoReg="_s + u.ValoreSql(Variant(u"V"_s), 8)
-                    + u" AND Anno= "_s + u.ValoreSql(Variant(miAnnoStampa), 2),
-                false, GestRecordset::TipoSnapshot);
-    for (rs.PrimoRecord(chiave); !rs.FineRecord(chiave); rs.Successivo(chiave))
-        UltNumPreStampa().ScriviLong(rs.Valore(chiave, u"Pref"_s).toText(), true,
-                                     rs.Valore(chiave, u"NumDoc"_s).toLong());
-    rs.Chiudi(chiave);
+    if (oiTipoSta == 0)
+        CaricaNumeriPreStampa(UltNumPreStampa(), miAnnoStampa);
 }

@@ -234,14 +234,8 @@ void Zorna::RilasciaFatturaNumerata()
         return;
     mbFatturaNumerata = false;
     try {
-        if (mbMovMagazzino) {
-            qint32 numErrori = 0;
-            QString errori;
-            AggiornamentiFattura::attivo().RilasciaMovFattura(
-                mgRecordset(), msRsMovimento, msLockMovimento, msRsSelezione, mbRiepilogativa,
-                u"NumMovim"_s, u"AnnoMovim"_s, numErrori, errori);
-            AccodaErroriCalcolo(numErrori, errori);
-        }
+        if (mbMovMagazzino)
+            RilasciaMovimentoFattura();
         if (!msLockFattura.isEmpty())
             SbloccaRecord(msLockFattura, -1);
     } catch (const VbError &e) {

@@ -191,6 +191,29 @@ TEST_F(ZornaAvvio, InvoiceWithoutLinesIsSkippedAndTheNextPrinted)
     rs.Chiudi(l);
 }
 
+TEST_F(ZornaAvvio, NumberingStopOnTheThirdOfFive)
+{
+    for (int n = 1; n <= 5; ++n)
+        fattura(n);
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u""_s}});
+    tdb.inserisci("LockGest", {{"Tipo", u"F"_s},
+                               {"Anno", 2024},
+                               {"NumReg", 3},
+                               {"Utente", u"BIANCHI"_s},
+                               {"Stato", u"1"_s},
+                               {"Gestione", u"F"_s}});
+    motore.oiTipoSta = 1;
+    QStringList lette;
+    motore.dopoFlag = [&](ZornaRun &z) {
+        lette << z.mgRecordset().Valore(z.msRsSelezioneProva(), u"NumRif"_s).toText();
+    };
+    messaggi.rispondi(3); // "Esci dalla stampa"
+    motore.AvviaStampa();
+    EXPECT_EQ((QStringList{u"1"_s, u"2"_s, u"3"_s}), lette) << "4 and 5 not opened";
+    EXPECT_EQ((QStringList{u"Copia 1"_s, u"Copia 2"_s}), motore.copie());
+    EXPECT_EQ(0, motore.oiStaAtt());
+}
+
 TEST_F(ZornaAvvio, RunFlagClearedOnEveryWayOut)
 {
     fattura(1);
@@ -210,6 +233,25 @@ TEST_F(ZornaAvvio, RunFlagClearedOnEveryWayOut)
     motore.AvviaStampa();
     EXPECT_EQ(0, motore.oiStaAtt());
     EXPECT_TRUE(testi().contains(u"Non ci sono dati nell'intervallo richiesto"_s));
+}
+
+TEST_F(ZornaAvvio, TheWindowsHoldTheJobForTheRunOnly)
+{
+    fattura(1);
+    LavoroStampa *mostrato = nullptr;
+    motore.copia = [&](bool &ok) {
+        mostrato = motore.anteprima.lavoro;
+        EXPECT_EQ(motore.lavori.last().get(), motore.progresso.lavoro);
+        ok = true;
+    };
+    motore.AvviaStampa();
+    EXPECT_EQ(motore.lavori.last().get(), mostrato);
+    EXPECT_EQ(nullptr, motore.anteprima.lavoro);
+    EXPECT_EQ(nullptr, motore.progresso.lavoro);
+    EXPECT_EQ(u"Stampa Fattura"_s, motore.progresso.titolo);
+    EXPECT_EQ(u"Stampa Fattura"_s, motore.progresso.etichette.value(u"lblStamp"_s));
+    EXPECT_EQ(u"000"_s, motore.progresso.etichette.value(u"LblPag"_s));
+    EXPECT_TRUE(motore.progresso.visibili.value(u"LblPrePag"_s));
 }
 
 TEST_F(ZornaAvvio, EachInvoiceAsksThePrinterForTheWindowsCopies)

@@ -1,54 +1,12 @@
 #include "ZornaRunFixture.h"
 #include "support/FakeSistemaStampanti.h"
-#include "updates/AggiornamentiFattura.h"
+#include "support/RegistrazioniProva.h"
 
 #include <QDir>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-/// Records the posting calls and answers with the errors scripted.
-class RegistrazioniProva final : public AggiornamentiFattura
-{
-public:
-    RegistrazioniProva() { AggiornamentiFattura::installa(this); }
-    ~RegistrazioniProva() override { AggiornamentiFattura::ripristina(); }
-    int BloccaMovBolleFattura(qint16, qint32, QString &, bool, GestRecordset &, QString &, qint32 &,
-                              QString &, bool, const QString &) override
-    {
-        return 0;
-    }
-    void AggiornaFattura(GestRecordset &, QString &, QString &, QString &, const QString &,
-                         const QString &, qint32 &piNumErrori, QString &psErrori, bool, bool, bool,
-                         const QString &, const QString &, const QString &, const QString &,
-                         const QString &, const QString &, bool, const QString &psTabTesta) override
-    {
-        chiamate.append(u"AggiornaFattura("_s + psTabTesta + u")"_s);
-        piNumErrori = errori;
-        psErrori = testo;
-    }
-    void CreaProvvigioni(GestRecordset &, QString &, const QString &, const QString &,
-                         const QString &, qint32 &plNumErrori, QString &psErrori) override
-    {
-        chiamate.append(u"CreaProvvigioni"_s);
-        plNumErrori = 0;
-        psErrori.clear();
-    }
-    void RilasciaMovFattura(GestRecordset &, QString &, QString &, const QString &, bool &,
-                            const QString &, const QString &, qint32 &plNumErrori,
-                            QString &psErrori) override
-    {
-        chiamate.append(u"RilasciaMovFattura"_s);
-        plNumErrori = 0;
-        psErrori.clear();
-    }
-    QString AvvisoRegistrazione() const override { return QString(); }
-
-    QStringList chiamate;
-    qint32 errori = 0;
-    QString testo;
-};
 
 class ZornaFine : public ZornaAvvio
 {
@@ -70,7 +28,7 @@ protected:
         return s;
     }
 
-    RegistrazioniProva registrazioni;
+    sc_test::RegistrazioniProva registrazioni;
 };
 
 TEST_F(ZornaFine, UpdatesAfterAFinalPrint)

@@ -8,6 +8,7 @@
 #include "suite/db/GestRecordset.h"
 #include "support/AnagraficheFattura.h"
 #include "support/ConProgramma.h"
+#include "support/FakeFinestreStampa.h"
 #include "support/FakeMotoreModuli.h"
 #include "support/FakeOpzioniStampa.h"
 #include "support/LavoroStampaRegistra.h"
@@ -58,6 +59,8 @@ public:
     using Zorna::NomePdfFattura;
     using Zorna::UltNumPreStampa;
 
+    QString msRsSelezioneProva() const { return msRsSelezione; }
+
     /// Opens the selection on one invoice and its header query, as the run has them.
     void apri(int numRif)
     {
@@ -84,6 +87,8 @@ public:
     }
 
     QStringList registro;
+    FakeProgressoStampa progresso;
+    FakeAnteprimaStampa anteprima;
     QList<std::shared_ptr<LavoroStampaRegistra>> lavori;
     std::shared_ptr<FakeMotoreModuli> moduli; ///< kept after the run releases it
     QHash<QString, Variant> risposte;
@@ -106,7 +111,12 @@ public:
         moduli->risposte = risposte;
         return moduli;
     }
-    void InizializzaLavoro() override { registro << QStringLiteral("Lavoro"); }
+    void InizializzaLavoro() override
+    {
+        registro << QStringLiteral("Lavoro");
+        mgStampa->FormProgresso(&progresso);
+        mgStampa->FormAnteprima(&anteprima);
+    }
     void ParametriLavoro(int piModo) override
     {
         registro << QStringLiteral("Parametri %1").arg(piModo);
