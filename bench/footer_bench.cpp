@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -201,15 +202,21 @@ void BM_QuerySenzaSpese(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CalcPiedeFat)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TreQuery)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QuerySenzaSpese)->Unit(benchmark::kMicrosecond);
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // The data layer logs every statement at debug level: not part of what is measured.
     QLoggingCategory::setFilterRules(u"sc.*.debug=false"_s);
+    // SC_BENCH_ITERAZIONI=n runs each case exactly n times, so that an instruction count
+    // (valgrind's callgrind) divides by a known number of runs.
+    const int iterazioni = qEnvironmentVariableIntValue("SC_BENCH_ITERAZIONI");
+    for (const auto &[nome, caso] :
+         {std::pair{"BM_CalcPiedeFat", &BM_CalcPiedeFat}, std::pair{"BM_TreQuery", &BM_TreQuery},
+          std::pair{"BM_QuerySenzaSpese", &BM_QuerySenzaSpese}}) {
+        auto *b = benchmark::RegisterBenchmark(nome, caso)->Unit(benchmark::kMicrosecond);
+        if (iterazioni > 0)
+            b->Iterations(iterazioni);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -72,7 +72,9 @@ public:
     /// obStaAtt and the program-wide run flag are set for the whole run and cleared on every
     /// exit. An error after the option reads ends the run through its error list; one during
     /// them rises to the caller.
-    void AvviaStampa();
+    virtual void AvviaStampa();
+    /// Whether the last run completed a document.
+    bool DocScritto() const { return mbDocScritto; }
 
     // --- Progressive, file names and attachments of the current invoice --------------------
     /// The year character of the transmission progressive: "0" before 2014, "0" to "9" for

@@ -67,19 +67,7 @@ void ScaFat::CausaleDocXml()
 
         const QString gruppo = testa(u"PianoConti.Cointest"_s);
         if (mbCointestCausale && !vuoto(gruppo)) {
-            const UtilGenerali &u = UtilGenerali::istanza();
-            Consultazione q(
-                gestoreDb(), chiaveDbAzienda(),
-                u"SELECT PdcCointTest.Descrizione, PdcCointDett.*"_s
-                    + u", PianoConti.RagSoc, PianoConti.Descrizione, PianoConti.CodFisc"_s
-                    + u", PianoConti.Indirizzo, PianoConti.Localita, PianoConti.CAP"_s
-                    + u", PianoConti.Pr, PianoConti.Stato, PianoConti.PartIva"_s
-                    + u" FROM (PdcCointTest INNER JOIN PdcCointDett"_s
-                    + u" ON PdcCointTest.Cointest = PdcCointDett.Cointest)"_s
-                    + u" INNER JOIN PianoConti"_s + u" ON PdcCointDett.Conto = PianoConti.Conto"_s
-                    + u" AND PdcCointDett.Mastro = PianoConti.Mastro"_s
-                    + u" AND PdcCointDett.Gruppo = PianoConti.Gruppo"_s
-                    + u" WHERE PdcCointTest.Cointest = "_s + u.ValoreSql(Variant(gruppo), 8));
+            Consultazione q(gestoreDb(), chiaveDbAzienda(), sqlCointestatari(gruppo, false));
             QList<Cointestatario> cointestatari;
             qint32 zeri = 0;
             double somma = 0;

@@ -88,12 +88,9 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
                         CodiciDaNota(lunga, tipo, valore);
                 }
             }
-            if (livello) {
-                valore += u'#' + testo(u"FatLiv.Livello1"_s);
-                const QString livello2 = testo(u"FatLiv.Livello2"_s);
-                if (!vuoto(livello2) && livello2 != u"~ç~"_s)
-                    valore += u'#' + livello2;
-            }
+            if (livello)
+                valore = CodiceConLivelli(valore, testo(u"FatLiv.Livello1"_s),
+                                          testo(u"FatLiv.Livello2"_s), u'#');
             ScriviCampoXml(tipo, u"CodiceTipo"_s, 1, desc, 35);
             ScriviRigaXml(PrepCampoXml(valore, u"CodiceValore"_s, 1, desc, 35, 0, false, false,
                                        mbNoOltre126));
@@ -107,13 +104,10 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
         descrizione = testo(u"FatDett.Descrizione"_s).trimmed();
         if (descrizione.isEmpty())
             descrizione = testo(u"Articoli.Descrizione"_s).trimmed();
-        if (uguale(msGesTaglie, u"S"_s) && !uguale(msFENoStampaLivelli, u"S"_s)
-            && vuoto(msDescLivNotaSot)) {
-            if (!testo(u"FatLiv.Livello1"_s).isEmpty())
-                descrizione += u'-' + testo(u"DescLiv1"_s);
-            if (!testo(u"FatLiv.Livello2"_s).isEmpty())
-                descrizione += u'-' + testo(u"DescLiv2"_s);
-        }
+        descrizione =
+            ConDescLivelli(descrizione, msFENoStampaLivelli, msDescLivNotaSot,
+                           testo(u"FatLiv.Livello1"_s), testo(u"FatLiv.Livello2"_s),
+                           [&](int n) { return testo(u"DescLiv"_s + QString::number(n)); });
     } else {
         const auto aggiungi = [&](const QString &parte) {
             if (!parte.isEmpty())

@@ -13,47 +13,85 @@
 using namespace Qt::Literals::StringLiterals;
 using piede::valuta;
 
-/// The field names of the lines query, built once per run: the lookups of the recordset are
-/// quickest with the same texts row after row.
+/// The fields of the lines query, resolved to their positions once per query: the lines read
+/// fifteen fields each. A field the query lacks is read by name, which gives the recordset's
+/// error with that name.
 struct scCalcPiedeFat::CampiRiga
 {
-    CampiRiga(const QString &d, const QString &l)
-        : soggRitAcc(d + u".SoggRitAcc"_s)
-        , omaggio(d + u".Omaggio"_s)
-        , iva(d + u".Iva"_s)
-        , flScontoPag(d + u".FlScontoPag"_s)
-        , qta(d + u".qta"_s)
-        , valTotale(d + u".ValTotale"_s)
-        , valUnitario(d + u".ValUnitario"_s)
-        , livello1(l + u".Livello1"_s)
-        , valTotaleLiv(l + u".ValTotale"_s)
-        , valUnitarioLiv(l + u".ValUnitario"_s)
+    struct Campo
+    {
+        QString nome;
+        int indice = -1;
+    };
+
+    CampiRiga(const GestRecordset &rs, const QString &k, const QString &d, const QString &l)
+        : m_rs(rs)
+        , m_k(k)
+        , tipoRiga(campo(u"TipoRiga"_s))
+        , conto(campo(u"Conto"_s))
+        , centroDiCosto(campo(u"CentroDiCosto"_s))
+        , compGiornMens(campo(u"CompGiornMens"_s))
+        , dataCompDa(campo(u"DataCompDa"_s))
+        , dataCompA(campo(u"DataCompA"_s))
+        , beneUsato(campo(u"BeneUsato"_s))
+        , aliquota(campo(u"TabIva.Aliquota"_s))
+        , tipoIva(campo(u"TabIva.TipoIva"_s))
+        , descrizioneBreve(campo(u"TabIva.DescrizioneBreve"_s))
+        , descrizione(campo(u"TabIva.Descrizione"_s))
+        , descrMemo(campo(u"TabIva.DescrMemo"_s))
+        , applBolloEse(campo(u"TabIva.ApplBolloEse"_s))
+        , artCauzione(campo(u"ArtCauzione"_s))
+        , scontoTot(campo(u"Scontotot"_s))
+        , soggRitAcc(campo(d + u".SoggRitAcc"_s))
+        , omaggio(campo(d + u".Omaggio"_s))
+        , iva(campo(d + u".Iva"_s))
+        , flScontoPag(campo(d + u".FlScontoPag"_s))
+        , qta(campo(d + u".qta"_s))
+        , valTotale(campo(d + u".ValTotale"_s))
+        , valUnitario(campo(d + u".ValUnitario"_s))
+        , livello1(campo(l + u".Livello1"_s))
+        , valTotaleLiv(campo(l + u".ValTotale"_s))
+        , valUnitarioLiv(campo(l + u".ValUnitario"_s))
     {}
-    const QString tipoRiga = u"TipoRiga"_s;
-    const QString conto = u"Conto"_s;
-    const QString centroDiCosto = u"CentroDiCosto"_s;
-    const QString compGiornMens = u"CompGiornMens"_s;
-    const QString dataCompDa = u"DataCompDa"_s;
-    const QString dataCompA = u"DataCompA"_s;
-    const QString beneUsato = u"BeneUsato"_s;
-    const QString aliquota = u"TabIva.Aliquota"_s;
-    const QString tipoIva = u"TabIva.TipoIva"_s;
-    const QString descrizioneBreve = u"TabIva.DescrizioneBreve"_s;
-    const QString descrizione = u"TabIva.Descrizione"_s;
-    const QString descrMemo = u"TabIva.DescrMemo"_s;
-    const QString applBolloEse = u"TabIva.ApplBolloEse"_s;
-    const QString artCauzione = u"ArtCauzione"_s;
-    const QString scontoTot = u"Scontotot"_s;
-    const QString soggRitAcc;
-    const QString omaggio;
-    const QString iva;
-    const QString flScontoPag;
-    const QString qta;
-    const QString valTotale;
-    const QString valUnitario;
-    const QString livello1;
-    const QString valTotaleLiv;
-    const QString valUnitarioLiv;
+
+    /// The field on the current line.
+    Variant leggi(const Campo &c, int tipo = 0) const
+    {
+        return c.indice >= 0 ? m_rs.ValoreIndice(m_k, c.indice, tipo)
+                             : m_rs.Valore(m_k, c.nome, tipo);
+    }
+
+private:
+    Campo campo(const QString &nome) const { return Campo{nome, m_rs.IndiceCampo(m_k, nome)}; }
+    const GestRecordset &m_rs;
+    const QString &m_k;
+
+public:
+    const Campo tipoRiga;
+    const Campo conto;
+    const Campo centroDiCosto;
+    const Campo compGiornMens;
+    const Campo dataCompDa;
+    const Campo dataCompA;
+    const Campo beneUsato;
+    const Campo aliquota;
+    const Campo tipoIva;
+    const Campo descrizioneBreve;
+    const Campo descrizione;
+    const Campo descrMemo;
+    const Campo applBolloEse;
+    const Campo artCauzione;
+    const Campo scontoTot;
+    const Campo soggRitAcc;
+    const Campo omaggio;
+    const Campo iva;
+    const Campo flScontoPag;
+    const Campo qta;
+    const Campo valTotale;
+    const Campo valUnitario;
+    const Campo livello1;
+    const Campo valTotaleLiv;
+    const Campo valUnitarioLiv;
 };
 
 bool scCalcPiedeFat::leggiDettagli(bool pbCalcRitAcc)
@@ -69,7 +107,7 @@ bool scCalcPiedeFat::leggiDettagli(bool pbCalcRitAcc)
         return false;
     }
     oiNumSconti = 0;
-    const CampiRiga campi(osTabDett, osTabLiv);
+    const CampiRiga campi(rs, msKeyDett, osTabDett, osTabLiv);
     const bool livelli = mbGesTaglie && !UtilGenerali::istanza().Vuoto(osTabLiv, 8);
     for (; !rs.FineRecord(msKeyDett); rs.Successivo(msKeyDett))
         accumulaRiga(campi, livelli, pbCalcRitAcc);
@@ -88,56 +126,54 @@ bool scCalcPiedeFat::leggiDettagli(bool pbCalcRitAcc)
 void scCalcPiedeFat::accumulaRiga(const CampiRiga &campi, bool livelli, bool pbCalcRitAcc)
 {
     const UtilGenerali &util = UtilGenerali::istanza();
-    GestRecordset &rs = *mgRecordset;
-    const QString &k = msKeyDett;
-    const QString tipoRiga = rs.Valore(k, campi.tipoRiga).toText();
-    const QString soggRitAcc = rs.Valore(k, campi.soggRitAcc).toText();
+    const QString tipoRiga = campi.leggi(campi.tipoRiga).toText();
+    const QString soggRitAcc = campi.leggi(campi.soggRitAcc).toText();
     if (!(uguale(tipoRiga, u"A"_s) || uguale(tipoRiga, u"M"_s))
         || !(uguale(soggRitAcc, u"S"_s) || !pbCalcRitAcc))
         return;
 
-    const QString omaggio = rs.Valore(k, campi.omaggio).toText();
+    const QString omaggio = campi.leggi(campi.omaggio).toText();
     if (uguale(omaggio, u"I"_s))
         obOmaSIvaPres = true;
     else if (uguale(omaggio, u"S"_s))
         obOmaTotPres = true;
 
-    QString conto = rs.Valore(k, campi.conto).toText();
+    QString conto = campi.leggi(campi.conto).toText();
     if (conto.isEmpty())
         conto = m_run.sContoVenDef;
-    const QString centroDiCosto = rs.Valore(k, campi.centroDiCosto).toText();
-    const Variant compGiornMens = rs.Valore(k, campi.compGiornMens);
-    const Variant dataCompDa = rs.Valore(k, campi.dataCompDa);
+    const QString centroDiCosto = campi.leggi(campi.centroDiCosto).toText();
+    const Variant compGiornMens = campi.leggi(campi.compGiornMens);
+    const Variant dataCompDa = campi.leggi(campi.dataCompDa);
     QString competenza;
     if (!util.Vuoto(compGiornMens, 8) && !util.Vuoto(dataCompDa, 7)) {
         competenza = compGiornMens.toText() + vb::Format(dataCompDa.toDate(), u"dd/mm/yyyy"_s)
-                     + vb::Format(rs.Valore(k, campi.dataCompA).toDate(), u"dd/mm/yyyy"_s);
+                     + vb::Format(campi.leggi(campi.dataCompA).toDate(), u"dd/mm/yyyy"_s);
     }
-    QString chiave = rs.Valore(k, campi.iva).toText();
-    const Variant beneUsato = rs.Valore(k, campi.beneUsato);
+    QString chiave = campi.leggi(campi.iva).toText();
+    const Variant beneUsato = campi.leggi(campi.beneUsato);
     if (!util.Vuoto(beneUsato, 8) && uguale(msRegimeMargine, u"S"_s))
         chiave += u"~§"_s + beneUsato.toText();
-    const bool rigaLivello = livelli && !rs.Valore(k, campi.livello1).toText().isEmpty();
+    const bool rigaLivello = livelli && !campi.leggi(campi.livello1).toText().isEmpty();
     const Currency valore =
-        util.Arrotonda(rs.Valore(k, rigaLivello ? campi.valTotaleLiv : campi.valTotale, 5), u"A"_s,
+        util.Arrotonda(campi.leggi(rigaLivello ? campi.valTotaleLiv : campi.valTotale, 5), u"A"_s,
                        1, -m_run.iNumDec)
             .toCurrency();
     const bool perSconto = odScontoPag != Currency()
-                           && uguale(rs.Valore(k, campi.flScontoPag).toText(), u"S"_s)
+                           && uguale(campi.leggi(campi.flScontoPag).toText(), u"S"_s)
                            && !mbScoPagSuDett;
 
     if (!ogIve.obEsiste(chiave)) {
         // Only the first line of each VAT line needs its rate and kind.
-        const Currency aliquota = rs.Valore(k, campi.aliquota).toCurrency();
-        const QString tipoIva = rs.Valore(k, campi.tipoIva).toText();
+        const Currency aliquota = campi.leggi(campi.aliquota).toCurrency();
+        const QString tipoIva = campi.leggi(campi.tipoIva).toText();
         ogIve.AddIva(chiave);
-        ogIve.osDescrizione(chiave, rs.Valore(k, campi.descrizioneBreve).toText());
-        ogIve.osDescrLunga(chiave, rs.Valore(k, campi.descrizione).toText());
-        ogIve.osDescrMemo(chiave, rs.Valore(k, campi.descrMemo).toText());
+        ogIve.osDescrizione(chiave, campi.leggi(campi.descrizioneBreve).toText());
+        ogIve.osDescrLunga(chiave, campi.leggi(campi.descrizione).toText());
+        ogIve.osDescrMemo(chiave, campi.leggi(campi.descrMemo).toText());
         ogIve.osTipoIva(chiave, tipoIva);
         ogIve.odAliquota(chiave, aliquota);
         ogIve.obIvaEsente(chiave, piede::tipoEsente(tipoIva));
-        ogIve.osApplBolloEse(chiave, rs.Valore(k, campi.applBolloEse).toText());
+        ogIve.osApplBolloEse(chiave, campi.leggi(campi.applBolloEse).toText());
     }
     scIva &iva = ogIve.ogIva(chiave);
     const ContoIva contoIva = preparaConto(iva, conto, centroDiCosto, competenza);
@@ -155,14 +191,14 @@ void scCalcPiedeFat::accumulaRiga(const CampiRiga &campi, bool livelli, bool pbC
     if (!uguale(omaggio, u"N"_s))
         return;
     // Deposit containers handled apart are no goods.
-    if (uguale(rs.Valore(k, campi.artCauzione).toText(), u"S"_s) && m_run.bGestVuotiCauz)
+    if (uguale(campi.leggi(campi.artCauzione).toText(), u"S"_s) && m_run.bGestVuotiCauz)
         return;
     aggiungi(&ImportiRiepIva::odMerce);
 
     const Currency prezzo =
-        rs.Valore(k, rigaLivello ? campi.valUnitarioLiv : campi.valUnitario, 5).toCurrency();
-    const Variant qta = rs.Valore(k, campi.qta);
-    accumulaGradini(iva, prezzo, qta, rs.Valore(k, campi.scontoTot));
+        campi.leggi(rigaLivello ? campi.valUnitarioLiv : campi.valUnitario, 5).toCurrency();
+    const Variant qta = campi.leggi(campi.qta);
+    accumulaGradini(iva, prezzo, qta, campi.leggi(campi.scontoTot));
 }
 
 void scCalcPiedeFat::accumulaGradini(scIva &iva, Currency prezzo, const Variant &qta,

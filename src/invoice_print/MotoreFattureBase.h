@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -158,6 +159,11 @@ public:
     void AccodaErroriCalcolo(qint32 piNumErrori, const QString &psErrori);
     /// Empties the list and its counters (start of a run).
     void AzzeraErrori();
+
+    /// The sections of one key in a template: each stretch between "§" key "§" and "§/" key
+    /// "§" (any letter case) keeps its text (pbTieni) or loses it; the markers always go.
+    /// Sections of other keys stay as written (MotoreFattureBase_testi.cpp).
+    static QString ElabStringa(const QString &psTesto, const QString &psChiave, bool pbTieni);
 
 protected:
     explicit MotoreFattureBase(const RegoleMotore &regole);
@@ -322,6 +328,9 @@ protected:
     static QString sqlColonneCliente();
     static QString sqlColonneIndirizzi();
     QString sqlAnagStorico() const;
+    /// The co-holders of the customer's group psGruppo with their accounts, in the order of
+    /// their key; pbNomi adds the second name line, surname, first name and legal form.
+    static QString sqlCointestatari(const QString &psGruppo, bool pbNomi);
     /// A join on a code of the header: " LEFT JOIN <tabella> ON <header>.<campo> = <chiave>)".
     struct JoinTesta
     {
@@ -340,6 +349,20 @@ protected:
     /// " Where T.Anno =  <year> And T.NumRif =  <number>" of the selection's current row.
     QString sqlDoveFattura(const QString &tabella) const;
     bool gestioneTaglie() const;
+    /// The article code of a level row: the code, psSep and the first level code, then psSep
+    /// and the second unless it is empty or the null marker "~ç~"; the bare code when the
+    /// first level code is empty (MotoreFattureBase_livelli.cpp).
+    static QString CodiceConLivelli(const QString &psCodice, const QString &psLivello1,
+                                    const QString &psLivello2, QChar psSep);
+    /// A description with the level descriptions appended ("-" and descLiv(1) when the row has
+    /// a first level code, "-" and descLiv(2) when it has a second) when levels are managed
+    /// (msGesTaglie "S": only then does the line query carry DescLiv1 and DescLiv2), not left
+    /// out of print (psNoStampaLivelli not "S") and not printed on a line of their own
+    /// (psDescLivNotaSot empty); else the description unchanged.
+    QString ConDescLivelli(const QString &psTesto, const QString &psNoStampaLivelli,
+                           const QString &psDescLivNotaSot, const QString &psLivello1,
+                           const QString &psLivello2,
+                           const std::function<QString(int)> &descLiv) const;
     void PrepSqlLotti(QString &psSql) const;
 
     /// A column list of a personal parameter (",T.F, T.*"), as it may enter a query: only

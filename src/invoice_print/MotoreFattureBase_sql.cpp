@@ -152,3 +152,26 @@ bool MotoreFattureBase::gestioneTaglie() const
 {
     return msGesTaglie.compare(u"S"_s, Qt::CaseInsensitive) == 0;
 }
+
+QString MotoreFattureBase::sqlCointestatari(const QString &psGruppo, bool pbNomi)
+{
+    // Ordered by the key, so that every backend lists the co-holders, and keeps the first
+    // twenty of them, alike.
+    return u"SELECT PdcCointTest.Descrizione, PdcCointDett.*"_s
+           + (pbNomi ? u", PianoConti.RagSoc, PianoConti.RagSoc2, PianoConti.Descrizione, "
+                       "PianoConti.CodFisc"_s
+                     : u", PianoConti.RagSoc, PianoConti.Descrizione, PianoConti.CodFisc"_s)
+           + u", PianoConti.Indirizzo, PianoConti.Localita, PianoConti.CAP"_s
+             u", PianoConti.Pr, PianoConti.Stato, PianoConti.PartIva"_s
+           + (pbNomi ? u", PianoConti.Cognome, PianoConti.Nome, PianoConti.StatoGiurid"_s
+                     : QString())
+           + u" FROM (PdcCointTest INNER JOIN PdcCointDett"_s
+             u" ON PdcCointTest.Cointest = PdcCointDett.Cointest)"_s
+             u" INNER JOIN PianoConti"_s
+             u" ON PdcCointDett.Conto = PianoConti.Conto"_s
+             u" AND PdcCointDett.Mastro = PianoConti.Mastro"_s
+             u" AND PdcCointDett.Gruppo = PianoConti.Gruppo"_s
+             u" WHERE PdcCointTest.Cointest = "_s
+           + UtilGenerali::istanza().ValoreSql(Variant(psGruppo), 8)
+           + u" ORDER BY PdcCointDett.Gruppo, PdcCointDett.Mastro, PdcCointDett.Conto"_s;
+}

@@ -9,13 +9,16 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class CollVett;
 class EventiMotoreModuli;
 class EventiValutaEspressione;
 class LavoroStampa;
 class ValutaEspressione;
+class scIva;
 struct Argomenti;
 
 /// The print engine of the "Stampa Fatture" run. The window creates one when it loads, sets its
@@ -116,12 +119,14 @@ protected:
     /// the run's list. Anything else raised leaves it at once, the values written so far kept.
     void ElabCampiTesta();
     // The groups, in the loader's order. Each writes its own names on every copy, so nothing of
-    // an earlier invoice stays. Those of the customer and co-holders
-    // (Zorna_testa_cliente.cpp) write nothing yet: they are filled by their own work.
+    // an earlier invoice stays.
     /// Prefix, number (also simulated in a pre-print), self-billing mark, declaration of
     /// intent, prices-include-VAT flag, suspended-VAT or split-payment message.
     virtual void ElabTestaDocumento();
-    /// Customer code, customer and address blocks, legal form and names.
+    /// T_CodCli; the customer, destination, current registry, administrative and shipping
+    /// address blocks by the options msIndAmmSep, mbIndSpedInv, mbIndSpedNoStesso and
+    /// msStessoDest; T_MancaSped, T_SpedCompleto; legal form, surname and first name
+    /// (Zorna_testa_cliente.cpp).
     virtual void ElabTestaCliente();
     /// Carrier, terms of delivery, goods appearance, transport and its reason.
     virtual void ElabTestaVettore();
@@ -129,7 +134,10 @@ protected:
     virtual void ElabTestaNoteFE();
     /// The footer calculation of the invoice, its errors into the run's list.
     virtual void CalcolaPiedeTesta();
-    /// Co-holders, their texts and template sections.
+    /// The co-holders of the customer's group (twenty slots), their shares and their parts of
+    /// the footer's document total, the customer's rest, T_CointTipo, T_CointNum and the
+    /// listing T_CointDetStr (Zorna_testa_cointestatari.cpp). Entries for the invoice (copy 1):
+    /// a share not set, more than twenty co-holders, shares above 100.
     virtual void ElabTestaCointestatari();
     /// Litres and deposits reset (every slot an earlier copy wrote, also beyond 20), the footer
     /// totals with the two variants without stamp duty, the goods totals after each discount
@@ -152,6 +160,17 @@ protected:
     virtual void ElabTestaIvaPerCassa();
     /// Adds the footer calculation's errors to the run's list and to both its counters.
     void AccodaErroriPiede();
+    // Helpers of the customer and co-holder groups.
+    /// One holder block of the listing template repeated for every holder (the customer first),
+    /// its sections "MUL" (last holder) and "M-UL" (the others) kept or removed and its
+    /// placeholders filled in.
+    QString CointStrCompDati(const QString &psBlocco);
+    /// Surname and first name of an account; campo reads its registry column by plain name
+    /// ("RagSoc"). Cognome and Nome when both are set; else, for a natural person ("F"), the
+    /// name and second line, split by DividiCodice when one is empty or the two joined hold
+    /// "_" or "-"; else two empty texts.
+    static std::pair<QString, QString>
+    CognomeNome(const std::function<QString(const QString &)> &campo);
 
     // Helpers of the footer groups (Zorna_totali.cpp, Zorna_scadenze.cpp, Zorna_copie.cpp).
     /// The withholding description from a template: "§PercRit§" and "§PercSuImpon§" (up to three
@@ -161,6 +180,58 @@ protected:
                             double pdRitAcc, double pdTotImpRitAcc) const;
     QString StaIvaPerCassaCorpo = QStringLiteral("N"); ///< "S": the invoice is under VAT for cash
     QString TestoIvaPerCassa; ///< its legend, "" when not under VAT for cash
+
+    // --- Values of a body line (Zorna_corpo.cpp, Zorna_corpo_det.cpp) -----------------------
+    // Each composer fills CampiCorpo with the "C_" and "L_" values of the line the copy
+    // printer is about to print; errors rise to the copy printer.
+    /// Empties CampiCorpo, writes the values common to every kind and composes the kind
+    /// TipoRigaCorpo: withholding (22), co-holders (24), discount steps (25, 26) and
+    /// per-attribute totals (27) here, the others through their composer.
+    void ElabCampiCorpo();
+    /// Values of a discount step (kinds 25, 26): the caption followed by the step before
+    /// IndiceSconto, that step, and the amount, also as text in the currency's mask.
+    void ElabCampiCorpoSconto(const QString &psDicitura, double pdImporto);
+    /// Article, description, note, long-description, fixed-note, pre-print marker and numbered
+    /// section lines (kinds 0, 1, 2, 3, 6, 7, 99) from the current line of msRsDettaglio.
+    void ElabCampiCorpoDet();
+    /// Expense lines (kinds 4, 23) from the current row of msRsSpese and the footer: the
+    /// amount discounted by the payment discount, from the footer's store for "P" and "S"
+    /// expenses, the pension fund's amounts (Zorna_corpo_altre.cpp, as the five below).
+    void ElabCampiCorpoSpese();
+    /// Payment discount (kind 5): the summary line while mbTitoloScoPag, else the line of the
+    /// VAT row IvaCorrente (error 91 when none is set).
+    void ElabCampiCorpoScoPag();
+    /// Free-goods total (kind 10).
+    void ElabCampiCorpoTotOmaggio();
+    /// End-of-body text lines (kinds 8, 11, 40, 41): TestoRigaCorpo as the description.
+    void ElabCampiCorpoFineCorpo();
+    /// Command lines: the info lines of "SS" 30 to 36 (kinds 20, 21, 12 to 16) with their
+    /// label and RigheFinali text, "TD" (17), the totals line (18) with mdTotParziale.
+    void ElabCampiCorpoComando();
+    /// A lot line (kind 30) from the current row of ChiaveLotti.
+    void ElabCampiCorpoLotto();
+    /// Prints the info lines of the slots 0, 1, 2 and 4 of RigheFinali that hold a text, in
+    /// the sections 30, 31, 32 and 34.
+    void StampaRigheFinali(bool &pbPagPiena);
+    /// Composes the current line and prints it in a body section; the count of calls that
+    /// produced a line.
+    virtual Variant StampaDettaglio(qint16 &piSezione, bool &pbPagPiena,
+                                    const QString &psFormatoRiga);
+    /// A field of the current row of one of the body line's recordsets (the line, header,
+    /// selection, expense, lot and translation rows); Empty when the recordset stands on no row
+    /// (the fixed notes print after the last line). An unknown field raises 3265.
+    virtual Variant valoreCorpo(const QString &chiave, const QString &campo) const;
+    /// True when the recordset under the key holds no row.
+    virtual bool vuotoCorpo(const QString &chiave) const;
+
+    // Inputs of the body line set by the copy printer.
+    qint16 IndiceNotaFissa = 1;    ///< fixed note 1 to 3 of a kind-6 line
+    QString TestoAttributo;        ///< attribute text of the article line, "" when none
+    bool LottoUnico = false;       ///< the article line has exactly one lot row (read by kind 2)
+    qint16 IndiceSconto = 0;       ///< discount step of kinds 25 and 26, 2 to oiNumSconti
+    QString TestoRigaCorpo;        ///< text of kinds 8, 11, 18, 40, 41
+    bool FlagScoPagSuDett = false; ///< the invoice's ScoPagSuDett is "S"
+    const scIva *IvaCorrente = nullptr; ///< VAT row of a per-rate payment-discount line
 
     /// The header query of the current invoice: its related master data.
     void PrepSqlTestata(QString &psSql);

@@ -15,14 +15,21 @@ QString sostituisci(const QString &testo, const QString &segnaposto, const QStri
 
 } // namespace
 
-QString TogliTrattiMarcati(QString testo, const QString &apertura, const QString &chiusura)
+QString ElaboraTratti(QString testo, const QString &apertura, const QString &chiusura, bool pbTieni)
 {
     for (;;) {
         const qsizetype inizio = testo.indexOf(apertura, 0, Qt::CaseInsensitive);
-        const qsizetype fine = testo.indexOf(chiusura, 0, Qt::CaseInsensitive);
-        if (inizio < 0 || fine < 0 || fine < inizio)
+        if (inizio < 0)
             return testo;
-        testo.remove(inizio, fine + chiusura.size() - inizio);
+        // The closing marker is the first of the whole text, not the first after the opening
+        // one: nested and unbalanced stretches keep the results the templates were written for.
+        const qsizetype fine = testo.indexOf(chiusura, 0, Qt::CaseInsensitive);
+        if (fine < inizio)
+            return testo;
+        const qsizetype dentro = inizio + apertura.size();
+        const QString contenuto =
+            pbTieni && fine > dentro ? testo.mid(dentro, fine - dentro) : QString();
+        testo.replace(inizio, fine + chiusura.size() - inizio, contenuto);
     }
 }
 

@@ -23,6 +23,17 @@ struct DatiTestoScadenza
 /// carry charges, the text between "§TrN§" and "§TrO§" only when they do not; the markers go.
 QString ComponiTestoScadenza(const QString &modello, const DatiTestoScadenza &dati);
 
+/// The marked stretches of a template: again and again, while the text holds the opening
+/// marker and, at or after it, the closing one (both the first of their kind, any letter case),
+/// the two markers go and the text between them stays (pbTieni) or goes with them. A closing
+/// marker before the first opening one ends the work, the rest of the text as written.
+QString ElaboraTratti(QString testo, const QString &apertura, const QString &chiusura,
+                      bool pbTieni);
+
 /// The text with every stretch from the first opening marker to the end of the first closing
 /// marker removed, again and again, while both are there in that order (any letter case).
-QString TogliTrattiMarcati(QString testo, const QString &apertura, const QString &chiusura);
+inline QString TogliTrattiMarcati(const QString &testo, const QString &apertura,
+                                  const QString &chiusura)
+{
+    return ElaboraTratti(testo, apertura, chiusura, false);
+}

@@ -1,6 +1,7 @@
 #include "ui_common/WidgetMessageService.h"
 
 #include "ui_common/frmMsgCom.h"
+#include "windows/FrmInpCambi.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -154,4 +155,9 @@ QStringList WidgetMessageService::filtriFile(const QString &filtro)
             filtri << descrizione + u" ("_s + modelli + u')';
     }
     return filtri;
+}
+
+RichiestaCambi WidgetMessageService::chiediCambi(const RichiestaCambi &richiesta)
+{
+    return FrmInpCambi::Mostra(richiesta);
 }

@@ -14,6 +14,8 @@ public:
     RispostaFile apriFile(const RichiestaFile &richiesta) override;
     RispostaFile salvaFile(const RichiestaFile &richiesta) override;
     RispostaFile scegliCartella(const RichiestaFile &richiesta) override;
+    /// The exchange-rate dialog FrmInpCambi.
+    RichiestaCambi chiediCambi(const RichiestaCambi &richiesta) override;
 
     /// A legacy file filter ("Testo|*.txt|Tutti|*.*") as the toolkit's name filters
     /// ("Testo (*.txt)", "Tutti (*.*)"); several patterns split by ";" become one filter.

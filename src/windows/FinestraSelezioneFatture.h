@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/Variant.h"
 #include "ui_common/FormContratto.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 
+class MotoreFattureBase;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -119,6 +121,56 @@ protected:
     /// A key released in the field Index: txt_KeyUp unless the window sees it first.
     virtual void tastoRilasciatoCampo(int Index, int KeyCode, int Shift);
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+    // The fields' handling both windows share (FinestraSelezioneFatture_campi.cpp).
+    /// The filter of the document types the window offers and decodes ("tipo='F'").
+    virtual QString filtroTipoDoc() const;
+    /// The party kind of txt(130): "3" customers ("C"), "2" suppliers ("F"), else "".
+    QString tipoConto() const;
+    /// Only F2 to F5 (key codes 113 to 116) without Shift open a field's look-up.
+    static bool tastoRicerca(qint16 KeyCode, qint16 Shift);
+    /// The look-up of a document-type field (its trimmed text kept in msTxtEntrata, a look-up
+    /// pending) or of an account field (only with a party kind in txt(130)); other fields none.
+    void ricercaIntervallo(int Index, qint16 KeyCode);
+    /// Entering a field: its text selected, the document type "from" kept in msTxtEntrata
+    /// unless a look-up of it is pending, an account in its editing form, the focus colour.
+    void entraCampo(int Index);
+    /// How a document-type field was left.
+    struct UscitaTipoDoc
+    {
+        Variant campi;         ///< the type's "Dovestampo" and "Modello", as a list
+        bool svuotato = false; ///< txt(10) emptied
+        bool cambiato = false; ///< txt(10) changed, beyond letter case and blanks
+    };
+    /// Leaving a document-type field: decoded with its fields; txt(10) changed is copied into
+    /// an empty txt(20), decoded there too; leaving txt(10) ends a pending look-up.
+    UscitaTipoDoc esceTipoDoc(int Index);
+    /// Leaving an account field: checked and decoded by the party kind, when there is one;
+    /// the account "from" is always copied into "to".
+    void esceConto(int Index);
+    /// Deletes the work list of the menu's user and of the program psProgramma.
+    static void cancellaElencoLavoro(const QString &psProgramma);
+
+    // Before a pre-print or a final print (FinestraSelezioneFatture_stampa.cpp).
+    /// The print-date check (ControllaDataStampaOk of controlloDataStampa.h) on the sales
+    /// registers of the prefix of the single work-list invoice, else of the prefix typed in
+    /// txt(90), else of all. An error is shown (MsgErrfrm) and answers false.
+    bool controllaDataStampa(const QString &psDataStampa, bool pbFatturaSingola,
+                             const QString &psPrefissoSingola);
+    /// The invoice header with its currency and its customer's account, the tables of the
+    /// exchange-rate query.
+    static const QString TabelleCambi;
+    /// The exchange rates of the selection: the engine's store emptied, then one entry per
+    /// currency outside the EU group ("Cee" not "S") among the invoices of psTabelle that the
+    /// run selects (psDove: the engine's selection with "(Monete.Cee<>'S')"): the description,
+    /// the rate the decode library knows at the print date with its date, or 0 and no date.
+    /// With any entry the exchange-rate dialog follows; its rates go into the store and its
+    /// "Aggiorna tutti i cambi" into obAggTuttiCambi. False, told to the user, when a rate is
+    /// still 0.
+    bool caricaCambi(MotoreFattureBase &motore, const QString &psTabelle, const QString &psDove);
+
+    QString msTxtEntrata;         ///< the document type "from" as entered, or before its look-up
+    bool mbRicercaAperta = false; ///< a look-up opened from a document-type field is pending
 
     // The class, category and zone ranges chosen in the dialog (class elements 1 to 5).
     QStringList msClasseAttrDa = QStringList(6);

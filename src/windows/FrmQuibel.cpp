@@ -171,14 +171,6 @@ void FrmQuibel::spunta(const QString &nome, bool valore)
     qobject_cast<QCheckBox *>(controllo(nome))->setChecked(valore);
 }
 
-void FrmQuibel::Form_Unload(qint16 &Cancel)
-{
-    Q_UNUSED(Cancel);
-    if (oiLoadOk() != 1)
-        return;
-    ChiusuraForm(this, true);
-}
-
 void FrmQuibel::MenuFrm()
 {
     AttivaMenu();
@@ -191,25 +183,6 @@ void FrmQuibel::PassaA()
     if (oiLoadOk() != 1)
         return;
     MenuProgramma().RegistraPassaA(u"Stampa Fattura"_s, u"frmQuibel"_s, osKeySec());
-}
-
-void FrmQuibel::txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift)
-{
-    // The look-ups of the fields come with their decoding; until then no key opens one.
-    Q_UNUSED(Index);
-    Q_UNUSED(KeyCode);
-    Q_UNUSED(Shift);
-}
-
-void FrmQuibel::txt_GotFocus(int Index)
-{
-    SelezionaTestoAttivo();
-    ColoreInEntrata(txtCampo(Index), false);
-}
-
-void FrmQuibel::txt_LostFocus(int Index)
-{
-    ColoreInUscita(txtCampo(Index), false);
 }
 
 void FrmQuibel::NumTestoAttuale()

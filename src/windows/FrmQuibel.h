@@ -30,9 +30,21 @@ public:
 
     void MenuFrm() override;
     void PassaA() override;
+    /// F2 to F5 without Shift: the look-up of a document type (of the variant), of an account
+    /// (of the party kind in txt(130)) or of an agent.
     void txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift) override;
+    void txt_GotFocus(int Index) override;
+    /// Leaving a field: decoding, the model of a document type, the accounts enabled by the
+    /// party kind, date and time checks, a zero rate in red.
+    void txt_LostFocus(int Index) override;
     /// "Attuale: " and the number of the current stored e-mail text.
     void NumTestoAttuale();
+    /// Whether the print date (as typed in txt(170)) may be used for a pre-print or a final
+    /// print: refuses a date after the working date or outside the usable accounting years
+    /// and, unless the user confirms, earlier than invoices already printed in the sales
+    /// registers of the prefix (the single work-list invoice's, else txt(90)'s, else all).
+    /// Every refusal shows its message.
+    bool ControllaDataStampaOk(const QString &psDataStampa);
     /// The current destination and model of the print options in labStaAttuale.
     void MostraStampanteAttuale();
 
@@ -55,8 +67,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(qint16 &Cancel) override;
-    void txt_GotFocus(int Index) override;
-    void txt_LostFocus(int Index) override;
+    /// The document types of the variant: accompanying ("S") or not ("N") invoices, else retail.
+    QString filtroTipoDoc() const override;
 
 private:
     friend struct FrmQuibelProva;
@@ -75,6 +87,14 @@ private:
     void caricaDaElenco();
     void leggiFatturaSingola();
     void caricaOrdineDettaglio();
+    /// Leaving txt(10): a document type with a model of its own imposes it on the print
+    /// options; emptied, or replaced by a type without one, the window's own models return.
+    void applicaModelloTipoDoc(const UscitaTipoDoc &tipo);
+    /// The window's own model options back, with the current printer shown.
+    void ripristinaModelli();
+    /// The rates of the selection's currencies outside the EU group, confirmed in the
+    /// exchange-rate dialog, into the print engine; false (told to the user) when a rate is 0.
+    bool CaricaCambi();
 
     std::unique_ptr<OpzioniStampa> m_moOpzSta;
     std::unique_ptr<Zorna> m_moZorna;
@@ -96,4 +116,5 @@ private:
     QString msDescEmailPri, msDescEmailAmm, msDescEmailComm, msDescEmailSped;
     QString msAggDataInvioEmail;
     QString msModelloTipoDoc;
+    int miTxtRitorno = 0; ///< the field whose text the next focus change selects
 };

@@ -64,7 +64,9 @@ void frmScaFat::creaControlli()
     // The print panel is never shown: its fields only hold values.
     pic[2]->setVisible(false);
 
-    creaPulsante(this, u"ComEstrai"_s, u"&Estrai"_s, 3300, 7140, 1755, 915);
+    QPushButton *estrai = creaPulsante(this, u"ComEstrai"_s, u"&Estrai"_s, 3300, 7140, 1755, 915);
+    connect(estrai, &QPushButton::clicked, this,
+            [this] { vb::guarded("ComEstrai_Click", [&] { ComEstrai_Click(); }); });
     QPushButton *esci = creaPulsante(this, u"ComEsci"_s, u"&Chiudi"_s, 5820, 7140, 2055, 915);
     connect(esci, &QPushButton::clicked, this,
             [this] { vb::guarded("ComEsci_Click", [&] { ComEsci_Click(); }); });

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 class ScaFat;
@@ -52,6 +54,11 @@ public:
     void ComEsci_Click();
     /// The hidden Command1: shows the due-date test window Form1 without waiting.
     void Command1_Click();
+    /// The extraction: refusals (a hub answer awaited, a run going on), checks of the ranges,
+    /// the years, the attachments and the print date, the confirmation, the engine's
+    /// properties and exchange rates, the run, and the hub request when the run marked
+    /// documents for immediate loading.
+    void ComEstrai_Click();
     /// Ctrl+Alt+Shift+X switches the message after the hub copy of a document (a "_" at the
     /// end of the caption while it is on).
     void Form_KeyUp(int &KeyCode, int &Shift);
@@ -79,10 +86,17 @@ private:
     void caricaDaElenco();
     void leggiFatturaSingola();
     void mancanoCredenziali();
-    void decodificaTipoDoc(int Index);
     void impostaAllegati(const QString &valore);
-    /// The party kind of txt(130): "3" customers, "2" suppliers, "" both.
-    QString tipoConto() const;
+    /// The rates of the selection's non-EU currencies, confirmed in the exchange-rate dialog;
+    /// false (told to the user) when a rate is still 0.
+    bool CaricaCambi();
+    /// Every attachment line of txt(310) names a regular file; else the first wrong path is
+    /// shown and false comes back.
+    bool ControllaAllegati();
+    /// The index of the selected button of the group nome(0..2), piPrecedente when none.
+    int indiceOpzione(const QString &nome, int piPrecedente) const;
+    /// The pause before the hub request: an event-loop wait (a test may replace it).
+    void attendiPausaHub(qint32 plMillisecondi);
 
     std::unique_ptr<ScaFat> m_mgScaFat;
 
@@ -97,11 +111,8 @@ private:
     QString msFatElLink;
     QString msOperGiaTrasf;
     qint32 mlPausaHub = 2000;
+    std::function<void(qint32)> m_pausaHub; // the pause, when not the event-loop wait
     QHash<int, QString> msOraDef;
     std::array<QString, 1> msOrdStaDettBy;
     bool mbMsgXml = false;
-
-    // State of the handlers.
-    QString msTipoDocIngresso;
-    bool mbRicercaTipoDoc = false;
 };

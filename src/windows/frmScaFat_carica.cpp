@@ -256,16 +256,8 @@ void frmScaFat::Form_Unload(qint16 &Cancel)
             return;
         }
     }
-    if (mbSelDaFile) {
-        UtilGenerali &u = UtilGenerali::istanza();
-        const QString utente =
-            Programma().ogMenuClient ? Programma().ogMenuClient->Utente() : QString();
-        GestDatabase::globale().Esegui(Programma().sIdDbAzienda,
-                                       u"DELETE DocDaElab.*"_s + u" FROM DocDaElab"_s
-                                           + u" Where Utente = "_s + u.ValoreSql(Variant(utente), 8)
-                                           + u" AND Programma = "_s
-                                           + u.ValoreSql(Variant(mgScaFat().osProgramma), 8));
-    }
+    if (mbSelDaFile)
+        cancellaElencoLavoro(mgScaFat().osProgramma);
     m_mgScaFat.reset();
     ChiusuraForm(this, true);
 }

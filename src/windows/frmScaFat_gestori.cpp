@@ -1,14 +1,11 @@
 // The e-invoice window's field, option and key handlers and its already-transferred rule.
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
-#include "suite/menu/ListaValori.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
-#include "ui_common/casellaConto.h"
 #include "ui_common/controlliCampi.h"
-#include "ui_common/decodifica.h"
 #include "ui_common/impostaForm.h"
 #include "windows/Form1.h"
 #include "windows/frmScaFat.h"
@@ -16,26 +13,6 @@
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-/// The filter of the document types of invoices.
-QString filtroTipoDoc()
-{
-    return u"tipo="_s + UtilGenerali::istanza().ValoreSql(Variant(u"F"_s), 8);
-}
-
-} // namespace
-
-QString frmScaFat::tipoConto() const
-{
-    const QString tipo = testo(130);
-    if (uguale(tipo, u"C"_s))
-        return u"3"_s;
-    if (uguale(tipo, u"F"_s))
-        return u"2"_s;
-    return QString();
-}
 
 void frmScaFat::AbilGiaTrasf()
 {
@@ -55,40 +32,13 @@ void frmScaFat::AbilGiaTrasf()
 
 void frmScaFat::txt_GotFocus(int Index)
 {
-    SelezionaTestoAttivo();
-    if (Index == 10) {
-        if (!mbRicercaTipoDoc)
-            msTipoDocIngresso = testo(10).trimmed();
-    } else if (Index == 140 || Index == 150) {
-        FormattaContoInEntrata(txtCampo(Index));
-    }
-    ColoreInEntrata(txtCampo(Index), false);
+    entraCampo(Index);
 }
 
 void frmScaFat::txt_KeyUp(qint16 &Index, qint16 &KeyCode, qint16 &Shift)
 {
-    if (KeyCode < 113 || KeyCode > 116 || Shift != 0)
-        return;
-    bool scelto = false;
-    if (Index == 10 || Index == 20) {
-        mbRicercaTipoDoc = true;
-        msTipoDocIngresso = testo(Index).trimmed();
-        ApriHelpRicerca(u"FattDocumento"_s, txtCampo(Index), controllo(u"lab"_s, Index), KeyCode,
-                        std::nullopt, scelto, QString(), 0, filtroTipoDoc());
-    } else if (Index == 140 || Index == 150) {
-        const QString tipo = tipoConto();
-        if (tipo.isEmpty())
-            return;
-        ApriHelpRicerca(u"Conto"_s, txtCampo(Index), controllo(u"lab"_s, Index), KeyCode,
-                        Variant(tipo), scelto);
-    }
-}
-
-void frmScaFat::decodificaTipoDoc(int Index)
-{
-    Variant campi = creaLista({Variant(u"Dovestampo"_s), Variant(u"Modello"_s)});
-    DecodificaCodice(u"FattDocumento"_s, txtCampo(Index), controllo(u"lab"_s, Index), std::nullopt,
-                     true, 0, u""_s, &campi, filtroTipoDoc());
+    if (tastoRicerca(KeyCode, Shift))
+        ricercaIntervallo(Index, KeyCode);
 }
 
 void frmScaFat::txt_LostFocus(int Index)
@@ -96,19 +46,9 @@ void frmScaFat::txt_LostFocus(int Index)
     ColoreInUscita(txtCampo(Index), false);
     switch (Index) {
     case 10:
-    case 20: {
-        decodificaTipoDoc(Index);
-        if (Index == 10) {
-            const QString da = testo(10).trimmed();
-            const bool svuotato = !msTipoDocIngresso.isEmpty() && da.isEmpty();
-            if (!svuotato && !uguale(da, msTipoDocIngresso) && testo(20).trimmed().isEmpty()) {
-                impostaTesto(20, testo(10));
-                decodificaTipoDoc(20);
-            }
-            mbRicercaTipoDoc = false;
-        }
+    case 20:
+        esceTipoDoc(Index);
         break;
-    }
     case 30:
     case 40:
     case 70:
@@ -118,18 +58,9 @@ void frmScaFat::txt_LostFocus(int Index)
         ControllaData(txtCampo(Index), Variant(-2), 1);
         break;
     case 140:
-    case 150: {
-        const QString tipo = tipoConto();
-        if (!tipo.isEmpty()) {
-            QWidget *casella = txtCampo(Index);
-            QWidget *descrizione = controllo(u"lab"_s, Index);
-            ControllaContoInUscita(casella, descrizione, Variant(), qint16(tipo.toInt()));
-        }
-        // "Cliente da:" always sets "a:", whatever the party kind; its label stays.
-        if (Index == 140)
-            impostaTesto(150, testo(140));
+    case 150:
+        esceConto(Index);
         break;
-    }
     default:
         break;
     }

@@ -438,13 +438,7 @@ protected:
     ScaFatMagazzinoTest()
     {
         motore.oiTipoSta = 1;
-        tdb.inserisci("MagCausali", {{"MagCausale", u"VEN"_s},
-                                     {"TipoMov", u"N"_s},
-                                     {"CarScar", u"S"_s},
-                                     {"Prov", u"M"_s},
-                                     {"Dest", u"C"_s},
-                                     {"Segno", u"+"_s}});
-        tdb.esegui(u"UPDATE FattDocumenti SET MagCausale = 'VEN'"_s);
+        sc_test::inserisciCausaleVendita(tdb);
         tdb.inserisci("Articoli", {{"Articolo", u"VITE"_s}, {"ArtMag", u"S"_s}});
         daStampare(16, {{"MagazzProv", u"M1"_s}});
         tdb.esegui(u"UPDATE FatDett SET Articolo = 'VITE' WHERE NumRif = 16"_s);
@@ -493,5 +487,31 @@ TEST_F(ScaFatMagazzinoTest, ARefusedNumberedInvoiceGivesBackItsMovementAndLock)
                                "count(*) FROM LockGest)"_s));
     EXPECT_TRUE(log().endsWith(u" - Campi mancanti: Superata dimensione massima disponibile per "
                                "gli allegati (5242881)\r\n"_s))
+        << log().toStdString();
+}
+
+TEST_F(ScaFatMagazzinoTest, AFailedWriteInAFinalRunIsAnErrorOfTheInvoice)
+{
+    RegistrazioniProva registrazioni;
+    QDir().mkpath(uscita(u"IT01234567890_AA001.xht"_s));
+    motore.AvviaStampa();
+    EXPECT_EQ((QStringList{u"RilasciaMovFattura"_s}), registrazioni.chiamate);
+    EXPECT_EQ(1, motore.miNumErrCodice);
+    EXPECT_TRUE(
+        motore.msErrori.contains(u"Fattura n.rif 16 anno 2024: documento XML non scritto"_s))
+        << motore.msErrori.toStdString();
+    EXPECT_EQ(u"1||0"_s, valore(u"SELECT NumDoc || '|' || Stato || '|' || (SELECT count(*) FROM "
+                                "FatTestFE) FROM FatTest WHERE NumRif = 16"_s));
+    EXPECT_EQ(u"1"_s, valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s));
+}
+
+TEST_F(ScaFatMagazzinoTest, TheLogLineFollowsTheErrorCountersNotTheListText)
+{
+    // An error counted without a text of its own (as when the list is full) is still an error.
+    RegistrazioniProva registrazioni;
+    registrazioni.errori = 1;
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_TRUE(log().endsWith(u" - Errori: 1 (elenco degli errori già completo)\r\n"_s))
         << log().toStdString();
 }

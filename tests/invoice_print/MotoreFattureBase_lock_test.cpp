@@ -1,5 +1,6 @@
 #include "MotoreFixture.h"
 #include "runtime/VbError.h"
+#include "support/AnagraficheFattura.h"
 #include "updates/AggiornamentiFattura.h"
 #include "warehouse/MovimentiMagazzino.h"
 
@@ -294,13 +295,7 @@ TEST_F(NumeroLockTest, PickUpAndTransportAreFilledOnlyWhenEmptyAndInPairs)
 
 TEST_F(NumeroLockTest, AStockInvoiceReservesItsMovementUnderItsLock)
 {
-    tdb.inserisci("MagCausali", {{"MagCausale", u"VEN"_s},
-                                 {"TipoMov", u"N"_s},
-                                 {"CarScar", u"S"_s},
-                                 {"Prov", u"M"_s},
-                                 {"Dest", u"C"_s},
-                                 {"Segno", u"+"_s}});
-    tdb.esegui(u"UPDATE FattDocumenti SET MagCausale = 'VEN'"_s);
+    sc_test::inserisciCausaleVendita(tdb);
     tdb.esegui(u"UPDATE FatTest SET MagazzProv = 'M1' WHERE NumRif = 57"_s);
     tdb.inserisci("MovMagTes", {{"Anno", 2024}, {"NumReg", 4}});
     motore.mbMovMagazzino = true;

@@ -71,6 +71,17 @@ void inserisciRigaFattura(TestDb &db, int numRif, int riga, const QList<TestDb::
         db.inserisci("FatDetFE", uniti({{"Anno", 2024}, {"NumRif", numRif}, {"RigLiv", riga}}, fe));
 }
 
+void inserisciCausaleVendita(TestDb &db)
+{
+    db.inserisci("MagCausali", {{"MagCausale", u"VEN"_s},
+                                {"TipoMov", u"N"_s},
+                                {"CarScar", u"S"_s},
+                                {"Prov", u"M"_s},
+                                {"Dest", u"C"_s},
+                                {"Segno", u"+"_s}});
+    db.esegui(u"UPDATE FattDocumenti SET MagCausale = 'VEN'"_s);
+}
+
 QList<int> numeriFatture(GestRecordset &rs, const QString &chiave)
 {
     QList<int> numeri;

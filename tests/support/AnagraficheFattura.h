@@ -27,4 +27,8 @@ void inserisciRigaFattura(TestDb &db, int numRif, int riga, const QList<TestDb::
 /// row to its end.
 QList<int> numeriFatture(GestRecordset &rs, const QString &chiave);
 
+/// The sales causal "VEN" of the warehouse (an unloading to the customer), given to every
+/// document type, so that invoices move stock.
+void inserisciCausaleVendita(TestDb &db);
+
 } // namespace sc_test

@@ -30,6 +30,13 @@ FakeMessageService &FakeMessageService::rispondiFile(const RispostaFile &file)
     return *this;
 }
 
+FakeMessageService &FakeMessageService::rispondiCambi(const QList<double> &cambi,
+                                                      bool aggiornaTutti)
+{
+    m_cambi.enqueue({cambi, aggiornaTutti});
+    return *this;
+}
+
 QStringList FakeMessageService::testi() const
 {
     QStringList testi;
@@ -40,7 +47,7 @@ QStringList FakeMessageService::testi() const
 
 qsizetype FakeMessageService::risposteNonUsate() const
 {
-    return m_numeri.size() + m_testi.size() + m_file.size();
+    return m_numeri.size() + m_testi.size() + m_file.size() + m_cambi.size();
 }
 
 void FakeMessageService::azzera()
@@ -48,6 +55,7 @@ void FakeMessageService::azzera()
     m_numeri.clear();
     m_testi.clear();
     m_file.clear();
+    m_cambi.clear();
     m_messaggi.clear();
 }
 
@@ -108,6 +116,29 @@ RispostaFile FakeMessageService::salvaFile(const RichiestaFile &richiesta)
 RispostaFile FakeMessageService::scegliCartella(const RichiestaFile &richiesta)
 {
     return file("ScegliCartella", richiesta);
+}
+
+RichiestaCambi FakeMessageService::chiediCambi(const RichiestaCambi &richiesta)
+{
+    Messaggio m;
+    m.tipo = u"Cambi"_s;
+    m.titolo = u"Cambi"_s;
+    QStringList righe;
+    for (const RigaCambio &r : richiesta.righe)
+        righe << r.moneta + u' ' + r.descrizione + u' ' + r.data.toString(u"dd/MM/yyyy"_s) + u' '
+                     + QString::number(r.cambio);
+    m.testo = righe.join(u'\n');
+    m.cambi = richiesta;
+    RichiestaCambi risposta = richiesta;
+    if (!m_cambi.isEmpty()) {
+        const auto [cambi, tutti] = m_cambi.dequeue();
+        for (qsizetype i = 0; i < cambi.size() && i < risposta.righe.size(); ++i)
+            risposta.righe[i].cambio = cambi[i];
+        risposta.aggiornaTutti = tutti;
+    }
+    m.risposta = QString::number(risposta.aggiornaTutti);
+    m_messaggi << m;
+    return risposta;
 }
 
 RispostaFile FakeMessageService::file(const char *tipo, const RichiestaFile &richiesta)

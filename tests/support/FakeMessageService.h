@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 /// A message service that scripts the answers and records every message. It installs itself
 /// for its lifetime (the service installed before comes back afterwards).
 ///
@@ -29,6 +31,7 @@ public:
         QString risposta;         ///< the answer given, as text
         MsgComArgs args;          ///< msgCom: the call as made
         RichiestaFile richiesta;  ///< file dialogs: the set-up
+        RichiestaCambi cambi;     ///< exchange-rate dialog: the rows as asked
     };
 
     FakeMessageService();
@@ -38,6 +41,10 @@ public:
     FakeMessageService &rispondi(int risposta);
     FakeMessageService &rispondiTesto(const QString &testo);
     FakeMessageService &rispondiFile(const RispostaFile &file);
+    /// The next answer of the exchange-rate dialog: the rates of its rows in order (rows
+    /// beyond the list keep their proposed rate) and the check box. Without one the proposed
+    /// rates come back.
+    FakeMessageService &rispondiCambi(const QList<double> &cambi, bool aggiornaTutti = false);
 
     const QList<Messaggio> &messaggi() const { return m_messaggi; }
     /// The texts of every message, in order.
@@ -54,6 +61,8 @@ public:
     RispostaFile salvaFile(const RichiestaFile &richiesta) override;
     /// Answered from the same queue as the file dialogs.
     RispostaFile scegliCartella(const RichiestaFile &richiesta) override;
+    /// Recorded as "Cambi", its text one line "code description date rate" per row.
+    RichiestaCambi chiediCambi(const RichiestaCambi &richiesta) override;
 
 private:
     RispostaFile file(const char *tipo, const RichiestaFile &richiesta);
@@ -62,5 +71,6 @@ private:
     QQueue<int> m_numeri;
     QQueue<QString> m_testi;
     QQueue<RispostaFile> m_file;
+    QQueue<std::pair<QList<double>, bool>> m_cambi;
     QList<Messaggio> m_messaggi;
 };

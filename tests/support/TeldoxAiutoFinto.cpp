@@ -1,5 +1,7 @@
 #include "support/TeldoxAiutoFinto.h"
 
+#include "suite/menu/ListaValori.h"
+
 #include <QVariant>
 
 using namespace Qt::StringLiterals;
@@ -43,17 +45,27 @@ TeldoxAiutoFinto::Chiamata TeldoxAiutoFinto::chiamata(const QString &operazione,
 
 Variant TeldoxAiutoFinto::Decodifica(const QString &tabella, QObject *casella, QObject *etichetta,
                                      const std::optional<Variant> &tipoConto, const Variant &,
-                                     const Variant &, const Variant &, Variant &,
+                                     const Variant &, const Variant &, Variant &valore8,
                                      const QString &filtro)
 {
     const QString codice = casella->property("text").toString().trimmed();
     chiamate << chiamata(u"Decodifica"_s, tabella, codice, tipoConto, filtro);
+    const auto campi = [&](const QString &trovato) {
+        if (!eLista(valore8))
+            return;
+        ListaValori valori;
+        for (const Variant &nome : comeLista(valore8))
+            valori << campiCodice.value(trovato).value(nome.toText());
+        valore8 = creaLista(valori);
+    };
     for (auto it = codici.cbegin(); it != codici.cend(); ++it) {
         if (!codice.isEmpty() && it.key().compare(codice, Qt::CaseInsensitive) == 0) {
             etichetta->setProperty("text", it.value());
+            campi(it.key());
             return Variant(qint16(-1));
         }
     }
+    campi(QString());
     etichetta->setProperty("text", codice.isEmpty() ? QString() : u"** INESISTENTE **"_s);
     return Variant(qint16(0));
 }

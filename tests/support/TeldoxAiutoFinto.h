@@ -79,6 +79,9 @@ public:
                         const QString &filtro) override;
     /// Exchange rates by currency code: the rate and its date (none known: false, rate 0).
     QHash<QString, std::pair<double, vb::Date>> cambi;
+    /// The fields a decoding asks for (a list of names), by code and field name: a field not
+    /// listed, or a code not found, gives Empty.
+    QHash<QString, QHash<QString, Variant>> campiCodice;
     /// The value DecodificaDati gives back for the extra field, by code.
     QHash<QString, Variant> campiDati;
 

@@ -7,6 +7,7 @@
 #include "core/scMenuComandiClie.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/menu/MenuClientSocket.h"
+#include "support/TestDb.h"
 #include "support/testfiles.h"
 #include "ui_common/FinestreFixture.h"
 #include "ui_common/StatoFinestre.h"
@@ -36,7 +37,8 @@ protected:
         uscita = cartella.filePath(u"uscita"_s);
         QDir().mkpath(hub);
         const QByteArray ini = "[Menu]\nCartellaHub=" + hub.toUtf8()
-                               + "\nCartellaUscitaHub=" + uscita.toUtf8() + "\n[Valori]\n";
+                               + "\nCartellaUscitaHub=" + uscita.toUtf8()
+                               + "\n[Valori]\nNomeDBAzie=" + azienda.percorso().toUtf8() + "\n";
         ASSERT_TRUE(sc_test::writeBytes(cartella.filePath(u"menu.ini"_s), ini));
         scriviSegreti("[Segreti]\nFEHubLogin=rossi\nFEHubPwd=segreta\n");
         QString errore;
@@ -72,6 +74,7 @@ protected:
     QTemporaryDir cartella;
     QString hub;
     QString uscita;
+    sc_test::TestDb azienda; ///< the company database the stand-in reads
     MenuImpostazioni impostazioni;
     MenuServer server{impostazioni};
 };
@@ -154,6 +157,11 @@ TEST_F(ComandiMenuCollegamento, TheStandInsHubOutcomeIsShownToTheUser)
 {
     sc_test::writeBytes(QDir(hub).filePath(u"IT01_00001.hub"_s), "a");
     sc_test::writeBytes(QDir(hub).filePath(u"IT01_00002.hub"_s), "b");
+    for (int n : {1, 2})
+        azienda.inserisci("FatTestFE", {{"Anno", 2024},
+                                        {"NumRif", n},
+                                        {"FEHubInvio", u"A"_s},
+                                        {"FEFileXML", u"IT01_0000%1.hub"_s.arg(n)}});
     Programma().giAttesaHub = 1;
 
     MenuProgramma().InviaRichiesta(u"Tutti"_s, u"FEInvio-ScaFat-mario"_s);

@@ -24,6 +24,11 @@ struct FrmQuibelProva
     static QString msPreDocUnico(const FrmQuibel &f) { return f.msPreDocUnico; }
     static QStringList msOrdDett(const FrmQuibel &f) { return f.msOrdDett; }
     static QString msOraStandard(const FrmQuibel &f, int i) { return f.msOraStandard.value(i); }
+    static bool &mbStampaAvviata(FrmQuibel &f) { return f.mbStampaAvviata; }
+    static bool &mbDocUnico(FrmQuibel &f) { return f.mbDocUnico; }
+    static QString &msPreDocUnico(FrmQuibel &f) { return f.msPreDocUnico; }
+    static bool CaricaCambi(FrmQuibel &f) { return f.CaricaCambi(); }
+    static QString msModelloTipoDoc(const FrmQuibel &f) { return f.msModelloTipoDoc; }
 };
 
 /// The selection windows' program (company database, decode library, working date 31/05/2024,

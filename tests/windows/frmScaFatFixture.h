@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/PercorsiIni.h"
+#include "einvoice/ScaFat.h"
 #include "runtime/VbDate.h"
 #include "suite/db/GestDatabase.h"
 #include "support/TeldoxAiutoFinto.h"
@@ -16,6 +17,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 /// The window's private state as the tests read and set it.
 struct frmScaFatProva
 {
@@ -27,6 +31,15 @@ struct frmScaFatProva
     static QString &msOperGiaTrasf(frmScaFat &f) { return f.msOperGiaTrasf; }
     static QString msCatDa(const frmScaFat &f) { return f.msCatDa; }
     static QStringList msClasseAttrA(const frmScaFat &f) { return f.msClasseAttrA; }
+    static QString &msMonetaFattura(frmScaFat &f) { return f.msMonetaFattura; }
+    /// Puts an engine of the test's in the window's place.
+    static void motore(frmScaFat &f, std::unique_ptr<ScaFat> motore)
+    {
+        f.m_mgScaFat = std::move(motore);
+    }
+    /// The pause before the hub request, and its length.
+    static std::function<void(qint32)> &pausaHub(frmScaFat &f) { return f.m_pausaHub; }
+    static qint32 mlPausaHub(const frmScaFat &f) { return f.mlPausaHub; }
 };
 
 /// A program with a company database, the decode library, the working date 31/05/2024 in the
@@ -112,6 +125,39 @@ protected:
     static QString label(FinestraSelezioneFatture *frm, const QString &nome, int i)
     {
         return qobject_cast<QLabel *>(frm->controllo(nome, i))->text();
+    }
+    /// The user enters the field, types the text and leaves it.
+    template <class Finestra> static void scrive(Finestra *frm, int Index, const QString &valore)
+    {
+        frm->txt_GotFocus(Index);
+        frm->impostaTesto(Index, valore);
+        frm->txt_LostFocus(Index);
+    }
+    /// A key released in the field.
+    template <class Finestra> static void tasto(Finestra *frm, int Index, int KeyCode, int Shift)
+    {
+        qint16 i = qint16(Index), k = qint16(KeyCode), s = qint16(Shift);
+        frm->txt_KeyUp(i, k, s);
+    }
+    /// The look-ups opened: table, account kind and filter.
+    QStringList ricerche() const
+    {
+        QStringList r;
+        for (const auto &c : libreria.chiamate) {
+            if (c.operazione == QStringLiteral("ApriRicerca"))
+                r << c.tabella + u' ' + c.tipoConto.value_or(Variant()).toText() + u' ' + c.filtro;
+        }
+        return r;
+    }
+    /// A sales VAT register of that year and prefix with its last dates.
+    void registro(int anno, const QString &pref, const QDate &ultDoc, const QDate &ultNc = {})
+    {
+        tdb.inserisci("LibriIva",
+                      {{"Anno", anno},
+                       {"TipoReg", QStringLiteral("V")},
+                       {"Pref", pref},
+                       {"DataUltDoc", ultDoc},
+                       {"DataUltDocNC", ultNc.isValid() ? QVariant(ultNc) : QVariant()}});
     }
     /// The items of a drop-down list.
     static QStringList voci(QComboBox *c)

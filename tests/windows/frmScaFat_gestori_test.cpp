@@ -26,29 +26,13 @@ protected:
         frm = carica();
     }
 
-    /// The user enters the field, types the text and leaves it.
     void scrive(int Index, const QString &valore)
     {
-        frm->txt_GotFocus(Index);
-        frm->impostaTesto(Index, valore);
-        frm->txt_LostFocus(Index);
+        ScaFatFinestraTest::scrive(frm, Index, valore);
     }
-
     void tasto(int Index, int KeyCode, int Shift)
     {
-        qint16 i = qint16(Index), k = qint16(KeyCode), s = qint16(Shift);
-        frm->txt_KeyUp(i, k, s);
-    }
-
-    QStringList ricerche() const
-    {
-        QStringList r;
-        for (const auto &c : libreria.chiamate) {
-            if (c.operazione == u"ApriRicerca"_s)
-                r << c.tabella + u" "_s + c.tipoConto.value_or(Variant()).toText() + u" "_s
-                         + c.filtro;
-        }
-        return r;
+        ScaFatFinestraTest::tasto(frm, Index, KeyCode, Shift);
     }
 
     frmScaFat *frm = nullptr;
@@ -262,19 +246,7 @@ TEST_F(frmScaFatGestoriTest, TheRangeDialogKeepsTheConfirmedRangesAndMarksTheBut
 
 namespace {
 
-class ControllaDataStampaTest : public frmScaFatGestoriTest
-{
-protected:
-    void registro(int anno, const QString &pref, const QDate &ultDoc, const QDate &ultNc = {})
-    {
-        tdb.inserisci("LibriIva",
-                      {{"Anno", anno},
-                       {"TipoReg", u"V"_s},
-                       {"Pref", pref},
-                       {"DataUltDoc", ultDoc},
-                       {"DataUltDocNC", ultNc.isValid() ? QVariant(ultNc) : QVariant()}});
-    }
-};
+using ControllaDataStampaTest = frmScaFatGestoriTest;
 
 } // namespace
 

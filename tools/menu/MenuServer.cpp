@@ -5,8 +5,10 @@
 #include "RispostaGetParamDbMenu.h"
 #include "logging.h"
 #include "runtime/VbError.h"
+#include "suite/db/GestDatabase.h"
 #include "suite/menu/ParamDbMenu.h"
 #include "suite/menu/PeerCredenziali.h"
+#include "suite/util/Percorsi.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -367,8 +369,23 @@ void MenuServer::eseguiHub(const QString &richiesta)
         esito.codice = 1;
         esito.testo = QStringLiteral("Credenziali di accesso all'HUB mancanti");
     } else {
-        esito = spostaFileHub(m_impostazioni.impostazione(QStringLiteral("CartellaHub")),
-                              m_impostazioni.impostazione(QStringLiteral("CartellaUscitaHub")));
+        // Only the documents that the company's records mark go: the database says which.
+        GestDatabase db;
+        QString chiaveDb;
+        try {
+            const QString nome =
+                m_impostazioni.leggiValore(QStringLiteral("NomeDBAzie"), vuoto).toText();
+            chiaveDb =
+                db.ApriDatabase(GestDatabase::NomeFile(nome) ? percorsi::locale(nome) : nome);
+        } catch (const VbError &e) {
+            esito.codice = 4;
+            esito.testo =
+                QStringLiteral("Database dell'azienda non disponibile: ") + e.description();
+        }
+        if (esito.codice == 0)
+            esito = spostaFileHub(m_impostazioni.impostazione(QStringLiteral("CartellaHub")),
+                                  m_impostazioni.impostazione(QStringLiteral("CartellaUscitaHub")),
+                                  db, chiaveDb);
     }
     qCInfo(lcMenu) << "invio all'HUB: esito" << esito.codice << "documenti" << esito.inviati;
     // Elements: 0 the request kind, 1 the request, 2 the outcome code, 3 the text, 4 the

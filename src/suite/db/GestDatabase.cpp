@@ -5,10 +5,12 @@
 #include "suite/db/FunzioniSqlite.h"
 #include "suite/db/GestDatabase_p.h"
 #include "suite/db/logging.h"
+#include "suite/ini/IniFile.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -23,12 +25,95 @@ constexpr int AttesaBloccoPredefinita = 5000;
 
 int g_contatoreConnessioni = 0;
 
-QString credenzialeOdbc(const QString &v)
+QString valoreOdbc(const QString &v)
 {
     // Values with separators go between braces, as ODBC connect strings want.
     if (v.contains(u';') || v.contains(u'{') || v.contains(u'}') || v.contains(u'='))
         return u'{' + QString(v).replace(u'}', QStringLiteral("}}")) + u'}';
     return v;
+}
+
+/// One "key=value" of an ODBC connect text: the key, and the value as written (braces kept).
+struct CoppiaOdbc
+{
+    QString chiave;
+    QString valore;
+};
+
+// The pairs of a connect text in their order; a braced value may hold ";" ("}}" stands for "}").
+QList<CoppiaOdbc> coppieOdbc(QStringView testo)
+{
+    QList<CoppiaOdbc> coppie;
+    qsizetype i = 0;
+    while (i < testo.size()) {
+        const qsizetype uguale = testo.indexOf(u'=', i);
+        qsizetype fine = testo.indexOf(u';', i);
+        if (uguale < 0 || (fine >= 0 && fine < uguale)) {
+            i = fine < 0 ? testo.size() : fine + 1; // a part without "=": nothing to keep
+            continue;
+        }
+        qsizetype v = uguale + 1;
+        while (v < testo.size() && testo[v].isSpace())
+            ++v;
+        if (v < testo.size() && testo[v] == u'{') {
+            qsizetype j = v + 1;
+            while (j < testo.size()
+                   && !(testo[j] == u'}' && (j + 1 == testo.size() || testo[j + 1] != u'}')))
+                j += testo[j] == u'}' ? 2 : 1;
+            fine = testo.indexOf(u';', j);
+        }
+        if (fine < 0)
+            fine = testo.size();
+        coppie.append({testo.mid(i, uguale - i).trimmed().toString(),
+                       testo.mid(uguale + 1, fine - uguale - 1).trimmed().toString()});
+        i = fine + 1;
+    }
+    return coppie;
+}
+
+QString senzaGraffe(const QString &valore)
+{
+    if (valore.size() >= 2 && valore.startsWith(u'{') && valore.endsWith(u'}'))
+        return valore.mid(1, valore.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
+    return valore;
+}
+
+// unixODBC reads a file DSN only in its narrow SQLDriverConnect (isql's); Qt's driver calls the
+// wide SQLDriverConnectW, which takes "FILEDSN=" for a data source name that does not exist.
+// The keys of the file's [ODBC] section are therefore put in the text here, as a driver manager
+// does with a file DSN: a key that the text names itself keeps the text's value. Error 3146 when
+// the file cannot be read.
+QString conFileDsn(const QString &testo)
+{
+    const QList<CoppiaOdbc> coppie = coppieOdbc(testo);
+    const auto file = std::find_if(coppie.cbegin(), coppie.cend(), [](const CoppiaOdbc &c) {
+        return c.chiave.compare(u"FILEDSN", Qt::CaseInsensitive) == 0;
+    });
+    if (file == coppie.cend())
+        return testo;
+    const QString percorso = senzaGraffe(file->valore);
+    const ini::IniFile dsn = ini::IniFile::load(percorso);
+    if (dsn.status() != ini::IniFile::Status::Read)
+        sollevaDb(vb::ErrOdbc, Sorgente,
+                  (dsn.status() == ini::IniFile::Status::Missing
+                       ? QStringLiteral("file DSN non trovato: ")
+                       : QStringLiteral("file DSN non leggibile: "))
+                      + percorso);
+    QSet<QString> nominate;
+    QStringList parti;
+    for (const CoppiaOdbc &c : coppie)
+        nominate.insert(c.chiave.toUpper());
+    for (const auto &[chiave, valore] : dsn.entries(u"ODBC")) {
+        if (nominate.contains(chiave.toUpper()))
+            continue;
+        const bool tralGraffe = valore.startsWith(u'{') && valore.endsWith(u'}');
+        parti.append(chiave + u'=' + (tralGraffe ? valore : valoreOdbc(valore)));
+    }
+    for (const CoppiaOdbc &c : coppie) {
+        if (&c != &*file)
+            parti.append(c.chiave + u'=' + c.valore);
+    }
+    return parti.join(u';') + u';';
 }
 
 // The psqlODBC options the program needs that the connect text does not set already: citext, a
@@ -51,19 +136,15 @@ QString opzioniPsqlOdbc(const QString &testo)
 }
 
 // What to give Qt's ODBC driver so that it hands the driver manager the connect text unchanged:
-// Qt puts "FILEDSN=" before a name holding ".dsn", and "DSN=" before one holding neither
-// "DRIVER=" nor "SERVER=".
+// Qt puts "DSN=" before a text holding neither "DRIVER=" nor "SERVER=". It also puts "FILEDSN="
+// before any text holding ".dsn": after conFileDsn only a value can hold it, and such a text
+// cannot pass through Qt's driver unchanged.
 QString perDriverQt(const QString &testo)
 {
-    const auto inizia = [&testo](QLatin1StringView chiave) {
-        return testo.startsWith(chiave, Qt::CaseInsensitive);
-    };
-    if (testo.contains(QLatin1StringView(".dsn"), Qt::CaseInsensitive))
-        return inizia(QLatin1StringView("FILEDSN=")) ? testo.mid(8) : testo;
     if (testo.contains(QLatin1StringView("DRIVER="), Qt::CaseInsensitive)
         || testo.contains(QLatin1StringView("SERVER="), Qt::CaseInsensitive))
         return testo;
-    return inizia(QLatin1StringView("DSN=")) ? testo.mid(4) : testo;
+    return testo.startsWith(QLatin1StringView("DSN="), Qt::CaseInsensitive) ? testo.mid(4) : testo;
 }
 
 bool istruzioneDdl(const QString &sql)
@@ -220,9 +301,9 @@ QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, 
         if (!testo.endsWith(u';'))
             testo += u';';
         if (!uid.isEmpty())
-            testo += QStringLiteral("UID=") + credenzialeOdbc(uid) + u';';
+            testo += QStringLiteral("UID=") + valoreOdbc(uid) + u';';
         if (!pwd.isEmpty())
-            testo += QStringLiteral("PWD=") + credenzialeOdbc(pwd) + u';';
+            testo += QStringLiteral("PWD=") + valoreOdbc(pwd) + u';';
     }
     auto c = std::make_unique<ConnessioneDb>();
     c->nome = nome;
@@ -243,6 +324,7 @@ QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, 
     auto messaggio = [](const QSqlError &e) {
         return e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
     };
+    testo = conFileDsn(testo);
     qCDebug(lcSuiteDb).noquote() << "Connessione ODBC:" << NascondiPassword(testo);
     c->db.setDatabaseName(perDriverQt(testo));
     if (!c->db.open())

@@ -31,9 +31,11 @@ public:
 
     /// Opens a database and returns its key. A name that NomeOdbc calls ODBC ("ODBC;<connect
     /// text>", a ".dsn" file, a data source name without ".") opens through the ODBC driver with
-    /// the credentials "DbSqlPubUID"/"DbSqlPubPWD"; any other name is a SQLite file. The options
-    /// and the exclusive flag are accepted for the callers' sake. Errors: 3024 missing file,
-    /// 3343 not a database, 3146 a failed connection or no ODBC driver.
+    /// the credentials "DbSqlPubUID"/"DbSqlPubPWD"; any other name is a SQLite file. A ".dsn"
+    /// file (also as "FILEDSN=" in a connect text) gives the keys of its [ODBC] section. The
+    /// options and the exclusive flag are accepted for the callers' sake. Errors: 3024 missing
+    /// file, 3343 not a database, 3146 a failed connection, a ".dsn" file that cannot be read or
+    /// no ODBC driver.
     QString ApriDatabase(const QString &nome, int opzioni = 0, bool esclusivo = false,
                          bool solaLettura = false, const QString &connessione = QString());
     /// Creates a new, empty SQLite file (error 3146 when it exists already) and opens it.

@@ -25,11 +25,9 @@ GestRecordset::GestRecordset()
 
 GestRecordset::~GestRecordset() = default;
 
-InsiemeRs &GestRecordset::insieme(const QString &chiave) const
+InsiemeRs &GestRecordset::cercaInsieme(const QString &chiave) const
 {
-    // The caller usually passes the same key object again: its data is then the same.
-    if (m_ultimo && chiave.size() == m_ultimaChiave.size()
-        && (chiave.constData() == m_ultimaChiave.constData() || chiave == m_ultimaChiave))
+    if (m_ultimo && chiave == m_ultimaChiave)
         return *m_ultimo;
     const auto it = d->insiemi.constFind(chiave);
     if (it == d->insiemi.constEnd() || !*it)
@@ -192,7 +190,7 @@ void GestRecordset::cerca(const QString &chiave, const QString &criterio, long d
     rs.nonTrovato = true;
     for (qsizetype r = da; r >= 0 && rs.esiste(r); r += passo) {
         const bool vero = c.valuta(
-            [&rs, r](int col) { return variantDaDb(rs.cella(r, col), rs.colonne[col].tipo); });
+            [&rs, r](int col) { return variantDaCella(rs.cella(r, col), rs.colonne[col].tipo); });
         if (vero) {
             sposta(rs, r);
             rs.nonTrovato = false;

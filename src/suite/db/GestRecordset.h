@@ -83,6 +83,14 @@ public:
     /// converted. The flag has no effect.
     Variant Valore(const QString &chiave, const QString &campo, int tipo = 0,
                    const Variant &predefinito = Variant(), bool flag = false) const;
+    /// The position of a field among the recordset's columns, for ValoreIndice: a caller that
+    /// reads the same fields on many rows resolves their names once per query. -1 when the
+    /// recordset has no such field.
+    int IndiceCampo(const QString &chiave, const QString &campo) const;
+    /// Valore of the field at a position given by IndiceCampo (error 3265 for -1 or a position
+    /// outside the fields).
+    Variant ValoreIndice(const QString &chiave, int indice, int tipo = 0,
+                         const Variant &predefinito = Variant()) const;
     /// The value as stored, Null kept.
     Variant ValoreGrezzo(const QString &chiave, const QString &campo) const;
     CampoRs Campo(const QString &chiave, const QString &campo) const;
@@ -114,7 +122,15 @@ public:
                      bool flag3 = true);
 
 private:
-    InsiemeRs &insieme(const QString &chiave) const;
+    InsiemeRs &insieme(const QString &chiave) const
+    {
+        // The caller usually passes the same key object again: its data is then the same.
+        if (m_ultimo && chiave.constData() == m_ultimaChiave.constData()
+            && chiave.size() == m_ultimaChiave.size())
+            return *m_ultimo;
+        return cercaInsieme(chiave);
+    }
+    InsiemeRs &cercaInsieme(const QString &chiave) const;
     void cerca(const QString &chiave, const QString &criterio, long da, int passo);
 
     struct Privato;

@@ -85,7 +85,7 @@ public:
             return false;
         }
         for (int i = 0; i < m_n; ++i)
-            valori[i] = q.value(i);
+            valori[i] = valoreQt(q, i);
         return true;
     }
 
@@ -95,32 +95,23 @@ private:
     int m_n;
 };
 
-// SQLite is read directly on the driver's connection: every value becomes one QVariant in the
-// recordset, with no copy in between.
-Lettura apriSqlite(ConnessioneDb &c, IstruzioneAperta a, InsiemeRs &rs)
+// The names and kinds of a statement's columns.
+Lettura lettura(const IstruzioneAperta &a, int nCol)
 {
-    sqlite3_stmt *st = a.sqlite;
     Lettura l;
-    rs.nCol = sqlite3_column_count(st);
-    for (int i = 0; i < rs.nCol; ++i) {
-        l.nomi.append(QString::fromUtf8(sqlite3_column_name(st, i)));
-        l.dichiarati.append(QString::fromUtf8(sqlite3_column_decltype(st, i)));
+    if (sqlite3_stmt *st = a.sqlite) {
+        for (int i = 0; i < nCol; ++i) {
+            l.nomi.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+            l.dichiarati.append(QString::fromUtf8(sqlite3_column_decltype(st, i)));
+        }
+        return l;
     }
-    rs.lettore = std::make_unique<LettoreSqlite>(std::move(a), c);
-    return l;
-}
-
-Lettura apriQt(ConnessioneDb &c, IstruzioneAperta a, InsiemeRs &rs)
-{
     const QSqlRecord rec = a.qt->record();
-    Lettura l;
-    rs.nCol = rec.count();
-    for (int i = 0; i < rs.nCol; ++i) {
+    for (int i = 0; i < nCol; ++i) {
         l.nomi.append(rec.fieldName(i));
         l.dichiarati.append(QString());
         l.metaTipi.append(rec.field(i).metaType());
     }
-    rs.lettore = std::make_unique<LettoreQt>(std::move(a), c);
     return l;
 }
 
@@ -146,14 +137,20 @@ QVariant valoreSqlite(sqlite3_stmt *st, int i)
     }
 }
 
+QVariant valoreQt(const QSqlQuery &q, int colonna)
+{
+    QVariant v = q.value(colonna);
+    if (v.isNull())
+        v = QVariant();
+    return v;
+}
+
 // Runs the query, works out its columns, their origins and kinds, and reads its first rows.
 void InsiemeRs::carica(ConnessioneDb &c)
 {
     IstruzioneAperta a = c.apri(sql, aggiornabile(), Sorgente);
     const std::shared_ptr<VoceIstruzione> voce = a.voce;
-    const SqlDialetto::Traduzione &t = voce->traduzione;
-    const Lettura l =
-        c.sqlite ? apriSqlite(c, std::move(a), *this) : apriQt(c, std::move(a), *this);
+    nCol = a.sqlite ? sqlite3_column_count(a.sqlite) : a.qt->record().count();
     // The columns and tables of a shape are worked out at its first opening only.
     if (auto s = std::static_pointer_cast<StrutturaRs>(voce->struttura);
         s && s->colonne.size() == nCol) {
@@ -161,10 +158,16 @@ void InsiemeRs::carica(ConnessioneDb &c)
         istanze = s->istanze;
         forma = std::move(s);
     } else {
-        struttura(c, t, l);
+        struttura(c, voce->traduzione, lettura(a, nCol));
         forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}});
         voce->struttura = forma;
     }
+    // SQLite is read directly on the driver's connection: every value becomes one QVariant in
+    // the recordset, with no copy in between.
+    if (a.sqlite)
+        lettore = std::make_unique<LettoreSqlite>(std::move(a), c);
+    else
+        lettore = std::make_unique<LettoreQt>(std::move(a), c);
     iniziaRighe(c);
 }
 
@@ -262,7 +265,7 @@ void InsiemeRs::iniziaRighe(ConnessioneDb &c)
     tuttoInMemoria = true;
     nConservate = nCol;
     memoria.clear();
-    memoria.reserve(size_t(nCol) * 64);
+    memoria.reserve(nCol * 64);
     nRighe = 0;
     while (nRighe < Finestra && leggiProssima()) {
     }

@@ -75,8 +75,11 @@ public:
     virtual bool prossima(QVariant *valori) = 0;
 };
 
-/// The value of a column of the current row of a SQLite statement, as the recordsets keep it.
+/// The value of a column of the current row of a SQLite statement, as the recordsets keep it:
+/// Null as an invalid QVariant (see variantDaCella).
 QVariant valoreSqlite(sqlite3_stmt *st, int colonna);
+/// The same for the current row of a query of Qt's drivers, whose Nulls are typed.
+QVariant valoreQt(const QSqlQuery &q, int colonna);
 
 /// One open recordset. Its rows are read from the open statement as the caller moves on. A
 /// result of up to Finestra rows, or one whose columns cannot all be read again by key, is held
@@ -108,11 +111,13 @@ struct InsiemeRs final : UtenteConnessione
     static constexpr qsizetype Finestra = 512;
     mutable qsizetype nRighe = 0; // the rows read so far: every row once `lettore` is done
     mutable std::unique_ptr<LettoreRs> lettore;
-    mutable bool tuttoInMemoria = true;           // `memoria` holds every column of every row
-    mutable std::vector<QVariant> memoria;        // nConservate values per row read, row after row
+    mutable bool tuttoInMemoria = true; // `memoria` holds every column of every row
+    // QLists rather than vectors: QVariant moves by its bytes, so a growing list is reallocated
+    // in place instead of copied value by value (the kept columns of 100,000 rows).
+    mutable QList<QVariant> memoria;              // nConservate values per row read, row after row
     int nConservate = 0;                          // the kept columns, or nCol
     std::vector<int> posConservata;               // per column: its place among the kept, or -1
-    mutable std::vector<QVariant> finestra;       // Finestra rows of nCol values
+    mutable QList<QVariant> finestra;             // Finestra rows of nCol values
     mutable std::vector<qsizetype> righeFinestra; // the row each place holds, -1 for none
     ConnessioneDb *registrata = nullptr;          // the connection it reads from, while it needs it
     /// How the columns of a table that are not kept are read again: "SELECT a, b FROM T WHERE
@@ -165,11 +170,11 @@ struct InsiemeRs final : UtenteConnessione
     const QVariant &cella(qsizetype riga, int col) const
     {
         if (tuttoInMemoria)
-            return memoria[size_t(riga * nCol + col)];
-        const size_t posto = size_t(riga % Finestra);
-        if (righeFinestra[posto] != riga)
+            return std::as_const(memoria)[riga * nCol + col];
+        const qsizetype posto = riga % Finestra;
+        if (righeFinestra[size_t(posto)] != riga)
             rileggiRiga(riga);
-        return finestra[posto * size_t(nCol) + size_t(col)];
+        return std::as_const(finestra)[posto * nCol + col];
     }
     void impostaCella(qsizetype riga, int col, const QVariant &v);
     /// The values of a row already read.
@@ -183,11 +188,26 @@ struct InsiemeRs final : UtenteConnessione
     void primaDiChiudere() override;
 
     /// The column of a field name, resolved once and kept; -1 when the recordset has none.
-    int colonna(const QString &nome) const;
+    int colonna(const QString &nome) const
+    {
+        const Recente &r = recenti[(quintptr(nome.constData()) >> 4) % recenti.size()];
+        if (r.colonna >= 0 && r.nome.constData() == nome.constData()
+            && r.nome.size() == nome.size())
+            return r.colonna;
+        return risolviColonna(nome);
+    }
+    int risolviColonna(const QString &nome) const;
     int cercaColonna(const QString &nome) const;
     /// The stored value of a column on the current row, or the edited one; error 3021 with no
     /// current row.
-    const QVariant &valore(int col) const;
+    const QVariant &valore(int col) const
+    {
+        if (modo == Modo::Nessuno && suRiga())
+            return cella(pos, col);
+        return valoreInModifica(col);
+    }
+    /// valore on a row being edited or added, or with no current row.
+    const QVariant &valoreInModifica(int col) const;
 
     void carica(ConnessioneDb &c);
     void struttura(ConnessioneDb &c, const SqlDialetto::Traduzione &t, const Lettura &l);

@@ -32,18 +32,18 @@ bool InsiemeRs::leggiProssima() const
         return false;
     bool letta;
     if (tuttoInMemoria) {
-        const size_t inizio = memoria.size();
-        memoria.resize(inizio + size_t(nCol));
+        const qsizetype inizio = memoria.size();
+        memoria.resize(inizio + nCol);
         letta = lettore->prossima(memoria.data() + inizio);
         if (!letta)
             memoria.resize(inizio);
     } else {
-        const size_t posto = size_t(nRighe % Finestra);
-        righeFinestra[posto] = -1;
-        QVariant *valori = finestra.data() + posto * size_t(nCol);
+        const qsizetype posto = nRighe % Finestra;
+        righeFinestra[size_t(posto)] = -1;
+        QVariant *valori = finestra.data() + posto * nCol;
         letta = lettore->prossima(valori);
         if (letta) {
-            righeFinestra[posto] = nRighe;
+            righeFinestra[size_t(posto)] = nRighe;
             conserva(valori);
         }
     }
@@ -61,15 +61,15 @@ bool InsiemeRs::leggiProssima() const
 // account of every row of one customer) shares its text instead of holding a copy.
 void InsiemeRs::conserva(const QVariant *valori) const
 {
-    const size_t inizio = memoria.size();
-    const bool precedente = inizio >= size_t(nConservate);
+    const qsizetype inizio = memoria.size();
+    const bool precedente = inizio >= nConservate;
     for (int col = 0; col < nCol; ++col) {
         const int p = posConservata[size_t(col)];
         if (p < 0)
             continue;
         const QVariant &v = valori[col];
         if (precedente && v.typeId() == QMetaType::QString) {
-            const QVariant &sopra = memoria[inizio - size_t(nConservate) + size_t(p)];
+            const QVariant &sopra = std::as_const(memoria)[inizio - nConservate + p];
             if (sopra.typeId() == QMetaType::QString
                 && *static_cast<const QString *>(sopra.constData())
                        == *static_cast<const QString *>(v.constData())) {
@@ -129,15 +129,15 @@ void InsiemeRs::dopoPrimeRighe(ConnessioneDb &c)
 
     // The rows read so far become the window, in their places.
     finestra = std::move(memoria);
-    finestra.resize(size_t(Finestra) * size_t(nCol));
+    finestra.resize(Finestra * nCol);
     righeFinestra.assign(size_t(Finestra), -1);
     memoria.clear();
-    memoria.reserve(size_t(nConservate) * size_t(Finestra) * 4);
+    memoria.reserve(nConservate * Finestra * 4);
     for (qsizetype r = 0; r < nRighe; ++r) {
         righeFinestra[size_t(r)] = r;
         for (int col = 0; col < nCol; ++col) {
             if (posConservata[size_t(col)] >= 0)
-                memoria.push_back(finestra[size_t(r * nCol + col)]);
+                memoria.push_back(std::as_const(finestra)[r * nCol + col]);
         }
     }
     tuttoInMemoria = false;
@@ -145,10 +145,10 @@ void InsiemeRs::dopoPrimeRighe(ConnessioneDb &c)
 
 void InsiemeRs::rileggiRiga(qsizetype r) const
 {
-    const size_t posto = size_t(r % Finestra);
-    righeFinestra[posto] = -1;
-    QVariant *valori = finestra.data() + posto * size_t(nCol);
-    const QVariant *conservati = memoria.data() + r * nConservate;
+    const qsizetype posto = r % Finestra;
+    righeFinestra[size_t(posto)] = -1;
+    QVariant *valori = finestra.data() + posto * nCol;
+    const QVariant *conservati = std::as_const(memoria).data() + r * nConservate;
     for (int col = 0; col < nCol; ++col) {
         const int p = posConservata[size_t(col)];
         valori[col] = p >= 0 ? conservati[p] : QVariant();
@@ -179,7 +179,7 @@ void InsiemeRs::rileggiRiga(qsizetype r) const
             }
         } else if (a.qt->next()) {
             for (int i = 0; i < ril.colonne.size(); ++i) {
-                const QVariant v = a.qt->value(i);
+                const QVariant v = valoreQt(*a.qt, i);
                 for (int col : ril.colonne[i])
                     valori[col] = v;
             }
@@ -187,20 +187,20 @@ void InsiemeRs::rileggiRiga(qsizetype r) const
             registrata->errore(a.qt->lastError(), Sorgente);
         }
     }
-    righeFinestra[posto] = r;
+    righeFinestra[size_t(posto)] = r;
 }
 
 void InsiemeRs::impostaCella(qsizetype r, int col, const QVariant &v)
 {
     if (tuttoInMemoria) {
-        memoria[size_t(r * nCol + col)] = v;
+        memoria[r * nCol + col] = v;
         return;
     }
-    const size_t posto = size_t(r % Finestra);
-    if (righeFinestra[posto] == r)
-        finestra[posto * size_t(nCol) + size_t(col)] = v;
+    const qsizetype posto = r % Finestra;
+    if (righeFinestra[size_t(posto)] == r)
+        finestra[posto * nCol + col] = v;
     if (const int p = posConservata[size_t(col)]; p >= 0)
-        memoria[size_t(r * nConservate + p)] = v;
+        memoria[r * nConservate + p] = v;
 }
 
 std::vector<QVariant> InsiemeRs::riga(qsizetype r) const
@@ -215,7 +215,7 @@ void InsiemeRs::aggiungiRiga(const std::vector<QVariant> &valori)
 {
     leggiTutto();
     if (tuttoInMemoria) {
-        memoria.insert(memoria.end(), valori.begin(), valori.end());
+        memoria.append(QList<QVariant>(valori.begin(), valori.end()));
     } else {
         for (int col = 0; col < nCol; ++col) {
             if (posConservata[size_t(col)] >= 0)
@@ -231,7 +231,7 @@ void InsiemeRs::aggiungiRiga(const std::vector<QVariant> &valori)
 void InsiemeRs::togliUltima()
 {
     --nRighe;
-    memoria.resize(size_t(nRighe * nConservate));
+    memoria.resize(nRighe * nConservate);
     if (!tuttoInMemoria && righeFinestra[size_t(nRighe % Finestra)] == nRighe)
         righeFinestra[size_t(nRighe % Finestra)] = -1;
 }
@@ -239,8 +239,7 @@ void InsiemeRs::togliUltima()
 void InsiemeRs::eliminaRiga(qsizetype r)
 {
     leggiTutto();
-    const auto inizio = memoria.begin() + r * nConservate;
-    memoria.erase(inizio, inizio + nConservate);
+    memoria.remove(r * nConservate, nConservate);
     --nRighe;
     if (!tuttoInMemoria) {
         // The rows after it move up one place: they are read again when asked.
@@ -272,8 +271,8 @@ void InsiemeRs::primaDiChiudere()
 {
     primaDiScrivere();
     if (!tuttoInMemoria) {
-        std::vector<QVariant> tutto;
-        tutto.reserve(size_t(nRighe * nCol));
+        QList<QVariant> tutto;
+        tutto.reserve(nRighe * nCol);
         for (qsizetype r = 0; r < nRighe; ++r) {
             for (int col = 0; col < nCol; ++col)
                 tutto.push_back(cella(r, col));

@@ -62,7 +62,7 @@ void copiaRitorno(QSqlQuery &q, InsiemeRs &rs, qsizetype riga,
     int k = 0;
     for (auto it = colonne.cbegin(); it != colonne.cend(); ++it, ++k) {
         for (int col : it.value())
-            rs.impostaCella(riga, col, q.value(k));
+            rs.impostaCella(riga, col, valoreQt(q, k));
     }
 }
 
@@ -379,7 +379,7 @@ void GestRecordset::TrasferisciRecord(const QString &da, const QString &a, bool,
         if (s < 0 || sorg.cella(sorg.pos, s).isNull())
             continue;
         ImpostaValore(a, dest.istanze[col.istanza].nome + u'.' + col.colonna,
-                      variantDaDb(sorg.cella(sorg.pos, s), sorg.colonne[s].tipo));
+                      variantDaCella(sorg.cella(sorg.pos, s), sorg.colonne[s].tipo));
     }
     Aggiorna(a);
 }

@@ -82,23 +82,22 @@ size_t qHash(const NomeCI &n, size_t seed) noexcept
     return h;
 }
 
-int InsiemeRs::colonna(const QString &nome) const
+int InsiemeRs::risolviColonna(const QString &nome) const
 {
     Recente &r = recenti[(quintptr(nome.constData()) >> 4) % recenti.size()];
-    if (r.colonna >= 0 && r.nome.constData() == nome.constData() && r.nome.size() == nome.size())
-        return r.colonna;
     if (forma) {
         if (const auto it = forma->nomi.constFind(nome); it != forma->nomi.constEnd()) {
-            r = Recente{nome, *it};
+            if (*it >= 0)
+                r = Recente{nome, *it};
             return *it;
         }
     }
-    int trovata = cercaColonna(nome);
-    if (trovata >= 0 && !nome.isEmpty()) {
+    // A name the shape lacks is kept too (as -1): its columns never change.
+    const int trovata = cercaColonna(nome);
+    if (trovata >= 0 && !nome.isEmpty())
         r = Recente{nome, trovata};
-        if (forma)
-            forma->nomi.insert(nome, trovata);
-    }
+    if (forma && !nome.isEmpty())
+        forma->nomi.insert(nome, trovata);
     return trovata;
 }
 
@@ -140,7 +139,7 @@ int InsiemeRs::cercaColonna(const QString &nome) const
     return trovata;
 }
 
-const QVariant &InsiemeRs::valore(int col) const
+const QVariant &InsiemeRs::valoreInModifica(int col) const
 {
     if (modo != Modo::Nessuno) {
         const auto it = nuovi.constFind(col);
@@ -156,6 +155,25 @@ const QVariant &InsiemeRs::valore(int col) const
     return cella(pos, col);
 }
 
+namespace {
+
+// Valore of a column that exists.
+Variant valoreColonna(const InsiemeRs &rs, int col, int tipo, const Variant &predefinito)
+{
+    const TipoCampo tipoCol = rs.colonne[col].tipo;
+    Variant v = variantDaCella(rs.valore(col), tipoCol);
+    if (v.isNull()) {
+        if (!predefinito.isEmpty())
+            return predefinito;
+        return valoreVuoto(tipoDaVarType(tipo, tipoCol));
+    }
+    if (tipo)
+        return converti(v, tipo);
+    return v;
+}
+
+} // namespace
+
 Variant GestRecordset::Valore(const QString &chiave, const QString &campo, int tipo,
                               const Variant &predefinito, bool flag) const
 {
@@ -164,14 +182,22 @@ Variant GestRecordset::Valore(const QString &chiave, const QString &campo, int t
     const int col = rs.colonna(campo);
     if (col < 0)
         sollevaDb(vb::ErrElementoNonTrovato, Sorgente, campo);
-    const TipoCampo tipoCol = rs.colonne[col].tipo;
-    Variant v = variantDaDb(rs.valore(col), tipoCol);
-    if (v.isNull()) {
-        if (!predefinito.isEmpty())
-            return predefinito;
-        return valoreVuoto(tipoDaVarType(tipo, tipoCol));
-    }
-    return tipo ? converti(v, tipo) : v;
+    return valoreColonna(rs, col, tipo, predefinito);
+}
+
+int GestRecordset::IndiceCampo(const QString &chiave, const QString &campo) const
+{
+    return insieme(chiave).colonna(campo);
+}
+
+Variant GestRecordset::ValoreIndice(const QString &chiave, int indice, int tipo,
+                                    const Variant &predefinito) const
+{
+    const InsiemeRs &rs = insieme(chiave);
+    if (indice < 0 || indice >= rs.nCol || rs.colonne[indice].nascosta)
+        sollevaDb(vb::ErrElementoNonTrovato, QStringLiteral("GestRecordset.ValoreIndice"),
+                  QStringLiteral("campo n. %1").arg(indice));
+    return valoreColonna(rs, indice, tipo, predefinito);
 }
 
 Variant GestRecordset::ValoreGrezzo(const QString &chiave, const QString &campo) const
@@ -180,7 +206,7 @@ Variant GestRecordset::ValoreGrezzo(const QString &chiave, const QString &campo)
     const int col = rs.colonna(campo);
     if (col < 0)
         sollevaDb(vb::ErrElementoNonTrovato, QStringLiteral("GestRecordset.ValoreGrezzo"), campo);
-    return variantDaDb(rs.valore(col), rs.colonne[col].tipo);
+    return variantDaCella(rs.valore(col), rs.colonne[col].tipo);
 }
 
 CampoRs GestRecordset::Campo(const QString &chiave, const QString &campo) const

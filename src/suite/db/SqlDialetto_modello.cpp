@@ -33,8 +33,10 @@ using sqldialetto::inizioNome;
 
 bool una(QStringView parola, std::initializer_list<const char *> parole)
 {
+    // Most words are names of other lengths: only a word of a keyword's length is compared.
     for (const char *p : parole) {
-        if (parola.compare(QLatin1StringView(p), Qt::CaseInsensitive) == 0)
+        const QLatin1StringView chiave(p);
+        if (chiave.size() == parola.size() && parola.compare(chiave, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

@@ -23,6 +23,26 @@ int cifre(QStringView t, qsizetype da, qsizetype n)
     return v;
 }
 
+int giorniDelMese(int anno, int mese)
+{
+    static constexpr int giorni[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+    return mese == 2 && bisestile ? 29 : giorni[mese - 1];
+}
+
+// The days from 30/12/1899 (serial 0) to a date of the Gregorian calendar, years 1 to 9999.
+qint64 giorniDal1899(int anno, int mese, int giorno)
+{
+    // Years counted from March, so that the leap day ends the year.
+    const qint64 a = anno - (mese <= 2 ? 1 : 0);
+    const qint64 era = a / 400;
+    const qint64 annoEra = a - era * 400;
+    const qint64 giornoAnno = (153 * (mese + (mese > 2 ? -3 : 9)) + 2) / 5 + giorno - 1;
+    const qint64 giornoEra = annoEra * 365 + annoEra / 4 - annoEra / 100 + giornoAnno;
+    constexpr qint64 Dal0000Al1899 = 693899; // 01/03/0000 to 30/12/1899
+    return era * 146097 + giornoEra - Dal0000Al1899;
+}
+
 Variant numeroIntero(qlonglong n, TipoCampo tipo)
 {
     switch (tipo) {
@@ -144,11 +164,17 @@ std::optional<vb::Date> dataDaTesto(QStringView t)
         if (ora < 0 || minuti < 0 || secondi < 0)
             return std::nullopt;
     }
-    const QDate d(anno, mese, giorno);
-    const QTime o(ora, minuti, secondi);
-    if (!d.isValid() || !o.isValid())
+    if (ora != 0 || minuti != 0 || secondi != 0) {
+        const QDate d(anno, mese, giorno);
+        const QTime o(ora, minuti, secondi);
+        if (!d.isValid() || !o.isValid())
+            return std::nullopt;
+        return vb::Date::fromQDate(d, o);
+    }
+    // A date alone, the usual case, is counted directly: its serial is the whole day number.
+    if (anno == 0 || mese < 1 || mese > 12 || giorno < 1 || giorno > giorniDelMese(anno, mese))
         return std::nullopt;
-    return vb::Date::fromQDate(d, o);
+    return vb::Date(double(giorniDal1899(anno, mese, giorno)));
 }
 
 QString testoDaData(vb::Date data)
@@ -165,6 +191,13 @@ QString testoDaData(vb::Date data)
 Variant variantDaDb(const QVariant &v, TipoCampo tipo)
 {
     if (v.isNull())
+        return Variant::null();
+    return variantDaCella(v, tipo);
+}
+
+Variant variantDaCella(const QVariant &v, TipoCampo tipo)
+{
+    if (!v.isValid())
         return Variant::null();
     // What SQLite gives is read in place, without a conversion through the meta-type system.
     switch (v.typeId()) {

@@ -15,6 +15,9 @@
 
 /// The Variant of a stored value of a column of the given kind; Null stays Null.
 Variant variantDaDb(const QVariant &valore, TipoCampo tipo);
+/// The same for a value whose Null is an invalid QVariant (never a typed null, as Qt's drivers
+/// give), as the recordsets keep their values: no test for a typed null.
+Variant variantDaCella(const QVariant &valore, TipoCampo tipo);
 
 /// The value to store for a Variant in a column of the given kind; error 3421 when the value
 /// does not convert. Null and Empty store Null.

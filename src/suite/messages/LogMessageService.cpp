@@ -77,6 +77,23 @@ RispostaFile LogMessageService::scegliCartella(const RichiestaFile &richiesta)
     return risposta;
 }
 
+RichiestaCambi LogMessageService::chiediCambi(const RichiestaCambi &richiesta)
+{
+    QJsonArray righe;
+    for (const RigaCambio &r : richiesta.righe)
+        righe.append(QJsonObject{
+            {u"currency"_s, r.moneta},
+            {u"description"_s, r.descrizione},
+            {u"date"_s, r.data.isValid() ? r.data.toString(u"dd/MM/yyyy"_s) : QString()},
+            {u"rate"_s, r.cambio}});
+    scrivi({{u"kind"_s, u"Cambi"_s},
+            {u"title"_s, u"Cambi"_s},
+            {u"rows"_s, righe},
+            {u"buttons"_s, QJsonArray{u"&Chiudi"_s}},
+            {u"answer"_s, richiesta.aggiornaTutti}});
+    return richiesta;
+}
+
 RispostaFile LogMessageService::rispostaFile(const char *tipo, const RichiestaFile &richiesta,
                                              bool deveEsistere) const
 {

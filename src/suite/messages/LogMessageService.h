@@ -28,6 +28,8 @@ public:
     RispostaFile salvaFile(const RichiestaFile &richiesta) override;
     /// The start folder when it exists, else cancelled.
     RispostaFile scegliCartella(const RichiestaFile &richiesta) override;
+    /// The rows logged, answered with the proposed rates.
+    RichiestaCambi chiediCambi(const RichiestaCambi &richiesta) override;
 
 private:
     void scrivi(const QJsonObject &riga) const;

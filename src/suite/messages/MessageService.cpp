@@ -134,6 +134,11 @@ public:
         avvisa("ScegliCartella");
         return {};
     }
+    RichiestaCambi chiediCambi(const RichiestaCambi &richiesta) override
+    {
+        avvisa("Cambi");
+        return richiesta;
+    }
 
 private:
     // The text itself may name customers: only the kind is logged.

@@ -2,6 +2,8 @@
 
 #include "suite/util/ServizioInstallabile.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -95,6 +97,25 @@ struct RispostaFile
     QString primo() const { return file.value(0); }
 };
 
+/// One currency of the exchange-rate dialog: its code, description, the date of the proposed
+/// rate (null when none is known) and the rate (0 when none is known).
+struct RigaCambio
+{
+    QString moneta;
+    QString descrizione;
+    QDate data;
+    double cambio = 0;
+};
+
+/// The exchange-rate dialog's rows and its check box "Aggiorna tutti i cambi", as asked and as
+/// answered.
+struct RichiestaCambi
+{
+    QString chiaveFinestra; ///< the calling window's key
+    QList<RigaCambio> righe;
+    bool aggiornaTutti = false;
+};
+
 /// Every message, question and file dialog of the program goes through the installed service:
 /// the windows in the program, a scripted fake in tests, a JSON-lines log in whole runs
 /// without a user (environment variable SC_MESSAGES_LOG naming a file).
@@ -120,6 +141,10 @@ public:
     /// A folder dialog: the chosen folder as the only file of the answer, starting from
     /// cartellaIniziale (or the folder of nomeFile); the filter and the file name are not used.
     virtual RispostaFile scegliCartella(const RichiestaFile &richiesta) = 0;
+    /// The exchange-rate dialog: the rows come back in their order with the rates set, with
+    /// the check box. The window closes only with every rate set; a service without a user
+    /// answers the proposed rates, and the caller refuses a rate left at 0.
+    virtual RichiestaCambi chiediCambi(const RichiestaCambi &richiesta) = 0;
 
     /// A yes/no question in the message window ("&Sì", "&No"): true only when "&Sì" was pressed.
     bool domandaSiNo(const QString &testo, const std::optional<QString> &titolo = std::nullopt,

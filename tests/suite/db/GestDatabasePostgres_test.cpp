@@ -45,6 +45,24 @@ QString passwordDi(const QString &connessione)
     return m.captured(1);
 }
 
+// A key's value in a connect text, braces left out.
+QString parteDi(const QString &testo, const QString &chiave)
+{
+    return QRegularExpression(u"(?:^|;)"_s + chiave + u"=\\{?([^;}]*)"_s,
+                              QRegularExpression::CaseInsensitiveOption)
+        .match(testo)
+        .captured(1);
+}
+
+// The keys of a data source on the test server, without its login, as lines of an ODBC file.
+QString chiaviSorgente(const QString &testo)
+{
+    return u"Driver=%1\nServername=%2\nPort=%3\nDatabase=%4\nConnSettings=SET search_path TO %5\n"_s
+        .arg(parteDi(testo, u"Driver"_s), parteDi(testo, u"Servername"_s),
+             parteDi(testo, u"Port"_s), parteDi(testo, u"Database"_s),
+             QRegularExpression(u"search_path TO (\\w+)"_s).match(testo).captured(1));
+}
+
 } // namespace
 
 TEST(GestDatabasePostgres, ALongTextInACitextColumnComesBackWhole)
@@ -169,28 +187,17 @@ TEST(GestDatabasePostgres, ADataSourceNameOpensWithTheManagersCredentials)
     QString lungo(9000, u'x');
     tdb.inserisci("FatTest", {{"Anno", 2024}, {"NumRif", 3}, {"Nota", lungo}});
     const QString testo = tdb.percorso();
-    auto parte = [&testo](const QString &chiave) {
-        return QRegularExpression(chiave + u"=([^;}]*)"_s,
-                                  QRegularExpression::CaseInsensitiveOption)
-            .match(testo)
-            .captured(1);
-    };
     QTemporaryDir cartella;
     QFile ini(cartella.filePath(u"odbc.ini"_s));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(u"[ScProva]\nDriver=%1\nServername=%2\nPort=%3\nDatabase=%4\n"
-              "ConnSettings=SET search_path TO %5\n"_s
-                  .arg(parte(u"Driver"_s).remove(u'{'), parte(u"Servername"_s), parte(u"Port"_s),
-                       parte(u"Database"_s),
-                       QRegularExpression(u"search_path TO (\\w+)"_s).match(testo).captured(1))
-                  .toUtf8());
+    ini.write((u"[ScProva]\n"_s + chiaviSorgente(testo)).toUtf8());
     ini.close();
     // The driver manager reads the user's data sources from the file that ODBCINI names.
     const QByteArray primaIni = qgetenv("ODBCINI");
     qputenv("ODBCINI", ini.fileName().toUtf8());
 
     GestDatabase db;
-    db.ScriviValore(u"DbSqlPubUID"_s, Variant(parte(u"UID"_s)));
+    db.ScriviValore(u"DbSqlPubUID"_s, Variant(parteDi(testo, u"UID"_s)));
     db.ScriviValore(u"DbSqlPubPWD"_s, Variant(passwordDi(testo)));
     QString k;
     try {
@@ -216,4 +223,55 @@ TEST(GestDatabasePostgres, ADataSourceNameOpensWithTheManagersCredentials)
         qunsetenv("ODBCINI");
     else
         qputenv("ODBCINI", primaIni);
+}
+
+// A ".dsn" file, as the menu may name the company database, holds the keys of the data source;
+// the login that the manager holds wins over one the file holds. Qt's driver reaches unixODBC
+// through its wide connect, which does not read such files: the data layer reads it.
+TEST(GestDatabasePostgres, ADsnFileOpensWithTheKeysItHolds)
+{
+    TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
+    if (tdb.percorso().isEmpty())
+        return;
+    tdb.inserisci("FatTest", {{"Anno", 2024}, {"NumRif", 4}, {"RagSoc", u"Rossi Spa"_s}});
+    const QString testo = tdb.percorso();
+    QTemporaryDir cartella;
+    const QString dsn = cartella.filePath(u"ditta.dsn"_s);
+    QFile file(dsn);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Keys as a driver manager writes them, a braced value among them, and a login of its own.
+    file.write((u"[ODBC]\r\n"_s + chiaviSorgente(testo).replace(u"\n"_s, u"\r\n"_s)
+                + u"UID=nessuno\r\nSSLmode={disable}\r\n"_s)
+                   .toUtf8());
+    file.close();
+    const QString uid = parteDi(testo, u"UID"_s);
+    const QString pwd = passwordDi(testo);
+    auto riga = [](GestDatabase &db, const QString &k) {
+        GestRecordset rs;
+        return rs.Valore(
+            rs.Apri(db, k, QString(), u"Select RagSoc from FatTest where NumRif = 4"_s),
+            u"RagSoc"_s);
+    };
+
+    GestDatabase db;
+    db.ScriviValore(u"DbSqlPubUID"_s, Variant(uid));
+    db.ScriviValore(u"DbSqlPubPWD"_s, Variant(pwd));
+    QString k;
+    try {
+        k = db.ApriDatabase(dsn);
+    } catch (const VbError &e) {
+        FAIL() << e.what();
+    }
+    EXPECT_EQ(TipoDb::PostgreSQL, db.Tipo(k));
+    EXPECT_EQ(Variant(u"Rossi Spa"_s), riga(db, k));
+
+    // The whole connect text that the start-up builds for such a file.
+    GestDatabase altro;
+    try {
+        const QString k2 =
+            altro.ApriDatabase(u"ODBC;FIleDSN="_s + dsn + u";UID="_s + uid + u";PWD="_s + pwd);
+        EXPECT_EQ(Variant(u"Rossi Spa"_s), riga(altro, k2));
+    } catch (const VbError &e) {
+        ADD_FAILURE() << e.what();
+    }
 }

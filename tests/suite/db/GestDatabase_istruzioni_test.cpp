@@ -6,6 +6,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
 #include "support/TestDb.h"
+#include "support/vbtest.h"
 
 #include <QDate>
 
@@ -137,6 +138,9 @@ TEST_F(RiusoIstruzioniTest, ASchemaChangeBetweenTwoOpeningsIsSeen)
     const QString r =
         rs.Apri(db, k, QString(), u"Select FatTest.* from FatTest Where NumRif = 1"_s);
     EXPECT_FALSE(rs.Campi(r).contains(u"FatTest.Aggiunta"_s, Qt::CaseInsensitive));
+    // The shape remembers that it lacks the name, until the schema changes.
+    EXPECT_EQ(3265, vbtest::errorOf([&] { rs.Valore(r, u"Aggiunta"_s); }));
+    EXPECT_EQ(-1, rs.IndiceCampo(r, u"Aggiunta"_s));
 
     db.Esegui(k, u"ALTER TABLE FatTest ADD COLUMN Aggiunta VARCHAR(5)"_s);
     db.Esegui(k, u"UPDATE FatTest SET Aggiunta = 'x' WHERE NumRif = 2"_s);
@@ -145,6 +149,7 @@ TEST_F(RiusoIstruzioniTest, ASchemaChangeBetweenTwoOpeningsIsSeen)
 
     EXPECT_TRUE(rs.Campi(s).contains(u"FatTest.Aggiunta"_s, Qt::CaseInsensitive));
     EXPECT_EQ(Variant(u"x"_s), rs.Valore(s, u"Aggiunta"_s));
+    EXPECT_EQ(Variant(u"x"_s), rs.ValoreIndice(s, rs.IndiceCampo(s, u"Aggiunta"_s)));
 }
 
 TEST_F(RiusoIstruzioniTest, ClosingTheConnectionDropsItsStatements)

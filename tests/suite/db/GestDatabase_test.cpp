@@ -82,6 +82,11 @@ TEST(GestDatabaseApertura, ReportsMissingFilesForeignFilesAndMissingDrivers)
     EXPECT_TRUE(nonDb.description().contains(u"not a database"_s)) << nonDb.what();
     if (!QSqlDatabase::isDriverAvailable(u"QODBC"_s)) {
         EXPECT_EQ(3146, erroreDi([&] { db.ApriDatabase(u"DittaSql"_s); }).number());
+    } else {
+        const QString dsn = cartella.filePath(u"manca.dsn"_s);
+        const VbError e = erroreDi([&] { db.ApriDatabase(dsn); });
+        EXPECT_EQ(3146, e.number());
+        EXPECT_TRUE(e.description().contains(u"file DSN non trovato: "_s + dsn)) << e.what();
     }
     EXPECT_TRUE(db.Chiavi().isEmpty());
 }
@@ -164,6 +169,9 @@ TEST_F(GestDatabaseTest, BackendFailuresCarryTheLegacyNumberAndTheBackendMessage
          u"syntax error"_s},
         {u"INSERT INTO LockGest (Tipo, Anno) VALUES ('M', 2024)"_s, 3314, u"NOT NULL"_s,
          u"null value in column \"numreg\""_s},
+        // Values of the row that look like another server's codes are values.
+        {u"INSERT INTO LockGest (Tipo, Anno, Varie) VALUES ('M', 2627, '1222')"_s, 3314,
+         u"NOT NULL"_s, u"null value in column \"numreg\""_s},
     };
     for (const Caso &c : casi) {
         const VbError e = erroreDi([&] { db.Esegui(k, c.sql); });

@@ -78,6 +78,41 @@ TEST_F(GestRecordsetTest, ReadsFieldsByTableAliasAndPlainNameWithoutRegardToCase
     EXPECT_TRUE(campi.contains(u"NoteF2.NotaFissa"_s)) << campi.join(u' ').toStdString();
 }
 
+TEST_F(GestRecordsetTest, AFieldReadByItsPositionGivesWhatItsNameGives)
+{
+    const QString r = apri(TestataConNote);
+    const QStringList nomi = {u"FatTest.NumRif"_s,   u"NoteF1.TestoNota"_s,
+                              u"notef2.testonota"_s, u"PianoConti.Descrizione"_s,
+                              u"FatTest.DataDoc"_s,  u"FatTest.Cambio"_s,
+                              u"FatTest.NumDoc"_s,   u"Stato"_s};
+    QList<int> indici;
+    for (const QString &n : nomi)
+        indici.append(rs.IndiceCampo(r, n));
+
+    for (long riga = 0; !rs.FineRecord(r); rs.Successivo(r), ++riga) {
+        for (int i = 0; i < nomi.size(); ++i) {
+            SCOPED_TRACE(nomi[i].toStdString() + " row " + std::to_string(riga));
+            EXPECT_EQ(rs.Valore(r, nomi[i]), rs.ValoreIndice(r, indici[i]));
+            EXPECT_EQ(rs.Valore(r, nomi[i], 8), rs.ValoreIndice(r, indici[i], 8));
+            EXPECT_EQ(rs.Valore(r, nomi[i], 0, Variant(u"-"_s)),
+                      rs.ValoreIndice(r, indici[i], 0, Variant(u"-"_s)));
+        }
+    }
+    // The row being edited answers with its new values.
+    rs.PrimoRecord(r);
+    rs.Modifica(r);
+    rs.ImpostaValore(r, u"FatTest.Stato"_s, Variant(u"S"_s));
+    EXPECT_EQ(Variant(u"S"_s), rs.ValoreIndice(r, indici.back()));
+    rs.AnnullaModifica(r);
+
+    EXPECT_EQ(-1, rs.IndiceCampo(r, u"FatTest.Nessuno"_s));
+    for (int fuori : {-1, int(rs.Campi(r).size()) + 50})
+        EXPECT_EQ(3265, vbtest::errorOf([&] { rs.ValoreIndice(r, fuori); })) << fuori;
+    rs.UltimoRecord(r);
+    rs.Successivo(r);
+    EXPECT_EQ(3021, vbtest::errorOf([&] { rs.ValoreIndice(r, indici[0]); }));
+}
+
 TEST_F(GestRecordsetTest, APrefixedNameFindsThePlainColumnOfASingleTableQuery)
 {
     const QString r = apri(u"Select * from PianoConti"_s);

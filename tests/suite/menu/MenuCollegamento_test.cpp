@@ -41,7 +41,8 @@ const QByteArray MenuIni = "[Menu]\n"
                            "; company values\n"
                            "DescAzie=Rossi Forniture S.r.l.\n"
                            "Ditta.CodLira=LIT\n"
-                           "Personal.Tutti.§ArrotIvaEuro=S\n";
+                           "Personal.Tutti.§ArrotIvaEuro=S\n"
+                           "NomeDBAzie=%AZIENDA%\n";
 
 /// Waits, serving events, until the condition holds (at most 10 s).
 bool attendi(const std::function<bool()> &condizione)
@@ -59,7 +60,9 @@ protected:
         uscita = cartella.filePath(QStringLiteral("uscita"));
         QDir().mkpath(hub);
         QByteArray ini = MenuIni;
-        ini.replace("%HUB%", hub.toUtf8()).replace("%USCITA%", uscita.toUtf8());
+        ini.replace("%HUB%", hub.toUtf8())
+            .replace("%USCITA%", uscita.toUtf8())
+            .replace("%AZIENDA%", azienda.percorso().toUtf8());
         ASSERT_TRUE(sc_test::writeBytes(cartella.filePath(QStringLiteral("menu.ini")), ini));
         scriviSegreti("[Segreti]\nFEHubLogin=rossi\nFEHubPwd=segreta\n");
         QString errore;
@@ -91,6 +94,7 @@ protected:
     QTemporaryDir cartella;
     QString hub;
     QString uscita;
+    sc_test::TestDb azienda; ///< the company database the stand-in reads
     MenuImpostazioni impostazioni;
     MenuServer server{impostazioni};
     MenuClientSocket client{cartella.filePath(QStringLiteral("menu.sock"))};
@@ -255,6 +259,12 @@ TEST_F(MenuCollegamento, HubRequestMovesTheHubFilesAndAnswersFEInvio)
     sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_00001.hub")), "a");
     sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_00002.HUB")), "b");
     sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_00003.xht")), "c");
+    // The company's records mark the two documents to be sent.
+    for (int n : {1, 2})
+        azienda.inserisci("FatTestFE", {{"Anno", 2024},
+                                        {"NumRif", n},
+                                        {"FEHubInvio", QStringLiteral("A")},
+                                        {"FEFileXML", QStringLiteral("IT01_0000%1.hub").arg(n)}});
     std::optional<Variant> esito;
     client.impostaGestoreEseguiComando([&](const QString &, const QString &, const QString &comando,
                                            const Variant &parametro, Variant &) {

@@ -121,6 +121,28 @@ TEST_F(ConLog, FolderDialogsTakeTheStartFolderWhenItExists)
     EXPECT_EQ(u""_s, righe[1][u"answer"_s].toString());
 }
 
+TEST_F(ConLog, ExchangeRatesAreLoggedAndAnsweredAsProposed)
+{
+    RichiestaCambi richiesta;
+    richiesta.righe = {{u"USD"_s, u"Dollaro USA"_s, QDate(2026, 3, 2), 1.082},
+                       {u"CHF"_s, u"Franco svizzero"_s, QDate(), 0}};
+    const RichiestaCambi risposta = MessageService::attivo().chiediCambi(richiesta);
+    ASSERT_EQ(2, risposta.righe.size());
+    EXPECT_EQ(1.082, risposta.righe[0].cambio);
+    EXPECT_EQ(0, risposta.righe[1].cambio);
+    EXPECT_FALSE(risposta.aggiornaTutti);
+
+    const QList<QJsonObject> righe = leggiRighe(m_file);
+    ASSERT_EQ(1, righe.size());
+    EXPECT_EQ(u"Cambi"_s, righe[0][u"kind"_s].toString());
+    const QJsonArray valute = righe[0][u"rows"_s].toArray();
+    ASSERT_EQ(2, valute.size());
+    EXPECT_EQ(u"USD"_s, valute[0][u"currency"_s].toString());
+    EXPECT_EQ(u"02/03/2026"_s, valute[0][u"date"_s].toString());
+    EXPECT_EQ(1.082, valute[0][u"rate"_s].toDouble());
+    EXPECT_EQ(u""_s, valute[1][u"date"_s].toString());
+}
+
 TEST(LogMessageService, AnUnwritableLogStillAnswers)
 {
     LogMessageService log(u"/nonexistent-folder/x/messaggi.jsonl"_s);

@@ -1,0 +1,10 @@
+#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_print/testiScadenze.h"
+
+QString MotoreFattureBase::ElabStringa(const QString &psTesto, const QString &psChiave,
+                                       bool pbTieni)
+{
+    const QString segno = QStringLiteral("§");
+    return ElaboraTratti(psTesto, segno + psChiave + segno, segno + u'/' + psChiave + segno,
+                         pbTieni);
+}

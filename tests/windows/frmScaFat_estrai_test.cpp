@@ -1,0 +1,346 @@
+// The e-invoice window's extraction command.
+#include "runtime/VbFormat.h"
+#include "suite/menu/ListaValori.h"
+#include "ui_common/esitiHub.h"
+#include "windows/frmScaFatFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// An engine that runs nothing: it counts its runs and, when asked, marks documents for the
+/// hub as a run with immediate loading does.
+class MotoreRegistrato final : public ScaFat
+{
+public:
+    void AvviaStampa() override
+    {
+        ++corse;
+        obHubFattDaInv = segna && obCarHubImm;
+        mbDocScritto = scrive;
+        osNomeFileXml = u"/uscita/ULTIMO.xht"_s;
+    }
+    int corse = 0;
+    bool segna = false;
+    bool scrive = false;
+};
+
+class frmScaFatEstraiTest : public ScaFatFinestraTest
+{
+protected:
+    void SetUp() override
+    {
+        ScaFatFinestraTest::SetUp();
+        menu.utente = u"mrossi"_s;
+        frm = carica();
+        auto m = std::make_unique<MotoreRegistrato>();
+        motore = m.get();
+        frmScaFatProva::motore(*frm, std::move(m));
+        frmScaFatProva::pausaHub(*frm) = [this](qint32 ms) {
+            pause.append(ms);
+            if (durantePausa)
+                durantePausa();
+        };
+        frm->impostaTesto(70, u"01/03/2024"_s);
+        frm->impostaTesto(170, u"31/05/2024"_s);
+    }
+    /// A click with the confirmation answered.
+    void estrai(int conferma = 1)
+    {
+        messaggi.rispondi(conferma);
+        frm->ComEstrai_Click();
+    }
+    QStringList testi() const { return messaggi.testi(); }
+    static Variant esitoInvio()
+    {
+        return creaLista({u"FEInvio"_s, u"FEInvio-ScaFat-mrossi"_s, 0, QString(), 0, QString(), 2});
+    }
+
+    frmScaFat *frm = nullptr;
+    MotoreRegistrato *motore = nullptr;
+    QList<qint32> pause;
+    std::function<void()> durantePausa;
+};
+
+} // namespace
+
+TEST_F(frmScaFatEstraiTest, RefusalsComeFirstAndTouchNothing)
+{
+    Programma().giAttesaHub = 1;
+    Programma().StaAtt = 1;
+    frm->ComEstrai_Click();
+    EXPECT_EQ(QStringList{u"Attendere la risposta delle fatture inviate in precedenza"_s}, testi());
+
+    Programma().giAttesaHub = 0;
+    messaggi.azzera();
+    frm->ComEstrai_Click();
+    EXPECT_EQ(QStringList{u"Non è possibile lanciare più di una stampa alla volta"_s}, testi());
+    EXPECT_EQ(u"MsgBox"_s, messaggi.messaggi().value(0).tipo);
+
+    Programma().StaAtt = 0;
+    messaggi.azzera();
+    frm->impostaTesto(100, u"20"_s);
+    frm->impostaTesto(120, u"10"_s);
+    frm->ComEstrai_Click();
+    EXPECT_EQ(QStringList{u"Si prega di inserire i numeri di Fattura in ordine crescente"_s},
+              testi());
+    EXPECT_EQ(0, motore->olNumDocDa);
+    EXPECT_EQ(0, motore->corse);
+}
+
+TEST_F(frmScaFatEstraiTest, OneFromDateOf2019OrLater)
+{
+    const QString rifiuto = u"Inserire o data riferimento o data documento successive al "
+                            "01/01/2019"_s;
+    const struct
+    {
+        QString rif, doc;
+        bool accettato;
+    } casi[] = {
+        {QString(), QString(), false},
+        {QString(), u"01/01/2019"_s, true},
+        {u"31/12/2018"_s, u"31/12/2018"_s, false},
+        {u"01/01/2019"_s, QString(), true},
+    };
+    for (const auto &c : casi) {
+        messaggi.azzera();
+        frm->impostaTesto(30, c.rif);
+        frm->impostaTesto(70, c.doc);
+        estrai(2);
+        EXPECT_EQ(c.accettato ? u"Confermi invio file XML all'Hub"_s : rifiuto, testi().value(0))
+            << c.rif.toStdString() << "/" << c.doc.toStdString();
+    }
+}
+
+TEST_F(frmScaFatEstraiTest, EveryAttachmentLineNamesARegularFile)
+{
+    const QString allegato = cartella.filePath(u"fattura.pdf"_s);
+    QFile f(allegato);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    frm->impostaTesto(310, allegato + u"   --> Copia cortesia\n\n"_s + allegato);
+    estrai(2);
+    EXPECT_EQ(QStringList{u"Confermi invio file XML all'Hub"_s}, testi());
+
+    // A pattern matching the file is no file; the first wrong path is named.
+    messaggi.azzera();
+    const QString modello = cartella.filePath(u"*.pdf"_s);
+    frm->impostaTesto(310, allegato + u"\n"_s + modello + u" --> altro\n/manca.pdf"_s);
+    frm->ComEstrai_Click();
+    EXPECT_EQ(QStringList{u"Errati percorsi nei file da allegare \r\n("_s + modello + u")"_s},
+              testi());
+}
+
+TEST_F(frmScaFatEstraiTest, OnlyOkIsConsent)
+{
+    for (int risposta : {2, 0}) {
+        frm->impostaTesto(10, u"FT"_s);
+        estrai(risposta);
+        EXPECT_EQ(QString(), motore->osTipoDocDa);
+        EXPECT_EQ(0, motore->corse);
+    }
+    estrai(1);
+    EXPECT_EQ(u"FT"_s, motore->osTipoDocDa);
+    EXPECT_EQ(1, motore->corse);
+}
+
+TEST_F(frmScaFatEstraiTest, TheEngineGetsTheWindowsValues)
+{
+    frm->impostaTesto(10, u"FA"_s);
+    frm->impostaTesto(20, u"FZ"_s);
+    frm->impostaTesto(40, u"31/03/2024"_s);
+    frm->impostaTesto(50, u"3"_s);
+    frm->impostaTesto(60, u"9"_s);
+    frm->impostaTesto(90, u"B"_s);
+    frm->impostaTesto(140, u"01-02-0003"_s);
+    frm->impostaTesto(230, u"7"_s);
+    frm->impostaTesto(310, QString());
+    frm->impostaTesto(320, u"/log/estrazione.txt"_s);
+    opt(frm, u"OptTipoSta"_s, 0)->setChecked(true);
+    opt(frm, u"OptVerDimAllegati"_s, 2)->setChecked(true);
+    opt(frm, u"OptCarHub"_s, 1)->setChecked(true);
+    qobject_cast<QCheckBox *>(frm->controllo(u"CheFaiLog"_s))->setChecked(true);
+    motore->oiNumCopie = 4;
+    estrai();
+
+    ASSERT_EQ(1, motore->corse);
+    EXPECT_EQ(u"FA|FZ|01/01/2024|31/03/2024|3|9|B|01|02|0003|7|0|2|2|/log/estrazione.txt"_s,
+              QStringList({motore->osTipoDocDa, motore->osTipoDocA,
+                           vb::Format(motore->otDataRifDa, u"dd/mm/yyyy"_s),
+                           vb::Format(motore->otDataRifA, u"dd/mm/yyyy"_s),
+                           QString::number(motore->olNumRifDa), QString::number(motore->olNumRifA),
+                           motore->osPrefDa, motore->osGruppoCliForDa, motore->osMastroCliForDa,
+                           motore->osContoCliForDa, QString::number(motore->oiMaxFatture),
+                           QString::number(motore->oiTipoSta),
+                           QString::number(motore->oiVeridDimAllegati),
+                           QString::number(motore->oiVersione), motore->osFileLog})
+                  .join(u'|'));
+    EXPECT_EQ(1, motore->oiNumCopie);
+    EXPECT_TRUE(motore->obSovrascrive);
+    EXPECT_TRUE(motore->obFaiLog);
+    EXPECT_FALSE(motore->obCarHubImm);
+    EXPECT_TRUE(motore->obAllegDaRec);
+    EXPECT_EQ(QDate(2024, 5, 31), motore->otDataStampa.date());
+    EXPECT_EQ(u"/uscita/ULTIMO.xht"_s, frm->testo(300));
+}
+
+TEST_F(frmScaFatEstraiTest, PrintDateChecksByPrintType)
+{
+    frm->impostaTesto(170, u"01/06/2024"_s);
+    opt(frm, u"OptTipoSta"_s, 2)->setChecked(true);
+    estrai();
+    EXPECT_EQ(u"La data di stampa non può essere superiore a 31/05/2024"_s, testi().value(1));
+    // The first part of the hand-over stays; the rest waits for a click that passes.
+    EXPECT_EQ(2, motore->oiTipoSta);
+    EXPECT_FALSE(motore->obNoInvio);
+    EXPECT_EQ(0, motore->corse);
+
+    frm->impostaTesto(170, QString());
+    messaggi.azzera();
+    estrai();
+    EXPECT_EQ(1, motore->corse);
+
+    opt(frm, u"OptTipoSta"_s, 1)->setChecked(true);
+    messaggi.azzera();
+    estrai();
+    EXPECT_EQ(u"La data di stampa è obbligatoria"_s, testi().value(1));
+    EXPECT_EQ(1, motore->corse);
+}
+
+TEST_F(frmScaFatEstraiTest, ExchangeRatesOfTheForeignCurrencies)
+{
+    tdb.inserisci("Monete", {{"Moneta", u"EUR"_s}, {"Descrizione", u"Euro"_s}, {"Cee", u"S"_s}});
+    tdb.inserisci("Monete",
+                  {{"Moneta", u"USD"_s}, {"Descrizione", u"Dollaro USA"_s}, {"Cee", u"N"_s}});
+    tdb.inserisci("FatTest", {{"Anno", 2024},
+                              {"NumRif", 1},
+                              {"Moneta", u"EUR"_s},
+                              {"DataRif", QDate(2024, 5, 2)},
+                              {"DataDoc", QDate(2024, 5, 2)},
+                              {"Tipo", u"3"_s},
+                              {"Stato", u""_s}});
+
+    // Reprint: no rates; only EU currencies: no dialog.
+    opt(frm, u"OptTipoSta"_s, 2)->setChecked(true);
+    estrai();
+    opt(frm, u"OptTipoSta"_s, 1)->setChecked(true);
+    estrai();
+    EXPECT_FALSE(testi().contains(u"Cambi"_s));
+    for (const auto &m : messaggi.messaggi())
+        EXPECT_NE(u"Cambi"_s, m.tipo);
+    EXPECT_EQ(2, motore->corse);
+
+    // A currency without rate is proposed with 0: a rate left at 0 ends the command.
+    tdb.inserisci("FatTest", {{"Anno", 2024},
+                              {"NumRif", 2},
+                              {"Moneta", u"USD"_s},
+                              {"DataRif", QDate(2024, 5, 3)},
+                              {"DataDoc", QDate(2024, 5, 3)},
+                              {"Tipo", u"3"_s},
+                              {"Stato", u""_s}});
+    messaggi.azzera();
+    estrai();
+    ASSERT_EQ(3, messaggi.messaggi().size());
+    EXPECT_EQ(u"Cambi"_s, messaggi.messaggi()[1].tipo);
+    EXPECT_EQ(u"USD Dollaro USA  0"_s, messaggi.messaggi()[1].testo);
+    EXPECT_EQ(u"Si prega di inserire tutti i cambi"_s, messaggi.messaggi()[2].testo);
+    EXPECT_EQ(2, motore->corse);
+
+    // The rate known at the print date is proposed; the answer and the check box are kept.
+    libreria.cambi.insert(u"USD"_s, {1.08, vb::Date::fromQDate(QDate(2024, 5, 30))});
+    messaggi.azzera();
+    messaggi.rispondi(1).rispondiCambi({1.1}, true);
+    frm->ComEstrai_Click();
+    EXPECT_EQ(u"USD Dollaro USA 30/05/2024 1.08"_s, messaggi.messaggi()[1].testo);
+    EXPECT_EQ(3, motore->corse);
+    EXPECT_EQ(1.1, motore->ogCambi().LeggiDouble(u"usd"_s));
+    EXPECT_TRUE(motore->obAggTuttiCambi);
+}
+
+TEST_F(frmScaFatEstraiTest, OneInvoiceOfAWorkListTakesTheRateOfItsField)
+{
+    frmScaFatProva::mbFatturaSingola(*frm) = true;
+    frmScaFatProva::msMonetaFattura(*frm) = u"USD"_s;
+    frm->impostaTesto(220, u"1,25"_s);
+    estrai();
+    EXPECT_EQ(1.25, motore->ogCambi().LeggiDouble(u"USD"_s));
+    EXPECT_TRUE(motore->obAggTuttiCambi);
+    for (const auto &m : messaggi.messaggi())
+        EXPECT_NE(u"Cambi"_s, m.tipo);
+}
+
+TEST_F(frmScaFatEstraiTest, TheHubRequestFollowsThePauseAndTheAnswerIsAwaited)
+{
+    motore->segna = true;
+    opt(frm, u"OptCarHub"_s, 0)->setChecked(true);
+    estrai();
+    EXPECT_EQ(QList<qint32>{frmScaFatProva::mlPausaHub(*frm)}, pause);
+    EXPECT_EQ(QStringList{u"FEInvio-ScaFat-mrossi"_s}, menu.richieste);
+    EXPECT_EQ(u"Estrazione completata - invio in corso"_s, testi().value(1));
+    EXPECT_EQ(1, Programma().giAttesaHub);
+    EXPECT_EQ(u"FatEl|Appo"_s, Programma().gsLanciaKeyPrim + u"|"_s + Programma().gsLanciaKeySec);
+
+    // No second run until the menu answers.
+    messaggi.azzera();
+    frm->ComEstrai_Click();
+    EXPECT_EQ(QStringList{u"Attendere la risposta delle fatture inviate in precedenza"_s}, testi());
+    mostraEsitoFEInvio(esitoInvio());
+    EXPECT_EQ(0, Programma().giAttesaHub);
+
+    // An answer that comes while a message is open is shown last.
+    durantePausa = [this] {
+        messaggi.rispondi(0);
+        mostraEsitoFEInvio(esitoInvio());
+    };
+    messaggi.azzera();
+    estrai();
+    EXPECT_EQ((QStringList{u"Confermi invio file XML all'Hub"_s, u"Inviate 2 fatture"_s,
+                           u"Estrazione completata - invio in corso"_s, u"Inviate 2 fatture"_s}),
+              testi());
+    EXPECT_EQ(QString(), Programma().gsEsitoHubSospeso);
+}
+
+TEST_F(frmScaFatEstraiTest, DeferredLoadingSendsNothingAndSaysWhatWasWritten)
+{
+    motore->segna = true;
+    motore->scrive = true;
+    opt(frm, u"OptCarHub"_s, 1)->setChecked(true);
+    estrai();
+    EXPECT_TRUE(pause.isEmpty());
+    EXPECT_TRUE(menu.richieste.isEmpty());
+    EXPECT_EQ(0, Programma().giAttesaHub);
+    EXPECT_EQ(u"Estrazione completata: file xml generati"_s, testi().value(1));
+
+    motore->scrive = false;
+    messaggi.azzera();
+    estrai();
+    EXPECT_EQ(u"File xml non generato"_s, testi().value(1));
+}
+
+TEST_F(frmScaFatEstraiTest, AFinalRunOnAWorkListLeavesOnlyTheReprint)
+{
+    menu.impostaValore(u"QuibelProgramma"_s, u"FattureDir"_s);
+    menu.impostaValore(u"QuibelTipoStampa"_s, u"1"_s);
+    fattura(1, u"EUR"_s, 1);
+    fattura(2, u"EUR"_s, 1);
+    elenco(u"mrossi"_s, u"FattureDir"_s, 1);
+    elenco(u"mrossi"_s, u"FattureDir"_s, 2);
+    frm = carica(u"N"_s, u"QUIBEL"_s, u"selezionedafile"_s);
+    auto m = std::make_unique<MotoreRegistrato>();
+    motore = m.get();
+    frmScaFatProva::motore(*frm, std::move(m));
+    frm->impostaTesto(70, u"01/03/2024"_s);
+    ASSERT_TRUE(opt(frm, u"OptTipoSta"_s, 1)->isChecked());
+    ASSERT_TRUE(opt(frm, u"OptTipoSta"_s, 2)->isHidden());
+
+    estrai();
+
+    EXPECT_EQ(1, motore->corse);
+    EXPECT_TRUE(opt(frm, u"OptTipoSta"_s, 2)->isChecked());
+    EXPECT_FALSE(opt(frm, u"OptTipoSta"_s, 2)->isHidden());
+    EXPECT_TRUE(opt(frm, u"OptTipoSta"_s, 0)->isHidden());
+    EXPECT_TRUE(opt(frm, u"OptTipoSta"_s, 1)->isHidden());
+}
