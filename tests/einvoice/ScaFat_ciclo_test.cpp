@@ -492,7 +492,7 @@ TEST_F(ScaFatMagazzinoTest, ARefusedNumberedInvoiceGivesBackItsMovementAndLock)
 
 TEST_F(ScaFatMagazzinoTest, AFailedWriteInAFinalRunIsAnErrorOfTheInvoice)
 {
-    RegistrazioniProva registrazioni;
+    sc_test::RegistrazioniProva registrazioni;
     QDir().mkpath(uscita(u"IT01234567890_AA001.xht"_s));
     motore.AvviaStampa();
     EXPECT_EQ((QStringList{u"RilasciaMovFattura"_s}), registrazioni.chiamate);
@@ -508,7 +508,7 @@ TEST_F(ScaFatMagazzinoTest, AFailedWriteInAFinalRunIsAnErrorOfTheInvoice)
 TEST_F(ScaFatMagazzinoTest, TheLogLineFollowsTheErrorCountersNotTheListText)
 {
     // An error counted without a text of its own (as when the list is full) is still an error.
-    RegistrazioniProva registrazioni;
+    sc_test::RegistrazioniProva registrazioni;
     registrazioni.errori = 1;
     motore.AvviaStampa();
     EXPECT_EQ(QString(), motore.msErrori);
