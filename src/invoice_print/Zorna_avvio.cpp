@@ -122,10 +122,7 @@ void Zorna::ImpostaCopieFattura(qint16 &piCopie)
 
 void Zorna::StampaCopia(bool &pbOk)
 {
-    // The printing of a copy joins the run with its own work; until then a copy cannot be
-    // printed, and the run's main handler records why.
-    (void)pbOk;
-    vb::raise(vb::ErrMembroNonSupportato, u"StampaDoc"_s, u"Stampa della copia non disponibile"_s);
+    StampaDoc(pbOk);
 }
 
 void Zorna::AvviaStampa()
@@ -210,13 +207,13 @@ bool Zorna::PreparaStampa()
     // The images of the models, then those of the articles.
     mgStaMod->DriveDbModulo(msDriveDb = ini(u"Base"_s, u"DriveDb"_s));
     mgStaMod->DirImmaginiModulo(msDirImmagini = ini(u"Base"_s, u"DirImmagini"_s));
-    msImmaginiArtRun = parametro(u"Articoli"_s, u"Immagini"_s, u"N"_s);
-    msDirImgArtRun.clear();
-    if (uguale(msImmaginiArtRun, u"S"_s)) {
+    msImmaginiArticoli = parametro(u"Articoli"_s, u"Immagini"_s, u"N"_s);
+    msDirImgArticoli.clear();
+    if (uguale(msImmaginiArticoli, u"S"_s)) {
         QString cartella = ini(u"Base"_s, u"DirImgArt"_s);
         if (cartella.isEmpty())
             cartella = ini(u"Base"_s, u"DirImmagini"_s);
-        msDirImgArtRun = suUnita(ini(u"Base"_s, u"DriveDB"_s), cartella);
+        msDirImgArticoli = suUnita(ini(u"Base"_s, u"DriveDB"_s), cartella);
     }
 
     mgStaMod->ImpostaValoreModulo(
@@ -246,14 +243,7 @@ bool Zorna::PreparaStampa()
         rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false, GestRecordset::TipoDynaset);
     miPagina = 1;
     mgStaMod->ApriModello(msSezione, ogOpzSta->DoveStampo(), ogOpzSta->Modello());
-    try {
-        // Only whether the model can be asked matters: with no model open the engine raises.
-        Variant risposta;
-        mgStaMod->LeggiValoreModulo(u"53:SezManca"_s, 12, risposta);
-        mbNoErrSezSconti = true;
-    } catch (const VbError &) {
-        mbNoErrSezSconti = false;
-    }
+    mbNoErrSezSconti = NoErrSezSconti();
     if (rs.Vuoto(msRsSelezione))
         return false;
 
