@@ -1,3 +1,4 @@
+#include "MotoreCopione.h"
 #include "ZornaRunFixture.h"
 #include "support/FakeSistemaStampanti.h"
 #include "support/RegistrazioniProva.h"
@@ -207,6 +208,28 @@ TEST_F(ZornaFine, MainHandlerReleasesTheNumberedInvoice)
     EXPECT_TRUE(rs.Vuoto(k)) << "invoice 2 unlocked";
     rs.Chiudi(k);
     EXPECT_EQ(0, motore.oiStaAtt());
+}
+
+TEST_F(ZornaFine, TwoInvoicesThroughTheCopyPrinting)
+{
+    fattura(1);
+    fattura(2);
+    tdb.esegui(u"UPDATE FatDett SET Articolo = 'M1'"_s);
+    motore.oiQualeEmailPec = 1;
+    auto copione = std::make_shared<MotoreCopione>();
+    copione->risposte.insert(u"53:sezmanca"_s, Variant(false));
+    copione->risposte.insert(u"sotagg"_s, Variant(qint16(20)));
+    motore.motoreProprio = copione;
+    motore.copiaVera = true;
+    motore.oiNumCopie = 2;
+    opzioni.staVid = 1;
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(4, copione->chiamate.count(u"StampaTestata(0)"_s));
+    EXPECT_EQ(4, copione->chiamate.count(u"FineDocumento"_s));
+    // A new page between the copies and between the invoices (one job for the screen).
+    EXPECT_EQ(3, copione->chiamate.count(u"NuovaPagina"_s));
+    EXPECT_FALSE(testi().contains(u"Non ci sono dati nell'intervallo richiesto"_s));
 }
 
 class ZornaDocFine : public ZornaAvvio

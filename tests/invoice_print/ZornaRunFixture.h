@@ -92,6 +92,10 @@ public:
     QList<std::shared_ptr<LavoroStampaRegistra>> lavori;
     std::shared_ptr<FakeMotoreModuli> moduli; ///< kept after the run releases it
     QHash<QString, Variant> risposte;
+    /// When set, the run's print-module engine instead of the recording one.
+    std::shared_ptr<MotoreModuliBase> motoreProprio;
+    /// The copies go through the real printing of a copy (StampaDoc).
+    bool copiaVera = false;
     QHash<QString, Variant> valoriLavoro; ///< named values each new job starts with (folded)
     bool copieAllaStampante = false;
     /// Plays the printing of a copy; by default a complete copy.
@@ -107,6 +111,8 @@ public:
     }
     std::shared_ptr<MotoreModuliBase> NuovoMotoreModuli() override
     {
+        if (motoreProprio)
+            return motoreProprio;
         moduli = std::make_shared<FakeMotoreModuli>();
         moduli->risposte = risposte;
         return moduli;
@@ -132,6 +138,10 @@ public:
     void StampaCopia(bool &pbOk) override
     {
         registro << QStringLiteral("Copia ") + valoreSelezione(QStringLiteral("NumRif")).toText();
+        if (copiaVera) {
+            Zorna::StampaCopia(pbOk);
+            return;
+        }
         if (copia) {
             copia(pbOk);
             return;
