@@ -68,6 +68,10 @@ public:
     QString osEmailOggettoBase; ///< subject template of the e-mails
     QString osEmailTestoBase;   ///< body template of the e-mails
 
+    /// The whole print run with the properties set; returns when it has ended. Virtual so that
+    /// the window's tests can record what a print would hand over.
+    virtual void AvviaStampa();
+
     /// The selection query of the run: the work list or the ranges, then the order.
     void PrepSql(QString &psSq);
     /// " Where " and the conditions of the ranges, with psAltro as an extra condition; Empty
