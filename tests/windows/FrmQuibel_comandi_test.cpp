@@ -485,3 +485,21 @@ TEST_F(FrmQuibelComandiTest, WithoutAModelTheDestinationWindowOpensFirst)
     EXPECT_EQ((QStringList{avviso, u"ATTENZIONE il modello di stampa L -  non esite "_s}), testi());
     EXPECT_EQ(1, motore->corse.size());
 }
+
+TEST_F(FrmQuibelComandiTest, AnotherPrinterClearsTheAutomaticPdfAndTheEmail)
+{
+    for (const bool cambia : {false, true}) {
+        casella(frm, u"ChePdfAutom"_s)->setChecked(true);
+        casella(frm, u"cheInvioEmail"_s)->setChecked(true);
+        QTimer::singleShot(0, [&] {
+            QWidget *scelta = QApplication::activeModalWidget();
+            ASSERT_EQ(&FormSceltaStampa(), scelta);
+            if (cambia)
+                frm->moOpzSta().NomeStampante(frm->moOpzSta().NomeStampante() + u"2"_s);
+            scelta->hide();
+        });
+        frm->comSceStam_Click();
+        EXPECT_EQ(!cambia, casella(frm, u"ChePdfAutom"_s)->isChecked()) << cambia;
+        EXPECT_EQ(!cambia, casella(frm, u"cheInvioEmail"_s)->isChecked()) << cambia;
+    }
+}
