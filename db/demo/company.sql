@@ -108,11 +108,12 @@ INSERT INTO Pagamenti (Pagamento, Descrizione, PagTipo, NumScad, Decorrenza, Per
     ('SDD30', 'Addebito SEPA 30 gg data fattura', 'SDD', 1, '', 'G', '', 0, 30, 0, 0, 0, 0, 0, 0, 0, 0);
 
 -- Banks: BOC01 is the company's own account (bank transfers), the others are customers' banks
--- (bank receipts). The IBANs carry valid check digits.
+-- (bank receipts). CodContrIban holds the IBAN's country and check digits only: the IBAN is it
+-- joined with Cin, ABI, CAB and CCorrente. The IBANs carry valid check digits.
 INSERT INTO Banche (Banca, Descrizione, Agenzia, ABI, CAB, Cin, CCorrente, CodContrIban, CodBic, CodUffPostale) VALUES
-    ('BOC01', 'Banca Orobica di Credito Cooperativo', 'Filiale di Bergamo Centro', '08940', '11100', 'N', '000000012345', 'IT37N0894011100000000012345', 'BOCCIT3BXXX', NULL),
-    ('CLI01', 'Banca Gardesana', 'Agenzia di Brescia Nord', '05696', '11200', 'X', '000000045678', 'IT59X0569611200000000045678', NULL, NULL),
-    ('CLI02', 'Credito Bergamasco Valli', 'Filiale di Almenno', '08899', '53030', 'O', '000000078901', 'IT33O0889953030000000078901', NULL, NULL);
+    ('BOC01', 'Banca Orobica di Credito Cooperativo', 'Filiale di Bergamo Centro', '08940', '11100', 'N', '000000012345', 'IT37', 'BOCCIT3BXXX', NULL),
+    ('CLI01', 'Banca Gardesana', 'Agenzia di Brescia Nord', '05696', '11200', 'X', '000000045678', 'IT59', NULL, NULL),
+    ('CLI02', 'Credito Bergamasco Valli', 'Filiale di Almenno', '08899', '53030', 'O', '000000078901', 'IT33', NULL, NULL);
 
 -- Expense types: TipoAddebito "I" a fixed amount, "P" a percentage of the goods (the pension fund
 -- CASSA: of the amount subject to withholding tax).

@@ -237,6 +237,53 @@ protected:
     bool FlagScoPagSuDett = false; ///< the invoice's ScoPagSuDett is "S"
     const scIva *IvaCorrente = nullptr; ///< VAT row of a per-rate payment-discount line
 
+    // --- Printing one copy (Zorna_stampa.cpp, Zorna_stampa_corpo.cpp) -----------------------
+    /// Prints one copy of the current invoice through mgStaMod on mgStampa: the currency, the
+    /// header values, header 0, the pre-print marker and the fixed notes placed at the start,
+    /// the body lines, the expenses (24, then the pension fund in 51), the end of the body,
+    /// footer 10 and the end of the document. pbRisultato is True once the copy is complete,
+    /// also after an interruption; an error rises with it False.
+    void StampaDoc(bool &pbRisultato);
+    /// Page break: footer 11, new page, page counters and the progress label, header 1;
+    /// RigaPari 1 and pbPagPiena False.
+    void SaltoPagina(bool &pbPagPiena);
+    /// With the article-images setting "S": the article images' folder (True) or the run's
+    /// drive and folder (False) for the model's images.
+    void ImpDirImg(bool pbImmaginiArticoli);
+    /// Whether the model can be asked about the discount sections (no error raised).
+    bool NoErrSezSconti();
+    /// Body section n with the current kind: StampaDettaglio with a line format, or "".
+    Variant StampaSezione(qint16 piSezione, bool &pbPagPiena, const QString &psFormatoRiga = {});
+    /// The body pass over the lines, from the row the run left; psFormatoRiga is the line
+    /// format of the last line read.
+    virtual void StampaRigheCorpo(bool &pbPagPiena, QString &psFormatoRiga);
+    /// The end of the body, after the expenses.
+    virtual void StampaFineCorpo(bool &pbPagPiena, const QString &psFormatoRiga);
+    /// A detail-height signal: the value psNome set to 0, then pbPagPiena from "FinitoCorpo".
+    void SegnaleAltezza(const QString &psNome, bool &pbPagPiena);
+    /// The progress window's "LblPag": the run's page, three digits.
+    void EtichettaPagina();
+    /// The job was interrupted (the stop button, or the preview left).
+    bool Interrotta() const;
+
+    /// A field of the current line: msTabDett, "." and the name.
+    Variant valoreRiga(const QString &campo) const;
+    /// The position of the current line's attribute value and unit among the per-attribute
+    /// totals (the first empty position taken, a new one added at the end); -1 when the line
+    /// has no value for the attribute miStTotAttr.
+    qint16 CercaAttrPerTot();
+    /// Per-attribute totals with one empty position, as before the first line.
+    void SvuotaTotAttr();
+    /// Empties what the lines of a copy accumulate: litres, deposits, per-attribute totals and
+    /// the running total. The run calls it before every copy, so that no copy adds up another.
+    void AzzeraAccumuliCopia();
+    qint32 RigaDettCorrente = 0; ///< RigDet of the line whose level rows are printing
+
+    std::array<QString, 3> PosNotaFissa; ///< NotaDove of the fixed notes: "I" start, "F" end
+    QString ElencoRiepDoc;               ///< references of the summary line, each with ", "
+    QString msImmaginiArticoli;          ///< the article-images setting ("S": the models show them)
+    QString msDirImgArticoli;            ///< the article images' folder
+
     /// The header query of the current invoice: its related master data.
     void PrepSqlTestata(QString &psSql);
     /// The line query of the current invoice: lines, size levels, articles, VAT codes.
@@ -323,7 +370,7 @@ protected:
     std::array<QString, 7> RigheFinali; ///< info lines of kinds 20, 21, 12, 13, 14, 15, 16
     qint16 miFaseCorpo = 0;
     bool mbLottiRiga = false;
-    qint16 NumPag = 0;           ///< page within the copy
+    qint32 NumPag = 0;           ///< page within the copy
     qint16 TipoNotaSotto = 0;    ///< text of a line below an article: note, serials or lots, level
     bool mbTitoloScoPag = false; ///< the payment-discount title line is printing
     QString AttrTotRigaTesto, AttrTotRigaUM; ///< the per-attribute line being printed
@@ -354,6 +401,22 @@ protected:
 
 private:
     class Eventi;
+    // The copy's pieces (Zorna_stampa.cpp).
+    void StampaSpese(bool &pbPagPiena);
+    // The body lines (Zorna_stampa_corpo.cpp) and the end of the body (Zorna_stampa_fine.cpp).
+    void StampaRigaArticolo(bool &pbPagPiena, bool pbArticolo, const QString &psDove,
+                            const QString &psFormatoRiga);
+    void StampaArticoloCompleto(bool &pbPagPiena, const QString &psDove);
+    void StampaRigaDescrizione(bool &pbPagPiena, const QString &psFormatoRiga);
+    void EseguiComando(bool &pbPagPiena, const QString &psComando, const QString &psArgomento);
+    void StampaSezioneComando(bool &pbPagPiena, const QString &psArgomento);
+    void AccumulaCauzione();
+    void aggiungiSlotCauzione();
+    /// The closing group of the body in the section (-27: only counted); the lines produced.
+    int StampaGruppoFinale(qint16 piSezione, bool &pbPagPiena);
+    bool SezioneSenzaSalto(qint16 piSezione);
+    MotoreModuliBase &motoreStampa();
+    LavoroStampa &lavoro();
     // The look-up's steps (Zorna_valori.cpp).
     bool valoreStore(CollVett &store, const QString &nome, QString &psRitorno, int &piVBTipo);
     void valoreFamiglia(const QString &nome, QString &psRitorno, int &piVBTipo, qint32 &plErr);

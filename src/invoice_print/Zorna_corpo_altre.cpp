@@ -289,17 +289,3 @@ void Zorna::ElabCampiCorpoLotto()
     ScriviCorpo(u"L_Confezione"_s, 8, lotto(u"Lotti.Confezione"));
     ScriviCorpo(u"L_Specie"_s, 8, lotto(u"Lotti.Specie"));
 }
-
-Variant Zorna::StampaDettaglio(qint16 &piSezione, bool &pbPagPiena, const QString &psFormatoRiga)
-{
-    // The least of a body section: the line composed once and the section printed once; the
-    // page breaks and the repeated calls come with the copy printer.
-    NomeProcCorrente = u"StampaDettaglio"_s;
-    ElabCampiCorpo();
-    if (!mgStaMod)
-        vb::raise(vb::ErrOggettoNonImpostato, u"StampaDettaglio"_s,
-                  u"Variabile oggetto non impostata"_s);
-    int altro = 0, stop = 0, prodotto = 0;
-    mgStaMod->StampaCorpo(piSezione, altro, stop, prodotto, pbPagPiena, psFormatoRiga);
-    return Variant(qint16(prodotto != 0 ? 1 : 0));
-}

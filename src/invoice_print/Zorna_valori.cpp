@@ -411,7 +411,12 @@ Variant Zorna::NomeCampoVerTP()
     switch (TipoRigaCorpo) {
     case 4:
     case 23: {
-        const QString rif = mgRecordset().Valore(msRsSpese, u"Spese.RifStampa"_s).toText();
+        // After the expense lines the recordset stands past its last row, while the footer
+        // still asks: no expense row, no name.
+        const GestRecordset &rs = mgRecordset();
+        if (rs.FineRecord(msRsSpese) || rs.InizioRecord(msRsSpese))
+            return Variant();
+        const QString rif = rs.Valore(msRsSpese, u"Spese.RifStampa"_s).toText();
         return rif.isEmpty() ? Variant() : Variant(u"T_Spesa_"_s + rif);
     }
     case 5:

@@ -3,6 +3,7 @@
 #include "runtime/VbDate.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/messages/messaggiErrore.h"
 #include "support/ConProgramma.h"
 #include "support/FakeMenuClient.h"
 #include "support/FakeMessageService.h"
@@ -67,7 +68,9 @@ struct Utente
 {
     explicit Utente(const QString &percorso, const QString &nome)
     {
-        k = db.ApriDatabase(percorso);
+        // No database when the test server is missing (the test is skipped).
+        if (!percorso.isEmpty())
+            k = db.ApriDatabase(percorso);
         menu.base.utente = nome;
         stato.ogMenuClient = &menu;
     }
@@ -90,6 +93,10 @@ struct Esito
 class BloccaRecordTest : public sc_test::ConProgramma
 {
 protected:
+    explicit BloccaRecordTest(sc_test::TestDb::Motore motore = sc_test::TestDb::motorePredefinito())
+        : tdb(sc_test::TestDb::Tipo::Azienda, motore)
+    {}
+
     // Runs f as the user: its program state and its database manager.
     template <typename F> auto come(Utente &u, F &&f)
     {
@@ -280,6 +287,41 @@ TEST_F(BloccaRecordTest, TheSecondOfTwoSimultaneousInsertsGetsInUse)
 
     // Bruno's lock recordset holds nothing pending: a later attempt finds Anna's row.
     EXPECT_EQ(BloccoInUso, blocca(bruno, chiaveBruno).codice);
+}
+
+// On a server, a lock row that another connection wrote and has not committed holds the insert
+// until the lock wait ends: an error 3260 for the caller to report, never a wait for ever.
+class BloccaRecordPostgresTest : public BloccaRecordTest
+{
+protected:
+    BloccaRecordPostgresTest()
+        : BloccaRecordTest(sc_test::TestDb::Motore::Postgres)
+    {}
+};
+
+TEST_F(BloccaRecordPostgresTest, ARowNotYetCommittedElsewhereGives3260AfterTheWait)
+{
+    if (tdb.percorso().isEmpty())
+        return;
+    anna.db.ImpostaAttesaBlocco(anna.k, 200);
+    ASSERT_TRUE(tdb.database().transaction());
+    tdb.inserisci("LockGest",
+                  {{"Tipo", u"F"_s}, {"Anno", 2024}, {"NumReg", 15}, {"Utente", u"bruno"_s}});
+
+    QString chiave, utente, gestione, varie, stato;
+    ErroreCorrente errore;
+    const int esito = come(anna, [&] {
+        return BloccaRecord(u"5"_s, u"F"_s, 2024, 15, -1, 0, chiave, u"La fattura"_s, utente,
+                            gestione, varie, 0, QString(), 0, 0, 0, stato, &errore);
+    });
+    EXPECT_EQ(BloccoErrore, esito);
+    EXPECT_EQ(3260, errore.numero);
+    EXPECT_TRUE(errore.descrizione.contains(u"lock timeout"_s)) << errore.descrizione.toStdString();
+
+    // Once the other connection gives the row up, the lock is taken.
+    ASSERT_TRUE(tdb.database().rollback());
+    EXPECT_EQ(BloccoPreso, blocca(anna, chiave).codice);
+    EXPECT_EQ(u"anna"_s, campo(u"Utente"_s));
 }
 
 TEST_F(BloccaRecordTest, OtherErrorsGiveThree)

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -148,7 +149,19 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
     for (const QString &nome : hub) {
         QFile f(uscita.filePath(nome));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        SC_EXPECT_FATTURAPA_VALIDA(QString::fromUtf8(QByteArray::fromBase64(f.readAll())));
+        const QString documento = QString::fromUtf8(QByteArray::fromBase64(f.readAll()));
+        SC_EXPECT_FATTURAPA_VALIDA(documento);
+        // Each IBAN is one of the demo's banks', whole.
+        QRegularExpressionMatchIterator iban =
+            QRegularExpression(u"<IBAN>([^<]*)</IBAN>"_s).globalMatch(documento);
+        while (iban.hasNext()) {
+            const QString valore = iban.next().captured(1);
+            EXPECT_TRUE(
+                (QStringList{u"IT37N0894011100000000012345"_s, u"IT59X0569611200000000045678"_s,
+                             u"IT33O0889953030000000078901"_s})
+                    .contains(valore))
+                << nome.toStdString() << ": " << valore.toStdString();
+        }
     }
 
     // Numbers 4 to 14 on prefix "A", as the counters give them, and no lock left.

@@ -69,7 +69,7 @@ void creaDatabase(const QString &percorso, const QString &schema, const QString 
 {
     QStringList istruzioni = SchemaDdl::istruzioni(
         SchemaDdl::analizza(SchemaDdl::schemaNeutro(schema)), SchemaDdl::Dialetto::Sqlite);
-    istruzioni += istruzioniScript(leggiRisorsa(dati));
+    istruzioni += AziendaDemo::istruzioniDati(dati);
     const Connessione connessione(percorso);
     QSqlDatabase db = connessione.database();
     db.transaction();
@@ -197,6 +197,11 @@ QStringList AziendaDemo::sottocartelle()
 QString AziendaDemo::testoModello(const QString &nome, const QString &cartella)
 {
     return leggiRisorsa(nome).replace(SegnapostoCartella, cartella);
+}
+
+QStringList AziendaDemo::istruzioniDati(const QString &nome)
+{
+    return istruzioniScript(leggiRisorsa(nome));
 }
 
 AziendaDemo::Esito AziendaDemo::crea(const QString &cartella, bool sovrascrivi,

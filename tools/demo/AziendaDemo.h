@@ -36,6 +36,10 @@ public:
     static Esito crea(const QString &cartella, bool sovrascrivi,
                       const std::function<void(int passo)> &dopoPasso = {});
 
+    /// The INSERT statements of a data file of db/demo ("company.sql", "menu.sql"), to run on a
+    /// database created from the schema (on any engine).
+    static QStringList istruzioniDati(const QString &nome);
+
     /// The text of a file of db/demo with the placeholder of the company's folder replaced.
     static QString testoModello(const QString &nome, const QString &cartella);
 };

@@ -3,6 +3,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/logging.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace {
@@ -52,28 +53,49 @@ long daSqlite(int codice, int esteso, const QString &testo)
     }
 }
 
-// ODBC drivers report the SQLSTATE and the server's text; PostgreSQL's states are matched by code
-// and by the wording of its messages.
-long daOdbc(const QString &testo)
+// ODBC drivers report the server's text, their native codes (";" between records) and, in
+// newer Qt versions, the SQLSTATEs after the text (", 23505"). The codes are taken only from
+// there: a message's details hold the row's values ("Failing row contains (1222, null)"), which
+// must not read as a code. PostgreSQL's errors are matched by the wording of its messages, which
+// psqlODBC gives without the SQLSTATE.
+QStringList codiciOdbc(const QSqlError &errore)
+{
+    QStringList codici = errore.nativeErrorCode().split(u';', Qt::SkipEmptyParts);
+    static const QRegularExpression stati(QStringLiteral(", *([0-9A-Z]{5}(?:;[0-9A-Z]{5})*)\\s*$"));
+    const QRegularExpressionMatch m = stati.match(errore.databaseText());
+    if (m.hasMatch())
+        codici += m.captured(1).split(u';');
+    for (QString &c : codici)
+        c = c.trimmed();
+    return codici;
+}
+
+long daOdbc(const QString &testo, const QStringList &codici)
 {
     auto ha = [&testo](const char *s) {
         return testo.contains(QLatin1String(s), Qt::CaseInsensitive);
     };
-    if (ha("23505") || ha("duplicate key") || ha("2627") || ha("2601"))
+    auto codice = [&codici](std::initializer_list<const char *> elenco) {
+        for (const char *c : elenco)
+            if (codici.contains(QLatin1String(c), Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    if (codice({"23505", "2627", "2601"}) || ha("duplicate key"))
         return vb::ErrValoreDuplicato;
-    if (ha("55P03") || ha("lock timeout") || ha("could not obtain lock") || ha("40P01")
-        || ha("deadlock") || ha("1222"))
+    if (codice({"55P03", "40P01", "1222"}) || ha("lock timeout") || ha("could not obtain lock")
+        || ha("deadlock"))
         return vb::ErrBloccato;
-    if (ha("40001") || ha("could not serialize"))
+    if (codice({"40001"}) || ha("could not serialize"))
         return vb::ErrModificatoDaAltri;
-    if (ha("23502") || ha("null value in column"))
+    if (codice({"23502"}) || ha("null value in column"))
         return vb::ErrCampoNull;
-    if (ha("23503") || ha("foreign key"))
+    if (codice({"23503"}) || ha("foreign key"))
         return vb::ErrRecordCorrelatoMancante;
     // A missing column names its relation too: the column is looked at first.
-    if (ha("42703") || (ha("column") && ha("does not exist")))
+    if (codice({"42703"}) || (ha("column") && ha("does not exist")))
         return vb::ErrElementoNonTrovato;
-    if (ha("42P01") || (ha("relation") && ha("does not exist")))
+    if (codice({"42P01"}) || (ha("relation") && ha("does not exist")))
         return vb::ErrTabellaNonTrovata;
     return vb::ErrOdbc;
 }
@@ -91,7 +113,7 @@ long numeroErroreDb(const QSqlError &errore, TipoDb tipo, int codiceSqliteEsteso
             esteso = codiceSqliteEsteso;
         return daSqlite(esteso & 0xff, esteso, testo);
     }
-    return daOdbc(testo + u' ' + errore.nativeErrorCode());
+    return daOdbc(testo, codiciOdbc(errore));
 }
 
 long numeroErroreSqlite(int codiceEsteso, const QString &messaggio)

@@ -169,6 +169,9 @@ TEST_F(GestDatabaseTest, BackendFailuresCarryTheLegacyNumberAndTheBackendMessage
          u"syntax error"_s},
         {u"INSERT INTO LockGest (Tipo, Anno) VALUES ('M', 2024)"_s, 3314, u"NOT NULL"_s,
          u"null value in column \"numreg\""_s},
+        // Values of the row that look like another server's codes are values.
+        {u"INSERT INTO LockGest (Tipo, Anno, Varie) VALUES ('M', 2627, '1222')"_s, 3314,
+         u"NOT NULL"_s, u"null value in column \"numreg\""_s},
     };
     for (const Caso &c : casi) {
         const VbError e = erroreDi([&] { db.Esegui(k, c.sql); });
