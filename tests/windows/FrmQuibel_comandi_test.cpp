@@ -10,11 +10,13 @@
 #include "support/FakeFinestraDatiEmail.h"
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/coloriVb.h"
+#include "windows/Form1.h"
 #include "windows/FrmQuibelFixture.h"
 #include "windows/frmEmailTesti.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -502,4 +504,28 @@ TEST_F(FrmQuibelComandiTest, AnotherPrinterClearsTheAutomaticPdfAndTheEmail)
         EXPECT_EQ(!cambia, casella(frm, u"ChePdfAutom"_s)->isChecked()) << cambia;
         EXPECT_EQ(!cambia, casella(frm, u"cheInvioEmail"_s)->isChecked()) << cambia;
     }
+}
+
+TEST_F(FrmQuibelComandiTest, TheHiddenTestButtonOpensForm1AndCloseUnloads)
+{
+    qobject_cast<QPushButton *>(frm->controllo(u"Command1"_s))->click();
+    QList<Form1 *> aperte;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *f = qobject_cast<Form1 *>(w); f && f->isVisible())
+            aperte << f;
+    }
+    EXPECT_EQ(1, aperte.size());
+    for (Form1 *f : aperte)
+        f->close();
+
+    // A run going on keeps the window open.
+    motore->obStaAtt = true;
+    qobject_cast<QPushButton *>(frm->controllo(u"ComChiudi"_s))->click();
+    EXPECT_EQ(QStringList{u"Stampa ancora attiva, non è possibile uscire dal programma"_s},
+              testi());
+    EXPECT_TRUE(frm->Caricata());
+    motore->obStaAtt = false;
+    const QPointer<FrmQuibel> finestra = frm;
+    qobject_cast<QPushButton *>(frm->controllo(u"ComChiudi"_s))->click();
+    EXPECT_TRUE(finestra.isNull() || !finestra->Caricata());
 }
