@@ -40,8 +40,8 @@ EOF
     exit 2
 fi
 
-# The program writes its electronic invoices and hub files into the company's "fe" folder,
-# where the stand-in's hub hand-over takes them from. The stand-in starts the program of this
-# build (build-run/src/app/stampafatture) unless its settings name another.
+# The stand-in starts the program of this build (build-run/src/app/stampafatture) unless its
+# settings name another, with its hub folder ("CartellaHub", the company's "fe" folder) as the
+# program's output folder, so that the hub hand-over finds the files the program writes.
 echo "Starting the menu stand-in on $demo"
-SC_OUTPUT_DIR="$demo/fe" exec build-run/tools/menu/menu-standin --config "$demo" "$@" </dev/null
+exec build-run/tools/menu/menu-standin --config "$demo" "$@" </dev/null

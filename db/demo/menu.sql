@@ -815,12 +815,13 @@ INSERT INTO StaLasFontPers (Progressivo, Nome, Size, Bold, Italic, Strike, Under
     (2, 'DejaVu Sans', 9, 'S', 'N', 'N', 'N'),
     (3, 'DejaVu Sans Mono', 8, 'N', 'N', 'N', 'N');
 
--- E-mail subject and text of the invoices sent as PDF (placeholders between "§").
+-- E-mail subjects and texts of the invoices sent as PDF (placeholders between "§"): text 1 the
+-- invoice, text 2 a reminder.
 INSERT INTO Appoggio (Codice, Descr1, Descr2, Memo1, Memo2) VALUES
-    ('PdfEmail', 'Invio fattura - §DescAzie§', 'Sollecito fattura - §DescAzie§',
+    ('FatEmail', 'Invio fattura del §Data§ - §DescAzie§', 'Sollecito fattura - §DescAzie§',
      'Gentile cliente,
-in allegato trasmettiamo la fattura in formato PDF. L''originale elettronico le giunge tramite il
-Sistema di Interscambio.
+in allegato trasmettiamo la fattura in formato PDF, inviata il §Data§ alle §OraRid§.
+L''originale elettronico le giunge tramite il Sistema di Interscambio.
 
 Cordiali saluti
 §DescAzie§',

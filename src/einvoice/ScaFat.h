@@ -279,9 +279,6 @@ protected:
     /// pre-print an unnumbered invoice takes its prefix's last number plus one (pbSoloZero:
     /// only a number of exactly 0 counts as unnumbered), "" without one.
     QString NumeroPerNome(bool pbSoloZero) const;
-    /// The placeholders of the date D and of the session replaced in psNome, each value made
-    /// safe for a file name; psTipoDoc for "§TipoDoc§".
-    QString SegnapostiNome(QString psNome, vb::Date ptData, const QString &psTipoDoc) const;
     /// The document date of the current invoice, or otDataStampa when it is empty.
     vb::Date DataPerNome() const;
     /// Whether the document name psBase (folder and name, no extension) is taken: by an

@@ -37,7 +37,6 @@ QStringList percorsiAllegati(const QString &elenco)
 QString ScaFat::pdfNomeFileAlleg(const QString &psDirPdf)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    const GestRecordset &rs = mgRecordset();
     const auto sel = [&](const QString &campo) { return valoreSelezione(campo).toText(); };
     const auto sostituisci = [&](const QString &nome, const QString &segnaposto,
                                  const QString &valore) {
@@ -56,16 +55,7 @@ QString ScaFat::pdfNomeFileAlleg(const QString &psDirPdf)
                            sel(u"GruppoCli"_s) + sel(u"MastroCli"_s) + sel(u"ContoCli"_s));
         nome = SegnapostiNome(nome, DataPerNome(), u"Fat"_s);
         nome = sostituisci(nome, u"§NumDoc§"_s, NumeroPerNome(true));
-        // One field of the selection row, or of the header row with "D.".
-        if (const qsizetype inizio = nome.indexOf(u"§ç"_s); inizio >= 0) {
-            if (const qsizetype fine = nome.indexOf(u'§', inizio + 2); fine >= 0) {
-                const QString campo = nome.mid(inizio + 2, fine - inizio - 2).trimmed();
-                const QString valore = campo.startsWith(u"D."_s, Qt::CaseInsensitive)
-                                           ? rs.Valore(msRsTestata, campo.mid(2)).toText()
-                                           : rs.Valore(msRsSelezione, campo).toText();
-                nome.replace(inizio, fine - inizio + 1, valorePerNomeFile(valore));
-            }
-        }
+        nome = CampoInNome(nome);
     }
     if (!nome.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         nome += u".pdf"_s;

@@ -98,20 +98,10 @@ bool ScaFat::PreparaEstrazione()
             return false;
     }
 
-    const UtilGenerali &u = UtilGenerali::istanza();
     GestRecordset &rs = mgRecordset();
     UltNumPreStampa.Svuota();
-    if (oiTipoSta == 0) {
-        const QString chiave =
-            rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(),
-                    u"Select * from LibriIva where TipoReg="_s + u.ValoreSql(Variant(u"V"_s), 8)
-                        + u" AND Anno= "_s + u.ValoreSql(Variant(miAnnoEsercizio), 2),
-                    false, GestRecordset::TipoSnapshot);
-        for (rs.PrimoRecord(chiave); !rs.FineRecord(chiave); rs.Successivo(chiave))
-            UltNumPreStampa.ScriviLong(rs.Valore(chiave, u"Pref"_s).toText(), true,
-                                       rs.Valore(chiave, u"NumDoc"_s).toLong());
-        rs.Chiudi(chiave);
-    }
+    if (oiTipoSta == 0)
+        CaricaNumeriPreStampa(UltNumPreStampa, miAnnoEsercizio);
 
     QString sql;
     PrepSql(sql);

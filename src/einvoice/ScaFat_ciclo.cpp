@@ -142,25 +142,14 @@ void ScaFat::ImpostaFlagFattura()
 {
     const GestRecordset &rs = mgRecordset();
     const UtilGenerali &u = UtilGenerali::istanza();
-    const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo).toText(); };
     const auto sel = [&](const QString &campo) { return valoreSelezione(campo).toText(); };
 
-    mbSplitPayment = false;
-    if (uguale(testa(u"Causali.SplitPay"_s), u"S"_s)) {
-        mbSplitPayment = !u.Vuoto(Variant(testa(u"Causali.IvaGruppo"_s)), 8)
-                         || !u.Vuoto(Variant(LeggiValoreMenu(u"CauCon.GruppoIvaSplit"_s)), 8);
-    }
-    mbRiepilogativa = uguale(sel(u"Riepilogativa"_s), u"S"_s);
-    mbRaggruppaDdt =
-        mbRiepilogativa && (uguale(sel(u"RagDDT"_s), u"A"_s) || uguale(sel(u"RagDDT"_s), u"E"_s));
-    mbMovMagazzino =
-        !(u.Vuoto(Variant(testa(u"FattDocumenti.MagCausale"_s)), 8) && !mbRiepilogativa);
+    ImpostaFlagDocumento(mbSplitPayment);
     mbLingua = !u.Vuoto(Variant(sel(u"Lingua"_s)), 8);
     // Each invoice starts from the window's list, or from its own record.
     osAllegati =
         senzaRigheVuote(obAllegDaRec ? rs.Valore(msRsSelezione, u"FatTestFE.FEAllegati"_s).toText()
                                      : msAllegatiFinestra);
-    mbAutofattura = testa(u"FattDocumenti.AFornitore"_s) == u"2"_s;
     msPreDoc = sel(u"PreDoc"_s);
 }
 

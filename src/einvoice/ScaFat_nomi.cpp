@@ -25,12 +25,6 @@ QString menu(const QString &nome)
     return LeggiValoreMenu(nome).toText();
 }
 
-QString terminale()
-{
-    MenuClient *client = Programma().ogMenuClient;
-    return client ? client->NomeTerminale() : QString();
-}
-
 /// The last number of a prefix plus one; overflow (error 6) past the greatest Long.
 qint32 successivo(qint32 numero)
 {
@@ -65,30 +59,6 @@ QString ScaFat::NumeroPerNome(bool pbSoloZero) const
         testo = Variant(successivo(UltNumPreStampa.LeggiLong(msPreDoc)));
     }
     return ComponiNumeroDocumento(msPreDoc, testo, true).replace(u'/', u'_');
-}
-
-QString ScaFat::SegnapostiNome(QString psNome, vb::Date ptData, const QString &psTipoDoc) const
-{
-    const UtilGenerali &u = UtilGenerali::istanza();
-    const QList<std::pair<QString, QString>> valori = {
-        {u"Anno"_s, vb::Format(ptData, u"yyyy"_s)},
-        {u"Data"_s, vb::Format(ptData, u"ddmmyyyy"_s)},
-        {u"DataRov"_s, vb::Format(ptData, u"yyyymmdd"_s)},
-        {u"DataLong"_s, vb::Format(ptData, u"dd mmmm yyyy"_s)},
-        {u"DataAbb"_s, vb::Format(ptData, u"dd mmm yyyy"_s)},
-        {u"TipoDoc"_s, psTipoDoc},
-        {u"Terminale"_s, terminale()},
-        {u"Login"_s, menu(u"Login"_s)},
-        {u"Gruppo"_s, menu(u"Gruppo"_s)},
-        {u"DescAzie"_s, menu(u"descazie"_s)},
-        {u"CodiceAzie"_s, menu(u"codiceazie"_s)},
-        {u"IdAzienda"_s, menu(u"idazienda"_s)},
-    };
-    for (const auto &[segnaposto, valore] : valori)
-        psNome =
-            u.SostituisciTesti({Variant(1), Variant(psNome), Variant(u"§"_s + segnaposto + u"§"_s),
-                                Variant(valorePerNomeFile(valore)), Variant(qint32(1))});
-    return psNome;
 }
 
 void ScaFat::ImpostaProgressivo()

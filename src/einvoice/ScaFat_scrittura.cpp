@@ -73,50 +73,17 @@ bool ScaFat::ScriviCopie()
 
 void ScaFat::AggiornaFatturaFinale(bool pbScritta, bool &pbPassoRecord, bool &pbInserito)
 {
-    GestRecordset &rs = mgRecordset();
-    AggiornamentiFattura &agg = AggiornamentiFattura::attivo();
-    qint32 numErrori = 0;
-    QString errori;
-    const auto esito = [&] {
-        AccodaErroriCalcolo(numErrori, errori);
-        numErrori = 0;
-        errori.clear();
-    };
-    const auto avviso = [&] {
-        if (const QString testo = agg.AvvisoRegistrazione(); !testo.isEmpty())
-            msSegnalazioni += CrLf + testo;
-    };
-
     if (!pbScritta) {
         // A document not written is an error of the invoice: nothing is recorded for it.
         AccodaErrore(-1, u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText() + u" anno "_s
                              + valoreSelezione(u"Anno"_s).toText()
                              + u": documento XML non scritto"_s);
-        if (mbMovMagazzino) {
-            agg.RilasciaMovFattura(rs, msRsMovimento, msLockMovimento, msRsSelezione,
-                                   mbRiepilogativa, u"NumMovim"_s, u"AnnoMovim"_s, numErrori,
-                                   errori);
-            esito();
-        }
-    } else if (mbMovMagazzino && RigaArticoloMagazzino(rs, msRsDettaglio)) {
-        const bool segnoMeno = rs.Valore(msRsTestata, u"FattDocumenti.Segno"_s).toText() == u"-"_s;
-        agg.AggiornaFattura(rs, msLockFattura, msLockMovimento, msRsMovimento, msTabDett, msTabLiv,
-                            numErrori, errori, mbRiepilogativa, mbMovMagazzino, mbRaggruppaDdt,
-                            msRsSelezione, msRsTestata, msRsDettaglio, msTipoOpCausale, msTabMatr,
-                            msTabRintraccia, false, segnoMeno ? QString() : msTabTesta);
-        esito();
-        avviso();
-    } else {
-        if (mbMovMagazzino && !mbRiepilogativa) {
-            agg.RilasciaMovFattura(rs, msRsMovimento, msLockMovimento, msRsSelezione,
-                                   mbRiepilogativa, u"NumMovim"_s, u"AnnoMovim"_s, numErrori,
-                                   errori);
-            esito();
-        }
-        agg.CreaProvvigioni(rs, msLockFattura, msRsSelezione, msRsTestata, msRsDettaglio, numErrori,
-                            errori);
-        esito();
-        avviso();
+    }
+    RegistraFatturaFinale(pbScritta, false);
+    if (pbScritta) {
+        if (const QString testo = AggiornamentiFattura::attivo().AvvisoRegistrazione();
+            !testo.isEmpty())
+            msSegnalazioni += CrLf + testo;
     }
 
     if (miNumErrCodice <= miNumErrCodiceIniz) {
@@ -207,13 +174,7 @@ void ScaFat::RilasciaFatturaNonScritta()
 {
     if (oiTipoSta != 1)
         return;
-    if (mbMovMagazzino) {
-        qint32 numErrori = 0;
-        QString errori;
-        AggiornamentiFattura::attivo().RilasciaMovFattura(
-            mgRecordset(), msRsMovimento, msLockMovimento, msRsSelezione, mbRiepilogativa,
-            u"NumMovim"_s, u"AnnoMovim"_s, numErrori, errori);
-        AccodaErroriCalcolo(numErrori, errori);
-    }
+    if (mbMovMagazzino)
+        RilasciaMovimentoFattura();
     FinAggFat();
 }

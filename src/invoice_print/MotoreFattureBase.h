@@ -295,6 +295,28 @@ protected:
     /// else "MessIvaSosp" when its IvaSosp is "S", else "".
     QString MessaggioIvaSospesa(bool pbSplitPayment) const;
 
+    // The current invoice in both runs (MotoreFattureBase_fattura.cpp).
+    /// The flags of the document type and of the selection row: split payment (the causal's
+    /// SplitPay with its VAT group or the company's), summary invoice, grouped delivery notes,
+    /// stock moved, self-billing.
+    void ImpostaFlagDocumento(bool &pbSplitPayment);
+    /// What a final run posts for the invoice: not complete, the reserved movement given back;
+    /// with a stock line, the posting (AggiornaFattura); otherwise the movement given back (a
+    /// summary invoice's only with pbRilasciaRiepilogativa) and the commissions. The errors
+    /// join the run's list and both counters.
+    void RegistraFatturaFinale(bool pbCompleta, bool pbRilasciaRiepilogativa);
+    /// Gives back the warehouse movement the numbering reserved (RilasciaMovFattura), its
+    /// errors into the run's list.
+    void RilasciaMovimentoFattura();
+    /// The last number of each prefix of the sales registers of the year (pre-print counters).
+    void CaricaNumeriPreStampa(CollVett &pgNumeri, qint16 piAnno);
+    /// The placeholders of the date and of the session in a file name, each value made safe
+    /// for a file name; psTipoDoc for "§TipoDoc§".
+    static QString SegnapostiNome(QString psNome, vb::Date ptData, const QString &psTipoDoc);
+    /// The first "§ç field §" of a file name replaced by the field's value (a header-query
+    /// field after "D."), made safe for a file name; a later one stays.
+    QString CampoInNome(QString psNome) const;
+
     /// Checks the header of the current invoice (the selection row and the header query);
     /// false when a check failed, each failure with its entry.
     bool ControllaTestata();

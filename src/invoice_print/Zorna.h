@@ -399,6 +399,90 @@ protected:
     QString msNoStampaLivelli, msTraspVetSta, msDescLivNotaSot;
     bool mbGestVuotiCauz = false, mbTotPagareSplit = false, mbRigaDescInStampa = false;
 
+public:
+    // --- The print run (Zorna_avvio.cpp, Zorna_avvio_fattura.cpp, Zorna_avvio_fine.cpp,
+    //     Zorna_pdf.cpp, Zorna_email.cpp) ------------------------------------------------------
+    /// The whole print run: settings, job, evaluator and print-module engine, the selection, then
+    /// each invoice read, checked, numbered (final print), named, mailed, printed in its copies
+    /// and updated; at the end the model's errors, the run's list, the job closed and the final
+    /// document. The run flag and obStaAtt are set for its whole length and cleared on every way
+    /// out. An error before the settings are read rises to the caller.
+    void AvviaStampa();
+    /// The e-mail data of the current invoice into the print options: 0 set (or no e-mail
+    /// asked), 1 the invoice has no address, 2 an error, already shown.
+    Variant PrepDatiEmail();
+    /// The template with the eight fixed placeholders of the current invoice, then each
+    /// "§field§" (a header-query field after "D."), never rescanning a value put in.
+    QString EmailSostPar(const QString &psTesto);
+    /// Records the e-mail outcome of the invoice whose e-mail was prepared last (StatoInvEmail,
+    /// DataInvEmail), gated by osAggDataInvioEmail; nothing for an invoice not prepared.
+    void AggDataInvioEmail(int &piEsito);
+
+protected:
+    // The objects and services of the run, one call each, virtual so that tests record them.
+    /// A new print job; a new print-module engine.
+    virtual std::shared_ptr<LavoroStampa> NuovoLavoro();
+    virtual std::shared_ptr<MotoreModuliBase> NuovoMotoreModuli();
+    /// Wires mgStampa: InizializzaMotoreStampa, the data provider, the options.
+    virtual void InizializzaLavoro();
+    /// IniParamStampa on mgStampa with the run's section and mode (2 automatic PDF, else 0).
+    virtual void ParametriLavoro(int piModo);
+    /// ImpostaCopie on mgStampa.
+    virtual void ImpostaCopieFattura(qint16 &piCopie);
+    /// One copy of the current invoice (StampaDoc).
+    virtual void StampaCopia(bool &pbOk);
+    /// ImpostaInvioEmail for the current invoice's recipient.
+    virtual void ImpostaInvioEmailFattura(const QString &psEmailTo);
+
+    /// The PDF path of the current invoice, or of the run's single PDF; "" with an entry when a
+    /// value would take it out of msDirPdf (Zorna_pdf.cpp).
+    QString NomePdfFattura();
+
+    vb::Date mtDataStampaRun = vb::DataVuota(); ///< the print date as the window set it
+    QString msPdfFattura;                       ///< the PDF path of the run or of the invoice
+    bool mbStampaOk = false;                    ///< the current invoice's copies were printed
+    int miEsitoEmail = 0;          ///< e-mail preparation result of the invoice prepared last
+    bool mbEmailPreparata = false; ///< an invoice's e-mail was prepared and not yet recorded
+    qint16 miAnnoEmailPrep = 0;    ///< key of the invoice whose e-mail was prepared
+    qint32 mlNumRifEmailPrep = 0;
+    vb::Date mtDataEmailPrep = vb::DataVuota();
+    double mdErroriEmail = 0;                           ///< failed e-mails of the run
+    QString msEmailCliente, msEmailNumDoc, msEmailAnno; ///< the invoice prepared last
+    QString msSqlDettaglio;                             ///< the line query of the current invoice
+    qint16 miCopieFattura = 1;      ///< the copies the run prints of the current invoice
+    bool mbPdfNominato = false;     ///< the current invoice's PDF path was just built
+    QString msAvvisoRegistrazione;  ///< the warning of a posting left to do, given at the end
+    bool mbFatturaNumerata = false; ///< the current invoice holds its number lock, not yet ended
+    bool mbUscitaCiclo = false;     ///< the loop ends after the current invoice (stop, "&Uscire")
+    bool mbDataRifiutata = false;   ///< the print date was refused: nothing to report as empty
+    /// Time limit of the office suite converting the final document, in milliseconds.
+    int miLimiteDocFineMs = 120000;
+    QString msImmaginiArtRun; ///< article-images setting and folder read by the run
+    QString msDirImgArtRun;
+
+    // The run's phases.
+    void LeggiImpostazioniIniziali();
+    bool PreparaStampa();
+    void LeggiImpostazioniVariante();
+    void PreparaLavoroStampa();
+    void ImpostaCartellaPdf();
+    bool ControllaDataStampa();
+    void CaricaUltNumPreStampa();
+    void CicloStampa();
+    int LeggiFattura();
+    void ImpostaFlagStampa();
+    bool StampaFattura();
+    void StampaCopie();
+    void AggiornaDopoStampa();
+    void ProssimaFattura();
+    void NuovoLavoroFattura();
+    void RilasciaFatturaNumerata();
+    void FineStampa();
+    void StampaDocFine();
+    void InviaDocFine(const QString &psDocumento, const QString &psStampante);
+    QString percorsoSicuro(const QString &percorso);
+    QString numeroPreStampa();
+
 private:
     class Eventi;
     // The copy's pieces (Zorna_stampa.cpp).

@@ -2,6 +2,7 @@
 
 #include "runtime/VbError.h"
 #include "ui_common/RegistroForm.h"
+#include "ui_common/azioniTest.h"
 #include "ui_common/controlli.h"
 
 #include <QCloseEvent>
@@ -60,6 +61,7 @@ void FormContratto::Carica()
     m_caricata = true;
     Forms().aggiungi(this);
     Form_Load();
+    azioniTest::dopoCaricamento(this);
 }
 
 bool FormContratto::Scarica()

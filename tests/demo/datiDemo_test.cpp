@@ -234,6 +234,32 @@ TEST_F(DatiDemo, CountersFollowThePrintedInvoices)
                                            "Anno = 2026 AND PreDoc = 'A'")));
 }
 
+/// The remainder of an IBAN by 97 (ISO 13616): 1 when its check digits are valid.
+int restoIban(const QString &iban)
+{
+    const QString riordinato = iban.mid(4) + iban.left(4);
+    int resto = 0;
+    for (const QChar c : riordinato) {
+        const int valore = c.isDigit() ? c.digitValue() : c.toUpper().unicode() - u'A' + 10;
+        resto = (resto * (valore >= 10 ? 100 : 10) + valore) % 97;
+    }
+    return resto;
+}
+
+// A bank's IBAN is its check code (country and check digits), CIN, ABI, CAB and account, as
+// the electronic invoice writes it.
+TEST_F(DatiDemo, TheBanksMakeValidIbans)
+{
+    const QStringList banche = azienda.righe(
+        QStringLiteral("SELECT Banca, CodContrIban || Cin || ABI || CAB || CCorrente FROM Banche"));
+    ASSERT_FALSE(banche.isEmpty());
+    for (const QString &riga : banche) {
+        const QString iban = riga.section(u'|', 1);
+        EXPECT_EQ(27, iban.size()) << riga.toStdString();
+        EXPECT_EQ(1, restoIban(iban)) << riga.toStdString();
+    }
+}
+
 /// Amounts in cents, rounded half away from zero.
 qint64 centesimi(double valore)
 {

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 #include <csignal>
@@ -56,13 +57,17 @@ QProcessEnvironment CorsaProgramma::ambiente() const
         {u"XDG_RUNTIME_DIR"_s, percorso(u"run"_s)},
         {u"SC_CONFIG_DIR"_s, percorso(u"sc-config"_s)},
         {u"SC_DRIVE_ROOT"_s, percorso(u"unita"_s)},
-        {u"SC_OUTPUT_DIR"_s, demo() + u"/fe"_s},
         {VariabileMarcatore, QString::fromLatin1(m_marcatore)},
     };
     for (const auto &[nome, valore] : valori)
         ambiente.insert(nome, valore);
+    if (!m_azioni.isEmpty())
+        ambiente.insert(u"SC_TEST_ACTIONS"_s, m_azioni);
+    else
+        ambiente.remove(u"SC_TEST_ACTIONS"_s);
     // The run's own messages only: the program's debug output stays off.
     ambiente.remove(u"QT_LOGGING_RULES"_s);
+    ambiente.remove(u"SC_OUTPUT_DIR"_s);
     return ambiente;
 }
 
@@ -79,6 +84,16 @@ void CorsaProgramma::applicaAmbiente()
                                             : std::nullopt});
         qputenv(chiave.constData(), valore);
     }
+}
+
+void CorsaProgramma::impostaAzioni(const QList<QJsonObject> &azioni)
+{
+    m_azioni = percorso(u"azioni.jsonl"_s);
+    QFile file(m_azioni);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (const QJsonObject &azione : azioni)
+        file.write(QJsonDocument(azione).toJson(QJsonDocument::Compact) + '\n');
 }
 
 bool CorsaProgramma::creaDemo(QString *errore)
@@ -163,16 +178,28 @@ QList<qint64> CorsaProgramma::processiRimasti() const
 
 int CorsaProgramma::righeLock() const
 {
-    const QString connessione = u"e2e-lock-"_s + QString::fromLatin1(m_marcatore);
-    int righe = -1;
+    const QStringList r = righe(u"SELECT COUNT(*) FROM LockGest"_s);
+    return r.size() == 1 ? r[0].toInt() : -1;
+}
+
+QStringList CorsaProgramma::righe(const QString &sql) const
+{
+    const QString connessione = u"e2e-lettura-"_s + QString::fromLatin1(m_marcatore);
+    QStringList righe;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
         db.setDatabaseName(demo() + u"/azienda.db"_s);
         db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
         if (db.open()) {
             QSqlQuery query(db);
-            if (query.exec(u"SELECT COUNT(*) FROM LockGest"_s) && query.next())
-                righe = query.value(0).toInt();
+            if (query.exec(sql)) {
+                while (query.next()) {
+                    QStringList valori;
+                    for (int i = 0; i < query.record().count(); ++i)
+                        valori << query.value(i).toString();
+                    righe << valori.join(u'|');
+                }
+            }
         }
         db.close();
     }

@@ -49,13 +49,19 @@ public:
     QString demo() const { return percorso(QStringLiteral("demo")); }
     QString socket() const { return percorso(QStringLiteral("menu.sock")); }
     QString registro() const { return percorso(QStringLiteral("messaggi.jsonl")); }
+    /// The program's output folder: the stand-in's hub folder ("CartellaHub") of the demo.
+    QString uscita() const { return percorso(QStringLiteral("demo/fe")); }
 
     /// The environment of the run's processes: offscreen platform, message log, menu socket,
-    /// home, XDG and program folders inside the sandbox, the output folder in the demo company,
-    /// the marker.
+    /// home, XDG and program folders inside the sandbox, the actions when set, the marker. The
+    /// output folder is left to the stand-in, which gives the program its hub folder.
     QProcessEnvironment ambiente() const;
     /// The same variables set on this process (for a menu that runs inside the test).
     void applicaAmbiente();
+
+    /// Writes the program's test actions (one JSON object each) and names them in the run's
+    /// environment (SC_TEST_ACTIONS).
+    void impostaAzioni(const QList<QJsonObject> &azioni);
 
     /// Writes the demo company with sc-demo; false, with its output, when that fails.
     bool creaDemo(QString *errore);
@@ -69,9 +75,13 @@ public:
     QList<qint64> processiRimasti() const;
     /// Rows of the lock table of the demo company's database; -1 when it cannot be read.
     int righeLock() const;
+    /// The rows of a query on the demo company's database (read only), each row its values
+    /// joined by "|"; empty when it cannot be read.
+    QStringList righe(const QString &sql) const;
 
 private:
     QTemporaryDir m_cartella;
     QByteArray m_marcatore;
+    QString m_azioni;
     QList<std::pair<QByteArray, std::optional<QByteArray>>> m_ambientePrima;
 };

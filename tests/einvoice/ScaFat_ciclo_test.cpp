@@ -1,7 +1,7 @@
 #include "ScaFatDocFixture.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
-#include "updates/AggiornamentiFattura.h"
+#include "support/RegistrazioniProva.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,55 +20,6 @@ TEST(ScaFatAnno2Ascii, YearCharacters)
         EXPECT_EQ(atteso, ScaFat::Anno2Ascii(qint16(anno))) << anno;
     EXPECT_EQ(u"_"_s, ScaFat::SostCarSpec(ScaFat::Anno2Ascii(2051)));
 }
-
-namespace {
-
-/// Records the posting calls and answers with the errors scripted.
-class RegistrazioniProva final : public AggiornamentiFattura
-{
-public:
-    RegistrazioniProva() { AggiornamentiFattura::installa(this); }
-    ~RegistrazioniProva() override { AggiornamentiFattura::ripristina(); }
-    int BloccaMovBolleFattura(qint16, qint32, QString &, bool, GestRecordset &, QString &, qint32 &,
-                              QString &, bool, const QString &) override
-    {
-        return 0;
-    }
-    void AggiornaFattura(GestRecordset &, QString &, QString &, QString &, const QString &,
-                         const QString &, qint32 &piNumErrori, QString &psErrori, bool, bool, bool,
-                         const QString &, const QString &, const QString &, const QString &,
-                         const QString &, const QString &, bool, const QString &psTabTesta) override
-    {
-        chiamate.append(u"AggiornaFattura("_s + psTabTesta + u")"_s);
-        piNumErrori = errori;
-        psErrori = testo;
-    }
-    void CreaProvvigioni(GestRecordset &, QString &, const QString &, const QString &,
-                         const QString &, qint32 &plNumErrori, QString &psErrori) override
-    {
-        chiamate.append(u"CreaProvvigioni"_s);
-        if (guastoAllaChiamata > 0 && chiamate.count(u"CreaProvvigioni"_s) == guastoAllaChiamata)
-            vb::raise(3146, u"CreaProvvigioni"_s, u"guasto"_s);
-        plNumErrori = 0;
-        psErrori.clear();
-    }
-    void RilasciaMovFattura(GestRecordset &, QString &, QString &, const QString &, bool &,
-                            const QString &, const QString &, qint32 &plNumErrori,
-                            QString &psErrori) override
-    {
-        chiamate.append(u"RilasciaMovFattura"_s);
-        plNumErrori = 0;
-        psErrori.clear();
-    }
-    QString AvvisoRegistrazione() const override { return QString(); }
-
-    QStringList chiamate;
-    qint32 errori = 0;
-    QString testo;
-    int guastoAllaChiamata = 0;
-};
-
-} // namespace
 
 /// The run over invoices of 2024 of customer 01-02-0003: invoice 15 printed (number 125 of
 /// 5 March 2024, prefix "."), others added by the tests.
@@ -449,7 +400,7 @@ TEST_F(ScaFatCicloTest, FinalRunNumbersContiguouslyAndLeavesNoLock)
     motore.oiTipoSta = 1;
     daStampare(16);
     daStampare(17);
-    RegistrazioniProva registrazioni;
+    sc_test::RegistrazioniProva registrazioni;
     motore.AvviaStampa();
     EXPECT_EQ(QString(), motore.msErrori);
     EXPECT_EQ(u"16 A 1 S A,17 A 2 S A"_s,
@@ -466,7 +417,7 @@ TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
     daStampare(16);
     daStampare(17);
     daStampare(18);
-    RegistrazioniProva registrazioni;
+    sc_test::RegistrazioniProva registrazioni;
     registrazioni.guastoAllaChiamata = 3;
     motore.AvviaStampa();
     EXPECT_FALSE(motore.obStaAtt);
@@ -510,7 +461,7 @@ TEST_F(ScaFatMagazzinoTest, TheStandInGivesTheReservationBackAndSaysSo)
 TEST_F(ScaFatMagazzinoTest, PostingErrorsKeepTheInvoiceUnprintedAndLocked)
 {
     tdb.esegui(u"UPDATE FattDocumenti SET Segno = '-'"_s);
-    RegistrazioniProva registrazioni;
+    sc_test::RegistrazioniProva registrazioni;
     registrazioni.errori = 2;
     registrazioni.testo = u"primo\r\nsecondo\r\n"_s;
     motore.AvviaStampa();
@@ -541,7 +492,7 @@ TEST_F(ScaFatMagazzinoTest, ARefusedNumberedInvoiceGivesBackItsMovementAndLock)
 
 TEST_F(ScaFatMagazzinoTest, AFailedWriteInAFinalRunIsAnErrorOfTheInvoice)
 {
-    RegistrazioniProva registrazioni;
+    sc_test::RegistrazioniProva registrazioni;
     QDir().mkpath(uscita(u"IT01234567890_AA001.xht"_s));
     motore.AvviaStampa();
     EXPECT_EQ((QStringList{u"RilasciaMovFattura"_s}), registrazioni.chiamate);
@@ -557,7 +508,7 @@ TEST_F(ScaFatMagazzinoTest, AFailedWriteInAFinalRunIsAnErrorOfTheInvoice)
 TEST_F(ScaFatMagazzinoTest, TheLogLineFollowsTheErrorCountersNotTheListText)
 {
     // An error counted without a text of its own (as when the list is full) is still an error.
-    RegistrazioniProva registrazioni;
+    sc_test::RegistrazioniProva registrazioni;
     registrazioni.errori = 1;
     motore.AvviaStampa();
     EXPECT_EQ(QString(), motore.msErrori);

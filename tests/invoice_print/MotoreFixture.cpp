@@ -32,6 +32,25 @@ QList<int> ZornaProva::numeriSelezionati(const QString &sql)
     return numeri;
 }
 
+bool ZornaProva::apriFattura(int numRif)
+{
+    QString sql;
+    PrepSql(sql);
+    msRsSelezione = apri(sql, GestRecordset::TipoSnapshot);
+    GestRecordset &rs = mgRecordset();
+    while (!rs.FineRecord(msRsSelezione)
+           && rs.Valore(msRsSelezione, u"FatTest.NumRif"_s).toLong() != numRif)
+        rs.Successivo(msRsSelezione);
+    if (rs.FineRecord(msRsSelezione))
+        return false;
+    PrepSqlTestata(sql);
+    msRsTestata = apri(sql, GestRecordset::TipoSnapshot);
+    msPreDoc = rs.Valore(msRsSelezione, u"FatTest.PreDoc"_s).toText();
+    miCopia = 1;
+    oiQualeEmailPec = 2;
+    return true;
+}
+
 MotoreTest::MotoreTest(sc_test::TestDb::Motore motoreDb)
     : tdb(sc_test::TestDb::Tipo::Azienda, motoreDb)
 {

@@ -130,6 +130,10 @@ public:
     QString apri(const QString &sql, int tipo = GestRecordset::TipoDynaset);
     /// The registration numbers of the rows of the selection opened from sql.
     QList<int> numeriSelezionati(const QString &sql);
+    /// Opens the run's selection positioned on the invoice and its header query, as the run has
+    /// them when a copy starts (copy 1, the second address as the certified one); false when the
+    /// selection does not hold the invoice.
+    bool apriFattura(int numRif);
 
     void ScriviLogCancNumDoc(qint16 piTentativi, qint32 plNumDoc, vb::Date ptDataStampa) override
     {

@@ -50,22 +50,7 @@ TEST_F(ZornaDemoTest, ReprintOfTheDirectInvoicesByNumber)
 class ZornaDemoTestaTest : public ZornaDemoTest
 {
 protected:
-    void apriFattura(int numRif)
-    {
-        QString sql;
-        motore.PrepSql(sql);
-        motore.msRsSelezione = motore.apri(sql, GestRecordset::TipoSnapshot);
-        GestRecordset &rs = motore.mgRecordset();
-        while (!rs.FineRecord(motore.msRsSelezione)
-               && rs.Valore(motore.msRsSelezione, u"FatTest.NumRif"_s).toLong() != numRif)
-            rs.Successivo(motore.msRsSelezione);
-        ASSERT_FALSE(rs.FineRecord(motore.msRsSelezione)) << numRif;
-        motore.PrepSqlTestata(sql);
-        motore.msRsTestata = motore.apri(sql, GestRecordset::TipoSnapshot);
-        motore.msPreDoc = rs.Valore(motore.msRsSelezione, u"FatTest.PreDoc"_s).toText();
-        motore.miCopia = 1;
-        motore.oiQualeEmailPec = 2;
-    }
+    void apriFattura(int numRif) { ASSERT_TRUE(motore.apriFattura(numRif)) << numRif; }
     QString testa(const QString &nome) { return motore.CampiTesta().LeggiVar(nome).toText(); }
 };
 

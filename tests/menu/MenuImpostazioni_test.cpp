@@ -120,4 +120,31 @@ TEST_F(MenuImpostazioniTest, StandInStartsNothingFromAMenuIniOthersMayWrite)
     EXPECT_FALSE(standin.lancio().inEsecuzione());
 }
 
+TEST(LancioProgrammaTest, TheProgramWritesIntoTheHubFolderUnlessTheEnvironmentSaysOtherwise)
+{
+    struct Caso
+    {
+        QString impostata; ///< SC_OUTPUT_DIR of the menu's environment; "-" when unset
+        QString cartellaHub;
+        QString attesa; ///< the program's SC_OUTPUT_DIR; "-" when unset
+    };
+    const Caso casi[] = {
+        {u"-"_s, u"/demo/fe"_s, u"/demo/fe"_s},
+        {u""_s, u"/demo/fe"_s, u"/demo/fe"_s},
+        {u"/altrove"_s, u"/demo/fe"_s, u"/altrove"_s},
+        {u"-"_s, QString(), u"-"_s},
+    };
+    for (const Caso &caso : casi) {
+        QProcessEnvironment base;
+        if (caso.impostata != u"-")
+            base.insert(u"SC_OUTPUT_DIR"_s, caso.impostata);
+        const QProcessEnvironment ambiente =
+            LancioProgramma::ambiente(base, u"/run/menu.sock"_s, caso.cartellaHub);
+        EXPECT_EQ(caso.attesa.toStdString(),
+                  ambiente.value(u"SC_OUTPUT_DIR"_s, u"-"_s).toStdString())
+            << caso.impostata.toStdString();
+        EXPECT_EQ("/run/menu.sock", ambiente.value(u"SC_MENU_SOCKET"_s).toStdString());
+    }
+}
+
 } // namespace

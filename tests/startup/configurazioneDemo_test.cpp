@@ -63,8 +63,9 @@ TEST_F(ConfigurazioneDemoTest, OpensTheDemoCompanyAndItsMenuDatabase)
     EXPECT_EQ((QStringList{u"FFPers-§-01"_s, u"FFPers-§-02"_s, u"FFPers-§-03"_s}), lavoro.nomi);
     QString corpo;
     QString oggetto;
-    EXPECT_TRUE(LeggiScriviAppoggio(u"PdfEmail"_s, 1, corpo, false, false, oggetto, true));
-    EXPECT_EQ(u"Invio fattura - §DescAzie§"_s, oggetto);
+    EXPECT_TRUE(LeggiScriviAppoggio(u"FatEmail"_s, 1, corpo, false, false, oggetto, true));
+    EXPECT_EQ(u"Invio fattura del §Data§ - §DescAzie§"_s, oggetto);
+    EXPECT_TRUE(corpo.contains(u"§OraRid§"_s)) << qPrintable(corpo);
     QString descrizione;
     QString codice;
     CaricaTipiPagamentoFE(u"MP01"_s, descrizione, codice);

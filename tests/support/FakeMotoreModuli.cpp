@@ -49,6 +49,11 @@ void FakeMotoreModuli::ImpostaValoreModulo(const QString &nome, int, const Varia
 void FakeMotoreModuli::LeggiValoreModulo(const QString &nome, int, Variant &valore)
 {
     chiamate.append(u"LeggiValoreModulo("_s + nome + u")"_s);
+    if (const auto risposta = risposte.constFind(nome.toCaseFolded());
+        risposta != risposte.constEnd()) {
+        valore = *risposta;
+        return;
+    }
     const auto it = valori.constFind(nome.toCaseFolded());
     if (it == valori.constEnd())
         vb::raise(vb::ErrChiamataNonValida, u"MotoreModuli.LeggiValoreModulo"_s);

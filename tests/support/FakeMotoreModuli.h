@@ -9,7 +9,8 @@
 /// A print-module engine for tests that records every call ("ApriModello(Sez,L,MOD1)",
 /// "ImpostaValoreModulo(SotAgg)") and keeps the named values written. A list written under
 /// a name reads back as the answer scripted in risposteListe for that name when there is one,
-/// else as written. Reading a name never written raises error 5, as the real engine does.
+/// else as written; a single value likewise from risposte. Reading a name never written raises
+/// error 5, as the real engine does.
 class FakeMotoreModuli final : public MotoreModuliBase
 {
 public:
@@ -17,6 +18,7 @@ public:
     QHash<QString, Variant> valori;               ///< by folded name
     QHash<QString, QList<Variant>> liste;         ///< by folded name
     QHash<QString, QList<Variant>> risposteListe; ///< by folded name
+    QHash<QString, Variant> risposte; ///< scripted answers of single values, by folded name
     int numErrori = 0;
     QString testoErrori;
     CollVett variabili; ///< the model's own variables

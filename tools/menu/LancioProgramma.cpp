@@ -43,8 +43,20 @@ QString LancioProgramma::percorsoProgramma(const QString &impostato)
 #endif
 }
 
+QProcessEnvironment LancioProgramma::ambiente(QProcessEnvironment base,
+                                              const QString &percorsoSocket,
+                                              const QString &cartellaHub)
+{
+    base.insert(QString::fromLatin1(MenuClientSocket::VariabileSocket), percorsoSocket);
+    const QString uscita = QStringLiteral("SC_OUTPUT_DIR");
+    if (base.value(uscita).isEmpty() && !cartellaHub.isEmpty())
+        base.insert(uscita, cartellaHub);
+    return base;
+}
+
 bool LancioProgramma::avvia(const QString &programma, const QStringList &argomenti,
-                            const QString &percorsoSocket, QString *errore)
+                            const QString &percorsoSocket, QString *errore,
+                            const QString &cartellaHub)
 {
     if (inEsecuzione()) {
         if (errore)
@@ -53,9 +65,8 @@ bool LancioProgramma::avvia(const QString &programma, const QStringList &argomen
     }
     delete m_processo;
     m_processo = new QProcess(this);
-    auto ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QString::fromLatin1(MenuClientSocket::VariabileSocket), percorsoSocket);
-    m_processo->setProcessEnvironment(ambiente);
+    m_processo->setProcessEnvironment(
+        ambiente(QProcessEnvironment::systemEnvironment(), percorsoSocket, cartellaHub));
     m_processo->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(m_processo, &QProcess::finished, this, [this](int codice, QProcess::ExitStatus stato) {
         // A crash has no exit code of its own: it must not read as a normal end.

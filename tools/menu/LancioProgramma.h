@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 class QProcess;
 
 /// Starts the program for a window, as the menu does: the switches "/M" (menu key), "/P"
 /// (program key, a blank, secondary key), "/F" (window) and "/I" (INI file, when set), one
-/// argument each, and the menu's socket in the environment.
+/// argument each, and the menu's socket in the environment. The program's output folder
+/// (SC_OUTPUT_DIR) is the menu's hub folder unless the environment already sets it, so that the
+/// ".hub" files the program writes are the ones the menu sends.
 class LancioProgramma final : public QObject
 {
     Q_OBJECT
@@ -23,9 +26,15 @@ public:
     /// stand-in, else the one of the build the stand-in comes from.
     static QString percorsoProgramma(const QString &impostato);
 
+    /// The program's environment: base with the menu's socket, and SC_OUTPUT_DIR set to
+    /// cartellaHub when base has none and cartellaHub is not empty.
+    static QProcessEnvironment ambiente(QProcessEnvironment base, const QString &percorsoSocket,
+                                        const QString &cartellaHub);
+
     /// Starts the program; false, with the reason, when it cannot be started.
     bool avvia(const QString &programma, const QStringList &argomenti,
-               const QString &percorsoSocket, QString *errore = nullptr);
+               const QString &percorsoSocket, QString *errore = nullptr,
+               const QString &cartellaHub = QString());
     bool inEsecuzione() const;
 
 Q_SIGNALS:

@@ -72,7 +72,8 @@ bool MenuStandin::apriFinestra(const QString &finestra, QString *errore)
                                    nome, m_impostazioni.impostazione(QStringLiteral("FileIni")));
     return m_lancio->avvia(LancioProgramma::percorsoProgramma(
                                m_impostazioni.impostazione(QStringLiteral("Programma"))),
-                           argomenti, m_server->percorsoSocket(), errore);
+                           argomenti, m_server->percorsoSocket(), errore,
+                           m_impostazioni.impostazione(QStringLiteral("CartellaHub")));
 }
 
 void MenuStandin::attendiApertura(const QString &finestra)

@@ -1,0 +1,245 @@
+#include "common/blocchi.h"
+#include "core/StatoProgramma.h"
+#include "core/ValoriMenu.h"
+#include "invoice_print/Zorna.h"
+#include "print_output/ValoreParStampa.h"
+#include "print_output/stampanti.h"
+#include "runtime/VbError.h"
+#include "startup/apriDatabase.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/messages/MessageService.h"
+#include "suite/print/MotoreModuliBase.h"
+#include "suite/print/OpzioniStampaBase.h"
+#include "suite/print/lavoro/LavoroStampa.h"
+#include "suite/print/lavoro/OpzioniStampa.h"
+#include "suite/util/UtilGenerali.h"
+#include "suite/util/confronti.h"
+#include "updates/AggiornamentiFattura.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+/// Closes a recordset whose key may be empty or closed already: the next query opens its own.
+void chiudiSenzaErrori(GestRecordset &rs, const QString &chiave)
+{
+    try {
+        rs.Chiudi(chiave);
+    } catch (const VbError &) {
+        // Nothing is left to do with it.
+    }
+}
+
+} // namespace
+
+void Zorna::CicloStampa()
+{
+    GestRecordset &rs = mgRecordset();
+    while (!rs.FineRecord(msRsSelezione) && !mgStampa->Interrotta()) {
+        mbStampaOk = false;
+        const int esito = LeggiFattura();
+        if (esito == 2)
+            return;
+        if (esito == 0) {
+            if (!StampaFattura())
+                return;
+            rs.Chiudi(msRsDettaglio);
+            rs.Chiudi(msRsSpese);
+        }
+        rs.Chiudi(msRsTestata);
+        rs.Chiudi(msRsMovimento);
+        rs.Successivo(msRsSelezione);
+        if (rs.FineRecord(msRsSelezione) || !mbStampaOk)
+            continue;
+        ProssimaFattura();
+    }
+}
+
+int Zorna::LeggiFattura()
+{
+    GestRecordset &rs = mgRecordset();
+    mdTotParziale = 0;
+    if (uguale(msDataDoc, u"S"_s))
+        otDataStampa = valoreSelezione(u"DataRif"_s).toDate();
+    miNumErrCodiceIniz = miNumErrCodice;
+
+    QString sql;
+    PrepSqlTestata(sql);
+    if (!UtilGenerali::istanza().Vuoto(Variant(msRsTestata), 8))
+        chiudiSenzaErrori(rs, msRsTestata);
+    const int opzioni = NomeDbOdbc(Programma().NomeDbAzienda) ? 64 : 0;
+    msRsTestata = rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false,
+                          GestRecordset::TipoSnapshot, opzioni);
+    if (!ControllaTestata())
+        return 1;
+    ImpostaFlagStampa();
+    ImpostaCopieFattura(miCopieFattura = oiNumCopie);
+
+    PrepSqlDettaglio(msSqlDettaglio);
+    if (!UtilGenerali::istanza().Vuoto(Variant(msRsDettaglio), 8))
+        chiudiSenzaErrori(rs, msRsDettaglio);
+    msRsDettaglio = rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), msSqlDettaglio, false,
+                            GestRecordset::TipoDynaset);
+    if (rs.Vuoto(msRsDettaglio)) {
+        AccodaErrore(0, u"La fattura"_s + valoreSelezione(u"Anno"_s).toText() + u" "_s
+                            + valoreSelezione(u"NumRif"_s).toText() + u" è senza dettagli"_s);
+        return 1;
+    }
+    miAnnoEmail = valoreSelezione(u"Anno"_s).toInt();
+    mlNumRifEmail = valoreSelezione(u"NumRif"_s).toLong();
+    mtDataEmail = valoreSelezione(u"DataInvEmail"_s).toDate();
+
+    if (oiTipoSta == 1) {
+        int risultato = 0;
+        PrendeNumeroELock(risultato);
+        if (risultato == 1 || risultato == 2) {
+            FinAggFat();
+            return risultato;
+        }
+        mbFatturaNumerata = true;
+    }
+    mbPdfNominato = false;
+    if ((msPdfFattura.isEmpty() || !obPdfUno) && ogOpzSta->StaVid() == 0 && obPdfAutom) {
+        msPdfFattura = NomePdfFattura();
+        mbPdfNominato = true;
+    }
+    return 0;
+}
+
+void Zorna::ImpostaFlagStampa()
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    const auto sel = [&](const QString &campo) { return valoreSelezione(campo).toText(); };
+
+    ImpostaFlagDocumento(mbSplitPayment);
+    const QString descrTotale =
+        LeggiParPersonal(u"EvasioneDDT"_s, u"RigaDescrTotale"_s, Variant(QString())).toText();
+    mbRigaDescrTotale = uguale(descrTotale, u"S"_s) || uguale(descrTotale, u"P"_s);
+    msLingua = sel(u"Lingua"_s);
+    mbLingua = !u.Vuoto(Variant(msLingua), 8);
+
+    mbTipoDocIntegr = false;
+    const QString tipoDoc =
+        mgRecordset().Valore(msRsTestata, u"FattDocumenti.FETipoDoc"_s).toText();
+    if (uguale(tipoDoc.left(2), u"TD"_s)) {
+        const qint16 numero = u.TestoInIntero(Variant(tipoDoc.mid(2)));
+        mbTipoDocIntegr = numero >= 16 && numero <= 20;
+    }
+    msPreDoc =
+        mbAutofattura && !mbTipoDocIntegr ? sel(msTabTesta + u".ContoCli"_s) : sel(u"PreDoc"_s);
+}
+
+bool Zorna::StampaFattura()
+{
+    GestRecordset &rs = mgRecordset();
+    if (mbPdfNominato) {
+        if (auto *opzioni = dynamic_cast<OpzioniStampa *>(ogOpzSta))
+            ImpostaStampantePredefinita(*opzioni, 0);
+        const StatoProgramma &p = Programma();
+        ogOpzSta->ValoreOpzione(u"PdfAutomImpPar"_s, 12,
+                                QList<Variant>{Variant(p.PathIniPrincipale),
+                                               Variant(p.PathIniSecondario),
+                                               Variant(ValoreParStampa(u"UsaPdfCreator"_s)),
+                                               Variant(ValoreParStampa(u"CreatorAutosaveStart"_s)),
+                                               Variant(ValoreParStampa(u"UsaPdf995"_s))});
+        ogOpzSta->ValoreOpzione(u"PdfNomeFile"_s, 12, Variant(msPdfFattura));
+        Variant attiva;
+        mgStampa->LeggiValoreLavoro(u"AttivaPdfAutom"_s, 12, attiva);
+        if (attiva.toBool() && ogOpzSta->ValoreOpzione(u"EmailInvia"_s, 12).toBool()) {
+            miEsitoEmail = PrepDatiEmail().toInt();
+            mbEmailPreparata = true;
+            miAnnoEmailPrep = miAnnoEmail;
+            mlNumRifEmailPrep = mlNumRifEmail;
+            mtDataEmailPrep = mtDataEmail;
+            if (miEsitoEmail == 2) {
+                const int risposta = msgCom(
+                    u"Ci sono stati errori nella preparazione dati invio email"_s, u"&Uscire"_s,
+                    u"&Proseguire"_s, std::nullopt, std::nullopt, 80, false, 600);
+                // Only "&Proseguire" goes on: no answer is no consent.
+                if (risposta != 2)
+                    return false;
+            }
+        }
+    }
+    if (mbCambioApplicato)
+        rs.Riapri(msRsDettaglio, msSqlDettaglio, 2);
+    StampaCopie();
+    if (oiTipoSta == 1)
+        AggiornaDopoStampa();
+    return true;
+}
+
+void Zorna::StampaCopie()
+{
+    GestRecordset &rs = mgRecordset();
+    const qint16 copie = miCopieFattura;
+    for (miCopia = 1; miCopia <= copie; ++miCopia) {
+        mbStampaOk = false;
+        mdTotVuoti = 0;
+        msRiepCod = QStringList{QString()};
+        msRiepDes = QStringList{QString()};
+        for (QList<double> *riep : {&mdRiep1, &mdRiep2, &mdRiep3, &mdRiep4, &mdRiep5, &mdRiep6})
+            *riep = QList<double>{0};
+        mdProgr1 = 0;
+        mdProgr2 = 0;
+        // Each copy starts its own page count and its own per-attribute totals.
+        NumPag = 1;
+        msTotAttrCod = QStringList{QString()};
+        msTotAttrDes = QStringList{QString()};
+        mdTotAttr = QList<double>{0};
+        rs.PrimoRecord(msRsDettaglio);
+        StampaCopia(mbStampaOk);
+        QCoreApplication::processEvents();
+        if (mgStampa->Annullata() || !mbStampaOk)
+            break;
+        if (miCopia < copie) {
+            ++miPagina;
+            mgStaMod->NuovaPagina();
+        }
+    }
+}
+
+void Zorna::AggiornaDopoStampa()
+{
+    if (!mbStampaOk) {
+        // Copies that failed leave the invoice unposted: it keeps its number, is not marked
+        // printed and stays selectable for a new final print.
+        AccodaErrore(0, u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText() + u" anno "_s
+                            + valoreSelezione(u"Anno"_s).toText()
+                            + u": stampa non completata, fattura non aggiornata"_s);
+    }
+    // Also a summary invoice gives its delivery notes' movement locks back, else they stay
+    // held for other users.
+    RegistraFatturaFinale(mbStampaOk, true);
+    // The warning of a posting not built yet is given once, at the end of the run.
+    if (mbStampaOk && msAvvisoRegistrazione.isEmpty())
+        msAvvisoRegistrazione = AggiornamentiFattura::attivo().AvvisoRegistrazione();
+
+    if (mbStampaOk && miNumErrCodice <= miNumErrCodiceIniz) {
+        GestRecordset &rs = mgRecordset();
+        rs.Modifica(msRsSelezione);
+        rs.ImpostaValore(msRsSelezione, u"Stato"_s, Variant(u"S"_s));
+        rs.Aggiorna(msRsSelezione);
+    }
+    FinAggFat();
+    mbFatturaNumerata = false;
+}
+
+void Zorna::RilasciaFatturaNumerata()
+{
+    if (!mbFatturaNumerata)
+        return;
+    mbFatturaNumerata = false;
+    try {
+        if (mbMovMagazzino)
+            RilasciaMovimentoFattura();
+        if (!msLockFattura.isEmpty())
+            SbloccaRecord(msLockFattura, -1);
+    } catch (const VbError &e) {
+        AccodaErrore(qint32(e.number()), u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText()
+                                             + u": blocco non rilasciato: "_s + e.description());
+    }
+}

@@ -1,0 +1,155 @@
+#include "invoice_print/Zorna.h"
+#include "runtime/VbError.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/messages/MessageService.h"
+#include "suite/messages/messaggiErrore.h"
+#include "suite/print/MotoreModuliBase.h"
+#include "suite/print/OpzioniStampaBase.h"
+#include "suite/print/lavoro/FinestreStampa.h"
+#include "suite/print/lavoro/LavoroStampa.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void messaggio(const QString &testo)
+{
+    msgCom(testo, u"&Ok"_s, std::nullopt, std::nullopt, std::nullopt, 80, false, 600);
+}
+
+/// One step of the end of the run: an error is shown and the next step follows.
+template <class F> void passo(F &&azione)
+{
+    try {
+        azione();
+    } catch (const VbError &e) {
+        MsgErrfrm(e);
+    }
+}
+
+/// Lets the job's windows go of it.
+void staccaFinestre(LavoroStampa &lavoro)
+{
+    if (ProgressoStampa *progresso = lavoro.FormProgresso())
+        progresso->ImpostaLavoro(nullptr);
+    if (AnteprimaStampa *anteprima = lavoro.FormAnteprima())
+        anteprima->ImpostaLavoro(nullptr);
+}
+
+} // namespace
+
+void Zorna::ProssimaFattura()
+{
+    ++miPagina;
+    if (mgStampa->Interrotta() || obPdfUno || ogOpzSta->StaVid() != 0) {
+        mgStaMod->NuovaPagina();
+        return;
+    }
+    mgStampa->FineStampa();
+    if (ogOpzSta->StaVid() == 0 && obPdfAutom) {
+        Variant fine;
+        mgStampa->LeggiValoreLavoro(u"FinePdfAutom"_s, 12, fine);
+        if (!fine.toBool())
+            messaggio(u"Errore nella chiusura del pdf"_s);
+        AggDataInvioEmail(miEsitoEmail);
+        Variant errori;
+        mgStampa->LeggiValoreLavoro(u"EmailErr"_s, 12, errori);
+        mdErroriEmail += std::abs(errori.toDouble());
+    }
+    NuovoLavoroFattura();
+}
+
+void Zorna::NuovoLavoroFattura()
+{
+    try {
+        // The old job is let go of by everything that held it.
+        mgStaMod->Lavoro(nullptr);
+        staccaFinestre(*mgStampa);
+        mgStampa->FormProgresso(nullptr);
+        mgStampa->FornitoreDati(nullptr);
+        mgStampa->Opzioni(nullptr);
+    } catch (const VbError &) {
+        // The job is released in any case.
+    }
+    mgStampa.reset();
+    QCoreApplication::processEvents();
+    mgStampa = NuovoLavoro();
+    InizializzaLavoro();
+    if (ProgressoStampa *progresso = mgStampa->FormProgresso()) {
+        progresso->ImpostaTitolo(msCaptionStampa);
+        progresso->ImpostaLavoro(mgStampa.get());
+    }
+    if (AnteprimaStampa *anteprima = mgStampa->FormAnteprima())
+        anteprima->ImpostaLavoro(mgStampa.get());
+    mgStaMod->Lavoro(mgStampa.get());
+    ParametriLavoro(ogOpzSta->StaVid() == 0 && obPdfAutom ? 2 : 0);
+    mgStaMod->ApriModello(msSezione, ogOpzSta->DoveStampo(), ogOpzSta->Modello());
+    mgStampa->ImpostaValoreLavoro(u"EmailErrMsg"_s, 12, Variant(false));
+    if (mbFineCorpoIniz) {
+        mbFineCorpo = true;
+        mvSotAgg = mvSotAggIniz;
+        mgStaMod->ImpostaValoreModulo(u"SotAgg"_s, 12, mvSotAgg);
+        mgStaMod->LeggiValoreModulo(u"SotAgg"_s, 12, mvSotAgg);
+    }
+}
+
+void Zorna::FineStampa()
+{
+    passo([&] {
+        if (mgStaMod && mgStaMod->NumErrori() > 0)
+            messaggio(mgStaMod->TestoErrori());
+    });
+    passo([&] {
+        if (!msAvvisoRegistrazione.isEmpty())
+            AccodaErrore(0, msAvvisoRegistrazione);
+        msAvvisoRegistrazione.clear();
+        if (miNumErrori > 0)
+            messaggio(msErrori);
+    });
+    passo([&] {
+        if (haRecordset())
+            mgRecordset().ChiudiTutti();
+        RilasciaRecordset();
+    });
+    passo([&] {
+        if (mgStampa)
+            mgStampa->ChiudiLavoro();
+    });
+    passo([&] { AggDataInvioEmail(miEsitoEmail); });
+    passo([&] {
+        if (mgStampa) {
+            Variant errori;
+            mgStampa->LeggiValoreLavoro(u"EmailErr"_s, 12, errori);
+            mdErroriEmail += std::abs(errori.toDouble());
+        }
+    });
+    passo([&] {
+        if (mgStaMod)
+            mgStaMod->Lavoro(nullptr);
+        if (mgStampa) {
+            staccaFinestre(*mgStampa);
+            mgStampa->FornitoreDati(nullptr);
+            mgStampa->Opzioni(nullptr);
+        }
+    });
+    mgStampa.reset();
+    passo([&] {
+        if (mdErroriEmail != 0)
+            messaggio(u"Ci sono stati errori nell'invio delle email: leggere il file del log"_s);
+    });
+    passo([&] {
+        if (!mbStampato) {
+            // A refused print date has its own entry: the range is not what was empty.
+            if (!mbDataRifiutata)
+                messaggio(u"Non ci sono dati nell'intervallo richiesto"_s);
+        } else if (obStaDocFine) {
+            StampaDocFine();
+        }
+    });
+    obStaAtt = false;
+    mgStaMod.reset();
+}

@@ -1,0 +1,297 @@
+#include "ui_common/azioniTest.h"
+
+#include "ui_common/FormContratto.h"
+#include "ui_common/casellaTesto.h"
+#include "ui_common/controlli.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFocusEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace azioniTest {
+namespace {
+
+constexpr const char *VariabileAzioni = "SC_TEST_ACTIONS";
+constexpr const char *VariabileRegistro = "SC_MESSAGES_LOG";
+constexpr int LimiteAttesaMs = 20000;
+constexpr int IntervalloAttesaMs = 20;
+
+struct Azione
+{
+    int riga = 0;
+    QString finestra;
+    QString azione;
+    QString controllo;
+    int indice = -1;
+    QJsonValue valore;
+    int limiteMs = LimiteAttesaMs;
+};
+
+/// Ends the program with 1, once its event loop runs.
+void esci()
+{
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(1);
+    else
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+}
+
+struct Stato
+{
+    bool letto = false;
+    QList<Azione> coda;
+    std::function<void()> fine = esci;
+};
+
+Stato &stato()
+{
+    static Stato s;
+    return s;
+}
+
+/// Writes the error to standard error and to the message log, and ends the program with 1.
+void fallisci(const QString &testo)
+{
+    const QString riga = u"Azioni di prova: "_s + testo;
+    std::fprintf(stderr, "%s\n", qPrintable(riga));
+    QFile registro(qEnvironmentVariable(VariabileRegistro));
+    if (registro.open(QIODevice::Append | QIODevice::Text)) {
+        const QJsonObject o{{u"kind"_s, u"AzioniTest"_s}, {u"text"_s, riga}};
+        registro.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+    }
+    stato().coda.clear();
+    stato().fine();
+}
+
+/// Reads the file once; false (the program ending) when it cannot be read or a line is wrong.
+bool leggi()
+{
+    Stato &s = stato();
+    if (s.letto)
+        return true;
+    s.letto = true;
+    const QString percorso = qEnvironmentVariable(VariabileAzioni);
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fallisci(u"impossibile leggere "_s + percorso);
+        return false;
+    }
+    int numero = 0;
+    while (!file.atEnd()) {
+        ++numero;
+        const QByteArray testo = file.readLine().trimmed();
+        if (testo.isEmpty() || testo.startsWith('#'))
+            continue;
+        QJsonParseError errore;
+        const QJsonDocument documento = QJsonDocument::fromJson(testo, &errore);
+        const QJsonObject o = documento.object();
+        Azione a;
+        a.riga = numero;
+        a.finestra = o.value(u"finestra"_s).toString();
+        a.azione = o.value(u"azione"_s).toString();
+        a.controllo = o.value(u"controllo"_s).toString();
+        a.indice = o.value(u"indice"_s).toInt(-1);
+        a.valore = o.value(u"valore"_s);
+        a.limiteMs = o.value(u"limiteMs"_s).toInt(LimiteAttesaMs);
+        if (errore.error != QJsonParseError::NoError || !documento.isObject()
+            || a.finestra.isEmpty() || a.azione.isEmpty()) {
+            fallisci(u"riga %1 di %2 non valida"_s.arg(numero).arg(percorso));
+            return false;
+        }
+        s.coda << a;
+    }
+    return true;
+}
+
+/// Takes from the queue the first run of actions that name the window.
+QList<Azione> prendi(const QString &finestra)
+{
+    QList<Azione> &coda = stato().coda;
+    const auto stessa = [&](const Azione &a) {
+        return a.finestra.compare(finestra, Qt::CaseInsensitive) == 0;
+    };
+    qsizetype inizio = 0;
+    while (inizio < coda.size() && !stessa(coda[inizio]))
+        ++inizio;
+    qsizetype fine = inizio;
+    while (fine < coda.size() && stessa(coda[fine]))
+        ++fine;
+    QList<Azione> prese = coda.mid(inizio, fine - inizio);
+    coda.remove(inizio, fine - inizio);
+    return prese;
+}
+
+QString descrizione(const Azione &a)
+{
+    QString d = u"riga %1 (%2 %3"_s.arg(a.riga).arg(a.azione, a.finestra);
+    if (!a.controllo.isEmpty())
+        d += u' ' + a.controllo;
+    if (a.indice >= 0)
+        d += u'(' + QString::number(a.indice) + u')';
+    return d + u')';
+}
+
+/// True when a message of the log has a text containing cercato.
+bool messaggioRegistrato(const QString &cercato)
+{
+    QFile registro(qEnvironmentVariable(VariabileRegistro));
+    if (!registro.open(QIODevice::ReadOnly))
+        return false;
+    while (!registro.atEnd()) {
+        const QJsonObject o = QJsonDocument::fromJson(registro.readLine()).object();
+        if (o.value(u"text"_s).toString().contains(cercato))
+            return true;
+    }
+    return false;
+}
+
+bool attendi(const Azione &a)
+{
+    const QString cercato = a.valore.toString();
+    QDeadlineTimer limite(a.limiteMs);
+    while (!messaggioRegistrato(cercato)) {
+        if (limite.hasExpired())
+            return false;
+        QEventLoop ciclo;
+        QTimer::singleShot(IntervalloAttesaMs, &ciclo, &QEventLoop::quit);
+        ciclo.exec();
+    }
+    return true;
+}
+
+void imposta(QWidget *controllo, const QString &testo)
+{
+    QFocusEvent entra(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(controllo, &entra);
+    if (auto *lista = qobject_cast<QComboBox *>(controllo); lista && !lista->isEditable())
+        lista->setCurrentIndex(lista->findText(testo));
+    else
+        CasellaTesto(controllo).impostaTesto(testo);
+    QFocusEvent esce(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(controllo, &esce);
+}
+
+/// The item of a list box that valore names: its text, else its number; -1 when none.
+int voce(const QComboBox *lista, const QJsonValue &valore)
+{
+    if (valore.isDouble())
+        return valore.toInt() < lista->count() ? valore.toInt() : -1;
+    const int trovata = lista->findText(valore.toString());
+    if (trovata >= 0)
+        return trovata;
+    bool numero = false;
+    const int n = valore.toString().toInt(&numero);
+    return numero && n >= 0 && n < lista->count() ? n : -1;
+}
+
+/// Runs one action; false with the reason when it cannot.
+bool esegui(FormContratto *frm, const Azione &a, QString *motivo)
+{
+    if (a.azione == u"chiudi") {
+        frm->close();
+        return true;
+    }
+    if (a.azione == u"attendi") {
+        if (attendi(a))
+            return true;
+        *motivo = u"messaggio non arrivato entro %1 ms"_s.arg(a.limiteMs);
+        return false;
+    }
+    QWidget *controllo = controlli::membro(frm, a.controllo, a.indice);
+    if (controllo == nullptr) {
+        *motivo = u"controllo sconosciuto"_s;
+        return false;
+    }
+    // A user cannot reach a disabled control: neither can the actions.
+    if (!controllo->isEnabled()) {
+        *motivo = u"controllo disabilitato"_s;
+        return false;
+    }
+    if (a.azione == u"testo") {
+        imposta(controllo,
+                a.valore.isString() ? a.valore.toString() : a.valore.toVariant().toString());
+        return true;
+    }
+    if (a.azione == u"opzione") {
+        if (auto *lista = qobject_cast<QComboBox *>(controllo)) {
+            const int i = voce(lista, a.valore);
+            if (i < 0) {
+                *motivo = u"voce sconosciuta"_s;
+                return false;
+            }
+            lista->setCurrentIndex(i);
+            Q_EMIT lista->activated(i);
+            return true;
+        }
+    }
+    auto *pulsante = qobject_cast<QAbstractButton *>(controllo);
+    if (pulsante == nullptr) {
+        *motivo = u"azione non ammessa su questo controllo"_s;
+        return false;
+    }
+    if (a.azione == u"spunta") {
+        if (pulsante->isChecked() != a.valore.toBool(true))
+            pulsante->click();
+        return true;
+    }
+    if (a.azione == u"opzione" || a.azione == u"clic") {
+        pulsante->click();
+        return true;
+    }
+    *motivo = u"azione sconosciuta"_s;
+    return false;
+}
+
+} // namespace
+
+void ripristina(std::function<void()> fine)
+{
+    stato() = Stato{};
+    if (fine)
+        stato().fine = std::move(fine);
+}
+
+void dopoCaricamento(FormContratto *frm)
+{
+    if (qEnvironmentVariableIsEmpty(VariabileAzioni)
+        || qEnvironmentVariableIsEmpty(VariabileRegistro))
+        return;
+    if (!leggi())
+        return;
+    const QList<Azione> azioni = prendi(frm->objectName());
+    if (azioni.isEmpty())
+        return;
+    // Once the window is shown and the event loop runs: an action may open modal windows.
+    QTimer::singleShot(0, frm, [frm = QPointer<FormContratto>(frm), azioni] {
+        for (const Azione &a : azioni) {
+            if (frm.isNull()) {
+                fallisci(descrizione(a) + u": la finestra è chiusa"_s);
+                return;
+            }
+            QString motivo;
+            if (!esegui(frm, a, &motivo)) {
+                fallisci(descrizione(a) + u": "_s + motivo);
+                return;
+            }
+        }
+    });
+}
+
+} // namespace azioniTest

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+
+class FormContratto;
+
+/// Test-only actions for whole runs without a user. The environment variable SC_TEST_ACTIONS
+/// names a file of actions, one JSON object a line (blank lines and lines starting with "#"
+/// are skipped), honoured only when SC_MESSAGES_LOG is set too:
+///
+///   {"finestra": "frmScaFat", "azione": "testo", "controllo": "txt", "indice": 170,
+///    "valore": "31/03/2026"}
+///
+/// "finestra" is the window's objectName; "controllo" and "indice" name a control as the
+/// window's own code does (objectName, the index of a control array; no "indice" for a control
+/// outside an array). The actions:
+/// - "testo": the control gets the focus, its text becomes "valore", it loses the focus (the
+///   window's focus handlers run as for a user);
+/// - "opzione": clicks an option button; on a list box selects the item whose text is
+///   "valore", else the item with that number;
+/// - "spunta": clicks a check box when its state differs from "valore" (true or false);
+/// - "clic": clicks a button;
+/// - "chiudi": closes the window as from its title bar;
+/// - "attendi": runs the event loop until the message log holds a message whose text contains
+///   "valore" (at most "limiteMs", default 20000).
+///
+/// When a window is loaded, the actions of the first run of lines naming it are taken from the
+/// file and run in order once the event loop regains control, through the window's own
+/// handlers. A file that cannot be read, an action on an unknown or disabled control and an
+/// unknown action end the program with a logged error and exit code 1.
+namespace azioniTest {
+
+/// Called by the window framework after a window's Form_Load: nothing unless the variables
+/// are set and the file has actions for that window.
+void dopoCaricamento(FormContratto *frm);
+
+/// Forgets the actions read, so that the file is read again at the next load, and replaces the
+/// program's end after an error with fine when given (tests).
+void ripristina(std::function<void()> fine = {});
+
+} // namespace azioniTest

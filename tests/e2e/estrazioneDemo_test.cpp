@@ -1,0 +1,260 @@
+// The e-invoice extraction on a fresh demo company as a user runs it: the menu stand-in and the
+// program as processes of their own, the window driven by the program's test actions, every
+// message answered by the message log. The hub round trip goes through the stand-in.
+#include "HubInvio.h"
+#include "e2e/CorsaProgramma.h"
+#include "suite/db/GestDatabase.h"
+#include "support/SchemaFatturaPA.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Finestra = u"frmScaFat"_s;
+constexpr int LimiteMs = 90000;
+
+QJsonObject azione(const QString &tipo, const QString &controllo = QString(), int indice = -1,
+                   const QJsonValue &valore = QJsonValue())
+{
+    QJsonObject o{{u"finestra"_s, Finestra}, {u"azione"_s, tipo}};
+    if (!controllo.isEmpty())
+        o.insert(u"controllo"_s, controllo);
+    if (indice >= 0)
+        o.insert(u"indice"_s, indice);
+    if (!valore.isUndefined())
+        o.insert(u"valore"_s, valore);
+    return o;
+}
+
+QJsonObject attendi(const QString &testo)
+{
+    QJsonObject o = azione(u"attendi"_s, QString(), -1, testo);
+    o.insert(u"limiteMs"_s, 30000);
+    return o;
+}
+
+/// The final run of every unprinted invoice at the end of March, loaded on the hub at once.
+QList<QJsonObject> estrazioneFinale()
+{
+    return {azione(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+            azione(u"opzione"_s, u"OptTipoSta"_s, 1), azione(u"opzione"_s, u"OptCarHub"_s, 0),
+            azione(u"clic"_s, u"ComEstrai"_s)};
+}
+
+QStringList fileHub(const QString &cartella)
+{
+    return QDir(cartella).entryList({u"*.hub"_s}, QDir::Files, QDir::Name);
+}
+
+QByteArray contenuto(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class EstrazioneDemo : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(corsa.valida());
+        QString errore;
+        ASSERT_TRUE(corsa.creaDemo(&errore)) << qPrintable(errore);
+        movimenti = corsa.righe(u"SELECT Anno, NumReg FROM MovMagTes ORDER BY Anno, NumReg"_s);
+    }
+
+    /// Runs the stand-in with the e-invoice window until the program and the stand-in end.
+    void esegui(const QList<QJsonObject> &azioni, int codiceAtteso = 0)
+    {
+        corsa.impostaAzioni(azioni);
+        const CorsaProgramma::Esito esito =
+            corsa.esegui(QStringLiteral(SC_MENU_STANDIN),
+                         {u"--config"_s, corsa.demo(), u"--socket"_s, corsa.socket(), u"--open"_s,
+                          Finestra, u"--quit-when-closed"_s},
+                         LimiteMs);
+        uscita = QString::fromLocal8Bit(esito.uscita);
+        ASSERT_TRUE(esito.finito) << esito.uscita.toStdString();
+        EXPECT_EQ(QProcess::NormalExit, esito.stato) << esito.uscita.toStdString();
+        EXPECT_EQ(codiceAtteso, esito.codice) << esito.uscita.toStdString();
+        EXPECT_TRUE(corsa.processiRimasti().isEmpty());
+    }
+
+    QStringList testi() const
+    {
+        QStringList t;
+        for (const CorsaProgramma::Messaggio &m : corsa.messaggi())
+            t << m.tipo + u": "_s + m.testo;
+        return t;
+    }
+
+    /// Invoices 4 to 14 as the run leaves them: number, document, state, hub mark, file named.
+    QStringList fatture() const
+    {
+        return corsa.righe(u"SELECT FatTest.NumRif, FatTest.PreDoc || FatTest.NumDoc, "
+                           "FatTest.Stato, FatTestFE.FEHubInvio, FatTestFE.FEFileXML FROM FatTest "
+                           "LEFT JOIN FatTestFE ON FatTestFE.Anno = FatTest.Anno AND "
+                           "FatTestFE.NumRif = FatTest.NumRif WHERE FatTest.NumRif >= 4 "
+                           "ORDER BY FatTest.NumRif"_s);
+    }
+
+    /// Every row of every table of the demo company's database.
+    QStringList istantanea() const
+    {
+        QStringList righe;
+        for (const QString &tabella :
+             corsa.righe(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)) {
+            righe << u"--"_s + tabella;
+            righe << corsa.righe(u"SELECT * FROM \""_s + tabella + u"\" ORDER BY rowid"_s);
+        }
+        return righe;
+    }
+
+    QString hubUscita() const { return corsa.demo() + u"/hub-uscita"_s; }
+
+    CorsaProgramma corsa;
+    QStringList movimenti; ///< the warehouse movements of the fresh demo company
+    QString uscita;        ///< what the stand-in and the program wrote
+};
+
+TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocuments)
+{
+    QList<QJsonObject> azioni = estrazioneFinale();
+    azioni << attendi(u"Inviate 11 fatture"_s) << azione(u"chiudi"_s);
+    esegui(azioni);
+
+    // The documents left the program's folder for the hub's outbox.
+    EXPECT_TRUE(fileHub(corsa.uscita()).isEmpty())
+        << fileHub(corsa.uscita()).join(u' ').toStdString();
+    const QStringList inviati = fileHub(hubUscita());
+    ASSERT_EQ(11, inviati.size()) << inviati.join(u' ').toStdString();
+    for (const QString &nome : inviati)
+        SC_EXPECT_FATTURAPA_VALIDA(
+            QString::fromUtf8(QByteArray::fromBase64(contenuto(hubUscita() + u'/' + nome))));
+    EXPECT_TRUE(QDir(corsa.uscita()).entryList({u"*.xht"_s, u"*.err"_s}, QDir::Files).isEmpty());
+
+    QStringList attese;
+    const QStringList righe = fatture();
+    for (int n = 4; n <= 14; ++n) {
+        const QString riga = righe.value(n - 4);
+        const QString file = riga.section(u'|', 4);
+        EXPECT_TRUE(inviati.contains(file, Qt::CaseInsensitive)) << riga.toStdString();
+        attese << u"%1|A%1|S|I|"_s.arg(n) + file;
+    }
+    EXPECT_EQ(attese, righe);
+    EXPECT_EQ(QStringList{u"14|2026-03-31"_s},
+              corsa.righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva WHERE Anno = "
+                          "2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
+    EXPECT_EQ(0, corsa.righeLock());
+    EXPECT_EQ(movimenti,
+              corsa.righe(u"SELECT Anno, NumReg FROM MovMagTes ORDER BY Anno, NumReg"_s));
+
+    // The extraction log: one line per invoice.
+    QString log;
+    QDirIterator voci(corsa.percorso(QString()), {u"LogXml_2026-03-31.txt"_s}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    if (voci.hasNext())
+        log = QString::fromUtf8(contenuto(voci.next()));
+    EXPECT_EQ(11, log.count(u"\r\n"_s)) << log.toStdString();
+    EXPECT_EQ(11, log.count(u"Altre segnalazioni:Movimento di magazzino e provvigioni da "
+                            "registrare\r\n"_s))
+        << log.toStdString();
+
+    // The hub request came back and the program no longer waits for it (while it waits, the
+    // window's unload asks, and the log's default answer keeps the window: the run would not
+    // have ended). It says how many left.
+    const QStringList messaggi = testi();
+    EXPECT_TRUE(messaggi.contains(u"msgCom: Inviate 11 fatture"_s))
+        << messaggi.join(u'\n').toStdString();
+    // Every document is complete: the only remark left is the posting to do.
+    EXPECT_FALSE(messaggi.join(u'\n').contains(u"troncato"_s))
+        << messaggi.join(u'\n').toStdString();
+    EXPECT_FALSE(messaggi.join(u'\n').contains(u"rror"_s)) << messaggi.join(u'\n').toStdString();
+}
+
+TEST_F(EstrazioneDemo, ADeferredLoadingLeavesTheDocumentsMarkedForTheHub)
+{
+    QList<QJsonObject> azioni = estrazioneFinale();
+    azioni[2] = azione(u"opzione"_s, u"OptCarHub"_s, 1);
+    azioni << attendi(u"Estrazione completata: file xml generati"_s) << azione(u"chiudi"_s);
+    esegui(azioni);
+
+    const QStringList scritti = fileHub(corsa.uscita());
+    ASSERT_EQ(11, scritti.size()) << scritti.join(u' ').toStdString();
+    QStringList attese;
+    const QStringList righe = fatture();
+    for (int n = 4; n <= 14; ++n)
+        attese << u"%1|A%1|S|A|"_s.arg(n) + righe.value(n - 4).section(u'|', 4);
+    EXPECT_EQ(attese, righe);
+    for (const QString &riga : righe)
+        EXPECT_TRUE(scritti.contains(riga.section(u'|', 4))) << riga.toStdString();
+    EXPECT_TRUE(fileHub(hubUscita()).isEmpty());
+    EXPECT_FALSE(testi().join(u'\n').contains(u"Inviate"_s));
+}
+
+TEST_F(EstrazioneDemo, AReprintAfterTheRoundTripWritesTheDocumentsTheHubTook)
+{
+    QList<QJsonObject> azioni = estrazioneFinale();
+    azioni << attendi(u"Inviate 11 fatture"_s) << azione(u"opzione"_s, u"OptTipoSta"_s, 2)
+           << azione(u"testo"_s, u"txt"_s, 50, u"4"_s) << azione(u"testo"_s, u"txt"_s, 60, u"14"_s)
+           << azione(u"spunta"_s, u"CheNoInvio"_s, -1, false)
+           << azione(u"opzione"_s, u"OptCarHub"_s, 1) << azione(u"clic"_s, u"ComEstrai"_s)
+           << attendi(u"Estrazione completata: file xml generati"_s) << azione(u"chiudi"_s);
+    esegui(azioni);
+
+    const QStringList inviati = fileHub(hubUscita());
+    ASSERT_EQ(11, inviati.size()) << inviati.join(u' ').toStdString();
+    EXPECT_EQ(inviati, fileHub(corsa.uscita()));
+    for (const QString &nome : inviati)
+        EXPECT_EQ(contenuto(hubUscita() + u'/' + nome), contenuto(corsa.uscita() + u'/' + nome))
+            << nome.toStdString();
+    EXPECT_EQ(0, corsa.righeLock());
+    const QStringList messaggi = testi();
+    EXPECT_FALSE(messaggi.join(u'\n').contains(u"rror"_s)) << messaggi.join(u'\n').toStdString();
+}
+
+TEST_F(EstrazioneDemo, APrePrintChangesNoRowAndTheHubTakesNoneOfItsFiles)
+{
+    const QStringList prima = istantanea();
+    esegui({azione(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+            azione(u"opzione"_s, u"OptTipoSta"_s, 0), azione(u"opzione"_s, u"OptCarHub"_s, 0),
+            azione(u"clic"_s, u"ComEstrai"_s),
+            attendi(u"Estrazione completata: file xml generati"_s), azione(u"chiudi"_s)});
+
+    EXPECT_EQ(prima, istantanea());
+    const QStringList scritti = fileHub(corsa.uscita());
+    EXPECT_EQ(11, scritti.size()) << scritti.join(u' ').toStdString();
+
+    // A hub request after it, as the stand-in answers one: none of these files is marked.
+    GestDatabase db;
+    const QString chiave = db.ApriDatabase(corsa.demo() + u"/azienda.db"_s);
+    const EsitoHub esito = spostaFileHub(corsa.uscita(), hubUscita(), db, chiave);
+    db.ChiudiDatabase(chiave);
+    EXPECT_EQ(0, esito.codice) << esito.testo.toStdString();
+    EXPECT_EQ(0, esito.inviati);
+    EXPECT_EQ(scritti, fileHub(corsa.uscita()));
+    EXPECT_TRUE(fileHub(hubUscita()).isEmpty());
+}
+
+TEST_F(EstrazioneDemo, AnActionOnAnUnknownControlEndsTheProgramWithAnError)
+{
+    esegui({azione(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s), azione(u"clic"_s, u"ComManca"_s),
+            azione(u"clic"_s, u"ComEstrai"_s)},
+           1);
+
+    const QList<CorsaProgramma::Messaggio> messaggi = corsa.messaggi();
+    ASSERT_EQ(1, messaggi.size()) << testi().join(u'\n').toStdString();
+    EXPECT_EQ(u"AzioniTest"_s, messaggi[0].tipo);
+    EXPECT_TRUE(messaggi[0].testo.contains(u"ComManca"_s)) << messaggi[0].testo.toStdString();
+    EXPECT_TRUE(uscita.contains(u"controllo sconosciuto"_s)) << uscita.toStdString();
+    EXPECT_TRUE(fileHub(corsa.uscita()).isEmpty());
+    EXPECT_EQ(0, corsa.righeLock());
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+#include "MotoreCopione.h"
+#include "ZornaRunFixture.h"
+#include "support/FakeSistemaStampanti.h"
+#include "support/RegistrazioniProva.h"
+
+#include <QDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ZornaFine : public ZornaAvvio
+{
+protected:
+    ZornaFine()
+    {
+        tdb.inserisci("Articoli", {{"Articolo", u"M1"_s}, {"ArtMag", u"S"_s}});
+        tdb.inserisci("Articoli", {{"Articolo", u"S1"_s}, {"ArtMag", u"N"_s}});
+    }
+
+    QString stato(int numRif)
+    {
+        GestRecordset rs;
+        const QString k = rs.Apri(
+            db, Programma().sIdDbAzienda, QString(),
+            u"SELECT Stato FROM FatTest WHERE NumRif = "_s + QString::number(numRif), false, 4);
+        const QString s = rs.Valore(k, u"Stato"_s).toText();
+        rs.Chiudi(k);
+        return s;
+    }
+
+    sc_test::RegistrazioniProva registrazioni;
+};
+
+TEST_F(ZornaFine, UpdatesAfterAFinalPrint)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool ok, magazzino, riepilogativa;
+        QString articolo, segno;
+        qint32 errori;
+        QStringList chiamate;
+        QString stato;
+        qint32 voci;
+    };
+    const QList<Caso> casi = {
+        {"not printed",
+         false,
+         true,
+         false,
+         u"M1"_s,
+         u"+"_s,
+         0,
+         {u"RilasciaMovFattura"_s},
+         u""_s,
+         1},
+        {"no stock line",
+         true,
+         true,
+         false,
+         u"S1"_s,
+         u"+"_s,
+         0,
+         {u"RilasciaMovFattura"_s, u"CreaProvvigioni"_s},
+         u"S"_s,
+         0},
+        {"summary, no stock line",
+         true,
+         true,
+         true,
+         u"S1"_s,
+         u"+"_s,
+         0,
+         {u"RilasciaMovFattura"_s, u"CreaProvvigioni"_s},
+         u"S"_s,
+         0},
+        {"stock line",
+         true,
+         true,
+         false,
+         u"M1"_s,
+         u"+"_s,
+         2,
+         {u"AggiornaFattura(FatTest)"_s},
+         u""_s,
+         2},
+        {"credit note", true, true, false, u"M1"_s, u"-"_s, 0, {u"AggiornaFattura()"_s}, u"S"_s, 0},
+        {"no stock moved, not printed", false, false, false, u"M1"_s, u"+"_s, 0, {}, u""_s, 1},
+        {"no stock moved",
+         true,
+         false,
+         false,
+         u"M1"_s,
+         u"+"_s,
+         0,
+         {u"CreaProvvigioni"_s},
+         u"S"_s,
+         0},
+    };
+    int numRif = 0;
+    for (const Caso &c : casi) {
+        ++numRif;
+        fattura(numRif);
+        tdb.esegui(u"UPDATE FatDett SET Articolo = '"_s + c.articolo + u"'"_s);
+        tdb.esegui(u"UPDATE FattDocumenti SET Segno = '"_s + c.segno + u"'"_s);
+        motore.apri(numRif);
+        motore.oiTipoSta = 1;
+        motore.mbStampaOk = c.ok;
+        motore.mbMovMagazzino = c.magazzino;
+        motore.mbRiepilogativa = c.riepilogativa;
+        motore.AzzeraErrori();
+        motore.miNumErrCodiceIniz = 0;
+        registrazioni.chiamate.clear();
+        registrazioni.errori = c.errori;
+        registrazioni.testo = c.errori ? u"due errori\r\n"_s : QString();
+        motore.AggiornaDopoStampa();
+        EXPECT_EQ(c.chiamate, registrazioni.chiamate) << c.nome;
+        EXPECT_EQ(c.stato, stato(numRif)) << c.nome;
+        EXPECT_EQ(c.voci, motore.miNumErrori) << c.nome;
+        EXPECT_EQ(c.errori, motore.miNumErrCodice) << c.nome;
+        motore.mgRecordset().ChiudiTutti();
+    }
+}
+
+TEST_F(ZornaFine, CopiesOnNewPagesUntilCancelled)
+{
+    fattura(1);
+    motore.oiNumCopie = 3;
+    QList<int> attributiAllInizio;
+    motore.copia = [&](bool &ok) {
+        attributiAllInizio.append(int(motore.mdTotAttr.size()));
+        motore.mdTotAttr.append(5);
+        ok = true;
+    };
+    motore.AvviaStampa();
+    EXPECT_EQ(3, motore.copie().size());
+    EXPECT_EQ(2, motore.moduli->chiamate.count(u"NuovaPagina"_s));
+    EXPECT_EQ(3, motore.miPagina);
+    EXPECT_EQ((QList<int>{1, 1, 1}), attributiAllInizio) << "each copy starts its own totals";
+
+    // Cancelled after the second copy: the third is not printed, the updates still run.
+    motore.oiTipoSta = 1;
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u""_s}});
+    motore.registro.clear();
+    int n = 0;
+    motore.copia = [&](bool &ok) {
+        if (++n == 2)
+            motore.lavori.last()->Interruzione(1);
+        ok = true;
+    };
+    motore.AvviaStampa();
+    EXPECT_EQ(2, motore.copie().size());
+    EXPECT_EQ(QStringList{u"CreaProvvigioni"_s}, registrazioni.chiamate);
+}
+
+TEST_F(ZornaFine, OneJobPerInvoiceToThePrinterWithAutomaticPdf)
+{
+    fattura(1);
+    fattura(2);
+    fattura(3);
+    motore.obPdfAutom = true;
+    motore.msDirPdf = cartella.path();
+    motore.valoriLavoro.insert(u"finepdfautom"_s, Variant(true));
+    const QList<int> errori = {-2, 3, 0};
+    motore.copia = [&](bool &ok) {
+        const int i = int(motore.lavori.size()) - 1;
+        motore.lavori.last()->valori.insert(u"emailerr"_s, Variant(errori.value(i)));
+        ok = true;
+    };
+    motore.AvviaStampa();
+    EXPECT_EQ(3, motore.lavori.size());
+    EXPECT_EQ(3, motore.registro.count(u"Parametri 2"_s));
+    EXPECT_TRUE(testi().contains(
+        u"Ci sono stati errori nell'invio delle email: leggere il file del log"_s));
+    EXPECT_FALSE(testi().contains(u"Errore nella chiusura del pdf"_s));
+
+    motore.lavori.clear();
+    motore.obPdfUno = true;
+    motore.osPdfNomeRiep = u"Tutte"_s;
+    motore.AvviaStampa();
+    EXPECT_EQ(1, motore.lavori.size());
+}
+
+TEST_F(ZornaFine, MainHandlerReleasesTheNumberedInvoice)
+{
+    fattura(1);
+    fattura(2);
+    fattura(3);
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u""_s}});
+    motore.oiTipoSta = 1;
+    motore.copia = [&](bool &ok) {
+        if (motore.registro.last() == u"Copia 2"_s)
+            vb::raise(3146, u"StampaDoc"_s, u"guasto"_s);
+        ok = true;
+    };
+    motore.AvviaStampa();
+    EXPECT_TRUE(
+        motore.msErrori.contains(u"Errore n°-3146 : (Stampa Fattura) Errore durante la stampa: "
+                                 "guasto"_s))
+        << motore.msErrori.toStdString();
+    EXPECT_EQ(u"S"_s, stato(1));
+    EXPECT_EQ(QString(), stato(2));
+    EXPECT_EQ((QStringList{u"Copia 1"_s, u"Copia 2"_s}), motore.copie());
+    GestRecordset rs;
+    const QString k =
+        rs.Apri(db, Programma().sIdDbAzienda, QString(), u"SELECT * FROM LockGest"_s, false, 4);
+    EXPECT_TRUE(rs.Vuoto(k)) << "invoice 2 unlocked";
+    rs.Chiudi(k);
+    EXPECT_EQ(0, motore.oiStaAtt());
+}
+
+TEST_F(ZornaFine, TwoInvoicesThroughTheCopyPrinting)
+{
+    fattura(1);
+    fattura(2);
+    tdb.esegui(u"UPDATE FatDett SET Articolo = 'M1'"_s);
+    motore.oiQualeEmailPec = 1;
+    auto copione = std::make_shared<MotoreCopione>();
+    copione->risposte.insert(u"53:sezmanca"_s, Variant(false));
+    copione->risposte.insert(u"sotagg"_s, Variant(qint16(20)));
+    motore.motoreProprio = copione;
+    motore.copiaVera = true;
+    motore.oiNumCopie = 2;
+    opzioni.staVid = 1;
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(4, copione->chiamate.count(u"StampaTestata(0)"_s));
+    EXPECT_EQ(4, copione->chiamate.count(u"FineDocumento"_s));
+    // A new page between the copies and between the invoices (one job for the screen).
+    EXPECT_EQ(3, copione->chiamate.count(u"NuovaPagina"_s));
+    EXPECT_FALSE(testi().contains(u"Non ci sono dati nell'intervallo richiesto"_s));
+}
+
+class ZornaDocFine : public ZornaAvvio
+{
+protected:
+    ZornaDocFine()
+    {
+        fattura(1);
+        motore.obStaDocFine = true;
+        VoceStampante laser, ufficio;
+        laser.nome = u"Laser"_s;
+        laser.predefinita = true;
+        ufficio.nome = u"Ufficio"_s;
+        sistema.code = {laser, ufficio};
+        pdf = cartella.filePath(u"fine.pdf"_s);
+        QFile f(pdf);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 finale");
+        percorsoPrima = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+    }
+    ~ZornaDocFine() override { qputenv("PATH", percorsoPrima); }
+
+    void parametro(const QString &chiave, const QString &valore)
+    {
+        menu.impostaPersonale(u"Zornature"_s, chiave, Variant(valore));
+    }
+    /// A stand-in office suite: a shell script with the body given.
+    void soffice(const QByteArray &corpo)
+    {
+        QFile f(bin.filePath(u"soffice"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + corpo);
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+
+    FakeSistemaStampanti sistema;
+    QTemporaryDir bin;
+    QString pdf;
+    QByteArray percorsoPrima;
+};
+
+TEST_F(ZornaDocFine, KeysFromTheMostSpecificAndTheirPrinter)
+{
+    parametro(u"StDocFine"_s, pdf);
+    parametro(u"StDocPrn"_s, u"Ufficio"_s);
+    parametro(u"StDocPrnPre"_s, u"Sbagliata"_s);
+    motore.AvviaStampa();
+    ASSERT_EQ(1, sistema.invii.size())
+        << testi().join(u"|"_s).toStdString() << motore.msErrori.toStdString()
+        << motore.registro.join(u"|"_s).toStdString();
+    EXPECT_EQ(u"Ufficio"_s, sistema.invii[0].stampante);
+    EXPECT_EQ(QByteArray("%PDF-1.4 finale"), sistema.invii[0].documento);
+
+    parametro(u"StDocFinePre"_s, pdf);
+    motore.AvviaStampa();
+    EXPECT_EQ(u"Sbagliata"_s, sistema.invii.value(1).stampante);
+
+    parametro(u"StDocFinePreMOD1"_s, pdf);
+    parametro(u"StDocPrnPreMOD1"_s, u"idem"_s);
+    Programma().StampanteCorrente = u"Corrente"_s;
+    motore.AvviaStampa();
+    EXPECT_EQ(u"Corrente"_s, sistema.invii.value(2).stampante);
+
+    parametro(u"StDocPrnPreMOD1"_s, QString());
+    motore.AvviaStampa();
+    EXPECT_EQ(u"Laser"_s, sistema.invii.value(3).stampante) << "the default queue";
+}
+
+TEST_F(ZornaDocFine, MissingFileAndNothingPrinted)
+{
+    parametro(u"StDocFine"_s, cartella.filePath(u"manca.pdf"_s));
+    motore.AvviaStampa();
+    EXPECT_TRUE(testi().contains(u"File documento finale inesistente"_s));
+    EXPECT_TRUE(sistema.invii.isEmpty());
+
+    // Nothing printed: no final document.
+    messaggi.azzera();
+    parametro(u"StDocFine"_s, pdf);
+    tdb.esegui(u"DELETE FROM FatTest"_s);
+    motore.AvviaStampa();
+    EXPECT_EQ(QStringList{u"Non ci sono dati nell'intervallo richiesto"_s}, testi());
+    EXPECT_TRUE(sistema.invii.isEmpty());
+}
+
+TEST_F(ZornaDocFine, OtherDocumentsThroughTheOfficeSuite)
+{
+    const QString doc = cartella.filePath(u"fine.odt"_s);
+    QFile(pdf).copy(doc);
+    parametro(u"StDocFine"_s, doc);
+
+    // No office suite on the PATH.
+    motore.AvviaStampa();
+    EXPECT_TRUE(sistema.invii.isEmpty());
+    ASSERT_FALSE(testi().isEmpty());
+    EXPECT_TRUE(testi().last().contains(u"Errore nella stampa del documento finale"_s));
+    EXPECT_TRUE(testi().last().contains(u"soffice"_s));
+
+    // A stand-in that converts: the PDF it writes is submitted.
+    soffice("out=$5\nprintf '%%PDF convertito' > \"$out/fine.pdf\"\n");
+    motore.AvviaStampa();
+    ASSERT_EQ(1, sistema.invii.size());
+    EXPECT_EQ(QByteArray("%PDF convertito"), sistema.invii[0].documento);
+
+    // A stand-in that hangs is ended at the limit and its folder removed.
+    const QString traccia = cartella.filePath(u"outdir.txt"_s);
+    soffice("echo \"$5\" > '" + QFile::encodeName(traccia) + "'\nexec /bin/sleep 30\n");
+    motore.miLimiteDocFineMs = 300;
+    messaggi.azzera();
+    motore.AvviaStampa();
+    EXPECT_EQ(1, sistema.invii.size());
+    EXPECT_TRUE(testi().last().contains(u"tempo limite"_s));
+    QFile f(traccia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QDir(QString::fromLocal8Bit(f.readAll()).trimmed()).exists());
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "ZornaRunFixture.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ZornaPdf : public ZornaAvvio
+{
+protected:
+    ZornaPdf()
+    {
+        motore.msDirPdf = u"/pdf"_s;
+        motore.osPdfNomeIni = u"Fatt_"_s;
+        motore.osPdfNomeData = u"S"_s;
+        motore.osPdfNomeFin = u"_cli"_s;
+        motore.oiTipoSta = 2;
+        fattura(1, {{"NumDoc", 15}, {"PreDoc", u"a"_s}, {"DataDoc", QDate(2024, 3, 3)}});
+    }
+
+    QString nome()
+    {
+        motore.apri(1);
+        return motore.NomePdfFattura();
+    }
+};
+
+TEST_F(ZornaPdf, NameWithoutTemplate)
+{
+    EXPECT_EQ(u"/pdf/Fatt_2024030315_A_cli.pdf"_s, nome());
+    motore.osPdfNomeData = u"N"_s;
+    EXPECT_EQ(u"/pdf/Fatt_202415_A_cli.pdf"_s, nome());
+    motore.msDirPdf = u"/pdf/"_s;
+    EXPECT_EQ(u"/pdf/Fatt_202415_A_cli.pdf"_s, nome());
+}
+
+TEST_F(ZornaPdf, SinglePdfTakesTheRunsPrintDate)
+{
+    motore.obPdfUno = true;
+    motore.osPdfNomeRiep = u"Riepilogo"_s;
+    motore.osPdfRiepData = u"S"_s;
+    motore.mtDataStampaRun = vb::DateSerial(2024, 3, 3);
+    motore.otDataStampa = vb::DateSerial(2024, 3, 9);
+    EXPECT_EQ(u"/pdf/Riepilogo20240303.pdf"_s, nome());
+}
+
+TEST_F(ZornaPdf, PrePrintNumbers)
+{
+    motore.oiTipoSta = 0;
+    tdb.esegui(u"UPDATE FatTest SET NumDoc = 0"_s);
+    EXPECT_EQ(u"/pdf/Fatt_20240303_cli.pdf"_s, nome()) << "no counter, no number part";
+    motore.UltNumPreStampa().ScriviLong(u"a"_s, true, 41);
+    EXPECT_EQ(u"/pdf/Fatt_2024030342_A_cli.pdf"_s, nome());
+
+    // Self-billing: the customer's counter, read only.
+    motore.UltNumPreStampa().Svuota();
+    motore.otDataStampa = vb::DateSerial(2024, 3, 9);
+    const auto autofattura = [&] {
+        motore.apri(1);
+        motore.mbAutofattura = true;
+        motore.mbTipoDocIntegr = false;
+        motore.msPreDoc = u"0003"_s;
+        return motore.NomePdfFattura();
+    };
+    EXPECT_EQ(u"/pdf/Fatt_202403031_0003_cli.pdf"_s, autofattura());
+    tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFC0003"_s}, {"Numero", 41}});
+    EXPECT_EQ(u"/pdf/Fatt_2024030342_0003_cli.pdf"_s, autofattura());
+}
+
+TEST_F(ZornaPdf, TemplateAndFieldPlaceholder)
+{
+    motore.osPdfNomeDoc = u"§Anno§_§NumDoc§_§ç PreDoc §_§ç NumRif §"_s;
+    EXPECT_EQ(u"/pdf/2024_15_A_a_§ç NumRif §.pdf"_s, nome()) << "only the first field";
+
+    // A value never adds a folder; the template's own separators stay.
+    tdb.esegui(u"UPDATE PianoConti SET RagSoc = 'Rossi / Figli'"_s);
+    motore.osPdfNomeDoc = u"clienti/§ç D.PianoConti.RagSoc §"_s;
+    EXPECT_EQ(u"/pdf/clienti/Rossi _ Figli.pdf"_s, nome());
+    motore.osPdfNomeDoc = u"../§NumDoc§"_s;
+    EXPECT_EQ(QString(), nome());
+    EXPECT_TRUE(motore.msErrori.contains(u"fuori dalla cartella dei pdf"_s));
+}
+
+TEST_F(ZornaPdf, ShownWhenAsked)
+{
+    motore.osPdfNomeMostra = u"s"_s;
+    nome();
+    EXPECT_EQ(QStringList{u"Stampo su file: /pdf/Fatt_2024030315_A_cli.pdf"_s}, testi());
+}
+
+class ZornaEmail : public ZornaAvvio
+{
+protected:
+    ZornaEmail()
+    {
+        motore.obEmailInvia = true;
+        motore.oiQualeEmail = 1;
+        fattura(1, {{"NumDoc", 15}, {"PreDoc", u"a"_s}, {"DataDoc", QDate(2024, 3, 3)}});
+    }
+
+    int prepara()
+    {
+        motore.apri(1);
+        return motore.PrepDatiEmail().toInt();
+    }
+    QString opzione(const QString &nome) { return opzioni.ValoreOpzione(nome, 12).toText(); }
+};
+
+TEST_F(ZornaEmail, Recipient)
+{
+    tdb.esegui(u"UPDATE PianoConti SET EmailFat = 2, EMail = 'uno@x.it', EMail2 = 'due@x.it'"_s);
+    opzioni.ValoreOpzione(u"EmailToTemp"_s, 12, Variant(u"temp@x.it"_s));
+    EXPECT_EQ(0, prepara());
+    EXPECT_EQ(u"temp@x.it"_s, opzione(u"EmailTo"_s));
+    opzioni.ValoreOpzione(u"EmailToTemp"_s, 12, Variant(QString()));
+
+    EXPECT_EQ(0, prepara());
+    EXPECT_EQ(u"due@x.it"_s, opzione(u"EmailTo"_s)) << "the customer's EmailFat";
+    tdb.esegui(u"UPDATE PianoConti SET EMail2 = ''"_s);
+    EXPECT_EQ(0, prepara());
+    EXPECT_EQ(u"uno@x.it"_s, opzione(u"EmailTo"_s));
+    tdb.esegui(u"UPDATE PianoConti SET EMail = ''"_s);
+    EXPECT_EQ(1, prepara());
+    EXPECT_EQ(QString(), opzione(u"EmailTo"_s));
+
+    // oiEmailTuttiSost 1 ignores EmailFat.
+    tdb.esegui(u"UPDATE PianoConti SET EMail = 'uno@x.it', EMail2 = 'due@x.it'"_s);
+    motore.oiEmailTuttiSost = 1;
+    EXPECT_EQ(0, prepara());
+    EXPECT_EQ(u"uno@x.it"_s, opzione(u"EmailTo"_s));
+    EXPECT_EQ(u"Fattura: 2024 15/A"_s, opzione(u"EmailLogTestoOgg"_s));
+    EXPECT_TRUE(motore.registro.contains(u"InvioEmail uno@x.it"_s));
+}
+
+TEST_F(ZornaEmail, Placeholders)
+{
+    tdb.esegui(u"UPDATE PianoConti SET EMail = 'uno@x.it'"_s);
+    tdb.esegui(u"UPDATE FatTest SET Nota = 'con § dentro', RifCli = '§Nota§'"_s);
+    motore.apri(1);
+    motore.msEmailNumDoc = u"15/A"_s;
+    EXPECT_EQ(u"15/A del 03/03/2024 FT"_s,
+              motore.EmailSostPar(u"§NumDoc§ del §DataDoc§ §D.FattDocumenti.FattDocumento§"_s));
+    EXPECT_EQ(u"solo § qui"_s, motore.EmailSostPar(u"solo § qui"_s));
+    EXPECT_EQ(u"[con § dentro] x"_s, motore.EmailSostPar(u"[§Nota§] x"_s))
+        << "an inserted § is not scanned again";
+    EXPECT_EQ(u"con § dentro"_s, motore.EmailSostPar(u"§RiferimFat§"_s))
+        << "a fixed placeholder's value is scanned";
+}
+
+TEST_F(ZornaEmail, StateRecordedForThePreparedInvoice)
+{
+    struct Caso
+    {
+        QString quando;
+        qint16 tipoSta;
+        bool giaInviata;
+        bool scrive;
+    };
+    const QList<Caso> casi = {
+        {u"t"_s, 1, false, true}, {u"T"_s, 2, false, false}, {u"R"_s, 2, false, true},
+        {u"R"_s, 2, true, false}, {u"R"_s, 1, true, true},   {u"N"_s, 1, false, false},
+        {u"X"_s, 2, true, true},  {u"X"_s, 0, false, false},
+    };
+    for (const Caso &c : casi) {
+        tdb.esegui(u"UPDATE FatTest SET StatoInvEmail = '', DataInvEmail = NULL"_s);
+        motore.osAggDataInvioEmail = c.quando;
+        motore.oiTipoSta = c.tipoSta;
+        motore.mbEmailInvia = true;
+        motore.mbEmailPreparata = true;
+        motore.miAnnoEmailPrep = 2024;
+        motore.mlNumRifEmailPrep = 1;
+        motore.mtDataEmailPrep = c.giaInviata ? vb::DateSerial(2024, 1, 1) : vb::DataVuota();
+        int esito = 0;
+        motore.AggDataInvioEmail(esito);
+        GestRecordset rs;
+        const QString k = rs.Apri(db, Programma().sIdDbAzienda, QString(),
+                                  u"SELECT StatoInvEmail FROM FatTest"_s, false, 4);
+        EXPECT_EQ(c.scrive ? u"F"_s : QString(), rs.Valore(k, u"StatoInvEmail"_s).toText())
+            << c.quando.toStdString() << c.tipoSta;
+        rs.Chiudi(k);
+        EXPECT_FALSE(motore.mbEmailPreparata);
+    }
+}
+
+TEST_F(ZornaEmail, SentStateWritesTheDate)
+{
+    motore.osAggDataInvioEmail = u"T"_s;
+    motore.oiTipoSta = 1;
+    fattura(2);
+    tdb.esegui(u"UPDATE PianoConti SET EMail = 'uno@x.it'"_s);
+    motore.valoriLavoro.insert(u"emailstato"_s, Variant(u"S"_s));
+    motore.valoriLavoro.insert(u"attivapdfautom"_s, Variant(true));
+    motore.valoriLavoro.insert(u"finepdfautom"_s, Variant(true));
+    opzioni.ValoreOpzione(u"EmailInvia"_s, 12, Variant(true));
+    motore.obPdfAutom = true;
+    motore.obPdfUno = true;
+    motore.msDirPdf = u"/pdf"_s;
+    motore.osPdfNomeRiep = u"Tutte"_s;
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u"a"_s}});
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u""_s}});
+    motore.AvviaStampa();
+    GestRecordset rs;
+    const QString k = rs.Apri(db, Programma().sIdDbAzienda, QString(),
+                              u"SELECT NumRif, StatoInvEmail, DataInvEmail FROM FatTest ORDER BY "
+                              "NumRif"_s,
+                              false, 4);
+    EXPECT_EQ(u"R"_s, rs.Valore(k, u"StatoInvEmail"_s).toText())
+        << motore.msErrori.toStdString() << testi().join(u"|"_s).toStdString();
+    EXPECT_EQ(QDate::currentDate(), rs.Valore(k, u"DataInvEmail"_s).toDate().date());
+    rs.Successivo(k);
+    EXPECT_EQ(QString(), rs.Valore(k, u"StatoInvEmail"_s).toText())
+        << "one PDF for the run: only the first invoice was prepared";
+    rs.Chiudi(k);
+    EXPECT_EQ(1, motore.lavori.size());
+}
+
+TEST_F(ZornaEmail, ScreenPrintChangesNoRow)
+{
+    motore.osAggDataInvioEmail = u"X"_s;
+    motore.oiTipoSta = 1;
+    opzioni.staVid = 1;
+    opzioni.ValoreOpzione(u"EmailInvia"_s, 12, Variant(true));
+    motore.obPdfAutom = true;
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u"a"_s}});
+    motore.AvviaStampa();
+    GestRecordset rs;
+    const QString k = rs.Apri(db, Programma().sIdDbAzienda, QString(),
+                              u"SELECT StatoInvEmail FROM FatTest"_s, false, 4);
+    EXPECT_EQ(QString(), rs.Valore(k, u"StatoInvEmail"_s).toText());
+    rs.Chiudi(k);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "ui_common/FinestreFixture.h"
+#include "ui_common/azioniTest.h"
+#include "ui_common/controlli.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A window with one control of each kind the actions reach, recording what its handlers see.
+class FinestraAzioni : public FinestraProva
+{
+public:
+    explicit FinestraAzioni(const QString &nome)
+        : FinestraProva(nome)
+    {
+        for (int i = 0; i < 2; ++i) {
+            campo[i] = new QLineEdit(this);
+            controlli::impostaIndice(campo[i], u"txt"_s, i);
+            opzione[i] = new QRadioButton(this);
+            controlli::impostaIndice(opzione[i], u"Opt"_s, i);
+        }
+        // The window's own focus goes to the first field: the second one sees the actions'.
+        campo[1]->installEventFilter(this);
+        spunta = new QCheckBox(this);
+        spunta->setObjectName(u"CheProva"_s);
+        auto *spenta = new QCheckBox(this);
+        spenta->setObjectName(u"CheSpenta"_s);
+        spenta->setEnabled(false);
+        lista = new QComboBox(this);
+        lista->setObjectName(u"cobStato"_s);
+        lista->addItems({u"A - aperto"_s, u"C - chiuso"_s});
+        auto *pulsante = new QPushButton(this);
+        pulsante->setObjectName(u"ComProva"_s);
+        connect(pulsante, &QPushButton::clicked, this, [this] {
+            eventi << u"Click "_s + campo[1]->text() + u' ' + QString::number(spunta->isChecked())
+                          + u' ' + QString::number(opzione[1]->isChecked()) + u' '
+                          + lista->currentText();
+        });
+    }
+
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+            const auto *c = qobject_cast<QLineEdit *>(oggetto);
+            eventi << (evento->type() == QEvent::FocusIn ? u"GotFocus "_s : u"LostFocus "_s)
+                          + QString::number(controlli::indice(c)) + u' ' + c->text();
+        }
+        return FinestraProva::eventFilter(oggetto, evento);
+    }
+
+    QLineEdit *campo[2] = {};
+    QRadioButton *opzione[2] = {};
+    QCheckBox *spunta = nullptr;
+    QComboBox *lista = nullptr;
+    QStringList eventi;
+};
+
+class AzioniTestTest : public FinestreTest
+{
+protected:
+    void SetUp() override
+    {
+        FinestreTest::SetUp();
+        azioniTest::ripristina([this] { ++fini; });
+        qputenv("SC_TEST_ACTIONS", cartella.filePath(u"azioni.jsonl"_s).toUtf8());
+        qputenv("SC_MESSAGES_LOG", registro().toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("SC_TEST_ACTIONS");
+        qunsetenv("SC_MESSAGES_LOG");
+        azioniTest::ripristina();
+        FinestreTest::TearDown();
+    }
+    QString registro() const { return cartella.filePath(u"messaggi.jsonl"_s); }
+    void scrivi(const QByteArray &azioni)
+    {
+        QFile f(cartella.filePath(u"azioni.jsonl"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(azioni);
+    }
+    QByteArray log() const
+    {
+        QFile f(registro());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir cartella;
+    int fini = 0; ///< the program's ends asked for
+};
+
+TEST_F(AzioniTestTest, ActionsRunThroughTheWindowsHandlersOnceItIsLoaded)
+{
+    scrivi(R"(# the first run of lines naming a window is its own
+{"finestra": "FrmProva", "azione": "testo", "controllo": "txt", "indice": 1, "valore": "31/03/2026"}
+{"finestra": "frmprova", "azione": "spunta", "controllo": "CheProva", "valore": true}
+{"finestra": "FrmProva", "azione": "opzione", "controllo": "Opt", "indice": 1}
+{"finestra": "FrmProva", "azione": "opzione", "controllo": "cobStato", "valore": "C - chiuso"}
+{"finestra": "FrmProva", "azione": "clic", "controllo": "ComProva"}
+
+{"finestra": "Altra", "azione": "chiudi"}
+{"finestra": "FrmProva", "azione": "spunta", "controllo": "CheProva", "valore": false}
+{"finestra": "FrmProva", "azione": "opzione", "controllo": "cobStato", "valore": 0}
+{"finestra": "FrmProva", "azione": "clic", "controllo": "ComProva"}
+{"finestra": "FrmProva", "azione": "chiudi"}
+)");
+    auto *prima = new FinestraAzioni(u"FrmProva"_s);
+    prima->apri();
+    EXPECT_TRUE(prima->eventi.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ((QStringList{u"GotFocus 1 "_s, u"LostFocus 1 31/03/2026"_s,
+                           u"Click 31/03/2026 1 1 C - chiuso"_s}),
+              prima->eventi);
+    EXPECT_TRUE(prima->Caricata());
+
+    // The window loaded again takes the next run of lines naming it; another window its own.
+    auto *altra = (new FinestraProva(u"Altra"_s))->apri();
+    auto *seconda = new FinestraAzioni(u"FrmProva"_s);
+    seconda->apri();
+    QCoreApplication::processEvents();
+    EXPECT_EQ((QStringList{u"Click  0 0 A - aperto"_s}), seconda->eventi);
+    EXPECT_FALSE(seconda->Caricata());
+    EXPECT_FALSE(altra->Caricata());
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_EQ(0, fini);
+    delete prima;
+}
+
+TEST_F(AzioniTestTest, WithoutTheMessageLogTheActionsAreIgnored)
+{
+    qunsetenv("SC_MESSAGES_LOG");
+    scrivi(R"({"finestra": "FrmProva", "azione": "clic", "controllo": "ComProva"})");
+    auto *finestra = new FinestraAzioni(u"FrmProva"_s);
+    finestra->apri();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(finestra->eventi.isEmpty());
+    delete finestra;
+}
+
+TEST_F(AzioniTestTest, WaitingEndsWhenTheMessageIsLogged)
+{
+    QFile f(registro());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"kind":"msgCom","text":"Inviate 11 fatture"})"
+            "\n");
+    f.close();
+    scrivi(R"({"finestra": "FrmProva", "azione": "attendi", "valore": "Inviate 11"}
+{"finestra": "FrmProva", "azione": "clic", "controllo": "ComProva"})");
+    auto *finestra = new FinestraAzioni(u"FrmProva"_s);
+    finestra->apri();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1, finestra->eventi.size());
+    delete finestra;
+}
+
+TEST_F(AzioniTestTest, AWrongActionIsLoggedAndStopsTheRest)
+{
+    struct Caso
+    {
+        const char *azioni;
+        const char *errore;
+    };
+    const Caso casi[] = {
+        {R"({"finestra": "FrmProva", "azione": "clic", "controllo": "ComManca"})",
+         "riga 1 (clic FrmProva ComManca): controllo sconosciuto"},
+        {R"({"finestra": "FrmProva", "azione": "clic", "controllo": "txt", "indice": 7})",
+         "riga 1 (clic FrmProva txt(7)): controllo sconosciuto"},
+        {R"({"finestra": "FrmProva", "azione": "clic", "controllo": "txt", "indice": 0})",
+         "riga 1 (clic FrmProva txt(0)): azione non ammessa su questo controllo"},
+        {R"({"finestra": "FrmProva", "azione": "spunta", "controllo": "CheSpenta"})",
+         "riga 1 (spunta FrmProva CheSpenta): controllo disabilitato"},
+        {R"({"finestra": "FrmProva", "azione": "premi", "controllo": "ComProva"})",
+         "riga 1 (premi FrmProva ComProva): azione sconosciuta"},
+        {R"({"finestra": "FrmProva", "azione": "opzione", "controllo": "cobStato", "valore": "X"})",
+         "riga 1 (opzione FrmProva cobStato): voce sconosciuta"},
+        {"{\"finestra\": \"FrmProva\"", "riga 1 di "},
+        {R"({"finestra": "FrmProva", "azione": "attendi", "valore": "mai", "limiteMs": 0})",
+         "riga 1 (attendi FrmProva): messaggio non arrivato entro 0 ms"},
+    };
+    for (const Caso &caso : casi) {
+        azioniTest::ripristina([this] { ++fini; });
+        fini = 0;
+        QFile::remove(registro());
+        scrivi(QByteArray(caso.azioni)
+               + "\n{\"finestra\": \"FrmProva\", \"azione\": \"clic\", \"controllo\": "
+                 "\"ComProva\"}\n");
+        auto *finestra = new FinestraAzioni(u"FrmProva"_s);
+        finestra->apri();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(finestra->eventi.isEmpty()) << caso.azioni;
+        EXPECT_EQ(1, fini) << caso.azioni;
+        EXPECT_TRUE(log().contains("\"kind\":\"AzioniTest\"")) << caso.azioni;
+        EXPECT_TRUE(log().contains(caso.errore)) << caso.azioni << "\n" << log().toStdString();
+        delete finestra;
+    }
+}
+
+} // namespace
