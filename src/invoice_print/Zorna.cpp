@@ -1,6 +1,5 @@
 #include "invoice_print/Zorna.h"
 
-#include "runtime/VbError.h"
 #include "suite/print/motore/EventiMotoreModuli.h"
 #include "suite/print/valuta/EventiValutaEspressione.h"
 #include "suite/print/valuta/ValutaEspressione.h"
@@ -111,10 +110,4 @@ void Zorna::ScriviTesta(const QString &nome, int tipo, const Variant &valore)
 void Zorna::ScriviCorpo(const QString &nome, int tipo, const Variant &valore)
 {
     CampiCorpo().ScriviVar(nome, tipo, true, valore);
-}
-
-void Zorna::AvviaStampa()
-{
-    // The run itself is not part of this build yet: a print is refused with an error.
-    vb::raise(vb::ErrChiamataNonValida, u"AvviaStampa"_s, u"Stampa non disponibile"_s);
 }
