@@ -402,8 +402,9 @@ public:
     /// each invoice read, checked, numbered (final print), named, mailed, printed in its copies
     /// and updated; at the end the model's errors, the run's list, the job closed and the final
     /// document. The run flag and obStaAtt are set for its whole length and cleared on every way
-    /// out. An error before the settings are read rises to the caller.
-    void AvviaStampa();
+    /// out. An error before the settings are read rises to the caller. Virtual so that the
+    /// window's tests can record what a print would hand over.
+    virtual void AvviaStampa();
     /// The e-mail data of the current invoice into the print options: 0 set (or no e-mail
     /// asked), 1 the invoice has no address, 2 an error, already shown.
     Variant PrepDatiEmail();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Variant.h"
+#include "runtime/VbDate.h"
 #include "ui_common/FormContratto.h"
 
 #include <QHash>
@@ -168,6 +169,37 @@ protected:
     /// "Aggiorna tutti i cambi" into obAggTuttiCambi. False, told to the user, when a rate is
     /// still 0.
     bool caricaCambi(MotoreFattureBase &motore, const QString &psTabelle, const QString &psDove);
+
+    // Starting a run, the steps both windows share (FinestraSelezioneFatture_stampa.cpp).
+    /// The ranges txt(10)/txt(20) to txt(140)/txt(150) and, with pbAgenti, txt(235)/txt(240)
+    /// in ascending order; the first pair that is not shows its message in the system message
+    /// box and answers false.
+    bool intervalliCrescenti(bool pbAgenti);
+    /// The rate row txt(220), when shown, holds a rate; else "Si prega di inserire il cambio"
+    /// and false.
+    bool cambioPresente();
+    /// Document types, reference dates and numbers, document dates, party kind, prefix and
+    /// document numbers from the fields into the engine.
+    void impostaIntervalliDocumento(MotoreFattureBase &m);
+    /// The accounts txt(140) and txt(150), each split into group, master and account.
+    void impostaConti(MotoreFattureBase &m);
+    /// The class, category and zone ranges, then the transport and pickup dates and times.
+    void impostaClassiTrasporto(MotoreFattureBase &m);
+    /// The index of the chosen option of the array into valore; unchanged when none is chosen.
+    void leggiOpzione(const QString &nome, qint16 &valore) const;
+    /// The print date: never after the working date; for a pre-print or a final print present,
+    /// not marked wrong and accepted by ControllaDataStampaOk. Each refusal has told the user.
+    bool dataStampaAccettata(const vb::Date &ptData, qint16 piTipoSta);
+    /// The window's own print-date check (the text of txt(170)).
+    virtual bool ControllaDataStampaOk(const QString &psDataStampa) = 0;
+    /// Rates of a pre-print or a final print: the single invoice's txt(220) under its currency
+    /// with obAggTuttiCambi, else the window's CaricaCambi; false when that refused.
+    bool impostaCambi(MotoreFattureBase &m, bool pbFatturaSingola, const QString &psMoneta);
+    /// The window's collection of the selection's rates; false when a rate is missing.
+    virtual bool CaricaCambi() = 0;
+    /// After a final print of a work list whose "Ristampa" was hidden: only "Ristampa" is left,
+    /// chosen. True when the options changed.
+    bool lasciaSoloRistampa(bool pbSelDaFile, qint16 piTipoSta);
 
     QString msTxtEntrata;         ///< the document type "from" as entered, or before its look-up
     bool mbRicercaAperta = false; ///< a look-up opened from a document-type field is pending

@@ -1,8 +1,10 @@
-// The selection windows' checks before a pre-print or a final print: the print date and the
-// exchange rates of the selected invoices.
+// Starting a run from the selection windows: the checks of the ranges, the rate and the print
+// date, the ranges handed to the engine, the exchange rates of the selected invoices.
+#include "common/codiciConto.h"
 #include "core/StatoProgramma.h"
 #include "invoice_print/MotoreFattureBase.h"
 #include "runtime/VbError.h"
+#include "runtime/VbFormat.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/decode/TeldoxAiuto.h"
@@ -10,8 +12,12 @@
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/CollVett.h"
 #include "suite/util/UtilGenerali.h"
+#include "ui_common/StatoFinestre.h"
+#include "ui_common/coloriVb.h"
 #include "windows/FinestraSelezioneFatture.h"
 #include "windows/controlloDataStampa.h"
+
+#include <QRadioButton>
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +31,7 @@ bool FinestraSelezioneFatture::controllaDataStampa(const QString &psDataStampa,
             prefisso = psPrefissoSingola;
         else if (!UtilGenerali::istanza().Vuoto(Variant(testo(90))))
             prefisso = testo(90);
-        return ControllaDataStampaOk(psDataStampa, prefisso);
+        return ::ControllaDataStampaOk(psDataStampa, prefisso);
     } catch (const VbError &e) {
         MsgErrfrm(e);
         return false;
@@ -88,4 +94,134 @@ bool FinestraSelezioneFatture::caricaCambi(MotoreFattureBase &motore, const QStr
     if (!completi)
         msgCom(u"Si prega di inserire tutti i cambi"_s, u"&Ok"_s);
     return completi;
+}
+
+bool FinestraSelezioneFatture::intervalliCrescenti(bool pbAgenti)
+{
+    const struct
+    {
+        int da, a, tipo;
+        const char16_t *testo;
+    } intervalli[] = {
+        {10, 20, 8, u"Si prega di inserire i tipi documento Fattura in ordine crescente"},
+        {30, 40, 7, u"Si prega di inserire le date riferimento in ordine crescente"},
+        {50, 60, 3, u"Si prega di inserire i numeri riferimento in ordine crescente"},
+        {70, 80, 7, u"Si prega di inserire le date di Fattura in ordine crescente"},
+        {100, 120, 3, u"Si prega di inserire i numeri di Fattura in ordine crescente"},
+        {140, 150, 8, u"Si prega di inserire i codici in ordine crescente"},
+        {235, 240, 8, u"Si prega di inserire i codici agente in ordine crescente"},
+    };
+    const UtilGenerali &u = UtilGenerali::istanza();
+    for (const auto &i : intervalli) {
+        if (i.da == 235 && !pbAgenti)
+            break;
+        if (u.VerificaIntervalli(Variant(testo(i.da)), Variant(testo(i.a)), i.tipo) == 1) {
+            vb::MsgBox(QString::fromUtf16(i.testo));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FinestraSelezioneFatture::cambioPresente()
+{
+    if (txtCampo(220)->isVisibleTo(controllo(u"Pic"_s, 2))
+        && UtilGenerali::istanza().TestoInDoppio(Variant(testo(220)), true) == 0) {
+        vb::MsgBox(u"Si prega di inserire il cambio"_s);
+        return false;
+    }
+    return true;
+}
+
+void FinestraSelezioneFatture::impostaIntervalliDocumento(MotoreFattureBase &m)
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    const auto data = [&](int Index) { return u.TestoInData(Variant(testo(Index)), true); };
+    const auto numero = [&](int Index) { return u.TestoInLong(Variant(testo(Index)), false); };
+    m.osTipoDocDa = testo(10);
+    m.osTipoDocA = testo(20);
+    m.otDataRifDa = data(30);
+    m.otDataRifA = data(40);
+    m.olNumRifDa = numero(50);
+    m.olNumRifA = numero(60);
+    m.otDataDocDa = data(70);
+    m.otDataDocA = data(80);
+    m.osTipoCliFor = testo(130);
+    m.osPrefDa = testo(90);
+    m.olNumDocDa = numero(100);
+    m.olNumDocA = numero(120);
+}
+
+void FinestraSelezioneFatture::impostaConti(MotoreFattureBase &m)
+{
+    ScomponiConto(testo(140), m.osGruppoCliForDa, m.osMastroCliForDa, m.osContoCliForDa);
+    ScomponiConto(testo(150), m.osGruppoCliForA, m.osMastroCliForA, m.osContoCliForA);
+}
+
+void FinestraSelezioneFatture::impostaClassiTrasporto(MotoreFattureBase &m)
+{
+    for (int i = 1; i <= 5; ++i) {
+        m.osPdcClasseAttrDa(i, msClasseAttrDa.value(i));
+        m.osPdcClasseAttrA(i, msClasseAttrA.value(i));
+    }
+    m.osCatDa = msCatDa;
+    m.osCatA = msCatA;
+    m.osZonDa = msZonDa;
+    m.osZonA = msZonA;
+    const UtilGenerali &u = UtilGenerali::istanza();
+    const auto data = [&](int Index) { return u.TestoInData(Variant(testo(Index)), true); };
+    m.otDataInizioTrasp = data(180);
+    m.otOraInizioTrasp = data(190);
+    m.otDataRitiroMerce = data(200);
+    m.otOraRitiroMerce = data(210);
+}
+
+void FinestraSelezioneFatture::leggiOpzione(const QString &nome, qint16 &valore) const
+{
+    if (const int scelta = opzioneScelta(nome); scelta >= 0)
+        valore = qint16(scelta);
+}
+
+bool FinestraSelezioneFatture::dataStampaAccettata(const vb::Date &ptData, qint16 piTipoSta)
+{
+    const vb::Date oggi = Programma().gtDataLavoro;
+    if (ptData > oggi) {
+        vb::MsgBox(u"La data di stampa non può essere superiore a "_s
+                   + vb::Format(oggi, u"dd/mm/yyyy"_s));
+        return false;
+    }
+    if (piTipoSta != 0 && piTipoSta != 1)
+        return true;
+    if (UtilGenerali::istanza().Vuoto(Variant(ptData), 7)) {
+        vb::MsgBox(u"La data di stampa è obbligatoria"_s);
+        return false;
+    }
+    if (coloriVb::sfondo(txtCampo(170)) == Finestre().glColoreErrore) {
+        vb::MsgBox(u"La data di stampa è Errata"_s);
+        return false;
+    }
+    return ControllaDataStampaOk(testo(170));
+}
+
+bool FinestraSelezioneFatture::impostaCambi(MotoreFattureBase &m, bool pbFatturaSingola,
+                                            const QString &psMoneta)
+{
+    if (!pbFatturaSingola)
+        return CaricaCambi();
+    m.ogCambi().ScriviDouble(psMoneta, true,
+                             UtilGenerali::istanza().TestoInDoppio(Variant(testo(220)), false));
+    m.obAggTuttiCambi = true;
+    return true;
+}
+
+bool FinestraSelezioneFatture::lasciaSoloRistampa(bool pbSelDaFile, qint16 piTipoSta)
+{
+    QRadioButton *ristampa = opzione(u"OptTipoSta"_s, 2);
+    if (!pbSelDaFile || !ristampa->isHidden() || piTipoSta != 1)
+        return false;
+    ristampa->setChecked(true);
+    opzione(u"OptTipoSta"_s, 0)->setVisible(false);
+    opzione(u"OptTipoSta"_s, 1)->setVisible(false);
+    ristampa->setVisible(true);
+    return true;
 }

@@ -62,6 +62,7 @@ void FrmQuibel::creaControlli()
     creaPannelloIntervalli(controllo(u"Pic"_s, 1));
     creaPannelloStampa(controllo(u"Pic"_s, 2));
     impostaOrdineTab();
+    collegaComandi();
     resize(twipsToPixelsX(LarghezzaForm), twipsToPixelsY(AltezzaForm));
 }
 

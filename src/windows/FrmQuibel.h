@@ -44,7 +44,7 @@ public:
     /// and, unless the user confirms, earlier than invoices already printed in the sales
     /// registers of the prefix (the single work-list invoice's, else txt(90)'s, else all).
     /// Every refusal shows its message.
-    bool ControllaDataStampaOk(const QString &psDataStampa);
+    bool ControllaDataStampaOk(const QString &psDataStampa) override;
     /// The current destination and model of the print options in labStaAttuale.
     void MostraStampanteAttuale();
 
@@ -63,6 +63,25 @@ public:
     void OptTipoSta_Click(int Index);
     /// The order is read when the print starts.
     void OptOrdine_Click(int Index);
+    /// "&Stampa": the refusals and checks in their order (run going on, model, ranges, rate,
+    /// e-mail, copies, print date), every range and option into the engine, the rates, the run;
+    /// after a final print of a work list only "Ristampa" is left.
+    void ComStampa_Click();
+    /// "Seleziona Destinazione Stampa": the destination window on the window's print options;
+    /// a printer changed under "Nome file automatico per Pdf" clears the PDF and e-mail boxes.
+    void comSceStam_Click();
+    /// "&Stampa a Video": a print to the screen, the destination put back afterwards (also
+    /// after a refusal or an error); SceltaVideo stays set.
+    void cmdStaVid_Click();
+    /// "Cambia testi": the stored e-mail texts dialog; confirmed, the text becomes current and
+    /// its number is saved (INI "NumTesto" of the print section).
+    void ComEmailTesti_Click();
+    /// "&Ora Standard": the standard time of the field Index, and always the pickup time when
+    /// one is set, then the print.
+    void ComOraDef_Click(int Index);
+    void ComChiudi_Click();
+    /// The hidden Command1: the due-date test window Form1, not modal.
+    void Command1_Click();
 
 protected:
     void Form_Load() override;
@@ -77,6 +96,10 @@ private:
     void creaPannelloOpzioni(QWidget *pic);
     void creaPannelloIntervalli(QWidget *pic);
     void impostaOrdineTab();
+    void collegaComandi();
+    /// The e-mail rules of a print: automatic PDF names, no single PDF, consent to "Tutte" and
+    /// the mail login; false when the print must not go on (the user has been told).
+    bool consensoEmail();
     bool spuntata(const QString &nome) const;
     void spunta(const QString &nome, bool valore);
 
@@ -94,7 +117,7 @@ private:
     void ripristinaModelli();
     /// The rates of the selection's currencies outside the EU group, confirmed in the
     /// exchange-rate dialog, into the print engine; false (told to the user) when a rate is 0.
-    bool CaricaCambi();
+    bool CaricaCambi() override;
 
     std::unique_ptr<OpzioniStampa> m_moOpzSta;
     std::unique_ptr<Zorna> m_moZorna;

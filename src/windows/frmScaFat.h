@@ -38,7 +38,7 @@ public:
     /// Whether the print date may be used: refuses a date after the working date, outside the
     /// usable accounting years, and, unless the user confirms, earlier than invoices already
     /// numbered in the sales VAT registers of the prefix. Every refusal shows its message.
-    bool ControllaDataStampaOk(const QString &psDataStampa);
+    bool ControllaDataStampaOk(const QString &psDataStampa) override;
 
     /// The window's e-invoice engine, created on first use.
     ScaFat &mgScaFat();
@@ -89,12 +89,10 @@ private:
     void impostaAllegati(const QString &valore);
     /// The rates of the selection's non-EU currencies, confirmed in the exchange-rate dialog;
     /// false (told to the user) when a rate is still 0.
-    bool CaricaCambi();
+    bool CaricaCambi() override;
     /// Every attachment line of txt(310) names a regular file; else the first wrong path is
     /// shown and false comes back.
     bool ControllaAllegati();
-    /// The index of the selected button of the group nome(0..2), piPrecedente when none.
-    int indiceOpzione(const QString &nome, int piPrecedente) const;
     /// The pause before the hub request: an event-loop wait (a test may replace it).
     void attendiPausaHub(qint32 plMillisecondi);
 

@@ -59,15 +59,6 @@ void frmScaFat::attendiPausaHub(qint32 plMillisecondi)
         attesaConEventi(plMillisecondi);
 }
 
-int frmScaFat::indiceOpzione(const QString &nome, int piPrecedente) const
-{
-    for (int i = 0; i < 3; ++i) {
-        if (QRadioButton *o = opzione(nome, i); o && o->isChecked())
-            return i;
-    }
-    return piPrecedente;
-}
-
 bool frmScaFat::ControllaAllegati()
 {
     // Each line names one regular file (no pattern); blank lines name none.
@@ -100,29 +91,8 @@ void frmScaFat::ComEstrai_Click()
         return;
     }
 
-    const struct
-    {
-        int da, a, tipo;
-        const char16_t *testo;
-    } intervalli[] = {
-        {10, 20, 8, u"Si prega di inserire i tipi documento Fattura in ordine crescente"},
-        {30, 40, 7, u"Si prega di inserire le date riferimento in ordine crescente"},
-        {50, 60, 3, u"Si prega di inserire i numeri riferimento in ordine crescente"},
-        {70, 80, 7, u"Si prega di inserire le date di Fattura in ordine crescente"},
-        {100, 120, 3, u"Si prega di inserire i numeri di Fattura in ordine crescente"},
-        {140, 150, 8, u"Si prega di inserire i codici in ordine crescente"},
-    };
-    for (const auto &i : intervalli) {
-        if (u.VerificaIntervalli(Variant(testo(i.da)), Variant(testo(i.a)), i.tipo) == 1) {
-            rifiuto(QString::fromUtf16(i.testo));
-            return;
-        }
-    }
-    if (txtCampo(220)->isVisibleTo(controllo(u"Pic"_s, 2))
-        && u.TestoInDoppio(Variant(testo(220)), true) == 0) {
-        rifiuto(u"Si prega di inserire il cambio"_s);
+    if (!intervalliCrescenti(false) || !cambioPresente())
         return;
-    }
     if (u.TestoInData(Variant(testo(30)), true).date().year() < 2019
         && u.TestoInData(Variant(testo(70)), true).date().year() < 2019) {
         rifiuto(u"Inserire o data riferimento o data documento successive al 01/01/2019"_s);
@@ -135,78 +105,30 @@ void frmScaFat::ComEstrai_Click()
         return;
 
     ScaFat &m = mgScaFat();
-    const auto data = [&](int Index) { return u.TestoInData(Variant(testo(Index)), true); };
-    const auto numero = [&](int Index) { return u.TestoInLong(Variant(testo(Index)), false); };
-    m.osTipoDocDa = testo(10);
-    m.osTipoDocA = testo(20);
-    m.otDataRifDa = data(30);
-    m.otDataRifA = data(40);
-    m.olNumRifDa = numero(50);
-    m.olNumRifA = numero(60);
-    m.otDataDocDa = data(70);
-    m.otDataDocA = data(80);
-    m.osTipoCliFor = testo(130);
-    m.osPrefDa = testo(90);
-    m.olNumDocDa = numero(100);
-    m.olNumDocA = numero(120);
+    impostaIntervalliDocumento(m);
     m.oiNumCopie = 1;
     m.oiMaxFatture = u.TestoInIntero(Variant(testo(230)), true, true);
-    m.otDataStampa = data(170);
+    m.otDataStampa = u.TestoInData(Variant(testo(170)), true);
     m.osFattAcc = osFattAcc;
     m.obSovrascrive = true;
-    ScomponiConto(testo(140), m.osGruppoCliForDa, m.osMastroCliForDa, m.osContoCliForDa);
-    ScomponiConto(testo(150), m.osGruppoCliForA, m.osMastroCliForA, m.osContoCliForA);
-    for (int i = 1; i <= 5; ++i) {
-        m.osPdcClasseAttrDa(i, msClasseAttrDa.value(i));
-        m.osPdcClasseAttrA(i, msClasseAttrA.value(i));
-    }
-    m.osCatDa = msCatDa;
-    m.osCatA = msCatA;
-    m.osZonDa = msZonDa;
-    m.osZonA = msZonA;
-    m.otDataInizioTrasp = data(180);
-    m.otOraInizioTrasp = data(190);
-    m.otDataRitiroMerce = data(200);
-    m.otOraRitiroMerce = data(210);
-    m.oiTipoSta = qint16(indiceOpzione(u"OptTipoSta"_s, m.oiTipoSta));
+    impostaConti(m);
+    impostaClassiTrasporto(m);
+    leggiOpzione(u"OptTipoSta"_s, m.oiTipoSta);
     const int ordine = qobject_cast<QComboBox *>(controllo(u"cobOrdStaDett"_s))->currentIndex();
     m.osOrdStaDettBy(msOrdStaDettBy.at(
         ordine >= 0 && ordine < int(msOrdStaDettBy.size()) ? std::size_t(ordine) : 0));
-
-    if (m.otDataStampa > p.gtDataLavoro) {
-        rifiuto(u"La data di stampa non può essere superiore a "_s
-                + vb::Format(p.gtDataLavoro, u"dd/mm/yyyy"_s));
+    if (!dataStampaAccettata(m.otDataStampa, m.oiTipoSta))
         return;
-    }
-    if (m.oiTipoSta == 0 || m.oiTipoSta == 1) {
-        if (u.Vuoto(Variant(m.otDataStampa), 7)) {
-            rifiuto(u"La data di stampa è obbligatoria"_s);
-            return;
-        }
-        if (coloriVb::sfondo(txtCampo(170)) == Finestre().glColoreErrore) {
-            rifiuto(u"La data di stampa è Errata"_s);
-            return;
-        }
-        if (!ControllaDataStampaOk(testo(170)))
-            return;
-    }
 
     m.obNoInvio = spuntata(controllo(u"CheNoInvio"_s));
-    m.oiOrdine = qint16(indiceOpzione(u"OptOrdine"_s, m.oiOrdine));
-    m.oiStaIvaPerCassa = qint16(indiceOpzione(u"OptIvaPerCassa"_s, m.oiStaIvaPerCassa));
+    leggiOpzione(u"OptOrdine"_s, m.oiOrdine);
+    leggiOpzione(u"OptIvaPerCassa"_s, m.oiStaIvaPerCassa);
 
-    if (m.oiTipoSta == 0 || m.oiTipoSta == 1) {
-        if (!mbFatturaSingola) {
-            if (!CaricaCambi())
-                return;
-        } else {
-            m.ogCambi().ScriviDouble(msMonetaFattura, true,
-                                     u.TestoInDoppio(Variant(testo(220)), false));
-            m.obAggTuttiCambi = true;
-        }
-    }
+    if ((m.oiTipoSta == 0 || m.oiTipoSta == 1)
+        && !impostaCambi(m, mbFatturaSingola, msMonetaFattura))
+        return;
 
-    m.oiVeridDimAllegati = qint16(indiceOpzione(u"OptVerDimAllegati"_s, m.oiVeridDimAllegati));
+    leggiOpzione(u"OptVerDimAllegati"_s, m.oiVeridDimAllegati);
     m.obStaDocFine = spuntata(controllo(u"cheStaDocFine"_s));
     m.osPdfNomeIni = msPdfNomeIni;
     m.osPdfNomeData = msPdfNomeData;
@@ -228,13 +150,8 @@ void frmScaFat::ComEstrai_Click()
 
     m.AvviaStampa();
 
-    if (mbSelDaFile && opzione(u"OptTipoSta"_s, 2)->isHidden() && m.oiTipoSta == 1) {
-        opzione(u"OptTipoSta"_s, 2)->setChecked(true);
-        opzione(u"OptTipoSta"_s, 0)->setVisible(false);
-        opzione(u"OptTipoSta"_s, 1)->setVisible(false);
-        opzione(u"OptTipoSta"_s, 2)->setVisible(true);
+    if (lasciaSoloRistampa(mbSelDaFile, m.oiTipoSta))
         AbilGiaTrasf();
-    }
 
     p.gsEsitoHubSospeso.clear();
     if (m.obCarHubImm && m.obHubFattDaInv) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoice_print/Zorna.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
 #include "support/AmbienteStampa.h"
 #include "windows/FrmQuibel.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include <memory>
 #include <optional>
 
 /// The print window's private state as the tests read it.
@@ -29,6 +31,14 @@ struct FrmQuibelProva
     static QString &msPreDocUnico(FrmQuibel &f) { return f.msPreDocUnico; }
     static bool CaricaCambi(FrmQuibel &f) { return f.CaricaCambi(); }
     static QString msModelloTipoDoc(const FrmQuibel &f) { return f.msModelloTipoDoc; }
+    static QString &msMonetaDoc(FrmQuibel &f) { return f.msMonetaDoc; }
+    static bool &mbSelDaFile(FrmQuibel &f) { return f.mbSelDaFile; }
+    static QHash<int, QString> &msOraStandard(FrmQuibel &f) { return f.msOraStandard; }
+    /// Puts an engine of the test's in the window's place.
+    static void motore(FrmQuibel &f, std::unique_ptr<Zorna> motore)
+    {
+        f.m_moZorna = std::move(motore);
+    }
 };
 
 /// The selection windows' program (company database, decode library, working date 31/05/2024,
