@@ -70,8 +70,6 @@ void frmScaFat::creaControlli()
     QPushButton *esci = creaPulsante(this, u"ComEsci"_s, u"&Chiudi"_s, 5820, 7140, 2055, 915);
     connect(esci, &QPushButton::clicked, this,
             [this] { vb::guarded("ComEsci_Click", [&] { ComEsci_Click(); }); });
-    connect(qobject_cast<QPushButton *>(controllo(u"Command1"_s)), &QPushButton::clicked, this,
-            [this] { vb::guarded("Command1_Click", [&] { Command1_Click(); }); });
     resize(twipsToPixelsX(LarghezzaForm), twipsToPixelsY(AltezzaForm));
 }
 
