@@ -1,5 +1,6 @@
 #include "AziendaDemo.h"
 
+#include "ConnessioneDemo.h"
 #include "ScriptSql.h"
 #include "runtime/VbError.h"
 #include "suite/db/SchemaDdl.h"
@@ -12,7 +13,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -31,46 +31,13 @@ QString leggiRisorsa(const QString &nome)
     return QString::fromUtf8(file.readAll());
 }
 
-/// A named SQLite connection, closed and removed when the object goes.
-class Connessione final
-{
-public:
-    explicit Connessione(const QString &percorso)
-    {
-        static std::atomic<int> numero{0};
-        m_nome = QStringLiteral("sc_demo_%1").arg(++numero);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
-        db.setDatabaseName(percorso);
-        if (!db.open())
-            vb::raise(3146, Sorgente,
-                      QStringLiteral("Impossibile creare il database ") + percorso
-                          + QStringLiteral(": ") + db.lastError().text());
-    }
-    ~Connessione()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_nome, false);
-            if (db.isValid())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(m_nome);
-    }
-    Connessione(const Connessione &) = delete;
-    Connessione &operator=(const Connessione &) = delete;
-
-    QSqlDatabase database() const { return QSqlDatabase::database(m_nome, false); }
-
-private:
-    QString m_nome;
-};
-
 /// A new SQLite database with the schema and the rows of a script, in one transaction.
 void creaDatabase(const QString &percorso, const QString &schema, const QString &dati)
 {
     QStringList istruzioni = SchemaDdl::istruzioni(
         SchemaDdl::analizza(SchemaDdl::schemaNeutro(schema)), SchemaDdl::Dialetto::Sqlite);
     istruzioni += AziendaDemo::istruzioniDati(dati);
-    const Connessione connessione(percorso);
+    const ConnessioneDemo connessione(percorso, Sorgente);
     QSqlDatabase db = connessione.database();
     db.transaction();
     for (const QString &sql : istruzioni) {

@@ -1,6 +1,9 @@
-// sc-demo --crea <cartella> [--sovrascrivi]: writes the demo company into a folder.
+// sc-demo --crea <cartella> [--sovrascrivi] [--fatture N [--righe R] [--seme S]]: writes the
+// demo company into a folder; with --fatture, adds N copies of its unprinted invoices of R lines
+// (for benchmarks).
 // Exit codes: 0 created, 1 wrong arguments or failure, 2 a company is already there.
 #include "AziendaDemo.h"
+#include "ScalaDemo.h"
 #include "runtime/VbError.h"
 
 #include <QCommandLineParser>
@@ -26,14 +29,25 @@ int main(int argc, char *argv[])
     const QCommandLineOption sovrascrivi(
         QStringLiteral("sovrascrivi"),
         QStringLiteral("Sostituisce l'azienda già presente nella cartella."));
-    opzioni.addOptions({crea, sovrascrivi});
+    const QCommandLineOption fatture(
+        QStringLiteral("fatture"),
+        QStringLiteral("Aggiunge N copie delle fatture da stampare (per le misure)."),
+        QStringLiteral("N"));
+    const QCommandLineOption righe(QStringLiteral("righe"),
+                                   QStringLiteral("Righe di ogni copia (10)."), QStringLiteral("R"),
+                                   QStringLiteral("10"));
+    const QCommandLineOption seme(QStringLiteral("seme"),
+                                  QStringLiteral("Seme della scelta dei tipi di fattura."),
+                                  QStringLiteral("S"), QStringLiteral("20260331"));
+    opzioni.addOptions({crea, sovrascrivi, fatture, righe, seme});
     opzioni.process(app);
 
     QTextStream errori(stderr);
     QTextStream uscita(stdout);
     const QString cartella = opzioni.value(crea);
     if (cartella.isEmpty() || !opzioni.positionalArguments().isEmpty()) {
-        errori << "Uso: sc-demo --crea <cartella> [--sovrascrivi]\n";
+        errori << "Uso: sc-demo --crea <cartella> [--sovrascrivi] [--fatture N [--righe R] "
+                  "[--seme S]]\n";
         return 1;
     }
     const QString radice = QDir::cleanPath(QDir(cartella).absolutePath());
@@ -50,6 +64,18 @@ int main(int argc, char *argv[])
                    << " c'è già un'azienda: non è stata modificata. Per sostituirla usare "
                       "--sovrascrivi.\n";
             return 2;
+        }
+        if (opzioni.isSet(fatture)) {
+            ScalaDemo scala;
+            bool ok = true, okRighe = true, okSeme = true;
+            scala.fatture = opzioni.value(fatture).toInt(&ok);
+            scala.righe = opzioni.value(righe).toInt(&okRighe);
+            scala.seme = opzioni.value(seme).toUInt(&okSeme);
+            if (!ok || !okRighe || !okSeme || scala.fatture < 0 || scala.righe < 1) {
+                errori << "Uso: --fatture N (N >= 0), --righe R (R >= 1), --seme S\n";
+                return 1;
+            }
+            scala.scala(radice);
         }
     } catch (const VbError &e) {
         errori << "Errore(" << e.number() << "): " << e.description() << '\n';

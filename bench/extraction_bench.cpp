@@ -1,0 +1,335 @@
+// The e-invoice extraction at engine level on the scaled demo company (SQLite): a pre-print and a
+// final run over every unprinted invoice, against the floors of what they must do anyway.
+//
+// One size per process: SC_BENCH_FATTURE invoices of 10 lines are added to the demo company
+// (default 10,000). Run it from an optimised build, see bench/README.md.
+#include "AziendaDemo.h"
+#include "ScalaDemo.h"
+#include "core/StatoProgramma.h"
+#include "einvoice/ScaFat.h"
+#include "runtime/VbError.h"
+#include "suite/db/GestDatabase.h"
+#include "support/AziendaDemoFixture.h"
+#include "support/FakeMenuClient.h"
+#include "support/FakeMessageService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class Motore final : public ScaFat
+{
+public:
+    using ScaFat::ChiudiEstrazione;
+};
+
+long piccoMemoriaKb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+int fatture()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("SC_BENCH_FATTURE", &ok);
+    return ok && n > 0 ? n : 10000;
+}
+
+/// The scaled demo company, built once, and what the final run leaves for the floors.
+struct Dati
+{
+    QTemporaryDir radice;
+    QString base;            ///< the scaled company, never run on
+    qint64 commitFinale = 0; ///< commits the final run made
+    QString uscitaFinale;    ///< the final run's output folder
+    QList<int> numeriFinale; ///< the invoices the final run wrote
+
+    Dati()
+    {
+        base = radice.filePath(u"base"_s);
+        AziendaDemo::crea(base, false);
+        ScalaDemo scala;
+        scala.fatture = fatture();
+        scala.scala(base);
+    }
+};
+
+Dati &dati()
+{
+    static Dati d;
+    return d;
+}
+
+/// A fresh copy of the scaled company, made the program's, with its own output folder.
+class Corsa
+{
+public:
+    explicit Corsa(const QString &nome)
+    {
+        cartella = dati().radice.filePath(nome);
+        QDir().mkpath(cartella);
+        for (const QString &f : QDir(dati().base).entryList(QDir::Files))
+            QFile::copy(QDir(dati().base).filePath(f), QDir(cartella).filePath(f));
+        uscita = QDir(cartella).filePath(u"uscita"_s);
+        QDir().mkpath(uscita);
+        qputenv("SC_OUTPUT_DIR", uscita.toUtf8());
+        Programma() = StatoProgramma{};
+        Programma().ogMenuClient = &menu;
+        sc_test::ApriAziendaDemo(cartella, menu, db);
+        menu.dataLavoro = vb::Date::fromQDate(QDate(2026, 3, 31));
+    }
+    ~Corsa()
+    {
+        GestDatabase::installa(nullptr);
+        Programma() = StatoProgramma{};
+    }
+
+    /// The engine's own SQLite connection (to count its commits).
+    sqlite3 *connessione() const
+    {
+        const QString percorso = QDir(cartella).filePath(u"azienda.db"_s);
+        for (const QString &nome : QSqlDatabase::connectionNames()) {
+            const QSqlDatabase c = QSqlDatabase::database(nome, false);
+            if (c.databaseName() == percorso) {
+                const QVariant h = c.driver()->handle();
+                if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+                    return *static_cast<sqlite3 *const *>(h.constData());
+            }
+        }
+        return nullptr;
+    }
+
+    /// One extraction over every unprinted invoice at 31/03/2026: 0 pre-print, 1 final.
+    void estrai(qint16 tipo)
+    {
+        Motore motore;
+        motore.otDataStampa = vb::Date::fromQDate(QDate(2026, 3, 31));
+        motore.oiTipoSta = tipo;
+        motore.oiVersione = 2;
+        motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
+        motore.AvviaStampa();
+        errori = motore.msErrori;
+        motore.ChiudiEstrazione();
+    }
+
+    qsizetype documenti(const QString &filtro) const
+    {
+        return QDir(uscita).entryList({filtro}, QDir::Files).size();
+    }
+
+    QString cartella;
+    QString uscita;
+    QString errori;
+    FakeMenuClient menu;
+    FakeMessageService messaggi;
+    GestDatabase db;
+};
+
+void esito(benchmark::State &state, qsizetype documenti, const QString &errori)
+{
+    state.counters["documenti"] = double(documenti);
+    state.counters["doc_al_s"] = benchmark::Counter(double(documenti), benchmark::Counter::kIsRate);
+    state.counters["picco_MB"] = double(piccoMemoriaKb()) / 1024.0;
+    if (documenti < fatture())
+        state.SkipWithError(("documents missing: " + errori.left(500).toStdString()).c_str());
+}
+
+void BM_Prestampa(benchmark::State &state)
+{
+    Corsa corsa(u"prestampa"_s);
+    for (auto _ : state)
+        corsa.estrai(0);
+    esito(state, corsa.documenti(u"*.xml"_s) + corsa.documenti(u"*.hub"_s), corsa.errori);
+}
+
+int contaCommit(void *conteggio)
+{
+    ++*static_cast<qint64 *>(conteggio);
+    return 0;
+}
+
+void BM_Finale(benchmark::State &state)
+{
+    Corsa corsa(u"finale"_s);
+    qint64 commit = 0;
+    sqlite3 *h = corsa.connessione();
+    if (h)
+        sqlite3_commit_hook(h, contaCommit, &commit);
+    for (auto _ : state)
+        corsa.estrai(1);
+    if (h)
+        sqlite3_commit_hook(h, nullptr, nullptr);
+    dati().commitFinale = commit;
+    dati().uscitaFinale = corsa.uscita;
+    state.counters["commit"] = double(commit);
+    esito(state, corsa.documenti(u"*.hub"_s), corsa.errori);
+    // The numbers the floors read.
+    dati().numeriFinale.clear();
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_numeri"_s);
+        c.setDatabaseName(QDir(corsa.cartella).filePath(u"azienda.db"_s));
+        c.open();
+        QSqlQuery n(c);
+        n.exec(u"SELECT NumRif FROM FatTest WHERE Anno = 2026 AND Stato = 'S' AND NumRif > 3 "
+               "ORDER BY NumRif"_s);
+        while (n.next())
+            dati().numeriFinale.append(n.value(0).toInt());
+    }
+    QSqlDatabase::removeDatabase(u"bench_numeri"_s);
+}
+
+/// The final run's documents held in memory, written again as as many files beside them.
+void scriviCopie(const QList<std::pair<QString, QByteArray>> &file, const QString &cartella)
+{
+    for (const auto &[nome, testo] : file) {
+        QFile f(QDir(cartella).filePath(u"copia_"_s + nome));
+        if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size())
+            qFatal("cannot write %s", qPrintable(f.fileName()));
+    }
+}
+
+QList<std::pair<QString, QByteArray>> documentiFinale()
+{
+    QList<std::pair<QString, QByteArray>> file;
+    const QDir uscita(dati().uscitaFinale);
+    for (const QString &nome : uscita.entryList({u"*.hub"_s}, QDir::Files)) {
+        if (nome.startsWith(u"copia_"_s))
+            continue;
+        QFile f(uscita.filePath(nome));
+        f.open(QIODevice::ReadOnly);
+        file.append({nome, f.readAll()});
+    }
+    return file;
+}
+
+void BM_PavimentoScrittura(benchmark::State &state)
+{
+    const auto file = documentiFinale();
+    for (auto _ : state)
+        scriviCopie(file, dati().uscitaFinale);
+    esito(state, file.size(), QString());
+}
+
+/// The write floor plus each written invoice's rows read through plain prepared queries: its
+/// header with the customer, its lines with article and VAT code, its expenses and e-invoice
+/// record.
+void BM_PavimentoIO(benchmark::State &state)
+{
+    const auto file = documentiFinale();
+    QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_io"_s);
+    c.setDatabaseName(QDir(dati().base).filePath(u"azienda.db"_s));
+    c.open();
+    {
+        const QStringList testi = {
+            u"SELECT * FROM FatTest LEFT JOIN PianoConti ON FatTest.GruppoCli = "
+            "PianoConti.Gruppo AND FatTest.MastroCli = PianoConti.Mastro AND FatTest.ContoCli = "
+            "PianoConti.Conto LEFT JOIN FattDocumenti ON FatTest.FattDocumento = "
+            "FattDocumenti.FattDocumento LEFT JOIN Pagamenti ON FatTest.Pagamento = "
+            "Pagamenti.Pagamento WHERE FatTest.Anno = 2026 AND FatTest.NumRif = ?"_s,
+            u"SELECT * FROM FatDett LEFT JOIN FatLiv ON FatDett.Anno = FatLiv.Anno AND "
+            "FatDett.NumRif = FatLiv.NumRif AND FatDett.RigLiv = FatLiv.RigLiv LEFT JOIN Articoli "
+            "ON FatDett.Articolo = Articoli.Articolo LEFT JOIN TabIva ON FatDett.Iva = "
+            "TabIva.Iva WHERE FatDett.Anno = 2026 AND FatDett.NumRif = ? ORDER BY FatDett.RigDet"_s,
+            u"SELECT * FROM FatSpese LEFT JOIN Spese ON FatSpese.Spesa = Spese.Spesa WHERE "
+            "FatSpese.Anno = 2026 AND FatSpese.NumRif = ?"_s,
+            u"SELECT * FROM FatTestFE WHERE Anno = 2026 AND NumRif = ?"_s,
+            u"SELECT * FROM FatScadenze WHERE Anno = 2026 AND NumRif = ?"_s};
+        std::vector<std::unique_ptr<QSqlQuery>> query;
+        for (const QString &t : testi) {
+            query.push_back(std::make_unique<QSqlQuery>(c));
+            query.back()->setForwardOnly(true);
+            query.back()->prepare(t);
+        }
+        qint64 valori = 0;
+        for (auto _ : state) {
+            for (const int numero : std::as_const(dati().numeriFinale)) {
+                for (auto &q : query) {
+                    q->addBindValue(numero);
+                    q->exec();
+                    const int colonne = q->record().count();
+                    while (q->next())
+                        for (int i = 0; i < colonne; ++i)
+                            valori += q->value(i).isValid();
+                    q->finish();
+                }
+            }
+            scriviCopie(file, dati().uscitaFinale);
+        }
+        benchmark::DoNotOptimize(valori);
+    }
+    c.close();
+    c = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"bench_io"_s);
+    esito(state, file.size(), QString());
+}
+
+/// As many commits as the final run made, each of one small update, on a copy of the company
+/// in the same journal mode as the program's connection.
+void BM_CommitNudi(benchmark::State &state)
+{
+    Corsa corsa(u"commit"_s);
+    sqlite3 *h = corsa.connessione();
+    if (!h) {
+        state.SkipWithError("no SQLite connection");
+        return;
+    }
+    sqlite3_exec(h, "CREATE TABLE IF NOT EXISTS BenchCommit (n INTEGER)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(h, "INSERT INTO BenchCommit VALUES (0)", nullptr, nullptr, nullptr);
+    sqlite3_stmt *inizio = nullptr, *aggiorna = nullptr, *fine = nullptr;
+    sqlite3_prepare_v2(h, "BEGIN", -1, &inizio, nullptr);
+    sqlite3_prepare_v2(h, "UPDATE BenchCommit SET n = n + 1", -1, &aggiorna, nullptr);
+    sqlite3_prepare_v2(h, "COMMIT", -1, &fine, nullptr);
+    for (auto _ : state) {
+        for (qint64 i = 0; i < dati().commitFinale; ++i) {
+            for (sqlite3_stmt *s : {inizio, aggiorna, fine}) {
+                sqlite3_step(s);
+                sqlite3_reset(s);
+            }
+        }
+    }
+    for (sqlite3_stmt *s : {inizio, aggiorna, fine})
+        sqlite3_finalize(s);
+    state.counters["commit"] = double(dati().commitFinale);
+}
+
+} // namespace
+
+BENCHMARK(BM_Prestampa)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Finale)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PavimentoScrittura)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PavimentoIO)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommitNudi)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(u"sc.*.debug=false"_s);
+    try {
+        dati();
+    } catch (const VbError &e) {
+        qFatal("demo company: %s", qPrintable(e.description()));
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
