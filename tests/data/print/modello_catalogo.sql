@@ -1,9 +1,10 @@
 -- Field catalogue of the invoice print: a page model of the section "StampaFattureFrmQuibelDir"
 -- whose fields name every header and footer value that the header loader stores, every fixed
--- name, and in each body section the line values that the lines printed there carry. Printed to
--- a delimited text file it gives one row per section printed, its cells in the order of the
--- fields (X). The article-only values of section 20 print on article lines only. "Ora" (the
--- clock) is left out of the exported cells so that a run's file can be compared.
+-- name, the first two rows of the VAT summary and of the due dates, and in each body section
+-- the line values that the lines printed there carry. Printed to a delimited text file it gives
+-- one row per section printed, its cells in the order of the fields (X). The article-only values
+-- of section 20 print on article lines only. "Ora" (the clock) is left out of the exported cells
+-- so that a run's file can be compared.
 -- Loaded into a menu database beside the demo's own models (tests/invoice_print, tests/e2e).
 INSERT INTO StaLasTes (Programma, Modello, Descrizione, Formato, Orientamento, AltRigaNorm, AltRigaAltri) VALUES
     ('StampaFattureFrmQuibelDir', 'CATALOGO', 'Catalogo dei campi della fattura', 'A4', 'V', 240, 240);
@@ -595,6 +596,16 @@ INSERT INTO StaModCampi (Tipo, Programma, Modello, Sezione, FormatoRiga, Riga, G
     ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 558, 'C', 5580, 0, 10, 240, 'CodLire', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
     ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 559, 'C', 5590, 0, 10, 240, 'CodEuro', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
     ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 560, 'C', 5600, 0, 10, 240, 'CrLf', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
+    ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 561, 'C', 5610, 0, 10, 240, 'T_Iva01Iva', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
+    ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 562, 'C', 5620, 0, 10, 240, 'T_Iva01Impon', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
+    ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 563, 'C', 5630, 0, 10, 240, 'T_Iva01Impos', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
+    ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 564, 'C', 5640, 0, 10, 240, 'T_Iva02Iva', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
+    ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 565, 'C', 5650, 0, 10, 240, 'T_Iva02Impon', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
+    ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 566, 'C', 5660, 0, 10, 240, 'T_Iva02Impos', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
+    ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 567, 'C', 5670, 0, 10, 240, 'T_Scad01Data', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
+    ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 568, 'C', 5680, 0, 10, 240, 'T_Scad01Importo', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
+    ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 569, 'C', 5690, 0, 10, 240, 'T_Scad02Data', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
+    ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 0, '', 570, 'C', 5700, 0, 10, 240, 'T_Scad02Importo', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
     ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 12, '', 1, 'C', 10, 0, 10, 240, 'C_UM', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
     ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 12, '', 2, 'C', 20, 0, 10, 240, 'C_FatCon', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
     ('L', 'StampaFattureFrmQuibelDir', 'CATALOGO', 12, '', 3, 'C', 30, 0, 10, 240, 'C_Qta', '', '', 'S', '', 0, '', 'N', '', 'N', 'S'),
