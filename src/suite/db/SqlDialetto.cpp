@@ -92,7 +92,17 @@ QString Traduttore::sequenza(const std::vector<Nodo> &nodi, bool esterna)
         }
     }
 
-    std::vector<Elem> el = elementi(nodi);
+    std::vector<Nodo> riscritti;
+    if (select) {
+        for (const Nodo &n : nodi) {
+            if (!n.gruppo && n.tok.is("HAVING")) {
+                riscritti = nodi;
+                spostaHaving(riscritti, istanze);
+                break;
+            }
+        }
+    }
+    std::vector<Elem> el = elementi(riscritti.empty() ? nodi : riscritti);
     size_t inizio = 0;
     while (inizio < el.size() && el[inizio].spazio())
         ++inizio;

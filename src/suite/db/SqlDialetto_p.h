@@ -120,6 +120,8 @@ private:
     std::optional<SqlDialetto::InfoTabella> info(const QString &tabella);
     void istanzeFrom(const std::vector<Nodo> &nodi, size_t da, bool esterna,
                      QList<SqlDialetto::Istanza> &out);
+    /// Moves the HAVING conditions that hold alike for a whole group into the WHERE.
+    void spostaHaving(std::vector<Nodo> &nodi, const QList<SqlDialetto::Istanza> &istanze);
     std::vector<Elem> elementi(const std::vector<Nodo> &nodi);
     Elem chiamata(const QString &nome, const Nodo &gruppo);
     Elem token(const std::vector<Nodo> &nodi, size_t i);

@@ -31,14 +31,15 @@ protected:
                                       {"ContoCli", n == 4 ? u"9_01"_s : u"0001"_s}});
     }
 
-    // The NumRif of every row, in order.
-    QList<int> righe(GestDatabase &db, const QString &chiave, const QString &sql)
+    // The NumRif (or another field) of every row, in order.
+    QList<int> righe(GestDatabase &db, const QString &chiave, const QString &sql,
+                     const QString &campo = u"NumRif"_s)
     {
         GestRecordset rs;
         const QString r = rs.Apri(db, chiave, QString(), sql);
         QList<int> n;
         for (; !rs.FineRecord(r); rs.Successivo(r))
-            n.append(rs.Valore(r, u"NumRif"_s).toInt());
+            n.append(rs.Valore(r, campo).toInt());
         return n;
     }
 
@@ -163,4 +164,47 @@ TEST_F(RiusoIstruzioniTest, ClosingTheConnectionDropsItsStatements)
     EXPECT_EQ(Variant(1), rs.Valore(r, u"NumRif"_s));
     const QString k2 = db.ApriDatabase(tdb.percorso());
     EXPECT_EQ(QList<int>{2}, righe(db, k2, u"Select * from FatTest Where NumRif = 2"_s));
+}
+
+// HAVING conditions moved into the WHERE give the rows the HAVING gave, and keep their
+// parameters in order when the shape is reused with other literals.
+TEST_F(RiusoIstruzioniTest, GroupConditionsMovedIntoTheWhereGiveTheSameRows)
+{
+    auto quanti = [&](const QString &sql) { return righe(db, k, sql, u"Quanti"_s); };
+    // The lot counter's form: a correlated count per outer row (ContoCli 0001 three times).
+    EXPECT_EQ((QList<int>{3, 3, 3, 1}),
+              quanti(u"Select NumRif, (Select Count(*) From FatTest AS F GROUP BY F.Anno, "
+                     u"F.ContoCli HAVING F.Anno = FatTest.Anno AND F.ContoCli = FatTest.ContoCli) "
+                     u"AS Quanti From FatTest Order By NumRif"_s));
+
+    struct Caso
+    {
+        const char *nome;
+        QString having;
+        QList<int> attese;
+    };
+    const QList<Caso> casi = {
+        {"spostate, aggregato dopo", u"Anno = 2024 AND ContoCli = '0001' AND Count(*) > 1"_s, {3}},
+        {"stessa forma, altri valori",
+         u"Anno = 2024 AND ContoCli = '9_01' AND Count(*) > 0"_s,
+         {1}},
+        {"stessa forma, nessun gruppo",
+         u"Anno = 2024 AND ContoCli = '9_01' AND Count(*) > 1"_s,
+         {}},
+        {"aggregato prima", u"Count(*) > 2 AND ContoCli = '0001' AND Anno = 2024"_s, {3}},
+        {"aggregato prima, altri valori",
+         u"Count(*) > 0 AND ContoCli = '9_01' AND Anno = 2024"_s,
+         {1}},
+        {"OR", u"ContoCli = '9_01' OR Count(*) > 2"_s, {3, 1}},
+    };
+    const QString base = u"Select Count(*) AS Quanti From FatTest WHERE NumRif > 0 GROUP BY Anno, "
+                         u"ContoCli HAVING "_s;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(c.attese, quanti(base + c.having + u" Order By ContoCli"_s));
+    }
+    const int prima = forme();
+    EXPECT_EQ(QList<int>{1}, quanti(base + casi[1].having + u" Order By ContoCli"_s));
+    EXPECT_EQ(QList<int>{1}, quanti(base + casi[4].having + u" Order By ContoCli"_s));
+    EXPECT_EQ(prima, forme()) << "a shape with moved conditions was not reused";
 }

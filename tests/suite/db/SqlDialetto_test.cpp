@@ -155,6 +155,58 @@ const Caso casi[] = {
 INSTANTIATE_TEST_SUITE_P(Casi, SqlDialettoTraduce, testing::ValuesIn(casi),
                          [](const testing::TestParamInfo<Caso> &i) { return i.param.nome; });
 
+// HAVING conditions that hold alike for a whole group move into the WHERE; the rest stays.
+const Caso casiHaving[] = {
+    {"CorrelatedCounterMovesToTheWhere",
+     u"SELECT FatDett.RigLiv, (SELECT Count(*) From FattRintraccia GROUP BY Anno, NumReg, RigLiv "
+     u"HAVING Anno=FatDett.Anno AND NumReg=FatDett.NumRif AND RigLiv=FatDett.RigLiv) AS Lotti "
+     u"FROM FatDett",
+     u"SELECT FatDett.RigLiv AS \"FatDett.RigLiv\", (SELECT Count(*) From FattRintraccia WHERE "
+     u"Anno=FatDett.Anno AND NumReg=FatDett.NumRif AND RigLiv=FatDett.RigLiv GROUP BY Anno, "
+     u"NumReg, RigLiv) AS Lotti FROM FatDett",
+     nullptr},
+    {"AggregateStaysAndTheWhereKeepsItsOr",
+     u"SELECT Stato, Sum(Cambio) FROM FatTest WHERE Anno = 2024 OR Anno = 2025 GROUP BY Stato "
+     u"HAVING Sum(Cambio) > 10 AND Stato = 'x HAVING y' ORDER BY Stato",
+     u"SELECT Stato, Sum(Cambio) FROM FatTest WHERE (Anno = 2024 OR Anno = 2025) AND Stato = "
+     u"'x HAVING y' GROUP BY Stato HAVING Sum(Cambio) > 10 ORDER BY Stato",
+     nullptr},
+    {"OrAtTopLevelStays",
+     u"SELECT Stato FROM FatTest GROUP BY Stato HAVING Stato = 'A' OR Stato = 'B'",
+     u"SELECT Stato FROM FatTest GROUP BY Stato HAVING Stato = 'A' OR Stato = 'B'", nullptr},
+    {"NonGroupedColumnStays",
+     u"SELECT Stato FROM FatTest GROUP BY Stato HAVING Anno = 2024 AND Stato <> 'A'",
+     u"SELECT Stato FROM FatTest WHERE Stato <> 'A' GROUP BY Stato HAVING Anno = 2024", nullptr},
+    {"SubqueriesStayAndInnerOnesAreRewritten",
+     u"SELECT Stato FROM FatTest GROUP BY Stato HAVING Stato IN (SELECT Stato FROM FatTestFE "
+     u"GROUP BY Stato HAVING Stato > 'A') AND Stato = (SELECT Max(Stato) FROM Spese)",
+     u"SELECT Stato FROM FatTest GROUP BY Stato HAVING Stato IN (SELECT Stato FROM FatTestFE "
+     u"WHERE Stato > 'A' GROUP BY Stato) AND Stato = (SELECT Max(Stato) FROM Spese)",
+     nullptr},
+    {"ParenthesesMoveWhole",
+     u"SELECT FatTest.Stato FROM FatTest GROUP BY FatTest.Stato HAVING (Stato <> 'A' AND "
+     u"FatTest.Stato <> 'B') AND (Stato = 'C' OR Stato = 'D') AND Count(*) > 1",
+     u"SELECT FatTest.Stato AS \"FatTest.Stato\" FROM FatTest WHERE (Stato <> 'A' AND "
+     u"FatTest.Stato <> 'B') GROUP BY FatTest.Stato HAVING (Stato = 'C' OR Stato = 'D') AND "
+     u"Count(*) > 1",
+     nullptr},
+    {"AnAliasOfTheSelectListStays",
+     u"SELECT Max(Anno) AS Stato FROM FatTest GROUP BY Stato HAVING Stato > 1",
+     u"SELECT Max(Anno) AS Stato FROM FatTest GROUP BY Stato HAVING Stato > 1", nullptr},
+    {"AGroupedExpressionStays",
+     u"SELECT Count(*) FROM FatTest GROUP BY Left(Stato, 1) HAVING Anno = 1",
+     u"SELECT Count(*) FROM FatTest GROUP BY sc_left(Stato, 1) HAVING Anno = 1", nullptr},
+    {"AnOuterColumnOfAJoinedTableStays",
+     u"SELECT Count(*) FROM FatTest AS T INNER JOIN FatTestFE AS F ON T.Anno = F.Anno GROUP BY "
+     u"T.Anno HAVING F.Anno = 2024 AND T.Anno = 2024",
+     u"SELECT Count(*) FROM FatTest AS T INNER JOIN FatTestFE AS F ON T.Anno = F.Anno WHERE "
+     u"T.Anno = 2024 GROUP BY T.Anno HAVING F.Anno = 2024",
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Having, SqlDialettoTraduce, testing::ValuesIn(casiHaving),
+                         [](const testing::TestParamInfo<Caso> &i) { return i.param.nome; });
+
 } // namespace
 
 TEST(SqlDialetto, QualifiedColumnsGetTheirTableAsNameAndAnOrigin)
