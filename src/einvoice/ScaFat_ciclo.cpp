@@ -17,18 +17,6 @@ namespace {
 
 const QString CrLf = u"\r\n"_s;
 
-/// Closes a recordset whose key may be empty or closed already; an error is ignored, as the
-/// next invoice opens its own.
-void chiudiSenzaErrori(GestRecordset &rs, QString &chiave)
-{
-    try {
-        rs.Chiudi(chiave);
-    } catch (const VbError &) {
-        // A recordset that cannot be closed is left to the end of the run.
-    }
-    chiave.clear();
-}
-
 void messaggio(const QString &testo)
 {
     msgCom(testo, u"&Ok"_s, std::nullopt, std::nullopt, std::nullopt, 80, false, 600);
@@ -61,11 +49,11 @@ void ScaFat::CicloFatture()
         bool scritto = false;
         const int esito = ElaboraFattura(erroriPrima, righePrima, scritto);
         if (esito == 0) {
-            chiudiSenzaErrori(rs, msRsDettaglio);
-            chiudiSenzaErrori(rs, msRsSpese);
+            ChiudiSenzaErrori(msRsDettaglio);
+            ChiudiSenzaErrori(msRsSpese);
         }
-        chiudiSenzaErrori(rs, msRsTestata);
-        chiudiSenzaErrori(rs, msRsMovimento);
+        ChiudiSenzaErrori(msRsTestata);
+        ChiudiSenzaErrori(msRsMovimento);
         if (esito == 2)
             return;
         rs.Successivo(msRsSelezione);
@@ -85,7 +73,7 @@ int ScaFat::ElaboraFattura(const QString &psErroriPrima, qint32 piRighePrima, bo
 
     QString sql;
     PrepSqlTestata(sql);
-    chiudiSenzaErrori(rs, msRsTestata);
+    ChiudiSenzaErrori(msRsTestata);
     msRsTestata =
         rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false, GestRecordset::TipoSnapshot);
     if (!ControllaTestata())
@@ -93,14 +81,8 @@ int ScaFat::ElaboraFattura(const QString &psErroriPrima, qint32 piRighePrima, bo
     ImpostaFlagFattura();
 
     PrepSqlDettaglio(msSqlDettaglio);
-    chiudiSenzaErrori(rs, msRsDettaglio);
-    msRsDettaglio = rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), msSqlDettaglio, false,
-                            GestRecordset::TipoDynaset);
-    if (rs.Vuoto(msRsDettaglio)) {
-        AccodaErrore(0, u"La fattura "_s + valoreSelezione(u"Anno"_s).toText() + u" "_s
-                            + valoreSelezione(u"NumRif"_s).toText() + u" è senza dettagli"_s);
+    if (!ApriDettaglio(msSqlDettaglio, u"La fattura "_s))
         return 1;
-    }
 
     // A listed attachment that is missing refuses the invoice before it is numbered.
     const QString mancanti = AllegatiMancanti();

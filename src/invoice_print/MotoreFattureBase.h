@@ -202,6 +202,14 @@ protected:
     QString msRsDettaglio; ///< line query of the current invoice
     QString msRsSpese;     ///< expense query of the current invoice
 
+    /// Closes the recordset of a key that may be empty or closed already, ignoring an error (the
+    /// next query opens its own), and empties the key.
+    void ChiudiSenzaErrori(QString &chiave);
+    /// Opens the current invoice's lines (psSql) as msRsDettaglio, closing the previous ones. An
+    /// invoice without lines gets the entry psTesto & Anno & " " & NumRif & " è senza dettagli"
+    /// and false.
+    bool ApriDettaglio(const QString &psSql, const QString &psTesto);
+
     /// The database manager and the company database's key.
     static GestDatabase &gestoreDb();
     static QString chiaveDbAzienda();

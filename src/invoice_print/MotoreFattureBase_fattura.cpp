@@ -3,6 +3,7 @@
 #include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
 #include "invoice_print/MotoreFattureBase.h"
+#include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/menu/MenuClient.h"
@@ -11,6 +12,29 @@
 #include "updates/AggiornamentiFattura.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+void MotoreFattureBase::ChiudiSenzaErrori(QString &chiave)
+{
+    try {
+        mgRecordset().Chiudi(chiave);
+    } catch (const VbError &) {
+        // A recordset that cannot be closed is left to the end of the run.
+    }
+    chiave.clear();
+}
+
+bool MotoreFattureBase::ApriDettaglio(const QString &psSql, const QString &psTesto)
+{
+    ChiudiSenzaErrori(msRsDettaglio);
+    GestRecordset &rs = mgRecordset();
+    msRsDettaglio = rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), psSql, false,
+                            GestRecordset::TipoDynaset);
+    if (!rs.Vuoto(msRsDettaglio))
+        return true;
+    AccodaErrore(0, psTesto + valoreSelezione(u"Anno"_s).toText() + u" "_s
+                        + valoreSelezione(u"NumRif"_s).toText() + u" è senza dettagli"_s);
+    return false;
+}
 
 void MotoreFattureBase::ImpostaFlagDocumento(bool &pbSplitPayment)
 {

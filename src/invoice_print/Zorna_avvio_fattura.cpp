@@ -21,20 +21,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-/// Closes a recordset whose key may be empty or closed already: the next query opens its own.
-void chiudiSenzaErrori(GestRecordset &rs, const QString &chiave)
-{
-    try {
-        rs.Chiudi(chiave);
-    } catch (const VbError &) {
-        // Nothing is left to do with it.
-    }
-}
-
-} // namespace
-
 void Zorna::CicloStampa()
 {
     GestRecordset &rs = mgRecordset();
@@ -68,8 +54,7 @@ int Zorna::LeggiFattura()
 
     QString sql;
     PrepSqlTestata(sql);
-    if (!UtilGenerali::istanza().Vuoto(Variant(msRsTestata), 8))
-        chiudiSenzaErrori(rs, msRsTestata);
+    ChiudiSenzaErrori(msRsTestata);
     const int opzioni = NomeDbOdbc(Programma().NomeDbAzienda) ? 64 : 0;
     msRsTestata = rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false,
                           GestRecordset::TipoSnapshot, opzioni);
@@ -79,15 +64,8 @@ int Zorna::LeggiFattura()
     ImpostaCopieFattura(miCopieFattura = oiNumCopie);
 
     PrepSqlDettaglio(msSqlDettaglio);
-    if (!UtilGenerali::istanza().Vuoto(Variant(msRsDettaglio), 8))
-        chiudiSenzaErrori(rs, msRsDettaglio);
-    msRsDettaglio = rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), msSqlDettaglio, false,
-                            GestRecordset::TipoDynaset);
-    if (rs.Vuoto(msRsDettaglio)) {
-        AccodaErrore(0, u"La fattura"_s + valoreSelezione(u"Anno"_s).toText() + u" "_s
-                            + valoreSelezione(u"NumRif"_s).toText() + u" è senza dettagli"_s);
+    if (!ApriDettaglio(msSqlDettaglio, u"La fattura"_s))
         return 1;
-    }
     miAnnoEmail = valoreSelezione(u"Anno"_s).toInt();
     mlNumRifEmail = valoreSelezione(u"NumRif"_s).toLong();
     mtDataEmail = valoreSelezione(u"DataInvEmail"_s).toDate();
