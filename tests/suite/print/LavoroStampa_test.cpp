@@ -3,7 +3,6 @@
 
 #include "CopiaDemo.h"
 #include "MenuDemo.h"
-#include "StrumentiPdf.h"
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
 #include "startup/dbMenu.h"
@@ -16,6 +15,7 @@
 #include "support/FakeFinestreStampa.h"
 #include "support/FakeMessageService.h"
 #include "support/FakeSistemaStampanti.h"
+#include "support/StrumentiPdf.h"
 #include "support/golden.h"
 #include "support/goldenImmagine.h"
 #include "support/testfiles.h"
