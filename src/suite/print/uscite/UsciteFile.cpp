@@ -89,10 +89,11 @@ struct UscitaRighe::InCorso
             CellaEsportata cella;
             cella.valore = c.valore;
             cella.formato = c.formato;
-            // The suite's "no date" (01/01/100) is an empty cell, as it prints.
+            // The suite's "no date" (01/01/100) is an empty cell, never a date of the year 100.
             if (cella.valore.tipo() == Variant::Tipo::Date && vb::IsDataVuota(c.valore.toDate()))
                 cella.valore = Variant();
-            if (numero(c.valore) || c.valore.tipo() == Variant::Tipo::Date || c.linee.size() == 1)
+            else if (numero(c.valore) || c.valore.tipo() == Variant::Tipo::Date
+                     || c.linee.size() == 1)
                 cella.testo = c.linee.value(0);
             else if (c.valore.isString())
                 cella.testo = c.valore.toString(); // a growing text: the whole of it
