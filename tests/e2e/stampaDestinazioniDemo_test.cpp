@@ -99,6 +99,11 @@ struct CasoFile
     QString golden;
 };
 
+void PrintTo(const CasoFile &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
 class StampaFileDemo : public StampaDestinazioniDemo, public testing::WithParamInterface<CasoFile>
 {
 };
@@ -279,10 +284,11 @@ protected:
 
 TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsMarkedFailed)
 {
+    const QDate primaDellaStampa = QDate::currentDate();
     esegui(demo, 1);
+    const QDate oggi = QDate::currentDate();
 
     // One message per invoice with an address, in the order of the run.
-    const QDate oggi = QDate::currentDate();
     QList<EmailAttesa> inviate;
     for (const EmailAttesa &a : emailAttese()) {
         if (!a.indirizzo.isEmpty())
@@ -317,17 +323,21 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
         EXPECT_EQ(pdf, server.File(allegati[0].toObject()[u"file"_s].toString())) << n;
     }
 
-    // "R" and today for the invoices sent, "F" without a date for the one without an address.
-    QStringList stati;
-    QStringList attesi;
-    for (const EmailAttesa &a : emailAttese()) {
-        attesi << u"%1|%2|"_s.arg(a.numRif).arg(a.indirizzo.isEmpty() ? u"F"_s : u"R"_s)
-                      + (a.indirizzo.isEmpty() ? QString() : oggi.toString(Qt::ISODate));
-    }
-    EXPECT_EQ(attesi, demo.corsa().righe(
-                          u"SELECT NumRif, StatoInvEmail, substr(DataInvEmail, 1, 10) FROM FatTest "
-                          "WHERE Anno = 2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
-                          "ORDER BY NumRif"_s));
+    // "R" and today for the invoices sent, "F" without a date for the one without an address
+    // (a run over midnight may have written the day it started).
+    const auto statiAttesi = [](const QDate &giorno) {
+        QStringList attesi;
+        for (const EmailAttesa &a : emailAttese()) {
+            attesi << u"%1|%2|"_s.arg(a.numRif).arg(a.indirizzo.isEmpty() ? u"F"_s : u"R"_s)
+                          + (a.indirizzo.isEmpty() ? QString() : giorno.toString(Qt::ISODate));
+        }
+        return attesi;
+    };
+    const QStringList stati = demo.corsa().righe(
+        u"SELECT NumRif, StatoInvEmail, substr(DataInvEmail, 1, 10) FROM FatTest WHERE Anno = "
+        "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) ORDER BY NumRif"_s);
+    if (stati != statiAttesi(primaDellaStampa))
+        EXPECT_EQ(statiAttesi(oggi), stati);
 
     // The e-mail log: one line per invoice, its time, number, customer, address and outcome.
     const QStringList log =
