@@ -7,6 +7,7 @@
 #include "support/ServerSmtpProva.h"
 #include "support/StrumentiPdf.h"
 #include "support/golden.h"
+#include "support/support.h"
 #include "support/testfiles.h"
 
 #include <QDate>
@@ -170,6 +171,47 @@ INSTANTIATE_TEST_SUITE_P(
             u"fatture.xlsx"_s,
             u"print/demo_foglio.xml"_s}),
     [](const testing::TestParamInfo<CasoFile> &i) { return std::string(i.param.nome); });
+
+// The top margin and the width of the fixed-pitch keys reach the file: the same pages as the
+// golden file, each after two empty lines, every line cut at column 60.
+TEST_F(StampaDestinazioniDemo, TheFixedPitchMarginAndWidthShapeTheFile)
+{
+    const QString file = stampe() + u"/modulo.txt"_s;
+    QString errore;
+    ASSERT_TRUE(impostaStampa(demo,
+                              {{u"StaVid"_s, u"3"_s},
+                               {u"DoveStampo"_s, u"M"_s},
+                               {u"Modello"_s, u"FATTMOD"_s},
+                               {u"FisFileName"_s, file},
+                               {u"FisStampante"_s, u"N"_s},
+                               {u"FisMrAlt"_s, u"2"_s},
+                               {u"FisColonne"_s, u"60"_s}},
+                              &errore))
+        << qPrintable(errore);
+
+    esegui(demo, 1);
+
+    QStringList pagine =
+        QString::fromUtf8(sc_test::readBytes(sc_test::testDataDir() + u"/print/demo_fattmod.txt"_s))
+            .split(u'\f');
+    ASSERT_GT(pagine.size(), 9);
+    ASSERT_TRUE(pagine.takeLast().isEmpty());
+    QString atteso;
+    for (const QString &pagina : std::as_const(pagine)) {
+        // Each line of the page ends with a line end: the last part of the split is empty.
+        QStringList righe = pagina.split(u"\r\n"_s);
+        righe.removeLast();
+        for (QString &riga : righe) {
+            riga.truncate(60);
+            while (riga.endsWith(u' '))
+                riga.chop(1);
+        }
+        while (!righe.isEmpty() && righe.last().isEmpty())
+            righe.removeLast();
+        atteso += u"\r\n\r\n"_s + righe.join(u"\r\n"_s) + u"\r\n\f"_s;
+    }
+    EXPECT_EQ(atteso.toStdString(), QString::fromUtf8(sc_test::readBytes(file)).toStdString());
+}
 
 // ---- Printer
 
