@@ -288,14 +288,17 @@ const QList<EmailAttesa> &emailAttese()
 class StampaEmailDemo : public StampaDestinazioniDemo
 {
 protected:
+    StampaEmailDemo()
+    {
+        opzioni.starttls = true;
+        opzioni.meccanismiEsclusi = {u"PLAIN"_s};
+    }
+
     void SetUp() override
     {
         StampaDestinazioniDemo::SetUp();
         if (HasFatalFailure())
             return;
-        ServerSmtpProva::Opzioni opzioni;
-        opzioni.starttls = true;
-        opzioni.meccanismiEsclusi = {u"PLAIN"_s};
         QString motivo;
         if (!server.Avvia(motivo, opzioni))
             GTEST_SKIP() << motivo.toStdString();
@@ -321,7 +324,25 @@ protected:
 
     QString logEmail() const { return demo.corsa().percorso(u"email.log"_s); }
 
+    /// The lines of the e-mail log without their times.
+    QStringList righeLog() const
+    {
+        QStringList righe;
+        for (const QString &riga :
+             QString::fromUtf8(sc_test::readBytes(logEmail())).split(u"\r\n"_s, Qt::SkipEmptyParts))
+            righe << riga.section(u" | "_s, 1);
+        return righe;
+    }
+
+    ServerSmtpProva::Opzioni opzioni;
     ServerSmtpProva server;
+};
+
+/// The server refuses one customer's address.
+class StampaEmailRifiutataDemo : public StampaEmailDemo
+{
+protected:
+    StampaEmailRifiutataDemo() { opzioni.rifiutati = {u"info@idrotermicaseriana.example"_s}; }
 };
 
 TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsMarkedFailed)
@@ -420,6 +441,32 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
     EXPECT_GT(letti, 10);
     for (int n = 1; n <= inviate.size(); ++n)
         EXPECT_FALSE(server.File(u"%1.eml"_s.arg(n)).contains(password)) << n;
+}
+
+// A refused recipient fails that invoice alone: the run goes on with the next ones, the log
+// and the invoice say so, and the others are sent.
+TEST_F(StampaEmailRifiutataDemo, ARefusedAddressFailsItsInvoiceOnly)
+{
+    esegui(demo, 1);
+
+    EXPECT_EQ(7, server.Messaggi()) << server.Registro().toStdString();
+    EXPECT_EQ((QStringList{u"4|R"_s, u"5|R"_s, u"6|F"_s, u"9|R"_s, u"10|R"_s, u"11|F"_s, u"12|R"_s,
+                           u"13|R"_s, u"14|R"_s}),
+              demo.corsa().righe(u"SELECT NumRif, StatoInvEmail FROM FatTest WHERE Anno = 2026 "
+                                 "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
+                                 "ORDER BY NumRif"_s));
+    const QStringList log = righeLog();
+    ASSERT_EQ(emailAttese().size(), log.size()) << log.join(u'\n').toStdString();
+    const QString rifiutata = log[2];
+    EXPECT_TRUE(rifiutata.startsWith(u"Fattura: 2026 6/A | Idrotermica Seriana S.n.c. di Bonetti "
+                                     "Luca & C. | info@idrotermicaseriana.example | ERRORE: "_s))
+        << rifiutata.toStdString();
+    EXPECT_TRUE(rifiutata.contains(u"550"_s)) << rifiutata.toStdString();
+    EXPECT_TRUE(log[3].endsWith(u"| fatture@edilnova.example | INVIATA"_s)) << log[3].toStdString();
+    const QStringList messaggi = demo.messaggi();
+    EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email: leggere il file del log"_s,
+              messaggi.value(messaggi.size() - 1))
+        << messaggi.join(u'\n').toStdString();
 }
 
 } // namespace
