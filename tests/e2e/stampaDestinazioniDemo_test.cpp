@@ -3,6 +3,7 @@
 // formats, the spreadsheet), a queue of a private CUPS server and e-mail through the test SMTP
 // server (STARTTLS, AUTH LOGIN), as a user runs them.
 #include "e2e/StampaDemo.h"
+#include "suite/print/uscite/Uscite.h"
 #include "support/ServerCupsProva.h"
 #include "support/ServerSmtpProva.h"
 #include "support/StrumentiPdf.h"
@@ -251,6 +252,38 @@ TEST_F(StampaDestinazioniDemo, AFinalPrintToAQueueSendsEachInvoiceAsTheSamePdfWi
         EXPECT_EQ(atteso.toStdString(), TestoPdf(lavoro->documento).toStdString()) << n;
     }
     EXPECT_FALSE(server.AttendiLavoro(RiferimentiDiretta.size() + 1, 1000));
+}
+
+// The continuous form on a queue: one raw job of the whole run, the same text as the fixed-pitch
+// file in the printer's code page.
+TEST_F(StampaDestinazioniDemo, AFixedPitchPrintToAQueueArrivesRawInItsCodePage)
+{
+    ServerCupsProva server;
+    QString motivo;
+    if (!server.Avvia(motivo))
+        GTEST_SKIP() << "server CUPS privato non disponibile: " << motivo.toStdString();
+    QString errore;
+    ASSERT_TRUE(impostaStampa(demo,
+                              {{u"StaVid"_s, u"3"_s},
+                               {u"DoveStampo"_s, u"M"_s},
+                               {u"Modello"_s, u"FATTMOD"_s},
+                               {u"FisFileName"_s, ServerCupsProva::Coda()},
+                               {u"FisStampante"_s, u"S"_s}},
+                              &errore))
+        << qPrintable(errore);
+    demo.impostaAmbiente(u"CUPS_SERVER"_s, qEnvironmentVariable("CUPS_SERVER"));
+
+    esegui(demo, 1);
+
+    const auto lavoro = server.AttendiLavoro(1);
+    ASSERT_TRUE(lavoro) << server.Registro().toStdString();
+    EXPECT_EQ(u"Stampa Fatture"_s, lavoro->titolo);
+    const QString testo = QString::fromUtf8(
+        sc_test::readBytes(sc_test::testDataDir() + u"/print/demo_fattmod.txt"_s));
+    ASSERT_TRUE(testo.contains(u'è'));
+    EXPECT_EQ(UscitaTestoFisso::Codifica(testo, u"CP850"_s), lavoro->documento);
+    EXPECT_FALSE(server.AttendiLavoro(2, 1000));
+    soloMessaggiDellaStampa(demo.messaggi());
 }
 
 // ---- E-mail
