@@ -62,4 +62,34 @@ TEST(AnteprimaDemo, EveryPageIsShownByNextAndItsFilesGoWithThePreview)
     EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
 }
 
+TEST(AnteprimaDemo, TheDestinationWindowTurnsAPdfPrintToTheScreen)
+{
+    StampaDemo demo;
+    QString errore;
+    ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
+    ASSERT_TRUE(demo.destinazionePdf(Diretta, &errore)) << qPrintable(errore);
+
+    const QString scelta = u"FrmSceltaStamForm"_s;
+    QList<QJsonObject> azioni{StampaDemo::azione(Diretta, u"clic"_s, u"comSceStam"_s)};
+    azioni << StampaDemo::stampa(Diretta, 0);
+    QJsonObject chiusura =
+        StampaDemo::azione(Diretta, u"attendiChiusura"_s, QString(), -1, u"FrmVStampa"_s);
+    chiusura.insert(u"limiteMs"_s, 60000);
+    azioni << chiusura << StampaDemo::azione(Diretta, u"chiudi"_s)
+           << StampaDemo::azione(scelta, u"opzione"_s, u"OptStampaSu"_s, 1)
+           << StampaDemo::azione(scelta, u"clic"_s, u"ComChiudi"_s)
+           << StampaDemo::scorriAnteprima();
+    const std::optional<int> codice = demo.esegui(Diretta, azioni);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    QStringList attese;
+    for (int pagina = 1; pagina <= 10; ++pagina)
+        attese << u"Pag.%1"_s.arg(pagina, 3, 10, QChar(u'0'));
+    EXPECT_EQ(attese, demo.controlliLetti());
+    EXPECT_TRUE(demo.filePdf().isEmpty()) << demo.filePdf().join(u' ').toStdString();
+    EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
+    EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
+}
+
 } // namespace
