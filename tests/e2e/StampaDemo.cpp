@@ -92,16 +92,10 @@ bool StampaDemo::destinazioneVideo(const QString &finestra, QString *errore)
            && impostaStampa(finestra, u"MemVid"_s, u"1"_s, errore);
 }
 
-QJsonObject StampaDemo::azione(const QString &finestra, const QString &tipo,
-                               const QString &controllo, int indice, const QJsonValue &valore)
+QJsonObject StampaDemo::attendiAnteprima(const QString &finestra)
 {
-    QJsonObject o{{u"finestra"_s, finestra}, {u"azione"_s, tipo}};
-    if (!controllo.isEmpty())
-        o.insert(u"controllo"_s, controllo);
-    if (indice >= 0)
-        o.insert(u"indice"_s, indice);
-    if (!valore.isUndefined())
-        o.insert(u"valore"_s, valore);
+    QJsonObject o = azione(finestra, u"attendiChiusura"_s, QString(), -1, u"FrmVStampa"_s);
+    o.insert(u"limiteMs"_s, 60000);
     return o;
 }
 

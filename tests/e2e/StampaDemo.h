@@ -46,10 +46,15 @@ public:
     /// The destination "screen": the preview, keeping the pages shown as files.
     bool destinazioneVideo(const QString &finestra, QString *errore = nullptr);
 
-    /// An action of the test actions on a window.
+    /// An action of the test actions on a window (CorsaProgramma::azione).
     static QJsonObject azione(const QString &finestra, const QString &tipo,
                               const QString &controllo = QString(), int indice = -1,
-                              const QJsonValue &valore = QJsonValue());
+                              const QJsonValue &valore = QJsonValue(QJsonValue::Undefined))
+    {
+        return CorsaProgramma::azione(finestra, tipo, controllo, indice, valore);
+    }
+    /// Waits, in the window finestra, until the preview is closed.
+    static QJsonObject attendiAnteprima(const QString &finestra);
     /// The actions of a print from the window: the print date, the kind (0 pre-print, 1 final
     /// print, 2 reprint) and the print button; a reprint takes the numbers da to a.
     static QList<QJsonObject> stampa(const QString &finestra, int tipo, int da = 0, int a = 0,

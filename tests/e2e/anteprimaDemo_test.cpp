@@ -14,6 +14,15 @@ namespace {
 
 const QString Diretta = u"FrmQuibelDir"_s;
 
+/// The preview's page numbers "Pag.001" to page n.
+QStringList pagine(int n)
+{
+    QStringList p;
+    for (int pagina = 1; pagina <= n; ++pagina)
+        p << u"Pag.%1"_s.arg(pagina, 3, 10, QChar(u'0'));
+    return p;
+}
+
 TEST(AnteprimaDemo, EveryPageIsShownByNextAndItsFilesGoWithThePreview)
 {
     StampaDemo demo;
@@ -25,12 +34,9 @@ TEST(AnteprimaDemo, EveryPageIsShownByNextAndItsFilesGoWithThePreview)
     // One copy: the demo's menu has no number of copies.
     QList<QJsonObject> azioni{StampaDemo::azione(Diretta, u"testo"_s, u"txt"_s, 160, u"1"_s)};
     azioni << StampaDemo::stampa(Diretta, 0);
-    QJsonObject chiusura =
-        StampaDemo::azione(Diretta, u"attendiChiusura"_s, QString(), -1, u"FrmVStampa"_s);
-    chiusura.insert(u"limiteMs"_s, 60000);
     // In the preview: "next" up to the last page; back one page and forward again, both
     // from the page files; "next" until the print ends; "Esci".
-    azioni << chiusura << StampaDemo::azione(Diretta, u"chiudi"_s)
+    azioni << StampaDemo::attendiAnteprima(Diretta) << StampaDemo::azione(Diretta, u"chiudi"_s)
            << StampaDemo::azioneAnteprima(3, u"Pag.010"_s) << StampaDemo::azioneAnteprima(2)
            << StampaDemo::azioneAnteprima(3) << StampaDemo::scorriAnteprima();
     const std::optional<int> codice = demo.esegui(Diretta, azioni);
@@ -39,11 +45,7 @@ TEST(AnteprimaDemo, EveryPageIsShownByNextAndItsFilesGoWithThePreview)
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
     // Nine invoices, one of them on two pages: the number of each page shown when an arrow
     // left it.
-    QStringList attese;
-    for (int pagina = 1; pagina <= 10; ++pagina)
-        attese << u"Pag.%1"_s.arg(pagina, 3, 10, QChar(u'0'));
-    attese << u"Pag.009"_s << u"Pag.010"_s;
-    EXPECT_EQ(attese, demo.controlliLetti());
+    EXPECT_EQ((pagine(10) + QStringList{u"Pag.009"_s, u"Pag.010"_s}), demo.controlliLetti());
     // A page file that could not be read would have said so.
     EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
     // The pages kept as files ("stem.001"...) went with the preview.
@@ -72,10 +74,7 @@ TEST(AnteprimaDemo, TheDestinationWindowTurnsAPdfPrintToTheScreen)
     const QString scelta = u"FrmSceltaStamForm"_s;
     QList<QJsonObject> azioni{StampaDemo::azione(Diretta, u"clic"_s, u"comSceStam"_s)};
     azioni << StampaDemo::stampa(Diretta, 0);
-    QJsonObject chiusura =
-        StampaDemo::azione(Diretta, u"attendiChiusura"_s, QString(), -1, u"FrmVStampa"_s);
-    chiusura.insert(u"limiteMs"_s, 60000);
-    azioni << chiusura << StampaDemo::azione(Diretta, u"chiudi"_s)
+    azioni << StampaDemo::attendiAnteprima(Diretta) << StampaDemo::azione(Diretta, u"chiudi"_s)
            << StampaDemo::azione(scelta, u"opzione"_s, u"OptStampaSu"_s, 1)
            << StampaDemo::azione(scelta, u"clic"_s, u"ComChiudi"_s)
            << StampaDemo::scorriAnteprima();
@@ -83,10 +82,7 @@ TEST(AnteprimaDemo, TheDestinationWindowTurnsAPdfPrintToTheScreen)
 
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
-    QStringList attese;
-    for (int pagina = 1; pagina <= 10; ++pagina)
-        attese << u"Pag.%1"_s.arg(pagina, 3, 10, QChar(u'0'));
-    EXPECT_EQ(attese, demo.controlliLetti());
+    EXPECT_EQ(pagine(10), demo.controlliLetti());
     EXPECT_TRUE(demo.filePdf().isEmpty()) << demo.filePdf().join(u' ').toStdString();
     EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
     EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
