@@ -200,8 +200,14 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
     EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
     for (const FatturaAttesa &f : controllateAMano())
         controlla(f, u"31/03/2026"_s, false);
-    for (const auto &[numRif, numero] : DaStampare)
-        EXPECT_EQ(1, PaginePdf(file(numero)) - (numRif == 12 ? 1 : 0)) << numRif;
+    // Every invoice: one page (two for the declaration of intent), its number and the date.
+    for (const auto &[numRif, numero] : DaStampare) {
+        EXPECT_EQ(numRif == 12 ? 2 : 1, PaginePdf(file(numero))) << numRif;
+        const QStringList testo = righe(TestoPdf(file(numero)));
+        EXPECT_FALSE(testo.filter(QRegularExpression(u"^Numero %1/A"_s.arg(numero))).isEmpty())
+            << numRif;
+        EXPECT_FALSE(testo.filter(QRegularExpression(u"^Data 31/03/2026"_s)).isEmpty()) << numRif;
+    }
 
     // Contiguous numbers of prefix "A" after the three printed before, the register advanced,
     // every invoice printed, no lock left.
