@@ -414,7 +414,7 @@ INSERT INTO StaModCampi (Tipo, Programma, Modello, Sezione, FormatoRiga, Riga, G
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 15, 'C', 6000, 1890, 5100, 240, '=T_CAP & " " & T_Localita & IIf(T_Pr = "", "", " (" & T_Pr & ")")', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 16, 'C', 6000, 2130, 5100, 240, '=IIf(Vuoto(T_IsoPIva), "", "P.IVA " & T_IsoPIva)', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 17, 'E', 0, 2800, 2200, 200, '', 'Luogo di destinazione', '', 'S', '', 7, '', 'N', '', 'N'),
-    ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 18, 'C', 0, 3000, 5600, 240, '=T_SpedRagSoc & " - " & T_SpedIndir & " " & T_SpedLocalita', '', '', 'S', '', 0, '', 'N', '', 'N'),
+    ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 18, 'C', 0, 3000, 5600, 240, '=T_SpedRagSoc & IIf(Vuoto(T_SpedIndir), "", " - " & T_SpedIndir & " " & T_SpedLocalita)', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 19, 'E', 5900, 2800, 1800, 200, '', 'Causale del trasporto', '', 'S', '', 7, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 20, 'C', 5900, 3000, 2600, 240, 'T_DescCauTrasporto', '', '', 'S', 'FFPers-§-03', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 21, 'E', 8600, 2800, 1500, 200, '', 'Aspetto dei beni', '', 'S', '', 7, '', 'N', '', 'N'),

@@ -315,7 +315,7 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
          {u"23/03/2026 1.924,40"_s, u"Totale fattura 1.924,40"_s, u"Totale a pagare 1.924,40"_s}},
         u"31/03/2026"_s, false, u"1.924,40"_s);
     // Accompanying: 36 x 6.20 with its two lots and 189.00, at 22 %; no pickup date, so no
-    // pickup line.
+    // pickup line; the goods go to the customer's own address.
     controlla({7,
                5,
                1,
@@ -328,6 +328,9 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
               u"31/03/2026"_s, false);
     EXPECT_TRUE(TestoPdf(file(5)).contains(u"FATTURA ACCOMPAGNATORIA"_s));
     EXPECT_FALSE(TestoPdf(file(5)).contains(u"Ritiro"_s)) << TestoPdf(file(5)).toStdString();
+    // Delivered to the customer's own address: "STESSO", without an empty address after it.
+    EXPECT_TRUE(righe(TestoPdf(file(5))).contains(u"STESSO Vendita Cartoni"_s))
+        << TestoPdf(file(5)).toStdString();
     EXPECT_EQ((QStringList{u"8|4|S"_s, u"7|5|S"_s}),
               demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Anno = 2026 "
                                  "AND NumRif IN (7, 8) ORDER BY NumDoc"_s));
