@@ -54,6 +54,17 @@ bool impostaStampa(StampaDemo &demo, const QList<std::pair<QString, QString>> &c
     return true;
 }
 
+/// The keys of a fixed-pitch print on the continuous-form model, to a file or a queue.
+QList<std::pair<QString, QString>> moduloContinuo(const QString &destinazione, bool coda)
+{
+    return {{u"StaVid"_s, u"3"_s},
+            {u"DoveStampo"_s, u"M"_s},
+            {u"Modello"_s, u"FATTMOD"_s},
+            {u"DesModello"_s, u"Fattura su modulo continuo"_s},
+            {u"FisFileName"_s, destinazione},
+            {u"FisStampante"_s, coda ? u"S"_s : u"N"_s}};
+}
+
 /// The messages a final print of the direct invoices leaves besides those of its destination:
 /// the exchange rates confirmed and, at the end, the posting left to do.
 void soloMessaggiDellaStampa(const QStringList &messaggi)
@@ -149,14 +160,7 @@ TEST_P(StampaFileDemo, TheFileHoldsTheDemoInvoicesAsCheckedByHand)
 INSTANTIATE_TEST_SUITE_P(
     Destinazioni, StampaFileDemo,
     testing::Values(
-        CasoFile{"ModuloContinuo",
-                 {{u"StaVid"_s, u"3"_s},
-                  {u"DoveStampo"_s, u"M"_s},
-                  {u"Modello"_s, u"FATTMOD"_s},
-                  {u"DesModello"_s, u"Fattura su modulo continuo"_s},
-                  {u"FisFileName"_s, u"§stampe§/modulo.txt"_s},
-                  {u"FisStampante"_s, u"N"_s}},
-                 u"modulo.txt"_s,
+        CasoFile{"ModuloContinuo", moduloContinuo(u"§stampe§/modulo.txt"_s, false), u"modulo.txt"_s,
                  u"print/demo_fattmod.txt"_s},
         CasoFile{"CompatibileExcel",
                  {{u"StaVid"_s, u"2"_s}, {u"FileForm"_s, u"0"_s}, {u"FileName"_s, u"excel.txt"_s}},
@@ -180,13 +184,9 @@ TEST_F(StampaDestinazioniDemo, TheFixedPitchMarginAndWidthShapeTheFile)
     const QString file = stampe() + u"/modulo.txt"_s;
     QString errore;
     ASSERT_TRUE(impostaStampa(demo,
-                              {{u"StaVid"_s, u"3"_s},
-                               {u"DoveStampo"_s, u"M"_s},
-                               {u"Modello"_s, u"FATTMOD"_s},
-                               {u"FisFileName"_s, file},
-                               {u"FisStampante"_s, u"N"_s},
-                               {u"FisMrAlt"_s, u"2"_s},
-                               {u"FisColonne"_s, u"60"_s}},
+                              moduloContinuo(file, false)
+                                  + QList<std::pair<QString, QString>>{{u"FisMrAlt"_s, u"2"_s},
+                                                                       {u"FisColonne"_s, u"60"_s}},
                               &errore))
         << qPrintable(errore);
 
@@ -216,19 +216,32 @@ TEST_F(StampaDestinazioniDemo, TheFixedPitchMarginAndWidthShapeTheFile)
 
 // ---- Printer
 
+/// A final print on the private CUPS server's queue, named in the program's environment.
+class StampaCodaDemo : public StampaDestinazioniDemo
+{
+protected:
+    void SetUp() override
+    {
+        StampaDestinazioniDemo::SetUp();
+        if (HasFatalFailure())
+            return;
+        QString motivo;
+        if (!server.Avvia(motivo))
+            GTEST_SKIP() << "server CUPS privato non disponibile: " << motivo.toStdString();
+        demo.impostaAmbiente(u"CUPS_SERVER"_s, qEnvironmentVariable("CUPS_SERVER"));
+    }
+
+    ServerCupsProva server;
+};
+
 // Each invoice is a job of its own on the queue: the same pages as the PDF destination writes
 // for it, the copies asked for made by the printer, the print's title as the job's.
-TEST_F(StampaDestinazioniDemo, AFinalPrintToAQueueSendsEachInvoiceAsTheSamePdfWithItsCopies)
+TEST_F(StampaCodaDemo, AFinalPrintToAQueueSendsEachInvoiceAsTheSamePdfWithItsCopies)
 {
-    ServerCupsProva server;
-    QString motivo;
-    if (!server.Avvia(motivo))
-        GTEST_SKIP() << "server CUPS privato non disponibile: " << motivo.toStdString();
     QString errore;
     ASSERT_TRUE(impostaStampa(
         demo, {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, ServerCupsProva::Coda()}}, &errore))
         << qPrintable(errore);
-    demo.impostaAmbiente(u"CUPS_SERVER"_s, qEnvironmentVariable("CUPS_SERVER"));
     StampaDemo comePdf;
     ASSERT_TRUE(comePdf.prepara(&errore)) << qPrintable(errore);
     ASSERT_TRUE(comePdf.destinazionePdf(Diretta, &errore)) << qPrintable(errore);
@@ -256,22 +269,11 @@ TEST_F(StampaDestinazioniDemo, AFinalPrintToAQueueSendsEachInvoiceAsTheSamePdfWi
 
 // The continuous form on a queue: one raw job of the whole run, the same text as the fixed-pitch
 // file in the printer's code page.
-TEST_F(StampaDestinazioniDemo, AFixedPitchPrintToAQueueArrivesRawInItsCodePage)
+TEST_F(StampaCodaDemo, AFixedPitchPrintToAQueueArrivesRawInItsCodePage)
 {
-    ServerCupsProva server;
-    QString motivo;
-    if (!server.Avvia(motivo))
-        GTEST_SKIP() << "server CUPS privato non disponibile: " << motivo.toStdString();
     QString errore;
-    ASSERT_TRUE(impostaStampa(demo,
-                              {{u"StaVid"_s, u"3"_s},
-                               {u"DoveStampo"_s, u"M"_s},
-                               {u"Modello"_s, u"FATTMOD"_s},
-                               {u"FisFileName"_s, ServerCupsProva::Coda()},
-                               {u"FisStampante"_s, u"S"_s}},
-                              &errore))
+    ASSERT_TRUE(impostaStampa(demo, moduloContinuo(ServerCupsProva::Coda(), true), &errore))
         << qPrintable(errore);
-    demo.impostaAmbiente(u"CUPS_SERVER"_s, qEnvironmentVariable("CUPS_SERVER"));
 
     esegui(demo, 1);
 
