@@ -56,13 +56,13 @@ QMap<QString, QList<int>> colonneIstanza(const InsiemeRs &rs, int istanza)
 }
 
 // Writes the rows that RETURNING gave back into the cells of the instance's columns.
-void copiaRitorno(QSqlQuery &q, InsiemeRs &rs, qsizetype riga,
+void copiaRitorno(const IstruzioneAperta &q, InsiemeRs &rs, qsizetype riga,
                   const QMap<QString, QList<int>> &colonne)
 {
     int k = 0;
     for (auto it = colonne.cbegin(); it != colonne.cend(); ++it, ++k) {
         for (int col : it.value())
-            rs.impostaCella(riga, col, valoreQt(q, k));
+            rs.impostaCella(riga, col, q.valore(k));
     }
 }
 
@@ -99,8 +99,8 @@ void rileggi(InsiemeRs &rs, bool richiesta)
         // Inside a transaction the server keeps the row for us until it ends.
         if (c.tipo == TipoDb::PostgreSQL && c.livelloTrans > 0)
             testo += QStringLiteral(" FOR UPDATE");
-        QSqlQuery q = c.esegui(testo, sorgente, parametri);
-        if (q.next())
+        IstruzioneAperta q = c.esegui(testo, sorgente, parametri);
+        if (q.prossima(sorgente))
             copiaRitorno(q, rs, rs.pos, colonne);
         else if (richiesta)
             sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
@@ -183,17 +183,17 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
         aggiunta || !rigaPresente(rs, ist, riga)
             ? testoInserimento(nome(ist.tabella->nome), m, elencoRitorno(ritorno))
             : testoModifica(c, rs, ist, riga, m, elencoRitorno(ritorno), parametri);
-    QSqlQuery q = c.esegui(testo, Sorgente, parametri);
-    if (q.next()) {
+    IstruzioneAperta q = c.esegui(testo, Sorgente, parametri);
+    if (q.prossima(Sorgente)) {
         copiaRitorno(q, rs, riga, ritorno);
         return;
     }
-    q.finish();
+    q.restituisci();
     QList<QVariant> p;
     const QString esiste = QStringLiteral("SELECT 1 FROM ") + nome(ist.tabella->nome)
                            + QStringLiteral(" WHERE ") + condizioneChiave(rs, ist, riga, p);
-    QSqlQuery e = c.esegui(esiste, Sorgente, p);
-    sollevaDb(e.next() ? vb::ErrModificatoDaAltri : vb::ErrRecordEliminato, Sorgente,
+    IstruzioneAperta e = c.esegui(esiste, Sorgente, p);
+    sollevaDb(e.prossima(Sorgente) ? vb::ErrModificatoDaAltri : vb::ErrRecordEliminato, Sorgente,
               ist.tabella->nome);
 }
 
@@ -340,8 +340,7 @@ void GestRecordset::Elimina(const QString &chiave)
     const QString testo = QStringLiteral("DELETE FROM ") + nome(ist->tabella->nome)
                           + QStringLiteral(" WHERE ")
                           + condizioneChiave(rs, *ist, rs.pos, parametri);
-    QSqlQuery q = c.esegui(testo, sorgente, parametri);
-    if (q.numRowsAffected() == 0)
+    if (c.esegui(testo, sorgente, parametri).completa(sorgente) == 0)
         sollevaDb(vb::ErrRecordEliminato, sorgente, ist->tabella->nome);
     rs.eliminaRiga(rs.pos);
     if (rs.ultimoModificato == rs.pos)

@@ -31,24 +31,15 @@ enum class Tipo
 using sqldialetto::dentroNome;
 using sqldialetto::inizioNome;
 
-bool una(QStringView parola, std::initializer_list<const char *> parole)
-{
-    // Most words are names of other lengths: only a word of a keyword's length is compared.
-    for (const char *p : parole) {
-        const QLatin1StringView chiave(p);
-        if (chiave.size() == parola.size() && parola.compare(chiave, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
+using sqldialetto::unaDi;
 
 // Keywords that a parenthesised group may follow without being a function call.
 bool parolaFunzioneNo(QStringView t)
 {
-    return una(t, {"IN",     "VALUES", "AND",  "OR",   "NOT",  "ON",     "WHERE",
-                   "EXISTS", "FROM",   "JOIN", "AS",   "SET",  "HAVING", "BY",
-                   "THEN",   "ELSE",   "WHEN", "CASE", "IS",   "LIKE",   "SELECT",
-                   "INTO",   "UNION",  "ALL",  "ANY",  "SOME", "BETWEEN"});
+    return unaDi(t, {"IN",     "VALUES", "AND",  "OR",   "NOT",  "ON",     "WHERE",
+                     "EXISTS", "FROM",   "JOIN", "AS",   "SET",  "HAVING", "BY",
+                     "THEN",   "ELSE",   "WHEN", "CASE", "IS",   "LIKE",   "SELECT",
+                     "INTO",   "UNION",  "ALL",  "ANY",  "SOME", "BETWEEN"});
 }
 
 class Scansione
@@ -96,7 +87,7 @@ void Scansione::letterale(qsizetype inizio, qsizetype fine, QVariant valore)
     const Livello &l = m_livelli.back();
     bool libero = l.clausola == Clausola::Libera && !l.inChiamata;
     if (libero && (m_prec == Tipo::Ident || m_prec == Tipo::Simbolo))
-        libero = !una(m_precTesto, {"TOP", "LIKE", "ESCAPE"}) && m_precTesto != u"&"
+        libero = !unaDi(m_precTesto, {"TOP", "LIKE", "ESCAPE"}) && m_precTesto != u"&"
                  && m_precTesto != u"." && m_precTesto != u"-" && m_precTesto != u"+";
     // The operand of a `&` that follows is rewritten with the literal.
     const qsizetype dopo = saltaSpazi(fine);
@@ -163,9 +154,9 @@ bool Scansione::esegui()
                 ++j;
             const QStringView parola = QStringView(m_s).mid(i, j - i);
             Livello &l = m_livelli.back();
-            if (una(parola, {"SELECT", "ORDER", "GROUP", "TOP", "LIMIT", "FROM", "JOIN"}))
+            if (unaDi(parola, {"SELECT", "ORDER", "GROUP", "TOP", "LIMIT", "FROM", "JOIN"}))
                 l.clausola = Clausola::Bloccata;
-            else if (una(parola, {"WHERE", "ON", "HAVING", "SET", "VALUES"}))
+            else if (unaDi(parola, {"WHERE", "ON", "HAVING", "SET", "VALUES"}))
                 l.clausola = Clausola::Libera;
             testo += parola;
             m_prec = Tipo::Ident;
@@ -205,6 +196,17 @@ bool Scansione::esegui()
 }
 
 } // namespace
+
+bool sqldialetto::unaDi(QStringView parola, std::initializer_list<const char *> parole)
+{
+    // Most words are names of other lengths: only a word of a keyword's length is compared.
+    for (const char *p : parole) {
+        const QLatin1StringView chiave(p);
+        if (chiave.size() == parola.size() && parola.compare(chiave, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 SqlDialetto::Modello SqlDialetto::modello(const QString &sql, TipoDb tipo)
 {
