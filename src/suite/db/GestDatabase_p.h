@@ -24,6 +24,9 @@ struct ColonnaDb
     QString nome;
     QString dichiarato;
     TipoCampo tipo = TipoCampo::Sconosciuto;
+    /// Whether a row inserted without the column may find a value in it (a default, an
+    /// auto-number); true where the database does not tell.
+    bool predefinito = true;
 };
 
 /// A table's description as the database gives it.

@@ -80,6 +80,7 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaSqlite(const QString
         c.nome = q.valore(1).toString();
         c.dichiarato = q.valore(2).toString();
         c.tipo = tipoCampoDaDichiarato(c.dichiarato);
+        c.predefinito = q.valore(4).isValid();
         t->colonne.append(c);
         if (const int pk = q.valore(5).toInt(); pk > 0)
             chiave.append({pk, c.nome});
@@ -87,6 +88,12 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaSqlite(const QString
     std::sort(chiave.begin(), chiave.end());
     for (const auto &k : chiave)
         t->chiave.append(k.second);
+    // A key of one INTEGER column is the row's number, given by the database when left out.
+    if (chiave.size() == 1) {
+        ColonnaDb &k = t->colonne[t->colonna(chiave.front().second)];
+        if (k.dichiarato.compare(u"INTEGER", Qt::CaseInsensitive) == 0)
+            k.predefinito = true;
+    }
     return t;
 }
 
