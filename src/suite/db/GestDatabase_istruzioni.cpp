@@ -12,6 +12,8 @@ namespace {
 
 // Free statements kept per shape: enough for nested loops over the same shape.
 constexpr size_t LiberePerVoce = 2;
+// The texts whose shapes are kept (all forgotten at once past the limit).
+constexpr qsizetype LimiteModelli = 256;
 
 // The "?" of a translated text outside quoted texts and names.
 int segnaposti(const QString &sql)
@@ -141,10 +143,19 @@ IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
 {
     const QString marca = chiaviNascoste ? QStringLiteral("1") : QStringLiteral("0");
     SqlDialetto::Modello m;
-    if (tipo == TipoDb::SQLite || tipo == TipoDb::PostgreSQL)
-        m = SqlDialetto::modello(sql, tipo);
-    else
+    if (tipo == TipoDb::SQLite || tipo == TipoDb::PostgreSQL) {
+        const auto noto = modelli.constFind(sql);
+        if (noto != modelli.constEnd()) {
+            m = *noto;
+        } else {
+            m = SqlDialetto::modello(sql, tipo);
+            if (modelli.size() >= LimiteModelli)
+                modelli.clear();
+            modelli.insert(sql, m);
+        }
+    } else {
         m.testo = sql;
+    }
     std::shared_ptr<VoceIstruzione> voce = istruzioni.trova(marca + m.testo);
     if (!voce) {
         SqlDialetto::Traduzione t = traduci(m.testo, chiaviNascoste);
@@ -152,6 +163,8 @@ IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
         if (n != m.valori.size()) {
             // The translation moved or repeated a parameter: the text is its own shape.
             m = SqlDialetto::Modello{sql, {}};
+            if (modelli.contains(sql))
+                modelli.insert(sql, m);
             voce = istruzioni.trova(marca + sql);
             if (!voce)
                 t = traduci(sql, chiaviNascoste);
@@ -280,4 +293,5 @@ void ConnessioneDb::primaDiChiudere()
         u->primaDiChiudere();
     utenti.clear();
     istruzioni.svuota();
+    modelli.clear();
 }

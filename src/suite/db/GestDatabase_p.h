@@ -98,6 +98,9 @@ struct ConnessioneDb
     int livelloTrans = 0;
     QHash<QString, std::shared_ptr<const TabellaDb>> tabelle; // by lower-case name
     CacheIstruzioni istruzioni;
+    /// The shapes of the texts opened last, by their exact text: a text opened again is not
+    /// scanned again (a shape depends on the text alone).
+    QHash<QString, SqlDialetto::Modello> modelli;
     QList<UtenteConnessione *> utenti;
 
     /// The table's description, read once and kept; null when there is no such table.

@@ -83,6 +83,8 @@ struct StrutturaRs
     QHash<QString, int> nomi;
     /// Per table instance, worked out at the first write or re-read of a row of the shape.
     std::vector<TabellaRs> tabelle;
+    /// Per result column of a table: its place among the columns of its instance's TabellaRs.
+    std::vector<int> posTabella;
 };
 
 /// Where the rows of a recordset come from while its statement still has some to give.
@@ -230,6 +232,8 @@ struct InsiemeRs final : UtenteConnessione
 
     /// The columns of a table instance that the result holds (kept by the shape).
     const TabellaRs &tabellaIstanza(int istanza);
+    /// The table column that a result column of a table shows.
+    const ColonnaTabellaRs &colonnaTabella(int colonna);
     void carica(ConnessioneDb &c);
     void struttura(ConnessioneDb &c, const SqlDialetto::Traduzione &t, const Lettura &l);
     void iniziaRighe(ConnessioneDb &c);

@@ -337,10 +337,11 @@ void scriviRiga(InsiemeRs &rs, ConnessioneDb &c, qsizetype riga, bool aggiunta)
 const TabellaRs &InsiemeRs::tabellaIstanza(int istanza)
 {
     if (!forma)
-        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}});
+        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}});
     std::vector<TabellaRs> &tabelle = forma->tabelle;
     if (tabelle.empty()) {
         tabelle.resize(size_t(istanze.size()));
+        forma->posTabella.assign(size_t(nCol), -1);
         for (int col = 0; col < nCol; ++col) {
             const ColonnaRs &c = colonne[col];
             if (c.istanza < 0)
@@ -355,6 +356,7 @@ const TabellaRs &InsiemeRs::tabellaIstanza(int istanza)
                 it = elenco.end() - 1;
             }
             it->risultato.append(col);
+            forma->posTabella[size_t(col)] = int(it - elenco.begin());
         }
         for (int i = 0; i < istanze.size(); ++i) {
             const IstanzaRs &ist = istanze[i];
@@ -373,6 +375,12 @@ const TabellaRs &InsiemeRs::tabellaIstanza(int istanza)
         }
     }
     return tabelle[size_t(istanza)];
+}
+
+const ColonnaTabellaRs &InsiemeRs::colonnaTabella(int colonna)
+{
+    const TabellaRs &t = tabellaIstanza(colonne[colonna].istanza);
+    return t.colonne[forma->posTabella[size_t(colonna)]];
 }
 
 void GestRecordset::Modifica(const QString &chiave)
@@ -419,11 +427,8 @@ void GestRecordset::ImpostaValore(const QString &chiave, const QString &campo,
                   QStringLiteral("campo non aggiornabile: ") + campo);
     const QVariant v = valoreDaVariant(valore, c.tipo, rs.connessione().tipo);
     // Every result column of that table column shows the new value.
-    for (int i = 0; i < rs.nCol; ++i) {
-        if (rs.colonne[i].istanza == c.istanza
-            && rs.colonne[i].colonna.compare(c.colonna, Qt::CaseInsensitive) == 0)
-            rs.nuovi.insert(i, v);
-    }
+    for (int i : rs.colonnaTabella(col).risultato)
+        rs.nuovi.insert(i, v);
 }
 
 void GestRecordset::Aggiorna(const QString &chiave)

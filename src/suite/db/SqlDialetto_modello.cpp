@@ -70,13 +70,24 @@ private:
     std::vector<Livello> m_livelli;
     Tipo m_prec = Tipo::Nessuno; // the last token that is not a blank
     QStringView m_precTesto;
+    qsizetype m_copiato = 0; // the text up to here is in `testo`
 };
+
+// dentroNome, with the ASCII characters told inline: names are most of a text.
+bool carattereNome(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+               || u == u'_' || u == u'$';
+    return dentroNome(c);
+}
 
 bool Scansione::iniziaConSelect(qsizetype i) const
 {
     i = saltaSpazi(i);
     qsizetype j = i;
-    while (j < m_s.size() && dentroNome(m_s[j]))
+    while (j < m_s.size() && carattereNome(m_s[j]))
         ++j;
     return j > i && inizioNome(m_s[i])
            && QStringView(m_s).mid(i, j - i).compare(u"SELECT", Qt::CaseInsensitive) == 0;
@@ -94,10 +105,13 @@ void Scansione::letterale(qsizetype inizio, qsizetype fine, QVariant valore)
     if (libero && dopo < m_s.size() && m_s[dopo] == u'&')
         libero = false;
     if (libero) {
+        // The text is copied in runs, from the end of the last literal taken out to this one.
+        if (valori.isEmpty())
+            testo.reserve(m_s.size());
+        testo += QStringView(m_s).mid(m_copiato, inizio - m_copiato);
         testo += u'?';
+        m_copiato = fine;
         valori.append(std::move(valore));
-    } else {
-        testo += QStringView(m_s).mid(inizio, fine - inizio);
     }
     m_prec = Tipo::Letterale;
     m_precTesto = QStringView(m_s).mid(inizio, fine - inizio);
@@ -106,15 +120,12 @@ void Scansione::letterale(qsizetype inizio, qsizetype fine, QVariant valore)
 bool Scansione::esegui()
 {
     const qsizetype n = m_s.size();
-    testo.reserve(n);
     m_livelli.push_back({iniziaConSelect(0) ? Clausola::Bloccata : Clausola::Libera, false});
     qsizetype i = 0;
     while (i < n) {
         const QChar c = m_s[i];
         if (c.isSpace()) {
-            const qsizetype j = saltaSpazi(i);
-            testo += QStringView(m_s).mid(i, j - i);
-            i = j;
+            i = saltaSpazi(i);
         } else if (c == u'\'') {
             const qsizetype j = sqldialetto::fineDelimitata(m_s, i, u'\'');
             sqldialetto::Token t{sqldialetto::Token::Stringa, m_s.mid(i, j - i), {}};
@@ -122,7 +133,6 @@ bool Scansione::esegui()
             i = j;
         } else if (c == u'"' || c == u'[') {
             const qsizetype j = sqldialetto::fineDelimitata(m_s, i, c == u'"' ? u'"' : u']');
-            testo += QStringView(m_s).mid(i, j - i);
             m_prec = Tipo::Ident;
             m_precTesto = {};
             i = j;
@@ -136,7 +146,6 @@ bool Scansione::esegui()
                 letterale(i, fine, std::move(v));
                 i = fine;
             } else {
-                testo += c;
                 m_prec = Tipo::Simbolo;
                 m_precTesto = QStringView(m_s).mid(i, 1);
                 ++i;
@@ -150,7 +159,7 @@ bool Scansione::esegui()
             i = j;
         } else if (inizioNome(c)) {
             qsizetype j = i + 1;
-            while (j < n && dentroNome(m_s[j]))
+            while (j < n && carattereNome(m_s[j]))
                 ++j;
             const QStringView parola = QStringView(m_s).mid(i, j - i);
             Livello &l = m_livelli.back();
@@ -158,7 +167,6 @@ bool Scansione::esegui()
                 l.clausola = Clausola::Bloccata;
             else if (unaDi(parola, {"WHERE", "ON", "HAVING", "SET", "VALUES"}))
                 l.clausola = Clausola::Libera;
-            testo += parola;
             m_prec = Tipo::Ident;
             m_precTesto = parola;
             i = j;
@@ -168,30 +176,28 @@ bool Scansione::esegui()
             const Livello &sopra = m_livelli.back();
             m_livelli.push_back({iniziaConSelect(i + 1) ? Clausola::Bloccata : sopra.clausola,
                                  sopra.inChiamata || chiamata});
-            testo += c;
             m_prec = Tipo::Nessuno;
             ++i;
         } else if (c == u')' && m_livelli.size() > 1) {
             m_livelli.pop_back();
-            testo += c;
             m_prec = Tipo::Nessuno;
             ++i;
         } else {
             if (c == u'?')
                 return false;
-            qsizetype j = i + 1;
-            for (const char *d : {"<>", "<=", ">=", "!=", "||"}) {
-                if (QStringView(m_s).mid(i).startsWith(QLatin1StringView(d))) {
-                    j = i + 2;
-                    break;
-                }
-            }
-            testo += QStringView(m_s).mid(i, j - i);
+            // The operators of two characters: <>, <=, >=, !=, ||.
+            const char16_t a = c.unicode();
+            const char16_t b = i + 1 < n ? m_s[i + 1].unicode() : u'\0';
+            const bool doppio = (a == u'<' && (b == u'>' || b == u'=')) || (a == u'>' && b == u'=')
+                                || (a == u'!' && b == u'=') || (a == u'|' && b == u'|');
+            const qsizetype j = doppio ? i + 2 : i + 1;
             m_prec = Tipo::Simbolo;
             m_precTesto = QStringView(m_s).mid(i, j - i);
             i = j;
         }
     }
+    if (!valori.isEmpty())
+        testo += QStringView(m_s).mid(m_copiato);
     return true;
 }
 
@@ -199,8 +205,14 @@ bool Scansione::esegui()
 
 bool sqldialetto::unaDi(QStringView parola, std::initializer_list<const char *> parole)
 {
-    // Most words are names of other lengths: only a word of a keyword's length is compared.
+    if (parola.isEmpty())
+        return false;
+    // Most words are names that differ from every keyword in their first letter or length: only
+    // a word of a keyword's first letter and length is compared.
+    const char16_t primo = parola.front().unicode() | 0x20;
     for (const char *p : parole) {
+        if ((char16_t(uchar(p[0])) | 0x20) != primo)
+            continue;
         const QLatin1StringView chiave(p);
         if (chiave.size() == parola.size() && parola.compare(chiave, Qt::CaseInsensitive) == 0)
             return true;
