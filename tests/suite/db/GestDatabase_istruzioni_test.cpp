@@ -300,10 +300,16 @@ TEST_F(RiusoIstruzioniTest, ATextOfTwoStatementsIsRefusedAndRunsNeither)
 {
     if (tdb.postgres())
         GTEST_SKIP() << "a PostgreSQL connection runs a text of several statements whole";
-    EXPECT_EQ(3146, vbtest::errorOf([&] {
-                  db.Esegui(k, u"UPDATE FatTest SET RagSoc = 'x' WHERE NumRif = 1; "
-                               u"DELETE FROM FatTest"_s);
-              }));
+    // Refused again when the same text comes back, translated or passed through: the first
+    // statement is not kept apart.
+    for (const int opzioni : {0, 0, GestDatabase::OpzPassThrough, GestDatabase::OpzPassThrough}) {
+        EXPECT_EQ(3146, vbtest::errorOf([&] {
+                      db.Esegui(k,
+                                u"UPDATE FatTest SET RagSoc = 'x' WHERE NumRif = 1; "
+                                u"DELETE FROM FatTest"_s,
+                                opzioni);
+                  }));
+    }
     EXPECT_EQ((QList<int>{1, 2, 3, 4}), righe(db, k, u"Select * from FatTest Order By NumRif"_s));
     EXPECT_EQ(QList<int>{}, righe(db, k, u"Select * from FatTest Where RagSoc = 'x'"_s));
 }
