@@ -111,10 +111,8 @@ protected:
     /// Runs a print of the window and closes the window and the progress window.
     void stampa(int tipo, int da = 0, int a = 0, const QString &finestra = Diretta)
     {
-        QList<QJsonObject> azioni = StampaDemo::stampa(finestra, tipo, da, a);
-        azioni << StampaDemo::azione(finestra, u"chiudi"_s)
-               << StampaDemo::azione(u"frmStampaInCorso"_s, u"chiudi"_s);
-        const std::optional<int> codice = demo.esegui(finestra, azioni, LimiteMs);
+        const std::optional<int> codice =
+            demo.esegui(finestra, StampaDemo::stampaEChiudi(finestra, tipo, da, a), LimiteMs);
         ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
         EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
         EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
