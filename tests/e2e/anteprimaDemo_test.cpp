@@ -31,9 +31,7 @@ TEST(AnteprimaDemo, EveryPageIsShownByNextAndItsFilesGoWithThePreview)
     ASSERT_TRUE(demo.destinazioneVideo(Diretta, &errore)) << qPrintable(errore);
     const QStringList prima = demo.corsa().istantanea();
 
-    // One copy: the demo's menu has no number of copies.
-    QList<QJsonObject> azioni{StampaDemo::azione(Diretta, u"testo"_s, u"txt"_s, 160, u"1"_s)};
-    azioni << StampaDemo::stampa(Diretta, 0);
+    QList<QJsonObject> azioni = StampaDemo::stampa(Diretta, 0);
     // In the preview: "next" up to the last page; back one page and forward again, both
     // from the page files; "next" until the print ends; "Esci".
     azioni << StampaDemo::attendiAnteprima(Diretta) << StampaDemo::azione(Diretta, u"chiudi"_s)
@@ -95,9 +93,8 @@ TEST(AnteprimaDemo, LeavingTheScreenDuringAFinalPrintStopsIt)
     ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
     ASSERT_TRUE(demo.destinazioneVideo(Diretta, &errore)) << qPrintable(errore);
 
-    QList<QJsonObject> azioni{StampaDemo::azione(Diretta, u"testo"_s, u"txt"_s, 160, u"1"_s)};
-    azioni << StampaDemo::stampa(Diretta, 1) << StampaDemo::attendiAnteprima(Diretta)
-           << StampaDemo::azione(Diretta, u"chiudi"_s);
+    QList<QJsonObject> azioni = StampaDemo::stampa(Diretta, 1);
+    azioni << StampaDemo::attendiAnteprima(Diretta) << StampaDemo::azione(Diretta, u"chiudi"_s);
     QJsonObject esci = StampaDemo::azione(u"FrmVStampa"_s, u"clic"_s, u"ComEsci"_s);
     esci.insert(u"registra"_s, u"labPage"_s);
     // "Esci" on page 4 during the run, and again once the run is over.
