@@ -92,6 +92,8 @@ public:
         QDir().mkpath(uscita);
         qputenv("SC_OUTPUT_DIR", uscita.toUtf8());
         Programma() = StatoProgramma{};
+        // The stand-in's record of every call would grow with the run; the program keeps none.
+        menu.annotaChiamate = false;
         Programma().ogMenuClient = &menu;
         sc_test::ApriAziendaDemo(cartella, menu, db);
         menu.dataLavoro = vb::Date::fromQDate(QDate(2026, 3, 31));
