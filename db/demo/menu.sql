@@ -818,18 +818,20 @@ INSERT INTO StaLasFontPers (Progressivo, Nome, Size, Bold, Italic, Strike, Under
 -- E-mail subjects and texts of the invoices sent as PDF (placeholders between "§"): text 1 the
 -- invoice, text 2 a reminder.
 INSERT INTO Appoggio (Codice, Descr1, Descr2, Memo1, Memo2) VALUES
-    ('FatEmail', 'Invio fattura del §Data§ - §DescAzie§', 'Sollecito fattura - §DescAzie§',
-     'Gentile cliente,
-in allegato trasmettiamo la fattura in formato PDF, inviata il §Data§ alle §OraRid§.
+    ('FatEmail', 'Fattura §NumDoc§ del §DataDoc§ - Orobica Forniture Tecniche S.r.l.',
+     'Sollecito fattura §NumDoc§ del §DataDoc§ - Orobica Forniture Tecniche S.r.l.',
+     'Gentile §Cliente§,
+in allegato trasmettiamo la fattura n. §NumDoc§ del §DataDoc§ in formato PDF.
 L''originale elettronico le giunge tramite il Sistema di Interscambio.
 
 Cordiali saluti
-§DescAzie§',
-     'Gentile cliente,
-le ricordiamo la fattura allegata, di cui non risulta ancora il pagamento.
+Orobica Forniture Tecniche S.r.l.',
+     'Gentile §Cliente§,
+le ricordiamo la fattura n. §NumDoc§ del §DataDoc§, allegata, di cui non risulta ancora il
+pagamento.
 
 Cordiali saluti
-§DescAzie§');
+Orobica Forniture Tecniche S.r.l.');
 
 -- The hub's payment types: the description ends with " - " and the FatturaPA payment mode.
 INSERT INTO Decodifiche (TipoTab, Codice, Descrizione) VALUES

@@ -218,6 +218,11 @@ void FrmVStampa::Continua()
     mbEsci = false;
 }
 
+bool FrmVStampa::InAttesaUtente() const
+{
+    return m_attesa != nullptr || Programma().StaAtt != 1;
+}
+
 void FrmVStampa::fineAttesa()
 {
     if (m_attesa)

@@ -104,18 +104,6 @@ protected:
                            "ORDER BY FatTest.NumRif"_s);
     }
 
-    /// Every row of every table of the demo company's database.
-    QStringList istantanea() const
-    {
-        QStringList righe;
-        for (const QString &tabella :
-             corsa.righe(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)) {
-            righe << u"--"_s + tabella;
-            righe << corsa.righe(u"SELECT * FROM \""_s + tabella + u"\" ORDER BY rowid"_s);
-        }
-        return righe;
-    }
-
     QString hubUscita() const { return corsa.demo() + u"/hub-uscita"_s; }
 
     CorsaProgramma corsa;
@@ -221,13 +209,13 @@ TEST_F(EstrazioneDemo, AReprintAfterTheRoundTripWritesTheDocumentsTheHubTook)
 
 TEST_F(EstrazioneDemo, APrePrintChangesNoRowAndTheHubTakesNoneOfItsFiles)
 {
-    const QStringList prima = istantanea();
+    const QStringList prima = corsa.istantanea();
     esegui({azione(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
             azione(u"opzione"_s, u"OptTipoSta"_s, 0), azione(u"opzione"_s, u"OptCarHub"_s, 0),
             azione(u"clic"_s, u"ComEstrai"_s),
             attendi(u"Estrazione completata: file xml generati"_s), azione(u"chiudi"_s)});
 
-    EXPECT_EQ(prima, istantanea());
+    EXPECT_EQ(prima, corsa.istantanea());
     const QStringList scritti = fileHub(corsa.uscita());
     EXPECT_EQ(11, scritti.size()) << scritti.join(u' ').toStdString();
 

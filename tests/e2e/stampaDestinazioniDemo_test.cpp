@@ -1,0 +1,373 @@
+// Final prints of the demo company from the window of direct invoices to the destinations other
+// than PDF and screen: files (fixed pitch on the continuous-form model, delimited text in both
+// formats, the spreadsheet), a queue of a private CUPS server and e-mail through the test SMTP
+// server (STARTTLS, AUTH LOGIN), as a user runs them.
+#include "e2e/StampaDemo.h"
+#include "support/ServerCupsProva.h"
+#include "support/ServerSmtpProva.h"
+#include "support/StrumentiPdf.h"
+#include "support/golden.h"
+#include "support/testfiles.h"
+
+#include <QDate>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Diretta = u"FrmQuibelDir"_s;
+constexpr int LimiteMs = 60000;
+
+/// The direct invoices a final print numbers, by reference number: numbers 4 to 12 of "A".
+const QList<int> RiferimentiDiretta{4, 5, 6, 9, 10, 11, 12, 13, 14};
+constexpr int PrimoNumero = 4;
+
+/// The actions of a final print of the direct window with that many copies, then the closing of
+/// the window and of the progress window.
+QList<QJsonObject> stampaFinale(int copie)
+{
+    QList<QJsonObject> azioni = StampaDemo::stampa(Diretta, 1);
+    azioni.insert(azioni.size() - 1,
+                  StampaDemo::azione(Diretta, u"testo"_s, u"txt"_s, 160, QString::number(copie)));
+    azioni << StampaDemo::azione(Diretta, u"chiudi"_s)
+           << StampaDemo::azione(u"frmStampaInCorso"_s, u"chiudi"_s);
+    return azioni;
+}
+
+/// Sets keys of the direct window's print section; false, with the reason, on the first failure.
+bool impostaStampa(StampaDemo &demo, const QList<std::pair<QString, QString>> &chiavi,
+                   QString *errore)
+{
+    for (const auto &[chiave, valore] : chiavi) {
+        if (!demo.impostaStampa(Diretta, chiave, valore, errore))
+            return false;
+    }
+    return true;
+}
+
+/// The messages a final print of the direct invoices leaves besides those of its destination:
+/// the exchange rates confirmed and, at the end, the posting left to do.
+void soloMessaggiDellaStampa(const QStringList &messaggi)
+{
+    ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(u"Cambi: "_s, messaggi[0]);
+    EXPECT_TRUE(messaggi[1].startsWith(
+        u"msgCom: Errore n°0 : Movimento di magazzino e provvigioni da registrare in "_s))
+        << messaggi[1].toStdString();
+}
+
+/// A final print run on a fresh demo, its destination set by the test.
+class StampaDestinazioniDemo : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString errore;
+        ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
+    }
+
+    void esegui(StampaDemo &d, int copie)
+    {
+        const std::optional<int> codice = d.esegui(Diretta, stampaFinale(copie), LimiteMs);
+        ASSERT_TRUE(codice.has_value()) << qPrintable(d.uscita());
+        EXPECT_EQ(0, *codice) << d.messaggi().join(u'\n').toStdString();
+        EXPECT_TRUE(d.corsa().processiRimasti().isEmpty());
+        EXPECT_EQ(0, d.corsa().righeLock());
+    }
+
+    QString stampe() const { return demo.corsa().demo() + u"/stampe"_s; }
+
+    StampaDemo demo;
+};
+
+// ---- Files
+
+/// One file destination: the keys of the print section, the file the run writes (in the
+/// demo's folder of prints) and its golden copy.
+struct CasoFile
+{
+    const char *nome;
+    QList<std::pair<QString, QString>> chiavi;
+    QString file;
+    QString golden;
+};
+
+class StampaFileDemo : public StampaDestinazioniDemo, public testing::WithParamInterface<CasoFile>
+{
+};
+
+/// The sheet of an .xlsx, one row a line; empty when unzip fails.
+QString foglio(const QString &xlsx)
+{
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-p"_s, xlsx, u"xl/worksheets/sheet1.xml"_s});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(unzip.readAllStandardOutput()).replace(u"<row "_s, u"\n<row "_s);
+}
+
+TEST_P(StampaFileDemo, TheFileHoldsTheDemoInvoicesAsCheckedByHand)
+{
+    const CasoFile &c = GetParam();
+    const bool xlsx = c.file.endsWith(u".xlsx"_s);
+    if (xlsx && QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
+        GTEST_SKIP() << "unzip non installato";
+    QString errore;
+    QList<std::pair<QString, QString>> chiavi = c.chiavi;
+    for (auto &[chiave, valore] : chiavi)
+        valore.replace(u"§stampe§"_s, stampe());
+    ASSERT_TRUE(impostaStampa(demo, chiavi, &errore)) << qPrintable(errore);
+
+    esegui(demo, 1);
+
+    const QString percorso = stampe() + u'/' + c.file;
+    QByteArray dati = sc_test::readBytes(percorso);
+    ASSERT_FALSE(dati.isEmpty()) << percorso.toStdString();
+    // The spreadsheet-compatible text starts with a byte-order mark; the others do not.
+    const QByteArray bom("\xEF\xBB\xBF");
+    EXPECT_EQ(c.golden.endsWith(u"_formato0.txt"_s), dati.startsWith(bom));
+    if (dati.startsWith(bom))
+        dati = dati.mid(bom.size());
+    sc_test::confrontaGolden(c.golden, xlsx ? foglio(percorso) : QString::fromUtf8(dati));
+    soloMessaggiDellaStampa(demo.messaggi());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinazioni, StampaFileDemo,
+    testing::Values(
+        CasoFile{"ModuloContinuo",
+                 {{u"StaVid"_s, u"3"_s},
+                  {u"DoveStampo"_s, u"M"_s},
+                  {u"Modello"_s, u"FATTMOD"_s},
+                  {u"DesModello"_s, u"Fattura su modulo continuo"_s},
+                  {u"FisFileName"_s, u"§stampe§/modulo.txt"_s},
+                  {u"FisStampante"_s, u"N"_s}},
+                 u"modulo.txt"_s,
+                 u"print/demo_fattmod.txt"_s},
+        CasoFile{"CompatibileExcel",
+                 {{u"StaVid"_s, u"2"_s}, {u"FileForm"_s, u"0"_s}, {u"FileName"_s, u"excel.txt"_s}},
+                 u"excel.txt"_s,
+                 u"print/demo_formato0.txt"_s},
+        CasoFile{"Testo",
+                 {{u"StaVid"_s, u"2"_s}, {u"FileForm"_s, u"1"_s}, {u"FileName"_s, u"testo.txt"_s}},
+                 u"testo.txt"_s,
+                 u"print/demo_formato1.txt"_s},
+        CasoFile{
+            "Foglio",
+            {{u"StaVid"_s, u"2"_s}, {u"FileForm"_s, u"2"_s}, {u"FileName"_s, u"fatture.xlsx"_s}},
+            u"fatture.xlsx"_s,
+            u"print/demo_foglio.xml"_s}),
+    [](const testing::TestParamInfo<CasoFile> &i) { return std::string(i.param.nome); });
+
+// ---- Printer
+
+// Each invoice is a job of its own on the queue: the same pages as the PDF destination writes
+// for it, the copies asked for made by the printer, the print's title as the job's.
+TEST_F(StampaDestinazioniDemo, AFinalPrintToAQueueSendsEachInvoiceAsTheSamePdfWithItsCopies)
+{
+    ServerCupsProva server;
+    QString motivo;
+    if (!server.Avvia(motivo))
+        GTEST_SKIP() << "server CUPS privato non disponibile: " << motivo.toStdString();
+    QString errore;
+    ASSERT_TRUE(impostaStampa(
+        demo, {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, ServerCupsProva::Coda()}}, &errore))
+        << qPrintable(errore);
+    demo.impostaAmbiente(u"CUPS_SERVER"_s, qEnvironmentVariable("CUPS_SERVER"));
+    StampaDemo comePdf;
+    ASSERT_TRUE(comePdf.prepara(&errore)) << qPrintable(errore);
+    ASSERT_TRUE(comePdf.destinazionePdf(Diretta, &errore)) << qPrintable(errore);
+
+    esegui(demo, 2);
+    esegui(comePdf, 2);
+
+    soloMessaggiDellaStampa(demo.messaggi());
+    const QStringList pdf = comePdf.filePdf();
+    ASSERT_EQ(RiferimentiDiretta.size(), pdf.size()) << pdf.join(u' ').toStdString();
+    for (int n = 1; n <= RiferimentiDiretta.size(); ++n) {
+        const auto lavoro = server.AttendiLavoro(n);
+        ASSERT_TRUE(lavoro) << n << "\n" << server.Registro().toStdString();
+        EXPECT_EQ(u"Stampa Fatture"_s, lavoro->titolo) << n;
+        EXPECT_EQ(2, lavoro->copie) << n;
+        const QString prefisso = u"Fattura_%1_A_"_s.arg(PrimoNumero + n - 1);
+        const QStringList file = pdf.filter(QRegularExpression(u'^' + prefisso));
+        ASSERT_EQ(1, file.size()) << prefisso.toStdString();
+        const QString atteso = TestoPdf(comePdf.cartellaPdf() + u'/' + file[0]);
+        EXPECT_FALSE(atteso.isEmpty());
+        EXPECT_EQ(atteso.toStdString(), TestoPdf(lavoro->documento).toStdString()) << n;
+    }
+    EXPECT_FALSE(server.AttendiLavoro(RiferimentiDiretta.size() + 1, 1000));
+}
+
+// ---- E-mail
+
+/// What one invoice's message must be: its number, its customer and the address chosen.
+struct EmailAttesa
+{
+    int numRif;
+    int numero;
+    QString cliente;
+    QString indirizzo; ///< empty: the customer has none
+};
+
+const QList<EmailAttesa> &emailAttese()
+{
+    // Edilnova chose its third address; the others have no second address, the window's
+    // default, and get their main one; Great Lakes has none.
+    static const QString edilnova = u"Edilnova Costruzioni S.p.A."_s;
+    static const QString fattureEdilnova = u"fatture@edilnova.example"_s;
+    static const QList<EmailAttesa> attese{
+        {4, 4, edilnova, fattureEdilnova},
+        {5, 5, edilnova, fattureEdilnova},
+        {6, 6, u"Idrotermica Seriana S.n.c. di Bonetti Luca & C."_s,
+         u"info@idrotermicaseriana.example"_s},
+        {9, 7, edilnova, fattureEdilnova},
+        {10, 8, u"Comune di Borgo Orobico"_s, u"ufficiotecnico@comune.borgoorobico.example"_s},
+        {11, 9, u"Great Lakes Machinery Inc."_s, QString()},
+        {12, 10, u"Meccanica Brembana S.r.l."_s, u"amministrazione@meccanicabrembana.example"_s},
+        {13, 11, u"Ferri Paolo"_s, u"studio@ferringegneria.example"_s},
+        {14, 12, edilnova, fattureEdilnova},
+    };
+    return attese;
+}
+
+class StampaEmailDemo : public StampaDestinazioniDemo
+{
+protected:
+    void SetUp() override
+    {
+        StampaDestinazioniDemo::SetUp();
+        if (HasFatalFailure())
+            return;
+        ServerSmtpProva::Opzioni opzioni;
+        opzioni.starttls = true;
+        opzioni.meccanismiEsclusi = {u"PLAIN"_s};
+        QString motivo;
+        if (!server.Avvia(motivo, opzioni))
+            GTEST_SKIP() << motivo.toStdString();
+        QString errore;
+        const QList<std::pair<QString, QString>> menu{
+            {u"EmailTipoInvio"_s, u"S"_s},
+            {u"EmailInd"_s, u"fatture@orobicaforniture.example"_s},
+            {u"EmailServerSMTP"_s, u"127.0.0.1"_s},
+            {u"EmailNumPorta"_s, QString::number(server.Porta())},
+            {u"EmailUsaSSL"_s, u"S"_s},
+            {u"EmailCaFile"_s, server.Certificato()},
+            {u"EmailLogin"_s, ServerSmtpProva::Utente()},
+            {u"EmailFileLog"_s, logEmail()},
+        };
+        ASSERT_TRUE(demo.destinazionePdf(Diretta, &errore)) << qPrintable(errore);
+        ASSERT_TRUE(demo.impostaStampa(Diretta, u"InviaEmail"_s, u"S"_s, &errore))
+            << qPrintable(errore);
+        for (const auto &[nome, valore] : menu)
+            ASSERT_TRUE(demo.impostaMenu(nome, valore, &errore)) << qPrintable(errore);
+        ASSERT_TRUE(demo.impostaSegreto(u"EmailPwd"_s, ServerSmtpProva::Password(), &errore))
+            << qPrintable(errore);
+    }
+
+    QString logEmail() const { return demo.corsa().percorso(u"email.log"_s); }
+
+    ServerSmtpProva server;
+};
+
+TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsMarkedFailed)
+{
+    esegui(demo, 1);
+
+    // One message per invoice with an address, in the order of the run.
+    const QDate oggi = QDate::currentDate();
+    QList<EmailAttesa> inviate;
+    for (const EmailAttesa &a : emailAttese()) {
+        if (!a.indirizzo.isEmpty())
+            inviate << a;
+    }
+    ASSERT_EQ(inviate.size(), server.Messaggi()) << server.Registro().toStdString();
+    for (int n = 1; n <= inviate.size(); ++n) {
+        const EmailAttesa &a = inviate[n - 1];
+        const QJsonObject m = *server.Messaggio(n);
+        const QString numero = u"%1/A"_s.arg(a.numero);
+        EXPECT_TRUE(m[u"tls"_s].toBool()) << n;
+        EXPECT_EQ(u"LOGIN"_s, m[u"auth"_s].toString()) << n;
+        EXPECT_EQ(ServerSmtpProva::Utente(), m[u"login"_s].toString()) << n;
+        EXPECT_EQ(u"fatture@orobicaforniture.example"_s, m[u"mail_from"_s].toString()) << n;
+        EXPECT_EQ(QJsonArray{a.indirizzo}, m[u"rcpt_tos"_s].toArray()) << n;
+        EXPECT_EQ(a.indirizzo, m[u"to"_s].toString()) << n;
+        EXPECT_EQ(u"Fattura "_s + numero + u" del 31/03/2026 - Orobica Forniture Tecniche S.r.l."_s,
+                  m[u"subject"_s].toString());
+        EXPECT_EQ(u"Gentile "_s + a.cliente + u",\r\nin allegato trasmettiamo la fattura n. "_s
+                      + numero
+                      + u" del 31/03/2026 in formato PDF.\r\nL'originale elettronico le giunge "
+                        "tramite il Sistema di Interscambio.\r\n\r\nCordiali saluti\r\nOrobica "
+                        "Forniture Tecniche S.r.l."_s,
+                  m[u"body"_s].toString());
+        const QJsonArray allegati = m[u"attachments"_s].toArray();
+        ASSERT_EQ(1, allegati.size()) << n;
+        const QString nome = allegati[0].toObject()[u"filename"_s].toString();
+        EXPECT_TRUE(nome.startsWith(u"Fattura_%1_A_20260331_"_s.arg(a.numero)))
+            << nome.toStdString();
+        const QByteArray pdf = sc_test::readBytes(demo.cartellaPdf() + u'/' + nome);
+        EXPECT_FALSE(pdf.isEmpty()) << nome.toStdString();
+        EXPECT_EQ(pdf, server.File(allegati[0].toObject()[u"file"_s].toString())) << n;
+    }
+
+    // "R" and today for the invoices sent, "F" without a date for the one without an address.
+    QStringList stati;
+    QStringList attesi;
+    for (const EmailAttesa &a : emailAttese()) {
+        attesi << u"%1|%2|"_s.arg(a.numRif).arg(a.indirizzo.isEmpty() ? u"F"_s : u"R"_s)
+                      + (a.indirizzo.isEmpty() ? QString() : oggi.toString(Qt::ISODate));
+    }
+    EXPECT_EQ(attesi, demo.corsa().righe(
+                          u"SELECT NumRif, StatoInvEmail, substr(DataInvEmail, 1, 10) FROM FatTest "
+                          "WHERE Anno = 2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
+                          "ORDER BY NumRif"_s));
+
+    // The e-mail log: one line per invoice, its time, number, customer, address and outcome.
+    const QStringList log =
+        QString::fromUtf8(sc_test::readBytes(logEmail())).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(emailAttese().size(), log.size()) << log.join(u'\n').toStdString();
+    static const QRegularExpression ora(u"^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d \\| "_s);
+    for (int i = 0; i < log.size(); ++i) {
+        const EmailAttesa &a = emailAttese()[i];
+        EXPECT_TRUE(ora.match(log[i]).hasMatch()) << log[i].toStdString();
+        EXPECT_EQ(
+            u"Fattura: 2026 %1/A | "_s.arg(a.numero) + a.cliente + u" | "_s + a.indirizzo + u" | "_s
+                + (a.indirizzo.isEmpty() ? u"ERRORE: Indirizzo email del destinatario mancante"_s
+                                         : u"INVIATA"_s),
+            log[i].section(u" | "_s, 1));
+    }
+
+    // The failure is told once, and the run says that the log has the details.
+    const QStringList messaggi = demo.messaggi();
+    ASSERT_EQ(4, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(u"Cambi: "_s, messaggi[0]);
+    EXPECT_EQ(u"msgCom: Indirizzo email del destinatario mancante - 1"_s, messaggi[1]);
+    soloMessaggiDellaStampa({messaggi[0], messaggi[2]});
+    EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email: leggere il file del log"_s,
+              messaggi[3]);
+
+    // The password is in the secrets file only: in no log, output file or message.
+    const QByteArray password = ServerSmtpProva::Password().toUtf8();
+    QDirIterator file(demo.corsa().percorso(QString()), QDir::Files | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    int letti = 0;
+    while (file.hasNext()) {
+        const QString percorso = file.next();
+        if (percorso.endsWith(u"/segreti.ini"_s))
+            continue;
+        ++letti;
+        EXPECT_FALSE(sc_test::readBytes(percorso).contains(password)) << percorso.toStdString();
+    }
+    EXPECT_GT(letti, 10);
+    for (int n = 1; n <= inviate.size(); ++n)
+        EXPECT_FALSE(server.File(u"%1.eml"_s.arg(n)).contains(password)) << n;
+}
+
+} // namespace
