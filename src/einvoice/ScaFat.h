@@ -404,11 +404,12 @@ protected:
     QString msContestoErrore;      ///< context named in a run error's text
     QString msAllegatiFinestra;    ///< the window's attachment list, each invoice's start
     QString msSqlDettaglio;        ///< line query of the current invoice
-    QSet<QString> mcNomiUsati;     ///< document names (upper case) given in this run
-    QString msModoPdf;             ///< the invoice's PDF mode: "S", "M" or other
-    QString msPdfAllegato;         ///< the invoice's PDF found, then its entry
-    bool mbPdfAggiunto = false;    ///< the PDF entry was put into osAllegati
-    bool mbLingua = false;         ///< the invoice has a language
+    /// Document names given in this run, upper case, without their folder (the run's one).
+    QSet<QString> mcNomiUsati;
+    QString msModoPdf;          ///< the invoice's PDF mode: "S", "M" or other
+    QString msPdfAllegato;      ///< the invoice's PDF found, then its entry
+    bool mbPdfAggiunto = false; ///< the PDF entry was put into osAllegati
+    bool mbLingua = false;      ///< the invoice has a language
     qint16 miAnnoEsercizio = 0;
     CollVett UltNumPreStampa; ///< last number per document prefix (pre-print)
     /// Line-kind codes and descriptions: rows 1 to 4 are elements 0 to 3.
