@@ -95,6 +95,19 @@ void CorsaProgramma::impostaVariabile(const QString &nome, const QString &valore
     m_variabili.append({nome, valore});
 }
 
+QJsonObject CorsaProgramma::azione(const QString &finestra, const QString &tipo,
+                                   const QString &controllo, int indice, const QJsonValue &valore)
+{
+    QJsonObject o{{u"finestra"_s, finestra}, {u"azione"_s, tipo}};
+    if (!controllo.isEmpty())
+        o.insert(u"controllo"_s, controllo);
+    if (indice >= 0)
+        o.insert(u"indice"_s, indice);
+    if (!valore.isUndefined())
+        o.insert(u"valore"_s, valore);
+    return o;
+}
+
 void CorsaProgramma::impostaAzioni(const QList<QJsonObject> &azioni)
 {
     m_azioni = percorso(u"azioni.jsonl"_s);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -61,6 +62,12 @@ public:
 
     /// One more variable of the run's environment (such as CUPS_SERVER).
     void impostaVariabile(const QString &nome, const QString &valore);
+
+    /// One test action on a window: its kind, the control (with its index in a control array)
+    /// and the value, each left out when not given.
+    static QJsonObject azione(const QString &finestra, const QString &tipo,
+                              const QString &controllo = QString(), int indice = -1,
+                              const QJsonValue &valore = QJsonValue(QJsonValue::Undefined));
 
     /// Writes the program's test actions (one JSON object each) and names them in the run's
     /// environment (SC_TEST_ACTIONS).

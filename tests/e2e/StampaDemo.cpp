@@ -92,16 +92,10 @@ bool StampaDemo::destinazioneVideo(const QString &finestra, QString *errore)
            && impostaStampa(finestra, u"MemVid"_s, u"1"_s, errore);
 }
 
-QJsonObject StampaDemo::azione(const QString &finestra, const QString &tipo,
-                               const QString &controllo, int indice, const QJsonValue &valore)
+QJsonObject StampaDemo::attendiAnteprima(const QString &finestra)
 {
-    QJsonObject o{{u"finestra"_s, finestra}, {u"azione"_s, tipo}};
-    if (!controllo.isEmpty())
-        o.insert(u"controllo"_s, controllo);
-    if (indice >= 0)
-        o.insert(u"indice"_s, indice);
-    if (!valore.isUndefined())
-        o.insert(u"valore"_s, valore);
+    QJsonObject o = azione(finestra, u"attendiChiusura"_s, QString(), -1, u"FrmVStampa"_s);
+    o.insert(u"limiteMs"_s, 60000);
     return o;
 }
 
@@ -118,16 +112,21 @@ QList<QJsonObject> StampaDemo::stampa(const QString &finestra, int tipo, int da,
     return azioni;
 }
 
+QJsonObject StampaDemo::azioneAnteprima(int freccia, const QString &finche)
+{
+    QJsonObject o = azione(u"FrmVStampa"_s, u"clic"_s, u"imaMuovi"_s, freccia);
+    o.insert(u"registra"_s, u"labPage"_s);
+    if (!finche.isEmpty()) {
+        o.insert(u"finche"_s, finche);
+        o.insert(u"limiteMs"_s, 60000);
+    }
+    return o;
+}
+
 QList<QJsonObject> StampaDemo::scorriAnteprima()
 {
-    const QString anteprima = u"FrmVStampa"_s;
-    QJsonObject avanti = azione(anteprima, u"clic"_s, u"imaMuovi"_s, 3);
-    avanti.insert(u"finche"_s, u"Stampa Terminata"_s);
-    avanti.insert(u"registra"_s, u"labPage"_s);
-    avanti.insert(u"limiteMs"_s, 60000);
-    QJsonObject esci = azione(anteprima, u"clic"_s, u"ComEsci"_s);
-    esci.insert(u"registra"_s, u"labPage"_s);
-    return {avanti, azione(anteprima, u"clic"_s, u"imaMuovi"_s, 1), esci};
+    return {azioneAnteprima(3, u"Stampa Terminata"_s),
+            azione(u"FrmVStampa"_s, u"clic"_s, u"ComEsci"_s)};
 }
 
 std::optional<int> StampaDemo::esegui(const QString &finestra, const QList<QJsonObject> &azioni,

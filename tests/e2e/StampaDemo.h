@@ -46,16 +46,24 @@ public:
     /// The destination "screen": the preview, keeping the pages shown as files.
     bool destinazioneVideo(const QString &finestra, QString *errore = nullptr);
 
-    /// An action of the test actions on a window.
+    /// An action of the test actions on a window (CorsaProgramma::azione).
     static QJsonObject azione(const QString &finestra, const QString &tipo,
                               const QString &controllo = QString(), int indice = -1,
-                              const QJsonValue &valore = QJsonValue());
+                              const QJsonValue &valore = QJsonValue(QJsonValue::Undefined))
+    {
+        return CorsaProgramma::azione(finestra, tipo, controllo, indice, valore);
+    }
+    /// Waits, in the window finestra, until the preview is closed.
+    static QJsonObject attendiAnteprima(const QString &finestra);
     /// The actions of a print from the window: the print date, the kind (0 pre-print, 1 final
     /// print, 2 reprint) and the print button; a reprint takes the numbers da to a.
     static QList<QJsonObject> stampa(const QString &finestra, int tipo, int da = 0, int a = 0,
                                      const QString &data = QStringLiteral("31/03/2026"));
+    /// A click on an arrow of the preview (1 first, 2 previous, 3 next, 4 last), the page
+    /// number shown logged before it; repeated until the preview shows finche when given.
+    static QJsonObject azioneAnteprima(int freccia, const QString &finche = QString());
     /// The actions of the preview: "next" until "Stampa Terminata" (each page's number logged
-    /// before it is left), back to the first page from its file, then "Esci".
+    /// before it is left), then "Esci".
     static QList<QJsonObject> scorriAnteprima();
 
     /// Launches the window from the menu, runs the actions and waits for the program to end,

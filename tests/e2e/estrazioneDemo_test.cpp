@@ -21,16 +21,9 @@ const QString Finestra = u"frmScaFat"_s;
 constexpr int LimiteMs = 90000;
 
 QJsonObject azione(const QString &tipo, const QString &controllo = QString(), int indice = -1,
-                   const QJsonValue &valore = QJsonValue())
+                   const QJsonValue &valore = QJsonValue(QJsonValue::Undefined))
 {
-    QJsonObject o{{u"finestra"_s, Finestra}, {u"azione"_s, tipo}};
-    if (!controllo.isEmpty())
-        o.insert(u"controllo"_s, controllo);
-    if (indice >= 0)
-        o.insert(u"indice"_s, indice);
-    if (!valore.isUndefined())
-        o.insert(u"valore"_s, valore);
-    return o;
+    return CorsaProgramma::azione(Finestra, tipo, controllo, indice, valore);
 }
 
 QJsonObject attendi(const QString &testo)

@@ -3,10 +3,12 @@
 // formats, the spreadsheet), a queue of a private CUPS server and e-mail through the test SMTP
 // server (STARTTLS, AUTH LOGIN), as a user runs them.
 #include "e2e/StampaDemo.h"
+#include "suite/print/uscite/Uscite.h"
 #include "support/ServerCupsProva.h"
 #include "support/ServerSmtpProva.h"
 #include "support/StrumentiPdf.h"
 #include "support/golden.h"
+#include "support/support.h"
 #include "support/testfiles.h"
 
 #include <QDate>
@@ -50,6 +52,17 @@ bool impostaStampa(StampaDemo &demo, const QList<std::pair<QString, QString>> &c
             return false;
     }
     return true;
+}
+
+/// The keys of a fixed-pitch print on the continuous-form model, to a file or a queue.
+QList<std::pair<QString, QString>> moduloContinuo(const QString &destinazione, bool coda)
+{
+    return {{u"StaVid"_s, u"3"_s},
+            {u"DoveStampo"_s, u"M"_s},
+            {u"Modello"_s, u"FATTMOD"_s},
+            {u"DesModello"_s, u"Fattura su modulo continuo"_s},
+            {u"FisFileName"_s, destinazione},
+            {u"FisStampante"_s, coda ? u"S"_s : u"N"_s}};
 }
 
 /// The messages a final print of the direct invoices leaves besides those of its destination:
@@ -99,6 +112,11 @@ struct CasoFile
     QString golden;
 };
 
+void PrintTo(const CasoFile &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
 class StampaFileDemo : public StampaDestinazioniDemo, public testing::WithParamInterface<CasoFile>
 {
 };
@@ -142,14 +160,7 @@ TEST_P(StampaFileDemo, TheFileHoldsTheDemoInvoicesAsCheckedByHand)
 INSTANTIATE_TEST_SUITE_P(
     Destinazioni, StampaFileDemo,
     testing::Values(
-        CasoFile{"ModuloContinuo",
-                 {{u"StaVid"_s, u"3"_s},
-                  {u"DoveStampo"_s, u"M"_s},
-                  {u"Modello"_s, u"FATTMOD"_s},
-                  {u"DesModello"_s, u"Fattura su modulo continuo"_s},
-                  {u"FisFileName"_s, u"§stampe§/modulo.txt"_s},
-                  {u"FisStampante"_s, u"N"_s}},
-                 u"modulo.txt"_s,
+        CasoFile{"ModuloContinuo", moduloContinuo(u"§stampe§/modulo.txt"_s, false), u"modulo.txt"_s,
                  u"print/demo_fattmod.txt"_s},
         CasoFile{"CompatibileExcel",
                  {{u"StaVid"_s, u"2"_s}, {u"FileForm"_s, u"0"_s}, {u"FileName"_s, u"excel.txt"_s}},
@@ -166,21 +177,71 @@ INSTANTIATE_TEST_SUITE_P(
             u"print/demo_foglio.xml"_s}),
     [](const testing::TestParamInfo<CasoFile> &i) { return std::string(i.param.nome); });
 
+// The top margin and the width of the fixed-pitch keys reach the file: the same pages as the
+// golden file, each after two empty lines, every line cut at column 60.
+TEST_F(StampaDestinazioniDemo, TheFixedPitchMarginAndWidthShapeTheFile)
+{
+    const QString file = stampe() + u"/modulo.txt"_s;
+    QString errore;
+    ASSERT_TRUE(impostaStampa(demo,
+                              moduloContinuo(file, false)
+                                  + QList<std::pair<QString, QString>>{{u"FisMrAlt"_s, u"2"_s},
+                                                                       {u"FisColonne"_s, u"60"_s}},
+                              &errore))
+        << qPrintable(errore);
+
+    esegui(demo, 1);
+
+    QStringList pagine =
+        QString::fromUtf8(sc_test::readBytes(sc_test::testDataDir() + u"/print/demo_fattmod.txt"_s))
+            .split(u'\f');
+    ASSERT_GT(pagine.size(), 9);
+    ASSERT_TRUE(pagine.takeLast().isEmpty());
+    QString atteso;
+    for (const QString &pagina : std::as_const(pagine)) {
+        // Each line of the page ends with a line end: the last part of the split is empty.
+        QStringList righe = pagina.split(u"\r\n"_s);
+        righe.removeLast();
+        for (QString &riga : righe) {
+            riga.truncate(60);
+            while (riga.endsWith(u' '))
+                riga.chop(1);
+        }
+        while (!righe.isEmpty() && righe.last().isEmpty())
+            righe.removeLast();
+        atteso += u"\r\n\r\n"_s + righe.join(u"\r\n"_s) + u"\r\n\f"_s;
+    }
+    EXPECT_EQ(atteso.toStdString(), QString::fromUtf8(sc_test::readBytes(file)).toStdString());
+}
+
 // ---- Printer
+
+/// A final print on the private CUPS server's queue, named in the program's environment.
+class StampaCodaDemo : public StampaDestinazioniDemo
+{
+protected:
+    void SetUp() override
+    {
+        StampaDestinazioniDemo::SetUp();
+        if (HasFatalFailure())
+            return;
+        QString motivo;
+        if (!server.Avvia(motivo))
+            GTEST_SKIP() << "server CUPS privato non disponibile: " << motivo.toStdString();
+        demo.impostaAmbiente(u"CUPS_SERVER"_s, qEnvironmentVariable("CUPS_SERVER"));
+    }
+
+    ServerCupsProva server;
+};
 
 // Each invoice is a job of its own on the queue: the same pages as the PDF destination writes
 // for it, the copies asked for made by the printer, the print's title as the job's.
-TEST_F(StampaDestinazioniDemo, AFinalPrintToAQueueSendsEachInvoiceAsTheSamePdfWithItsCopies)
+TEST_F(StampaCodaDemo, AFinalPrintToAQueueSendsEachInvoiceAsTheSamePdfWithItsCopies)
 {
-    ServerCupsProva server;
-    QString motivo;
-    if (!server.Avvia(motivo))
-        GTEST_SKIP() << "server CUPS privato non disponibile: " << motivo.toStdString();
     QString errore;
     ASSERT_TRUE(impostaStampa(
         demo, {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, ServerCupsProva::Coda()}}, &errore))
         << qPrintable(errore);
-    demo.impostaAmbiente(u"CUPS_SERVER"_s, qEnvironmentVariable("CUPS_SERVER"));
     StampaDemo comePdf;
     ASSERT_TRUE(comePdf.prepara(&errore)) << qPrintable(errore);
     ASSERT_TRUE(comePdf.destinazionePdf(Diretta, &errore)) << qPrintable(errore);
@@ -204,6 +265,27 @@ TEST_F(StampaDestinazioniDemo, AFinalPrintToAQueueSendsEachInvoiceAsTheSamePdfWi
         EXPECT_EQ(atteso.toStdString(), TestoPdf(lavoro->documento).toStdString()) << n;
     }
     EXPECT_FALSE(server.AttendiLavoro(RiferimentiDiretta.size() + 1, 1000));
+}
+
+// The continuous form on a queue: one raw job of the whole run, the same text as the fixed-pitch
+// file in the printer's code page.
+TEST_F(StampaCodaDemo, AFixedPitchPrintToAQueueArrivesRawInItsCodePage)
+{
+    QString errore;
+    ASSERT_TRUE(impostaStampa(demo, moduloContinuo(ServerCupsProva::Coda(), true), &errore))
+        << qPrintable(errore);
+
+    esegui(demo, 1);
+
+    const auto lavoro = server.AttendiLavoro(1);
+    ASSERT_TRUE(lavoro) << server.Registro().toStdString();
+    EXPECT_EQ(u"Stampa Fatture"_s, lavoro->titolo);
+    const QString testo = QString::fromUtf8(
+        sc_test::readBytes(sc_test::testDataDir() + u"/print/demo_fattmod.txt"_s));
+    ASSERT_TRUE(testo.contains(u'è'));
+    EXPECT_EQ(UscitaTestoFisso::Codifica(testo, u"CP850"_s), lavoro->documento);
+    EXPECT_FALSE(server.AttendiLavoro(2, 1000));
+    soloMessaggiDellaStampa(demo.messaggi());
 }
 
 // ---- E-mail
@@ -241,14 +323,17 @@ const QList<EmailAttesa> &emailAttese()
 class StampaEmailDemo : public StampaDestinazioniDemo
 {
 protected:
+    StampaEmailDemo()
+    {
+        opzioni.starttls = true;
+        opzioni.meccanismiEsclusi = {u"PLAIN"_s};
+    }
+
     void SetUp() override
     {
         StampaDestinazioniDemo::SetUp();
         if (HasFatalFailure())
             return;
-        ServerSmtpProva::Opzioni opzioni;
-        opzioni.starttls = true;
-        opzioni.meccanismiEsclusi = {u"PLAIN"_s};
         QString motivo;
         if (!server.Avvia(motivo, opzioni))
             GTEST_SKIP() << motivo.toStdString();
@@ -274,15 +359,34 @@ protected:
 
     QString logEmail() const { return demo.corsa().percorso(u"email.log"_s); }
 
+    /// The lines of the e-mail log without their times.
+    QStringList righeLog() const
+    {
+        QStringList righe;
+        for (const QString &riga :
+             QString::fromUtf8(sc_test::readBytes(logEmail())).split(u"\r\n"_s, Qt::SkipEmptyParts))
+            righe << riga.section(u" | "_s, 1);
+        return righe;
+    }
+
+    ServerSmtpProva::Opzioni opzioni;
     ServerSmtpProva server;
+};
+
+/// The server refuses one customer's address.
+class StampaEmailRifiutataDemo : public StampaEmailDemo
+{
+protected:
+    StampaEmailRifiutataDemo() { opzioni.rifiutati = {u"info@idrotermicaseriana.example"_s}; }
 };
 
 TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsMarkedFailed)
 {
+    const QDate primaDellaStampa = QDate::currentDate();
     esegui(demo, 1);
+    const QDate oggi = QDate::currentDate();
 
     // One message per invoice with an address, in the order of the run.
-    const QDate oggi = QDate::currentDate();
     QList<EmailAttesa> inviate;
     for (const EmailAttesa &a : emailAttese()) {
         if (!a.indirizzo.isEmpty())
@@ -317,17 +421,21 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
         EXPECT_EQ(pdf, server.File(allegati[0].toObject()[u"file"_s].toString())) << n;
     }
 
-    // "R" and today for the invoices sent, "F" without a date for the one without an address.
-    QStringList stati;
-    QStringList attesi;
-    for (const EmailAttesa &a : emailAttese()) {
-        attesi << u"%1|%2|"_s.arg(a.numRif).arg(a.indirizzo.isEmpty() ? u"F"_s : u"R"_s)
-                      + (a.indirizzo.isEmpty() ? QString() : oggi.toString(Qt::ISODate));
-    }
-    EXPECT_EQ(attesi, demo.corsa().righe(
-                          u"SELECT NumRif, StatoInvEmail, substr(DataInvEmail, 1, 10) FROM FatTest "
-                          "WHERE Anno = 2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
-                          "ORDER BY NumRif"_s));
+    // "R" and today for the invoices sent, "F" without a date for the one without an address
+    // (a run over midnight may have written the day it started).
+    const auto statiAttesi = [](const QDate &giorno) {
+        QStringList attesi;
+        for (const EmailAttesa &a : emailAttese()) {
+            attesi << u"%1|%2|"_s.arg(a.numRif).arg(a.indirizzo.isEmpty() ? u"F"_s : u"R"_s)
+                          + (a.indirizzo.isEmpty() ? QString() : giorno.toString(Qt::ISODate));
+        }
+        return attesi;
+    };
+    const QStringList stati = demo.corsa().righe(
+        u"SELECT NumRif, StatoInvEmail, substr(DataInvEmail, 1, 10) FROM FatTest WHERE Anno = "
+        "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) ORDER BY NumRif"_s);
+    if (stati != statiAttesi(primaDellaStampa))
+        EXPECT_EQ(statiAttesi(oggi), stati);
 
     // The e-mail log: one line per invoice, its time, number, customer, address and outcome.
     const QStringList log =
@@ -368,6 +476,32 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
     EXPECT_GT(letti, 10);
     for (int n = 1; n <= inviate.size(); ++n)
         EXPECT_FALSE(server.File(u"%1.eml"_s.arg(n)).contains(password)) << n;
+}
+
+// A refused recipient fails that invoice alone: the run goes on with the next ones, the log
+// and the invoice say so, and the others are sent.
+TEST_F(StampaEmailRifiutataDemo, ARefusedAddressFailsItsInvoiceOnly)
+{
+    esegui(demo, 1);
+
+    EXPECT_EQ(7, server.Messaggi()) << server.Registro().toStdString();
+    EXPECT_EQ((QStringList{u"4|R"_s, u"5|R"_s, u"6|F"_s, u"9|R"_s, u"10|R"_s, u"11|F"_s, u"12|R"_s,
+                           u"13|R"_s, u"14|R"_s}),
+              demo.corsa().righe(u"SELECT NumRif, StatoInvEmail FROM FatTest WHERE Anno = 2026 "
+                                 "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
+                                 "ORDER BY NumRif"_s));
+    const QStringList log = righeLog();
+    ASSERT_EQ(emailAttese().size(), log.size()) << log.join(u'\n').toStdString();
+    const QString rifiutata = log[2];
+    EXPECT_TRUE(rifiutata.startsWith(u"Fattura: 2026 6/A | Idrotermica Seriana S.n.c. di Bonetti "
+                                     "Luca & C. | info@idrotermicaseriana.example | ERRORE: "_s))
+        << rifiutata.toStdString();
+    EXPECT_TRUE(rifiutata.contains(u"550"_s)) << rifiutata.toStdString();
+    EXPECT_TRUE(log[3].endsWith(u"| fatture@edilnova.example | INVIATA"_s)) << log[3].toStdString();
+    const QStringList messaggi = demo.messaggi();
+    EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email: leggere il file del log"_s,
+              messaggi.value(messaggi.size() - 1))
+        << messaggi.join(u'\n').toStdString();
 }
 
 } // namespace

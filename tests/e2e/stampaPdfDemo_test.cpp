@@ -108,23 +108,23 @@ protected:
         ASSERT_TRUE(demo.destinazionePdf(Diretta, &errore)) << qPrintable(errore);
     }
 
-    /// Runs a print of the direct window and closes the window and the progress window.
-    void stampa(int tipo, int da = 0, int a = 0)
+    /// Runs a print of the window and closes the window and the progress window.
+    void stampa(int tipo, int da = 0, int a = 0, const QString &finestra = Diretta)
     {
-        QList<QJsonObject> azioni = StampaDemo::stampa(Diretta, tipo, da, a);
-        azioni << StampaDemo::azione(Diretta, u"chiudi"_s)
+        QList<QJsonObject> azioni = StampaDemo::stampa(finestra, tipo, da, a);
+        azioni << StampaDemo::azione(finestra, u"chiudi"_s)
                << StampaDemo::azione(u"frmStampaInCorso"_s, u"chiudi"_s);
-        const std::optional<int> codice = demo.esegui(Diretta, azioni, LimiteMs);
+        const std::optional<int> codice = demo.esegui(finestra, azioni, LimiteMs);
         ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
         EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
         EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
     }
 
-    /// The PDF of the invoice numbered n/A, customer code included, as the automatic names
-    /// have it ("Fattura_n_A_20260331_<customer>.pdf"); empty when there is none.
+    /// The PDF of the invoice numbered n/A ("Fattura_n_A_<date>_<customer>.pdf", the automatic
+    /// names); empty when there is none.
     QString file(int numero) const
     {
-        const QString inizio = u"Fattura_%1_A_20260331_"_s.arg(numero);
+        const QString inizio = u"Fattura_%1_A_"_s.arg(numero);
         for (const QString &nome : demo.filePdf()) {
             if (nome.startsWith(inizio))
                 return demo.cartellaPdf() + u'/' + nome;
@@ -143,7 +143,8 @@ protected:
 
     /// Checks one invoice's PDF: its number (none shown when numero is 0), date, customer,
     /// lines, VAT summary and footer, its pages and the carried total of a two-page invoice.
-    void controlla(const FatturaAttesa &f, const QString &data, bool prova)
+    void controlla(const FatturaAttesa &f, const QString &data, bool prova,
+                   const QString &riporto = u"4.575,00"_s)
     {
         const QString percorso = file(f.numero);
         ASSERT_FALSE(percorso.isEmpty()) << f.numRif;
@@ -168,9 +169,9 @@ protected:
         if (f.pagine == 2) {
             const QStringList p = pagine(testo);
             ASSERT_EQ(2, p.size());
-            EXPECT_TRUE(p[0].simplified().contains(u"A riportare 4.575,00"_s))
+            EXPECT_TRUE(p[0].simplified().contains(u"A riportare "_s + riporto))
                 << p[0].toStdString();
-            EXPECT_TRUE(p[1].simplified().contains(u"Riporto 4.575,00"_s)) << p[1].toStdString();
+            EXPECT_TRUE(p[1].simplified().contains(u"Riporto "_s + riporto)) << p[1].toStdString();
         }
     }
 
@@ -199,8 +200,14 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
     EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
     for (const FatturaAttesa &f : controllateAMano())
         controlla(f, u"31/03/2026"_s, false);
-    for (const auto &[numRif, numero] : DaStampare)
-        EXPECT_EQ(1, PaginePdf(file(numero)) - (numRif == 12 ? 1 : 0)) << numRif;
+    // Every invoice: one page (two for the declaration of intent), its number and the date.
+    for (const auto &[numRif, numero] : DaStampare) {
+        EXPECT_EQ(numRif == 12 ? 2 : 1, PaginePdf(file(numero))) << numRif;
+        const QStringList testo = righe(TestoPdf(file(numero)));
+        EXPECT_FALSE(testo.filter(QRegularExpression(u"^Numero %1/A"_s.arg(numero))).isEmpty())
+            << numRif;
+        EXPECT_FALSE(testo.filter(QRegularExpression(u"^Data 31/03/2026"_s)).isEmpty()) << numRif;
+    }
 
     // Contiguous numbers of prefix "A" after the three printed before, the register advanced,
     // every invoice printed, no lock left.
@@ -243,6 +250,90 @@ TEST_F(StampaPdfDemo, AReprintWritesTheFinalPrintsTextPageByPage)
     }
     for (const FatturaAttesa &f : controllateAMano())
         controlla(f, u"31/03/2026"_s, false);
+    EXPECT_EQ(0, demo.corsa().righeLock());
+}
+
+TEST_F(StampaPdfDemo, AReprintOfTheInvoicesPrintedBeforeShowsTheirValues)
+{
+    const QList<FatturaAttesa> fatture{
+        // 340.00 + 423.00 (10 % off 470.00) + 378.00 of goods and 25.00 of transport at 22 %.
+        {1,
+         1,
+         1,
+         u"Edilnova Costruzioni S.p.A."_s,
+         {u"VAL-SF12 Valvola a sfera 1/2\" in ottone PZ 40 8,50 340,00 22"_s,
+          u"TUB-MS20 Tubo multistrato 20x2 mm M 200 2,35 10 423,00 22"_s,
+          u"POM-CIR Circolatore elettronico a basso consumo PZ 2 189,00 378,00 22"_s,
+          u"Spese di trasporto 25,00 22"_s},
+         {u"22 IVA 22% 1.166,00 256,52"_s},
+         {u"28/02/2026 474,17- 31/03/2026 474,17- 30/04/2026 474,18"_s,
+          u"Totale fattura 1.422,52"_s, u"Totale a pagare 1.422,52"_s}},
+        // Three lines at 22 %: 390.00 + 352.50 + 1450.00.
+        {2,
+         2,
+         1,
+         u"Edilnova Costruzioni S.p.A."_s,
+         {u"RAC-PF20 Raccordo a pressare diritto 20 mm PZ 100 3,90 390,00 22"_s,
+          u"TUB-MS20 Tubo multistrato 20x2 mm M 150 2,35 352,50 22"_s,
+          u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.450,00 1.450,00 22"_s},
+         {u"22 IVA 22% 2.192,50 482,35"_s},
+         {u"28/02/2026 1.337,43- 31/03/2026 1.337,42"_s, u"Totale fattura 2.674,85"_s,
+          u"Totale a pagare 2.674,85"_s}},
+    };
+    const QStringList prima = demo.corsa().istantanea();
+
+    stampa(2);
+
+    EXPECT_EQ((QStringList{u"Fattura_1_A_20260115_04100001.pdf"_s,
+                           u"Fattura_2_A_20260131_04100001.pdf"_s}),
+              demo.filePdf());
+    controlla(fatture[0], u"15/01/2026"_s, false);
+    controlla(fatture[1], u"31/01/2026"_s, false);
+    // A reprint numbers nothing and posts nothing.
+    EXPECT_EQ(prima, demo.corsa().istantanea());
+    EXPECT_TRUE(demo.messaggi().isEmpty()) << demo.messaggi().join(u'\n').toStdString();
+}
+
+TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
+{
+    QString errore;
+    for (const QString &finestra : {u"FrmQuibelDett"_s, u"frmQuibelAcc"_s}) {
+        ASSERT_TRUE(demo.destinazionePdf(finestra, &errore)) << qPrintable(errore);
+        stampa(1, 0, 0, finestra);
+    }
+
+    // Retail, prices with VAT: 1595.00 at 10 % holds 1450.00 + 145.00, 329.40 at 22 % holds
+    // 270.00 + 59.40; the note on prices carries the invoice over to a second page.
+    controlla(
+        {8,
+         4,
+         2,
+         u"Rossi Giulia"_s,
+         {u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.595,00 1.595,00 10"_s,
+          u"SRV-MONT Manodopera per installazione impianti ORE 6 54,90 329,40 22"_s},
+         {u"10 IVA 10% 1.450,00 145,00"_s, u"22 IVA 22% 270,00 59,40"_s},
+         {u"23/03/2026 1.924,40"_s, u"Totale fattura 1.924,40"_s, u"Totale a pagare 1.924,40"_s}},
+        u"31/03/2026"_s, false, u"1.924,40"_s);
+    // Accompanying: 36 x 6.20 with its two lots and 189.00, at 22 %; no pickup date, so no
+    // pickup line; the goods go to the customer's own address.
+    controlla({7,
+               5,
+               1,
+               u"Idrotermica Seriana S.n.c."_s,
+               {u"SIL-300 Sigillante siliconico neutro 300 ml PZ 36 6,20 223,20 22"_s,
+                u"Lotto: L2601A quantità: 20,00"_s, u"Lotto: L2602B quantità: 16,00"_s,
+                u"POM-CIR Circolatore elettronico a basso consumo PZ 1 189,00 189,00 22"_s},
+               {u"22 IVA 22% 412,20 90,68"_s},
+               {u"20/03/2026 502,88"_s, u"Totale fattura 502,88"_s, u"Totale a pagare 502,88"_s}},
+              u"31/03/2026"_s, false);
+    EXPECT_TRUE(TestoPdf(file(5)).contains(u"FATTURA ACCOMPAGNATORIA"_s));
+    EXPECT_FALSE(TestoPdf(file(5)).contains(u"Ritiro"_s)) << TestoPdf(file(5)).toStdString();
+    // Delivered to the customer's own address: "STESSO", without an empty address after it.
+    EXPECT_TRUE(righe(TestoPdf(file(5))).contains(u"STESSO Vendita Cartoni"_s))
+        << TestoPdf(file(5)).toStdString();
+    EXPECT_EQ((QStringList{u"8|4|S"_s, u"7|5|S"_s}),
+              demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Anno = 2026 "
+                                 "AND NumRif IN (7, 8) ORDER BY NumDoc"_s));
     EXPECT_EQ(0, demo.corsa().righeLock());
 }
 

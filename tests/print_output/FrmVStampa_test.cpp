@@ -351,6 +351,21 @@ TEST_F(FrmVStampaTest, AMinimisedWindowKeepsItsLayout)
     EXPECT_NE(prima, picPrinc->geometry());
 }
 
+TEST_F(FrmVStampaTest, WaitsForTheUserOnlyWhileAPageWaitsOrNoRunIsInProgress)
+{
+    // During a run, between two pages, the window is busy.
+    EXPECT_FALSE(frm->InAttesaUtente());
+    bool inAttesa = false;
+    mostra(1, [&] {
+        inAttesa = frm->InAttesaUtente();
+        avanti();
+    });
+    EXPECT_TRUE(inAttesa);
+    EXPECT_FALSE(frm->InAttesaUtente());
+    Programma().StaAtt = 0;
+    EXPECT_TRUE(frm->InAttesaUtente());
+}
+
 TEST_F(FrmVStampaTest, EsciDuringARunEndsTheWaitAndTheWindowStays)
 {
     mostra(1, [&] { frm->ComEsci_Click(); });

@@ -248,8 +248,10 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
             if (!a.sqlite)
                 sollevaDb(vb::ErrOdbc, sorgente, QStringLiteral("istruzione vuota"));
             // Only the first statement of a text would run: one text is one statement.
-            if (!QByteArrayView(resto, utf8.constData() + utf8.size()).trimmed().isEmpty())
+            if (!QByteArrayView(resto, utf8.constData() + utf8.size()).trimmed().isEmpty()) {
+                sqlite3_finalize(std::exchange(a.sqlite, nullptr)); // never kept for a next run
                 sollevaDb(vb::ErrOdbc, sorgente, QStringLiteral("più istruzioni in un testo"));
+            }
         }
         for (int i = 0; i < parametri.size(); ++i)
             lega(a.sqlite, i + 1, parametri[i]);

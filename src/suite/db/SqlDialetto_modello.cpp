@@ -1,6 +1,8 @@
 #include "suite/db/SqlDialetto.h"
 #include "suite/db/SqlDialetto_p.h"
 
+#include <optional>
+
 // The shape of a text is taken in one pass over its characters, with the tokenizer's rules but
 // without building tokens: it runs at every opening of a statement.
 
@@ -40,6 +42,48 @@ bool parolaFunzioneNo(QStringView t)
                      "EXISTS", "FROM",   "JOIN", "AS",   "SET",  "HAVING", "BY",
                      "THEN",   "ELSE",   "WHEN", "CASE", "IS",   "LIKE",   "SELECT",
                      "INTO",   "UNION",  "ALL",  "ANY",  "SOME", "BETWEEN"});
+}
+
+// The clause that a keyword opens, as far as literals go; nothing for any other word. Most words
+// are names: the length and the first letter tell them apart before any comparison.
+std::optional<Clausola> clausolaDi(QStringView p)
+{
+    const auto e = [p](const char *chiave) {
+        return p.compare(QLatin1StringView(chiave), Qt::CaseInsensitive) == 0;
+    };
+    const char16_t primo = p.front().unicode() | 0x20;
+    switch (p.size()) {
+    case 2:
+        if (primo == u'o' && e("ON"))
+            return Clausola::Libera;
+        break;
+    case 3:
+        if (primo == u't' && e("TOP"))
+            return Clausola::Bloccata;
+        if (primo == u's' && e("SET"))
+            return Clausola::Libera;
+        break;
+    case 4:
+        if ((primo == u'f' && e("FROM")) || (primo == u'j' && e("JOIN")))
+            return Clausola::Bloccata;
+        break;
+    case 5:
+        if ((primo == u'o' && e("ORDER")) || (primo == u'g' && e("GROUP"))
+            || (primo == u'l' && e("LIMIT")))
+            return Clausola::Bloccata;
+        if (primo == u'w' && e("WHERE"))
+            return Clausola::Libera;
+        break;
+    case 6:
+        if (primo == u's' && e("SELECT"))
+            return Clausola::Bloccata;
+        if ((primo == u'h' && e("HAVING")) || (primo == u'v' && e("VALUES")))
+            return Clausola::Libera;
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
 }
 
 class Scansione
@@ -162,11 +206,8 @@ bool Scansione::esegui()
             while (j < n && carattereNome(m_s[j]))
                 ++j;
             const QStringView parola = QStringView(m_s).mid(i, j - i);
-            Livello &l = m_livelli.back();
-            if (unaDi(parola, {"SELECT", "ORDER", "GROUP", "TOP", "LIMIT", "FROM", "JOIN"}))
-                l.clausola = Clausola::Bloccata;
-            else if (unaDi(parola, {"WHERE", "ON", "HAVING", "SET", "VALUES"}))
-                l.clausola = Clausola::Libera;
+            if (const std::optional<Clausola> nuova = clausolaDi(parola))
+                m_livelli.back().clausola = *nuova;
             m_prec = Tipo::Ident;
             m_precTesto = parola;
             i = j;

@@ -296,14 +296,27 @@ TEST_F(RiusoIstruzioniTest, SchemaChangesAreNeverKeptAndTheStatementsAfterThemSe
     EXPECT_EQ(QList<int>{2}, righe(db, k, u"Select * from Prova Where Nome = 'due'"_s, u"Cod"_s));
 }
 
-TEST_F(RiusoIstruzioniTest, ATextOfTwoStatementsIsRefusedAndRunsNeither)
+TEST_F(RiusoIstruzioniTest, ATextOfTwoStatementsRunsWholeOrNotAtAll)
 {
-    if (tdb.postgres())
-        GTEST_SKIP() << "a PostgreSQL connection runs a text of several statements whole";
-    EXPECT_EQ(3146, vbtest::errorOf([&] {
-                  db.Esegui(k, u"UPDATE FatTest SET RagSoc = 'x' WHERE NumRif = 1; "
-                               u"DELETE FROM FatTest"_s);
-              }));
+    if (tdb.postgres()) {
+        // PostgreSQL takes a text of several statements whole, as it always did.
+        db.Esegui(k, u"UPDATE FatTest SET RagSoc = 'x' WHERE NumRif = 1; "
+                     u"DELETE FROM FatTest WHERE NumRif = 2"_s);
+        EXPECT_EQ((QList<int>{1, 3, 4}), righe(db, k, u"Select * from FatTest Order By NumRif"_s));
+        EXPECT_EQ(QList<int>{1}, righe(db, k, u"Select * from FatTest Where RagSoc = 'x'"_s));
+        return;
+    }
+    // SQLite would run only the first statement: the text is refused and neither runs.
+    // Refused again when the same text comes back, translated or passed through: the first
+    // statement is not kept apart.
+    for (const int opzioni : {0, 0, GestDatabase::OpzPassThrough, GestDatabase::OpzPassThrough}) {
+        EXPECT_EQ(3146, vbtest::errorOf([&] {
+                      db.Esegui(k,
+                                u"UPDATE FatTest SET RagSoc = 'x' WHERE NumRif = 1; "
+                                u"DELETE FROM FatTest"_s,
+                                opzioni);
+                  }));
+    }
     EXPECT_EQ((QList<int>{1, 2, 3, 4}), righe(db, k, u"Select * from FatTest Order By NumRif"_s));
     EXPECT_EQ(QList<int>{}, righe(db, k, u"Select * from FatTest Where RagSoc = 'x'"_s));
 }
