@@ -39,8 +39,25 @@ public:
     using ScaFat::ChiudiEstrazione;
 };
 
+/// Starts a new peak of resident memory, so that each benchmark reports its own (Linux).
+void azzeraPicco()
+{
+    QFile f(u"/proc/self/clear_refs"_s);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+/// The peak resident memory since azzeraPicco, in kB; the process's own peak where the system
+/// does not tell it.
 long piccoMemoriaKb()
 {
+    QFile f(u"/proc/self/status"_s);
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (QByteArray riga = f.readLine(); !riga.isEmpty(); riga = f.readLine()) {
+            if (riga.startsWith("VmHWM:"))
+                return riga.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss;
@@ -92,6 +109,8 @@ public:
         QDir().mkpath(uscita);
         qputenv("SC_OUTPUT_DIR", uscita.toUtf8());
         Programma() = StatoProgramma{};
+        // The stand-in's record of every call would grow with the run; the program keeps none.
+        menu.annotaChiamate = false;
         Programma().ogMenuClient = &menu;
         sc_test::ApriAziendaDemo(cartella, menu, db);
         menu.dataLavoro = vb::Date::fromQDate(QDate(2026, 3, 31));
@@ -155,6 +174,7 @@ void esito(benchmark::State &state, qsizetype documenti, const QString &errori)
 void BM_Prestampa(benchmark::State &state)
 {
     Corsa corsa(u"prestampa"_s);
+    azzeraPicco();
     for (auto _ : state)
         corsa.estrai(0);
     esito(state, corsa.documenti(u"*.xml"_s) + corsa.documenti(u"*.hub"_s), corsa.errori);
@@ -173,6 +193,7 @@ void BM_Finale(benchmark::State &state)
     sqlite3 *h = corsa.connessione();
     if (h)
         sqlite3_commit_hook(h, contaCommit, &commit);
+    azzeraPicco();
     for (auto _ : state)
         corsa.estrai(1);
     if (h)
@@ -222,6 +243,7 @@ QList<std::pair<QString, QByteArray>> documentiFinale()
 
 void BM_PavimentoScrittura(benchmark::State &state)
 {
+    azzeraPicco();
     const auto file = documentiFinale();
     for (auto _ : state)
         scriviCopie(file, dati().uscitaFinale);
@@ -233,6 +255,7 @@ void BM_PavimentoScrittura(benchmark::State &state)
 /// record.
 void BM_PavimentoIO(benchmark::State &state)
 {
+    azzeraPicco();
     const auto file = documentiFinale();
     QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_io"_s);
     c.setDatabaseName(QDir(dati().base).filePath(u"azienda.db"_s));

@@ -91,6 +91,8 @@ public:
         cartella = radice.filePath(u"azienda"_s);
         ok = copiaAzienda(base, cartella);
         Programma() = StatoProgramma{};
+        // The stand-in's record of every call would grow with the run; the program keeps none.
+        menu.annotaChiamate = false;
         Programma().ogMenuClient = &menu;
         sc_test::UsaAziendaDemo(cartella, menu, db);
         Programma().sIdDbMenu = db.ApriDatabase(QDir(cartella).filePath(u"menu.db"_s));

@@ -1,5 +1,6 @@
 #include "einvoice/ScaFat.h"
 
+#include <QBuffer>
 #include <QFile>
 
 using namespace Qt::Literals::StringLiterals;

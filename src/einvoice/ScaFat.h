@@ -15,6 +15,7 @@
 #include <memory>
 #include <utility>
 
+class QBuffer;
 class QFile;
 struct ValoriRigaXml;
 class scIva;
@@ -192,15 +193,17 @@ public:
 
 protected:
     // --- The document writer (ScaFat_doc*.cpp) -----------------------------------------------
-    /// Writes the current invoice as one FatturaPA document into osNomeFileXml: the selection
-    /// row, the header query and the line query are open on it. An error ends the document:
-    /// it is shown, ok becomes false and the file is closed; ok is otherwise left as it was.
+    /// Writes the current invoice as one FatturaPA document, named osNomeFileXml, and its hub
+    /// file: the selection row, the header query and the line query are open on it. An error
+    /// ends the document: it is shown, ok becomes false and what was written is left as its
+    /// ".err" file; ok is otherwise left as it was.
     void ScriviDocXml(bool &ok);
-    /// The closed document as its hub file of Base64 text, the document then deleted. A failure
-    /// is shown, leaves the document and no hub file, and gives false.
+    /// The closed document as its hub file of Base64 text; a document file of the same name left
+    /// by an earlier run goes. A failure is shown, leaves the document in osNomeFileXml and no
+    /// hub file, and gives false.
     bool ConvFileHub();
     /// The preparation of a document: currency, footer and due dates, logs, level setting, the
-    /// file opened, the customer's country.
+    /// document opened (75 when osNomeFileXml cannot be written), the customer's country.
     void PreparaDocXml();
     /// The CodiceDestinatario of the document (a warning for six zeros completed).
     QString CodiceDestinatarioXml();
@@ -361,7 +364,9 @@ protected:
     QString msDriveDb;
     QString msCartellaXml, msCartellaPdf, msCartellaPdf2;
     std::unique_ptr<QFile> miFileLog; ///< the open extraction log
-    std::unique_ptr<QFile> miFileXml; ///< the open document
+    /// The document being written, held in memory until it goes to its hub file in one write
+    /// (or to its ".err" file, or to osNomeFileXml when the hub file cannot be written).
+    std::unique_ptr<QBuffer> miFileXml;
     QString msFileHub;
 
     // The document being written.
@@ -399,11 +404,12 @@ protected:
     QString msContestoErrore;      ///< context named in a run error's text
     QString msAllegatiFinestra;    ///< the window's attachment list, each invoice's start
     QString msSqlDettaglio;        ///< line query of the current invoice
-    QSet<QString> mcNomiUsati;     ///< document names (upper case) given in this run
-    QString msModoPdf;             ///< the invoice's PDF mode: "S", "M" or other
-    QString msPdfAllegato;         ///< the invoice's PDF found, then its entry
-    bool mbPdfAggiunto = false;    ///< the PDF entry was put into osAllegati
-    bool mbLingua = false;         ///< the invoice has a language
+    /// Document names given in this run, upper case, without their folder (the run's one).
+    QSet<QString> mcNomiUsati;
+    QString msModoPdf;          ///< the invoice's PDF mode: "S", "M" or other
+    QString msPdfAllegato;      ///< the invoice's PDF found, then its entry
+    bool mbPdfAggiunto = false; ///< the PDF entry was put into osAllegati
+    bool mbLingua = false;      ///< the invoice has a language
     qint16 miAnnoEsercizio = 0;
     CollVett UltNumPreStampa; ///< last number per document prefix (pre-print)
     /// Line-kind codes and descriptions: rows 1 to 4 are elements 0 to 3.

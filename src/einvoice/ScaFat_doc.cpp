@@ -13,6 +13,7 @@
 #include "suite/util/Percorsi.h"
 #include "suite/util/UtilGenerali.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,19 @@ namespace {
 bool vuoto(const QString &testo)
 {
     return UtilGenerali::istanza().Vuoto(Variant(testo), 8);
+}
+
+/// Why a file could not be written at psPercorso, "" when it can: the checks of an opening for
+/// writing, made without creating the file.
+QString ostacoloScrittura(const QString &psPercorso)
+{
+    const QFileInfo info(psPercorso);
+    if (info.exists())
+        return info.isFile() && info.isWritable() ? QString() : u"file non scrivibile"_s;
+    const QFileInfo cartella(info.absolutePath());
+    if (!cartella.isDir())
+        return u"cartella inesistente"_s;
+    return cartella.isWritable() ? QString() : u"cartella non scrivibile"_s;
 }
 
 } // namespace
@@ -55,13 +69,13 @@ void ScaFat::ScriviDocXml(bool &ok)
     if (miFileXml)
         miFileXml->close();
     if (errore) {
-        // A document given up goes to no hub: it stays, renamed ".err", for its reader.
-        const QString documento = percorsi::locale(osNomeFileXml);
-        if (QFile::exists(documento)) {
-            const QString scartato = QFileInfo(documento).dir().filePath(
-                QFileInfo(documento).completeBaseName() + u".err"_s);
-            QFile::remove(scartato);
-            QFile::rename(documento, scartato);
+        // A document given up goes to no hub: what was written of it stays, as ".err", for its
+        // reader.
+        if (miFileXml) {
+            const QFileInfo documento(percorsi::locale(osNomeFileXml));
+            QFile scartato(documento.dir().filePath(documento.completeBaseName() + u".err"_s));
+            if (scartato.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                scartato.write(miFileXml->data());
         }
         return;
     }
@@ -75,6 +89,7 @@ void ScaFat::PreparaDocXml()
     const GestRecordset &rs = mgRecordset();
     const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo); };
 
+    miFileXml.reset();
     mbScoPagSuDett = uguale(valoreSelezione(u"ScoPagSuDett"_s).toText(), u"S"_s);
     miLivelloXml = 0;
     miNumDecMoneta = qint16(testa(u"Monete.NumDec"_s).toLong());
@@ -97,10 +112,13 @@ void ScaFat::PreparaDocXml()
     if (vuoto(msFENoStampaLivelli))
         msFENoStampaLivelli = msNoStampaLivelli;
 
-    miFileXml = std::make_unique<QFile>(percorsi::locale(osNomeFileXml));
-    if (!miFileXml->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        vb::raise(75, u"ScriviDocXml"_s,
-                  miFileXml->fileName() + u": "_s + miFileXml->errorString());
+    // The document is kept in memory and written once, as its hub file; a name that could not
+    // be written fails here, as an opening of the file would.
+    const QString documento = percorsi::locale(osNomeFileXml);
+    if (const QString ostacolo = ostacoloScrittura(documento); !ostacolo.isEmpty())
+        vb::raise(75, u"ScriviDocXml"_s, documento + u": "_s + ostacolo);
+    miFileXml = std::make_unique<QBuffer>();
+    miFileXml->open(QIODevice::WriteOnly);
 
     // A country code that Stati lacks gives no ISO code: the customer is not taken for an
     // Italian one, and its missing nation is logged.

@@ -6,6 +6,7 @@
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/Percorsi.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,21 +72,17 @@ bool ScaFat::ConvFileHub()
 {
     const QString documento = percorsi::locale(osNomeFileXml);
     try {
-        QFile f(documento);
-        if (!f.exists())
+        if (!miFileXml)
             vb::raise(53, u"ConvFileHub"_s, documento);
-        if (!f.open(QIODevice::ReadOnly))
-            vb::raise(75, u"ConvFileHub"_s, documento + u": "_s + f.errorString());
-        const QByteArray byte = f.readAll();
-        f.close();
 
-        // The hub file appears whole or not at all: written aside, then renamed; the document
-        // goes only once its copy is in place.
+        // The hub file appears whole or not at all: written aside, then renamed.
         QSaveFile hub(NomeFileHub());
         hub.setDirectWriteFallback(false);
         if (!hub.open(QIODevice::WriteOnly)
-            || hub.write((Base64DaByte(byte) + u"\r\n"_s).toLatin1()) < 0 || !hub.commit())
+            || hub.write((Base64DaByte(miFileXml->data()) + u"\r\n"_s).toLatin1()) < 0
+            || !hub.commit())
             vb::raise(75, u"ConvFileHub"_s, hub.fileName() + u": "_s + hub.errorString());
+        // The hub file replaces a document of the same name that an earlier run left.
         QFile::remove(documento);
 
         if (obMsgXml)
@@ -93,6 +90,12 @@ bool ScaFat::ConvFileHub()
                    std::nullopt, 80, false, 600);
         return true;
     } catch (const VbError &e) {
+        // Without its hub file the document stays, for its reader.
+        if (miFileXml) {
+            QFile f(documento);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(miFileXml->data());
+        }
         MsgErrfrm(e, QString(), QString(), u"Invio file hub"_s);
         return false;
     }

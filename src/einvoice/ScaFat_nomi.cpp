@@ -125,14 +125,14 @@ void ScaFat::ImpostaNomiFile()
             vb::raise(vb::ErrOverflow, u"AvviaStampa"_s);
         scelto = base + u"_"_s + QString::number(i);
     }
-    mcNomiUsati.insert(scelto.toUpper());
+    mcNomiUsati.insert(percorsi::nomeFile(scelto).toUpper());
     osNomeFileXml = scelto + u".xht"_s;
     msFileHub = scelto + u".hub"_s;
 }
 
 bool ScaFat::NomeFileOccupato(const QString &psBase) const
 {
-    if (mcNomiUsati.contains(psBase.toUpper()))
+    if (mcNomiUsati.contains(percorsi::nomeFile(psBase).toUpper()))
         return true;
     if (!obSovrascrive) {
         for (const QString &est : {u".xml"_s, u".xht"_s, u".hub"_s}) {

@@ -5,7 +5,7 @@
 #include "runtime/VbText.h"
 #include "suite/util/UtilGenerali.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QHash>
 
 #include <algorithm>
@@ -201,8 +201,7 @@ void ScaFat::ScriviRigaXml(const QString &psRiga)
     const QByteArray riga =
         (QString(qMax<qint16>(miLivelloXml, 0), u'\t') + psRiga + u"\r\n"_s).toUtf8();
     if (miFileXml->write(riga) != riga.size())
-        vb::raise(57, u"ScriviRigaXml"_s,
-                  miFileXml->fileName() + u": "_s + miFileXml->errorString());
+        vb::raise(57, u"ScriviRigaXml"_s, osNomeFileXml + u": "_s + miFileXml->errorString());
 }
 
 void ScaFat::ApriGruppoXml(const QString &psElemento)

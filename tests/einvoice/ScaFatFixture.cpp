@@ -6,6 +6,7 @@
 #include "suite/db/GestRecordset.h"
 #include "support/AnagraficheFattura.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QFile>
 
@@ -38,9 +39,10 @@ QList<int> ScaFatProva::numeriSelezionati()
 
 void ScaFatProva::apriDocumento(const QString &percorso)
 {
-    miFileXml = std::make_unique<QFile>(percorso);
-    if (!miFileXml->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ADD_FAILURE() << "cannot write " << percorso.toStdString();
+    osNomeFileXml = percorso;
+    miFileXml = std::make_unique<QBuffer>();
+    if (!miFileXml->open(QIODevice::WriteOnly))
+        ADD_FAILURE() << "cannot open the document " << percorso.toStdString();
     miLivelloXml = 0;
     msCampiMancanti.clear();
     msSegnalazioni.clear();
@@ -51,9 +53,7 @@ QString ScaFatProva::testoDocumento()
     if (!miFileXml)
         return QString();
     miFileXml->close();
-    if (!miFileXml->open(QIODevice::ReadOnly))
-        return QString();
-    const QString testo = QString::fromUtf8(miFileXml->readAll());
+    const QString testo = QString::fromUtf8(miFileXml->data());
     miFileXml.reset();
     return testo;
 }

@@ -151,7 +151,7 @@ public:
     using ScaFat::msPdfNomeDoc;
     using ScaFat::msPdfNomeFin;
     using ScaFat::msPdfNomeIni;
-    /// Opens a new document file for the writers, at level 0 with empty logs.
+    /// Opens a new document named percorso for the writers, at level 0 with empty logs.
     void apriDocumento(const QString &percorso);
     /// Closes the document and gives its text.
     QString testoDocumento();

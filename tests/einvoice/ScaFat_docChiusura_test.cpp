@@ -84,8 +84,13 @@ TEST_F(ScaFatChiusuraTest, MissingAttachmentEndsTheDocumentInError)
 
 TEST_F(ScaFatChiusuraTest, HubCopyReplacesTheDocument)
 {
+    // A document of the same name left by an earlier run goes with the new hub file.
+    file(u"doc.xht"_s, "vecchio");
     ASSERT_TRUE(scriviOk());
     EXPECT_FALSE(QFile::exists(motore.osNomeFileXml));
+    // The hub file is the only file the document leaves: no copy aside, no temporary file.
+    EXPECT_EQ(QStringList{QFileInfo(hub()).fileName()},
+              QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden));
     QFile h(hub());
     ASSERT_TRUE(h.open(QIODevice::ReadOnly));
     const QByteArray testo = h.readAll();
@@ -100,7 +105,9 @@ TEST_F(ScaFatChiusuraTest, HubCopyReplacesTheDocument)
     QFile::remove(hub());
     QDir(cartella.path()).mkdir(QFileInfo(hub()).fileName());
     EXPECT_FALSE(scriviOk());
-    EXPECT_TRUE(QFile::exists(motore.osNomeFileXml));
+    QFile rimasto(motore.osNomeFileXml);
+    ASSERT_TRUE(rimasto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(documento, rimasto.readAll());
     EXPECT_TRUE(QFileInfo(hub()).isDir());
     ASSERT_FALSE(messaggi.messaggi().isEmpty());
     EXPECT_EQ(u"Invio file hub"_s, messaggi.messaggi().last().titolo);

@@ -57,8 +57,9 @@ void FakeMenuClient::registra(const QString &operazione, const QStringList &argo
     if (menuAssente || operazioniGuaste.contains(operazione))
         vb::raise(vb::ErrChiamataNonValida, QStringLiteral("MenuClient"),
                   QStringLiteral("Il menu principale non è in esecuzione"));
-    chiamate.append(operazione + QLatin1Char('(') + argomenti.join(QLatin1Char(','))
-                    + QLatin1Char(')'));
+    if (annotaChiamate)
+        chiamate.append(operazione + QLatin1Char('(') + argomenti.join(QLatin1Char(','))
+                        + QLatin1Char(')'));
 }
 
 void FakeMenuClient::Connetti(const QString &chiaveMenu, const QString &chiaveProgramma,

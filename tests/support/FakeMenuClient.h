@@ -53,6 +53,8 @@ public:
     QStringList richieste;
     /// Every call as text: the operation and its text arguments, e.g. "FormChiusa(frmScaFat)".
     QStringList chiamate;
+    /// False keeps chiamate empty: a long run (a benchmark) holds no text per call.
+    bool annotaChiamate = true;
 
     /// Simulates a command of the menu: raises the event and returns the answer.
     Variant eseguiComando(const QString &comando, const Variant &parametro = Variant(),
