@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -80,6 +81,9 @@ long memoriaKb()
 
 void azzeraPicco()
 {
+    // Memory freed before goes back to the system first, so that what follows is measured from
+    // what the process really holds.
+    malloc_trim(0);
     if (QFile f(u"/proc/self/clear_refs"_s); f.open(QIODevice::WriteOnly))
         f.write("5");
 }

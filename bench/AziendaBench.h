@@ -23,7 +23,8 @@ bool copiaAzienda(const QString &da, const QString &a);
 long piccoMemoriaKb();
 /// The resident memory now, in kB.
 long memoriaKb();
-/// Starts the peak again from what the process holds now (Linux: "5" to clear_refs).
+/// Gives freed memory back to the system and starts the peak again from what the process holds
+/// then (Linux: "5" to clear_refs).
 void azzeraPicco();
 
 /// A fresh copy of the company named by SC_BENCH_AZIENDA (a folder written by sc-demo --crea),

@@ -11,7 +11,8 @@
 //    an untimed pass of the library into memory) at the same places, in the same fonts, one PDF
 //    page for each page of the library.
 // Counters: pagine, pagine_s (pages per second), picco_MB (the process's peak resident memory
-// during the timed part) and sopra_MB (that peak above what the process held at its start);
+// during the timed part), inizio_MB (what it held at the start: the recorded pre-print, or the
+// display lists) and sopra_MB (the peak above that);
 // BM_Pavimento adds rapporto, the library's pages per second over the floor's.
 //
 // SC_BENCH_AZIENDA names the company (sc-demo --crea <folder> --fatture N); one size per process
@@ -715,6 +716,7 @@ void contatori(benchmark::State &state, int pagine, long memoriaIniziale)
     state.counters["pagine_s"] = benchmark::Counter(double(pagine) * double(state.iterations()),
                                                     benchmark::Counter::kIsRate);
     state.counters["picco_MB"] = double(bench::piccoMemoriaKb()) / 1024.0;
+    state.counters["inizio_MB"] = double(memoriaIniziale) / 1024.0;
     state.counters["sopra_MB"] = double(bench::piccoMemoriaKb() - memoriaIniziale) / 1024.0;
 }
 
