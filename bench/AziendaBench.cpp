@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+#include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -145,6 +149,25 @@ QString aziendaBench(QString &motivo)
         return QString();
     }
     return base;
+}
+
+int eseguiBench(int argc, char **argv, const std::function<void()> &prima,
+                const std::function<void()> &dopo)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // The program's debug log (every statement, every warning) is not part of the measure.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(u"sc.*.debug=false"_s);
+    benchmark::Initialize(&argc, argv);
+    if (prima)
+        prima();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (dopo)
+        dopo();
+    return 0;
 }
 
 } // namespace bench

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class OpzioniStampa;
 class Zorna;
 
@@ -52,5 +54,11 @@ public:
 /// The company folder of SC_BENCH_AZIENDA, or empty (with the reason in motivo) when it is not
 /// one written by sc-demo.
 QString aziendaBench(QString &motivo);
+
+/// The main of a print benchmark: a GUI application (the layout engine measures text) on the
+/// offscreen platform unless QT_QPA_PLATFORM says otherwise, the program's debug log off unless
+/// QT_LOGGING_RULES says otherwise, prima before the benchmarks and dopo after them.
+int eseguiBench(int argc, char **argv, const std::function<void()> &prima = {},
+                const std::function<void()> &dopo = {});
 
 } // namespace bench

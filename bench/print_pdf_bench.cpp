@@ -33,9 +33,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHash>
-#include <QLoggingCategory>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -437,32 +435,30 @@ public:
     void GetFuncValore(const QString &nome, const Argomenti &, Variant &risultato, qint32 &plErr,
                        QString &psDesErr) override
     {
-        if (const Risposta *r = prossima(Risposta::Funzione, nome)) {
-            risultato = r->valore;
-            plErr = r->errore;
-            psDesErr = r->descrizione;
-        } else {
-            plErr = -2002;
-        }
+        valore(Risposta::Funzione, nome, risultato, plErr, psDesErr);
     }
     void EDefinito(const QString &pvCampo, qint32 &plErr) override
     {
         const Risposta *r = prossima(Risposta::Definito, pvCampo);
         plErr = r ? r->errore : -2002;
     }
-    void GetValore(const QString &pvCampo, Variant &valore, qint32 &plErr,
-                   QString &psDesErr) override
+    void GetValore(const QString &pvCampo, Variant &v, qint32 &plErr, QString &psDesErr) override
     {
-        if (const Risposta *r = prossima(Risposta::Valore, pvCampo)) {
-            valore = r->valore;
+        valore(Risposta::Valore, pvCampo, v, plErr, psDesErr);
+    }
+
+private:
+    void valore(Risposta::Genere genere, const QString &nome, Variant &v, qint32 &plErr,
+                QString &psDesErr)
+    {
+        if (const Risposta *r = prossima(genere, nome)) {
+            v = r->valore;
             plErr = r->errore;
             psDesErr = r->descrizione;
         } else {
             plErr = -2002;
         }
     }
-
-private:
     const Risposta *prossima(Risposta::Genere genere, const QString &nome)
     {
         if (i < risposte.size() && risposte.at(i).genere == genere
@@ -826,17 +822,6 @@ BENCHMARK(BM_Pavimento)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // The layout engine measures text: a GUI application, on the offscreen platform by default.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    // The program's debug log (every statement, every warning) is not part of the measure.
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        QLoggingCategory::setFilterRules(u"sc.*.debug=false"_s);
-    benchmark::Initialize(&argc, argv);
-    registra();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    stato().corsa.reset();
-    return 0;
+    return bench::eseguiBench(
+        argc, argv, [] { registra(); }, [] { stato().corsa.reset(); });
 }

@@ -12,8 +12,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QGuiApplication>
-#include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
 
@@ -81,15 +79,5 @@ BENCHMARK(BM_StampaFinale)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    // The layout engine measures text: a GUI application, on the offscreen platform by default.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    // The program's debug log (every statement, every warning) is not part of the measure.
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        QLoggingCategory::setFilterRules(u"sc.*.debug=false"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::eseguiBench(argc, argv);
 }
