@@ -753,6 +753,37 @@ void BM_Libreria(benchmark::State &state)
 }
 BENCHMARK(BM_Libreria)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+/// The floor: the text items of the display lists drawn by QPdfWriter into one file, at the
+/// library's resolution, one page for each of its pages; false when the file cannot be written.
+bool scriviPavimento(const ElencoTesti &elenco, const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QPdfWriter writer(&file);
+    writer.setResolution(600);
+    writer.setPageMargins(QMarginsF());
+    QPainter painter;
+    for (const ElencoTesti::Pagina &p : elenco.pagine) {
+        writer.setPageSize(QPageSize(QSizeF(p.twips.width() / 20.0, p.twips.height() / 20.0),
+                                     QPageSize::Point, QString(), QPageSize::ExactMatch));
+        if (!painter.isActive()) {
+            painter.begin(&writer);
+            painter.scale(writer.logicalDpiX() / 1440.0, writer.logicalDpiY() / 1440.0);
+        } else {
+            writer.newPage();
+        }
+        for (const ElencoTesti::Testo &e : p.testi) {
+            painter.setFont(elenco.font.at(e.font));
+            painter.setPen(QColor(e.colore));
+            painter.drawText(QRectF(e.rett), e.flag, e.testo);
+        }
+    }
+    painter.end();
+    file.close();
+    return file.error() == QFileDevice::NoError;
+}
+
 void BM_Pavimento(benchmark::State &state)
 {
     Stato &s = stato();
@@ -776,32 +807,10 @@ void BM_Pavimento(benchmark::State &state)
     qint64 ns = 0;
     for (auto _ : state) {
         t.start();
-        QFile file(pdf);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!scriviPavimento(elenco, pdf)) {
             state.SkipWithError("cannot write the floor's PDF");
             return;
         }
-        QPdfWriter writer(&file);
-        writer.setResolution(600);
-        writer.setPageMargins(QMarginsF());
-        QPainter painter;
-        for (const ElencoTesti::Pagina &p : elenco.pagine) {
-            writer.setPageSize(QPageSize(QSizeF(p.twips.width() / 20.0, p.twips.height() / 20.0),
-                                         QPageSize::Point, QString(), QPageSize::ExactMatch));
-            if (!painter.isActive()) {
-                painter.begin(&writer);
-                painter.scale(writer.logicalDpiX() / 1440.0, writer.logicalDpiY() / 1440.0);
-            } else {
-                writer.newPage();
-            }
-            for (const ElencoTesti::Testo &e : p.testi) {
-                painter.setFont(elenco.font.at(e.font));
-                painter.setPen(QColor(e.colore));
-                painter.drawText(QRectF(e.rett), e.flag, e.testo);
-            }
-        }
-        painter.end();
-        file.close();
         ns += t.nsecsElapsed();
     }
     contatori(state, int(elenco.pagine.size()), memoria);
