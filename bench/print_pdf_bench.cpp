@@ -755,7 +755,8 @@ BENCHMARK(BM_Libreria)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 /// The floor: the text items of the display lists drawn by QPdfWriter into one file, at the
 /// library's resolution, one page for each of its pages; false when the file cannot be written.
-bool scriviPavimento(const ElencoTesti &elenco, const QString &pdf)
+/// Out of line, so that an instruction count can take it alone (--toggle-collect).
+[[gnu::noinline]] bool scriviPavimento(const ElencoTesti &elenco, const QString &pdf)
 {
     QFile file(pdf);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
