@@ -414,14 +414,14 @@ INSERT INTO StaModCampi (Tipo, Programma, Modello, Sezione, FormatoRiga, Riga, G
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 15, 'C', 6000, 1890, 5100, 240, '=T_CAP & " " & T_Localita & IIf(T_Pr = "", "", " (" & T_Pr & ")")', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 16, 'C', 6000, 2130, 5100, 240, '=IIf(Vuoto(T_IsoPIva), "", "P.IVA " & T_IsoPIva)', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 17, 'E', 0, 2800, 2200, 200, '', 'Luogo di destinazione', '', 'S', '', 7, '', 'N', '', 'N'),
-    ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 18, 'C', 0, 3000, 5600, 240, '=T_SpedRagSoc & " - " & T_SpedIndir & " " & T_SpedLocalita', '', '', 'S', '', 0, '', 'N', '', 'N'),
+    ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 18, 'C', 0, 3000, 5600, 240, '=T_SpedRagSoc & IIf(Vuoto(T_SpedIndir), "", " - " & T_SpedIndir & " " & T_SpedLocalita)', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 19, 'E', 5900, 2800, 1800, 200, '', 'Causale del trasporto', '', 'S', '', 7, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 20, 'C', 5900, 3000, 2600, 240, 'T_DescCauTrasporto', '', '', 'S', 'FFPers-§-03', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 21, 'E', 8600, 2800, 1500, 200, '', 'Aspetto dei beni', '', 'S', '', 7, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 22, 'C', 8600, 3000, 2600, 240, 'T_DescAspetto', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 23, 'C', 0, 3280, 5600, 240, '="Trasporto a cura: " & T_DescTrasporto', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 24, 'C', 5900, 3280, 5300, 240, '=IIf(Vuoto(T_RagSocVett), "", "Vettore: " & T_RagSocVett)', '', '', 'S', '', 0, '', 'N', '', 'N'),
-    ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 25, 'C', 0, 3520, 5600, 240, '=IIf(Vuoto(T_DataRitiro), "", "Ritiro: " & T_DataRitiro & " " & T_OraRitiro)', '', '', 'S', '', 0, '', 'N', '', 'N'),
+    ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 25, 'C', 0, 3520, 5600, 240, '=IIf(Vuoto(T_DataRitiro, 7), "", "Ritiro: " & T_DataRitiro & " " & T_OraRitiro)', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 26, 'E', 0, 4100, 1450, 240, '', 'Codice', '', 'S', '', 0, 'G', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 27, 'E', 1500, 4100, 4350, 240, '', 'Descrizione', '', 'S', '', 0, 'G', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 28, 'E', 5900, 4100, 450, 240, '', 'UM', '', 'S', '', 0, 'G', 'N', '', 'N'),
@@ -818,18 +818,20 @@ INSERT INTO StaLasFontPers (Progressivo, Nome, Size, Bold, Italic, Strike, Under
 -- E-mail subjects and texts of the invoices sent as PDF (placeholders between "§"): text 1 the
 -- invoice, text 2 a reminder.
 INSERT INTO Appoggio (Codice, Descr1, Descr2, Memo1, Memo2) VALUES
-    ('FatEmail', 'Invio fattura del §Data§ - §DescAzie§', 'Sollecito fattura - §DescAzie§',
-     'Gentile cliente,
-in allegato trasmettiamo la fattura in formato PDF, inviata il §Data§ alle §OraRid§.
+    ('FatEmail', 'Fattura §NumDoc§ del §DataDoc§ - Orobica Forniture Tecniche S.r.l.',
+     'Sollecito fattura §NumDoc§ del §DataDoc§ - Orobica Forniture Tecniche S.r.l.',
+     'Gentile §Cliente§,
+in allegato trasmettiamo la fattura n. §NumDoc§ del §DataDoc§ in formato PDF.
 L''originale elettronico le giunge tramite il Sistema di Interscambio.
 
 Cordiali saluti
-§DescAzie§',
-     'Gentile cliente,
-le ricordiamo la fattura allegata, di cui non risulta ancora il pagamento.
+Orobica Forniture Tecniche S.r.l.',
+     'Gentile §Cliente§,
+le ricordiamo la fattura n. §NumDoc§ del §DataDoc§, allegata, di cui non risulta ancora il
+pagamento.
 
 Cordiali saluti
-§DescAzie§');
+Orobica Forniture Tecniche S.r.l.');
 
 -- The hub's payment types: the description ends with " - " and the FatturaPA payment mode.
 INSERT INTO Decodifiche (TipoTab, Codice, Descrizione) VALUES

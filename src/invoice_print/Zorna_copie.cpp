@@ -11,7 +11,9 @@ constexpr int TipoTesto = 8;
 void Zorna::ElabTestaCopie()
 {
     // Whole numbers under the text type code: the print-module engine receives them as text.
-    ScriviTesta(u"T_NumCopieTot"_s, TipoTesto, Variant(oiNumCopie));
+    // The copies the run prints itself: when the printer makes them, each is the one printed
+    // page and must not read "1 of 3".
+    ScriviTesta(u"T_NumCopieTot"_s, TipoTesto, Variant(miCopieFattura));
     ScriviTesta(u"T_NumCopieCor"_s, TipoTesto, Variant(miCopia));
 }
 

@@ -59,6 +59,15 @@ Variant Zorna::PrepDatiEmail()
             ogOpzSta->ValoreOpzione(u"EmailTo"_s, 12,
                                     ogOpzSta->ValoreOpzione(u"EmailToTemp"_s, 12));
         }
+        msEmailCliente = testa(u"PianoConti.Descrizione"_s).toText();
+        msEmailNumDoc = ComponiNumeroDocumento(valoreSelezione(u"PreDoc"_s).toText(),
+                                               valoreSelezione(u"NumDoc"_s), true);
+        msEmailAnno = valoreSelezione(u"Anno"_s).toText();
+        // The e-mail log names this invoice, also when it has no address to send to (the
+        // previous invoice's texts would stand in the log line of its failure).
+        ogOpzSta->ValoreOpzione(u"EmailLogTestoOgg"_s, 12,
+                                Variant(u"Fattura: "_s + msEmailAnno + u" "_s + msEmailNumDoc));
+        ogOpzSta->ValoreOpzione(u"EmailLogTestoName"_s, 12, Variant(msEmailCliente));
         const QString destinatario = ogOpzSta->ValoreOpzione(u"EmailTo"_s, 12).toText();
         if (u.Vuoto(Variant(destinatario), 8)) {
             ogOpzSta->ValoreOpzione(u"EmailFileLog"_s, 12,
@@ -66,18 +75,11 @@ Variant Zorna::PrepDatiEmail()
             return Variant(qint16(1));
         }
         ImpostaInvioEmailFattura(destinatario);
-        msEmailCliente = testa(u"PianoConti.Descrizione"_s).toText();
-        msEmailNumDoc = ComponiNumeroDocumento(valoreSelezione(u"PreDoc"_s).toText(),
-                                               valoreSelezione(u"NumDoc"_s), true);
-        msEmailAnno = valoreSelezione(u"Anno"_s).toText();
         ogOpzSta->ValoreOpzione(u"EmailOggetto"_s, 12, Variant(EmailSostPar(osEmailOggettoBase)));
         ogOpzSta->ValoreOpzione(u"EmailTesto"_s, 12, Variant(EmailSostPar(osEmailTestoBase)));
         ogOpzSta->ValoreOpzione(u"EmailToName"_s, 12,
                                 Variant(sostituisci(ValoreParStampa(u"kStaParEmailToName"_s),
                                                     u"§Cliente§"_s, Variant(msEmailCliente))));
-        ogOpzSta->ValoreOpzione(u"EmailLogTestoOgg"_s, 12,
-                                Variant(u"Fattura: "_s + msEmailAnno + u" "_s + msEmailNumDoc));
-        ogOpzSta->ValoreOpzione(u"EmailLogTestoName"_s, 12, Variant(msEmailCliente));
         return Variant(qint16(0));
     } catch (const VbError &e) {
         MsgErrfrm(e);

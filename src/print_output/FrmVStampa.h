@@ -42,6 +42,8 @@ public:
     /// Waits, with the window's events running, until the next page is asked for or the user
     /// pressed ComEsci. Returns at once when ComEsci was pressed before.
     void Continua() override;
+    /// Waiting for the user: in Continua, or with no print run in progress.
+    bool InAttesaUtente() const override;
     /// Each arrow's picture: enabled, or the same arrow greyed.
     void SistImgFrecce();
 

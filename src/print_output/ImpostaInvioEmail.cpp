@@ -120,6 +120,9 @@ void ImpostaInvioEmail(const QString &psEmailTo)
          {u"EmailUsaSSL"_s, u"EmailDirStunnel"_s, u"EmailNumPorta"_s, u"EmailLogSee"_s}) {
         valori.append({chiave, ValoreParStampa(chiave)});
     }
+    // The certificates that the server's must be signed by, for a server with a private
+    // authority; empty trusts the system's.
+    valori.append({u"EmailCaFile"_s, ValoreParStampa(u"EmailCaFile"_s)});
 
     for (const auto &[nome, valore] : std::as_const(valori))
         opzioni.ValoreOpzione(nome, 12, valore);

@@ -1,5 +1,6 @@
 #include "print_output/frmStampaInCorso.h"
 
+#include "core/StatoProgramma.h"
 #include "print_output/ChiediDatiEmail.h"
 #include "print_output/finestraStampa.h"
 #include "runtime/VbError.h"
@@ -86,6 +87,11 @@ void frmStampaInCorso::Form_Unload(qint16 &Cancel)
     // The print goes on: only this window's hold on the job ends.
     m_lavoro = nullptr;
     ChiudiPrg(false);
+}
+
+bool frmStampaInCorso::InAttesaUtente() const
+{
+    return Programma().StaAtt != 1;
 }
 
 void frmStampaInCorso::ComStampa_Click()

@@ -34,6 +34,8 @@ public:
     void ImpostaEtichetta(const QString &nome, const QString &testo) override;
     void MostraEtichetta(const QString &nome, bool visibile) override;
     void ImpostaLavoro(LavoroStampa *lavoro) override { ogStampa(lavoro); }
+    /// Busy while a print run is in progress: the run lets events through between its pages.
+    bool InAttesaUtente() const override;
 
 protected:
     void Form_Load() override;

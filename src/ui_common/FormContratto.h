@@ -56,6 +56,9 @@ public:
     virtual void PassaA() {}
     /// Brings the menu program forward.
     virtual void MenuFrm() {}
+    /// Whether the window waits for the user: false while it is busy with work of its own
+    /// that only lets events through (a preview between two pages). Test actions wait for it.
+    virtual bool InAttesaUtente() const { return true; }
 
     // Set-up and scaling.
     qint16 oiAbilRW = 1;    ///< 0 read only, 1 read and write

@@ -5,6 +5,7 @@
 #include "ui_common/controlli.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,12 +15,15 @@
 #include <QFocusEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -42,6 +46,9 @@ struct Azione
     int indice = -1;
     QJsonValue valore;
     int limiteMs = LimiteAttesaMs;
+    QString finche;             ///< repeated until the window shows this text
+    QString registra;           ///< control whose text is logged before the action runs
+    bool ancheOccupata = false; ///< runs also while the window is busy
 };
 
 /// Ends the program with 1, once its event loop runs.
@@ -66,16 +73,20 @@ Stato &stato()
     return s;
 }
 
+/// Writes one line to the message log.
+void scriviRegistro(const QJsonObject &o)
+{
+    QFile registro(qEnvironmentVariable(VariabileRegistro));
+    if (registro.open(QIODevice::Append | QIODevice::Text))
+        registro.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+}
+
 /// Writes the error to standard error and to the message log, and ends the program with 1.
 void fallisci(const QString &testo)
 {
     const QString riga = u"Azioni di prova: "_s + testo;
     std::fprintf(stderr, "%s\n", qPrintable(riga));
-    QFile registro(qEnvironmentVariable(VariabileRegistro));
-    if (registro.open(QIODevice::Append | QIODevice::Text)) {
-        const QJsonObject o{{u"kind"_s, u"AzioniTest"_s}, {u"text"_s, riga}};
-        registro.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
-    }
+    scriviRegistro({{u"kind"_s, u"AzioniTest"_s}, {u"text"_s, riga}});
     stato().coda.clear();
     stato().fine();
 }
@@ -110,6 +121,9 @@ bool leggi()
         a.indice = o.value(u"indice"_s).toInt(-1);
         a.valore = o.value(u"valore"_s);
         a.limiteMs = o.value(u"limiteMs"_s).toInt(LimiteAttesaMs);
+        a.finche = o.value(u"finche"_s).toString();
+        a.registra = o.value(u"registra"_s).toString();
+        a.ancheOccupata = o.value(u"ancheOccupata"_s).toBool();
         if (errore.error != QJsonParseError::NoError || !documento.isObject()
             || a.finestra.isEmpty() || a.azione.isEmpty()) {
             fallisci(u"riga %1 di %2 non valida"_s.arg(numero).arg(percorso));
@@ -162,11 +176,29 @@ bool messaggioRegistrato(const QString &cercato)
     return false;
 }
 
-bool attendi(const Azione &a)
+/// True when a visible window of that name is open.
+bool finestraAperta(const QString &nome)
 {
-    const QString cercato = a.valore.toString();
-    QDeadlineTimer limite(a.limiteMs);
-    while (!messaggioRegistrato(cercato)) {
+    const QWidgetList finestre = QApplication::topLevelWidgets();
+    return std::any_of(finestre.cbegin(), finestre.cend(), [&](const QWidget *w) {
+        return w->isVisible() && w->objectName().compare(nome, Qt::CaseInsensitive) == 0;
+    });
+}
+
+/// True when a label of the window shows a text containing testo.
+bool testoMostrato(const QWidget *frm, const QString &testo)
+{
+    const QList<QLabel *> etichette = frm->findChildren<QLabel *>();
+    return std::any_of(etichette.cbegin(), etichette.cend(), [&](const QLabel *l) {
+        return l->text().contains(testo, Qt::CaseInsensitive);
+    });
+}
+
+/// Runs the event loop until vero holds, at most limiteMs; false when it never did.
+bool attendi(int limiteMs, const std::function<bool()> &vero)
+{
+    QDeadlineTimer limite(limiteMs);
+    while (!vero()) {
         if (limite.hasExpired())
             return false;
         QEventLoop ciclo;
@@ -174,6 +206,16 @@ bool attendi(const Azione &a)
         ciclo.exec();
     }
     return true;
+}
+
+/// The text a control shows.
+QString testoControllo(QWidget *controllo)
+{
+    if (const auto *etichetta = qobject_cast<QLabel *>(controllo))
+        return etichetta->text();
+    if (const auto *pulsante = qobject_cast<QAbstractButton *>(controllo))
+        return pulsante->text();
+    return CasellaTesto(controllo).testo();
 }
 
 void imposta(QWidget *controllo, const QString &testo)
@@ -209,10 +251,29 @@ bool esegui(FormContratto *frm, const Azione &a, QString *motivo)
         return true;
     }
     if (a.azione == u"attendi") {
-        if (attendi(a))
+        const QString cercato = a.valore.toString();
+        if (attendi(a.limiteMs, [&] { return messaggioRegistrato(cercato); }))
             return true;
         *motivo = u"messaggio non arrivato entro %1 ms"_s.arg(a.limiteMs);
         return false;
+    }
+    if (a.azione == u"attendiChiusura") {
+        const QString nome = a.valore.toString();
+        if (attendi(a.limiteMs, [&] { return !finestraAperta(nome); }))
+            return true;
+        *motivo = u"finestra %1 non chiusa entro %2 ms"_s.arg(nome).arg(a.limiteMs);
+        return false;
+    }
+    if (!a.registra.isEmpty()) {
+        QWidget *letto = controlli::membro(frm, a.registra, -1);
+        if (letto == nullptr) {
+            *motivo = u"controllo sconosciuto: "_s + a.registra;
+            return false;
+        }
+        scriviRegistro({{u"kind"_s, u"Controllo"_s},
+                        {u"window"_s, frm->objectName()},
+                        {u"control"_s, a.registra},
+                        {u"text"_s, testoControllo(letto)}});
     }
     QWidget *controllo = controlli::membro(frm, a.controllo, a.indice);
     if (controllo == nullptr) {
@@ -259,6 +320,64 @@ bool esegui(FormContratto *frm, const Azione &a, QString *motivo)
     return false;
 }
 
+/// The actions of one window, run in order; the window may go back to the event loop between
+/// two of them (while it is busy, and between the repetitions of an action).
+struct Corsa
+{
+    QPointer<FormContratto> frm;
+    QList<Azione> azioni;
+    qsizetype prossima = 0;
+    std::optional<QDeadlineTimer> limiteRipetizione;
+};
+
+void continua(const std::shared_ptr<Corsa> &corsa);
+
+void prosegui(const std::shared_ptr<Corsa> &corsa, int ritardoMs)
+{
+    QTimer::singleShot(ritardoMs, qApp, [corsa] { continua(corsa); });
+}
+
+void continua(const std::shared_ptr<Corsa> &corsa)
+{
+    while (corsa->prossima < corsa->azioni.size()) {
+        const Azione a = corsa->azioni.at(corsa->prossima);
+        if (corsa->frm.isNull()) {
+            fallisci(descrizione(a) + u": la finestra è chiusa"_s);
+            return;
+        }
+        FormContratto *frm = corsa->frm;
+        if (!a.ancheOccupata && !frm->InAttesaUtente()) {
+            prosegui(corsa, IntervalloAttesaMs);
+            return;
+        }
+        const bool ripetuta = !a.finche.isEmpty();
+        if (ripetuta) {
+            if (testoMostrato(frm, a.finche)) {
+                corsa->limiteRipetizione.reset();
+                ++corsa->prossima;
+                continue;
+            }
+            if (!corsa->limiteRipetizione)
+                corsa->limiteRipetizione = QDeadlineTimer(a.limiteMs);
+            else if (corsa->limiteRipetizione->hasExpired()) {
+                fallisci(descrizione(a) + u": testo non mostrato entro %1 ms"_s.arg(a.limiteMs));
+                return;
+            }
+        }
+        QString motivo;
+        if (!esegui(frm, a, &motivo)) {
+            fallisci(descrizione(a) + u": "_s + motivo);
+            return;
+        }
+        if (ripetuta) {
+            // The window takes the action in its event loop before the next one.
+            prosegui(corsa, 0);
+            return;
+        }
+        ++corsa->prossima;
+    }
+}
+
 } // namespace
 
 void ripristina(std::function<void()> fine)
@@ -275,23 +394,13 @@ void dopoCaricamento(FormContratto *frm)
         return;
     if (!leggi())
         return;
-    const QList<Azione> azioni = prendi(frm->objectName());
-    if (azioni.isEmpty())
+    auto corsa = std::make_shared<Corsa>();
+    corsa->azioni = prendi(frm->objectName());
+    if (corsa->azioni.isEmpty())
         return;
+    corsa->frm = frm;
     // Once the window is shown and the event loop runs: an action may open modal windows.
-    QTimer::singleShot(0, frm, [frm = QPointer<FormContratto>(frm), azioni] {
-        for (const Azione &a : azioni) {
-            if (frm.isNull()) {
-                fallisci(descrizione(a) + u": la finestra è chiusa"_s);
-                return;
-            }
-            QString motivo;
-            if (!esegui(frm, a, &motivo)) {
-                fallisci(descrizione(a) + u": "_s + motivo);
-                return;
-            }
-        }
-    });
+    prosegui(corsa, 0);
 }
 
 } // namespace azioniTest

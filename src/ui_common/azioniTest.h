@@ -22,12 +22,24 @@ class FormContratto;
 /// - "clic": clicks a button;
 /// - "chiudi": closes the window as from its title bar;
 /// - "attendi": runs the event loop until the message log holds a message whose text contains
-///   "valore" (at most "limiteMs", default 20000).
+///   "valore" (at most "limiteMs", default 20000);
+/// - "attendiChiusura": runs the event loop until no visible window is named "valore" (at
+///   most "limiteMs").
+///
+/// Any action may also carry:
+/// - "finche": the action is repeated, one repetition each time the window's event loop gets
+///   control, until a label of the window shows a text containing this one (at most
+///   "limiteMs" from the first repetition); shown from the start, the action never runs;
+/// - "registra": the name of a control outside an array whose text, each time before the action
+///   runs, goes to the message log as {"kind": "Controllo", "window", "control", "text"};
+/// - "ancheOccupata": true, the action does not wait while the window is busy (a button that
+///   the user can press while the window works, such as a print's stop button).
 ///
 /// When a window is loaded, the actions of the first run of lines naming it are taken from the
 /// file and run in order once the event loop regains control, through the window's own
-/// handlers. A file that cannot be read, an action on an unknown or disabled control and an
-/// unknown action end the program with a logged error and exit code 1.
+/// handlers; an action waits while the window is busy (FormContratto::InAttesaUtente). A file
+/// that cannot be read, an action on an unknown or disabled control, an unknown action and a
+/// wait that ends without its condition end the program with a logged error and exit code 1.
 namespace azioniTest {
 
 /// Called by the window framework after a window's Form_Load: nothing unless the variables

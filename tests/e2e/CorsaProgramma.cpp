@@ -35,7 +35,9 @@ CorsaProgramma::~CorsaProgramma()
 {
     for (qint64 pid : processiRimasti())
         ::kill(pid_t(pid), SIGKILL);
-    for (const auto &[nome, valore] : m_ambientePrima) {
+    // Backwards: a variable changed twice gets back its first value.
+    for (auto i = m_ambientePrima.crbegin(); i != m_ambientePrima.crend(); ++i) {
+        const auto &[nome, valore] = *i;
         if (valore)
             qputenv(nome.constData(), *valore);
         else
@@ -61,6 +63,8 @@ QProcessEnvironment CorsaProgramma::ambiente() const
     };
     for (const auto &[nome, valore] : valori)
         ambiente.insert(nome, valore);
+    for (const auto &[nome, valore] : m_variabili)
+        ambiente.insert(nome, valore);
     if (!m_azioni.isEmpty())
         ambiente.insert(u"SC_TEST_ACTIONS"_s, m_azioni);
     else
@@ -84,6 +88,24 @@ void CorsaProgramma::applicaAmbiente()
                                             : std::nullopt});
         qputenv(chiave.constData(), valore);
     }
+}
+
+void CorsaProgramma::impostaVariabile(const QString &nome, const QString &valore)
+{
+    m_variabili.append({nome, valore});
+}
+
+QJsonObject CorsaProgramma::azione(const QString &finestra, const QString &tipo,
+                                   const QString &controllo, int indice, const QJsonValue &valore)
+{
+    QJsonObject o{{u"finestra"_s, finestra}, {u"azione"_s, tipo}};
+    if (!controllo.isEmpty())
+        o.insert(u"controllo"_s, controllo);
+    if (indice >= 0)
+        o.insert(u"indice"_s, indice);
+    if (!valore.isUndefined())
+        o.insert(u"valore"_s, valore);
+    return o;
 }
 
 void CorsaProgramma::impostaAzioni(const QList<QJsonObject> &azioni)
@@ -205,4 +227,15 @@ QStringList CorsaProgramma::righe(const QString &sql) const
     }
     QSqlDatabase::removeDatabase(connessione);
     return righe;
+}
+
+QStringList CorsaProgramma::istantanea() const
+{
+    QStringList tutte;
+    for (const QString &tabella :
+         righe(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)) {
+        tutte << u"--"_s + tabella;
+        tutte << righe(u"SELECT * FROM \""_s + tabella + u"\" ORDER BY rowid"_s);
+    }
+    return tutte;
 }

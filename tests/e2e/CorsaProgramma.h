@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -59,6 +60,15 @@ public:
     /// The same variables set on this process (for a menu that runs inside the test).
     void applicaAmbiente();
 
+    /// One more variable of the run's environment (such as CUPS_SERVER).
+    void impostaVariabile(const QString &nome, const QString &valore);
+
+    /// One test action on a window: its kind, the control (with its index in a control array)
+    /// and the value, each left out when not given.
+    static QJsonObject azione(const QString &finestra, const QString &tipo,
+                              const QString &controllo = QString(), int indice = -1,
+                              const QJsonValue &valore = QJsonValue(QJsonValue::Undefined));
+
     /// Writes the program's test actions (one JSON object each) and names them in the run's
     /// environment (SC_TEST_ACTIONS).
     void impostaAzioni(const QList<QJsonObject> &azioni);
@@ -78,10 +88,14 @@ public:
     /// The rows of a query on the demo company's database (read only), each row its values
     /// joined by "|"; empty when it cannot be read.
     QStringList righe(const QString &sql) const;
+    /// Every row of every table of the demo company's database, each table after a line
+    /// "--" + its name.
+    QStringList istantanea() const;
 
 private:
     QTemporaryDir m_cartella;
     QByteArray m_marcatore;
     QString m_azioni;
+    QList<std::pair<QString, QString>> m_variabili;
     QList<std::pair<QByteArray, std::optional<QByteArray>>> m_ambientePrima;
 };

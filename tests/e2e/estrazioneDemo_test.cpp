@@ -21,16 +21,9 @@ const QString Finestra = u"frmScaFat"_s;
 constexpr int LimiteMs = 90000;
 
 QJsonObject azione(const QString &tipo, const QString &controllo = QString(), int indice = -1,
-                   const QJsonValue &valore = QJsonValue())
+                   const QJsonValue &valore = QJsonValue(QJsonValue::Undefined))
 {
-    QJsonObject o{{u"finestra"_s, Finestra}, {u"azione"_s, tipo}};
-    if (!controllo.isEmpty())
-        o.insert(u"controllo"_s, controllo);
-    if (indice >= 0)
-        o.insert(u"indice"_s, indice);
-    if (!valore.isUndefined())
-        o.insert(u"valore"_s, valore);
-    return o;
+    return CorsaProgramma::azione(Finestra, tipo, controllo, indice, valore);
 }
 
 QJsonObject attendi(const QString &testo)
@@ -102,18 +95,6 @@ protected:
                            "LEFT JOIN FatTestFE ON FatTestFE.Anno = FatTest.Anno AND "
                            "FatTestFE.NumRif = FatTest.NumRif WHERE FatTest.NumRif >= 4 "
                            "ORDER BY FatTest.NumRif"_s);
-    }
-
-    /// Every row of every table of the demo company's database.
-    QStringList istantanea() const
-    {
-        QStringList righe;
-        for (const QString &tabella :
-             corsa.righe(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)) {
-            righe << u"--"_s + tabella;
-            righe << corsa.righe(u"SELECT * FROM \""_s + tabella + u"\" ORDER BY rowid"_s);
-        }
-        return righe;
     }
 
     QString hubUscita() const { return corsa.demo() + u"/hub-uscita"_s; }
@@ -221,13 +202,13 @@ TEST_F(EstrazioneDemo, AReprintAfterTheRoundTripWritesTheDocumentsTheHubTook)
 
 TEST_F(EstrazioneDemo, APrePrintChangesNoRowAndTheHubTakesNoneOfItsFiles)
 {
-    const QStringList prima = istantanea();
+    const QStringList prima = corsa.istantanea();
     esegui({azione(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
             azione(u"opzione"_s, u"OptTipoSta"_s, 0), azione(u"opzione"_s, u"OptCarHub"_s, 0),
             azione(u"clic"_s, u"ComEstrai"_s),
             attendi(u"Estrazione completata: file xml generati"_s), azione(u"chiudi"_s)});
 
-    EXPECT_EQ(prima, istantanea());
+    EXPECT_EQ(prima, corsa.istantanea());
     const QStringList scritti = fileHub(corsa.uscita());
     EXPECT_EQ(11, scritti.size()) << scritti.join(u' ').toStdString();
 

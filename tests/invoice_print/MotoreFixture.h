@@ -68,6 +68,7 @@ public:
     using Zorna::mgStaMod;
     using Zorna::mgStaMod_GetValore;
     using Zorna::miCopia;
+    using Zorna::miCopieFattura;
     using Zorna::miNumBolliScad;
     using Zorna::miScadNum;
     using Zorna::msCampiStAggCor;

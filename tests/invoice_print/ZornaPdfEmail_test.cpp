@@ -119,8 +119,11 @@ TEST_F(ZornaEmail, Recipient)
     EXPECT_EQ(0, prepara());
     EXPECT_EQ(u"uno@x.it"_s, opzione(u"EmailTo"_s));
     tdb.esegui(u"UPDATE PianoConti SET EMail = ''"_s);
+    opzioni.ValoreOpzione(u"EmailLogTestoOgg"_s, 12, Variant(u"Fattura: 2024 14/A"_s));
     EXPECT_EQ(1, prepara());
     EXPECT_EQ(QString(), opzione(u"EmailTo"_s));
+    EXPECT_EQ(u"Fattura: 2024 15/A"_s, opzione(u"EmailLogTestoOgg"_s))
+        << "the log line of the failure names this invoice";
 
     // oiEmailTuttiSost 1 ignores EmailFat.
     tdb.esegui(u"UPDATE PianoConti SET EMail = 'uno@x.it', EMail2 = 'due@x.it'"_s);

@@ -141,6 +141,7 @@ TEST_F(ZornaIvaPerCassa, AnUnnumberedPrePrintAnswersAsItsFinalPrint)
 TEST_F(ZornaIvaPerCassa, EveryCopyShowsItsNumber)
 {
     motore.oiNumCopie = 3;
+    motore.miCopieFattura = 3;
     for (qint16 copia = 1; copia <= 3; ++copia) {
         motore.miCopia = copia;
         motore.ElabTestaCopie();
@@ -150,6 +151,17 @@ TEST_F(ZornaIvaPerCassa, EveryCopyShowsItsNumber)
         EXPECT_EQ(8, campi.TipoValore(u"T_NumCopieTot"_s));
         EXPECT_EQ(8, campi.TipoValore(u"T_NumCopieCor"_s));
     }
+}
+
+// When the printer makes the copies the run prints one, and that one counts as the only copy.
+TEST_F(ZornaIvaPerCassa, CopiesMadeByThePrinterAreNotNumbered)
+{
+    motore.oiNumCopie = 3;
+    motore.miCopieFattura = 1;
+    motore.miCopia = 1;
+    motore.ElabTestaCopie();
+    EXPECT_EQ(u"1"_s, motore.CampiTesta().LeggiVar(u"T_NumCopieTot"_s).toText());
+    EXPECT_EQ(u"1"_s, motore.CampiTesta().LeggiVar(u"T_NumCopieCor"_s).toText());
 }
 
 } // namespace

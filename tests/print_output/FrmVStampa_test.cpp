@@ -351,6 +351,25 @@ TEST_F(FrmVStampaTest, AMinimisedWindowKeepsItsLayout)
     EXPECT_NE(prima, picPrinc->geometry());
 }
 
+TEST_F(FrmVStampaTest, WaitsForTheUserOnlyWhileAPageWaitsOrNoRunIsInProgress)
+{
+    // During a run, between two pages, the window is busy.
+    EXPECT_FALSE(frm->InAttesaUtente());
+    bool inAttesa = false;
+    bool dopoAvanti = true;
+    mostra(1, [&] {
+        inAttesa = frm->InAttesaUtente();
+        avanti();
+        // Asked for the next page, the window is busy again before its wait has returned.
+        dopoAvanti = frm->InAttesaUtente();
+    });
+    EXPECT_TRUE(inAttesa);
+    EXPECT_FALSE(dopoAvanti);
+    EXPECT_FALSE(frm->InAttesaUtente());
+    Programma().StaAtt = 0;
+    EXPECT_TRUE(frm->InAttesaUtente());
+}
+
 TEST_F(FrmVStampaTest, EsciDuringARunEndsTheWaitAndTheWindowStays)
 {
     mostra(1, [&] { frm->ComEsci_Click(); });

@@ -17,7 +17,7 @@ const QStringList ValoriScritti{u"EmailTo"_s,       u"EmailTipoInvio"_s,    u"Em
                                 u"EmailCentro"_s,   u"EmailSMTPtipo"_s,     u"EmailServerSMTP"_s,
                                 u"EmailReplay"_s,   u"EmailFlagNotifica"_s, u"EmailLogin"_s,
                                 u"EmailPwd"_s,      u"EmailUsaSSL"_s,       u"EmailDirStunnel"_s,
-                                u"EmailNumPorta"_s, u"EmailLogSee"_s};
+                                u"EmailNumPorta"_s, u"EmailLogSee"_s,       u"EmailCaFile"_s};
 
 class ImpostaInvioEmailTest : public sc_test::ConDatiEmail
 {
@@ -132,6 +132,7 @@ TEST_F(ImpostaInvioEmailTest, SendingValuesGoToTheOptionsWithThePassword)
     menu.impostaValore(u"EmailNumPorta"_s, u"465"_s);
     menu.impostaValore(u"EmailUsaSSL"_s, u"S"_s);
     menu.impostaValore(u"EmailFileLog"_s, u"/tmp/email.log"_s);
+    menu.impostaValore(u"EmailCaFile"_s, u"/etc/orobica/ca.pem"_s);
 
     ASSERT_EQ(0, errore().number());
 
@@ -142,6 +143,7 @@ TEST_F(ImpostaInvioEmailTest, SendingValuesGoToTheOptionsWithThePassword)
     EXPECT_EQ(u"465"_s, opzione(u"EmailNumPorta"_s));
     EXPECT_EQ(u"S"_s, opzione(u"EmailUsaSSL"_s));
     EXPECT_EQ(u"/tmp/email.log"_s, opzione(u"EmailFileLog"_s));
+    EXPECT_EQ(u"/etc/orobica/ca.pem"_s, opzione(u"EmailCaFile"_s));
 }
 
 TEST_F(ImpostaInvioEmailTest, NotificationFlagIsATruthValueFalseWhenUnreadable)

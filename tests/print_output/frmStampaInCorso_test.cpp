@@ -99,6 +99,14 @@ TEST_F(FrmStampaInCorsoTest, ClosingReleasesTheJobAndThePrintGoesOn)
     EXPECT_EQ(nullptr, IstanzaStampaInCorso());
 }
 
+TEST_F(FrmStampaInCorsoTest, BusyWhileARunIsInProgress)
+{
+    Programma().StaAtt = 1;
+    EXPECT_FALSE(frm->InAttesaUtente());
+    Programma().StaAtt = 0;
+    EXPECT_TRUE(frm->InAttesaUtente());
+}
+
 class FrmStampaInCorsoEmailTest : public sc_test::ConDatiEmail
 {
 };

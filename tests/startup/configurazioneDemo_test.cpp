@@ -64,8 +64,8 @@ TEST_F(ConfigurazioneDemoTest, OpensTheDemoCompanyAndItsMenuDatabase)
     QString corpo;
     QString oggetto;
     EXPECT_TRUE(LeggiScriviAppoggio(u"FatEmail"_s, 1, corpo, false, false, oggetto, true));
-    EXPECT_EQ(u"Invio fattura del §Data§ - §DescAzie§"_s, oggetto);
-    EXPECT_TRUE(corpo.contains(u"§OraRid§"_s)) << qPrintable(corpo);
+    EXPECT_EQ(u"Fattura §NumDoc§ del §DataDoc§ - Orobica Forniture Tecniche S.r.l."_s, oggetto);
+    EXPECT_TRUE(corpo.startsWith(u"Gentile §Cliente§,\n"_s)) << qPrintable(corpo);
     QString descrizione;
     QString codice;
     CaricaTipiPagamentoFE(u"MP01"_s, descrizione, codice);

@@ -1,3 +1,4 @@
+#include "support/attesa.h"
 #include "ui_common/FinestreFixture.h"
 #include "ui_common/azioniTest.h"
 #include "ui_common/controlli.h"
@@ -6,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +40,8 @@ public:
         lista = new QComboBox(this);
         lista->setObjectName(u"cobStato"_s);
         lista->addItems({u"A - aperto"_s, u"C - chiuso"_s});
+        etichetta = new QLabel(u"Pag.001"_s, this);
+        etichetta->setObjectName(u"labPagina"_s);
         auto *pulsante = new QPushButton(this);
         pulsante->setObjectName(u"ComProva"_s);
         connect(pulsante, &QPushButton::clicked, this, [this] {
@@ -57,10 +61,25 @@ public:
         return FinestraProva::eventFilter(oggetto, evento);
     }
 
+    bool InAttesaUtente() const override { return !occupata; }
+
+    /// Pages "Pag.001" to "Pag.00n", then "Fine": each click shows the next.
+    void paginaDopoClic(int ultima)
+    {
+        auto *pulsante = findChild<QPushButton *>(u"ComProva"_s);
+        connect(pulsante, &QPushButton::clicked, this, [this, ultima] {
+            const int pagina = etichetta->text().mid(4).toInt() + 1;
+            etichetta->setText(pagina > ultima ? u"Fine"_s
+                                               : u"Pag.%1"_s.arg(pagina, 3, 10, QChar(u'0')));
+        });
+    }
+
     QLineEdit *campo[2] = {};
     QRadioButton *opzione[2] = {};
     QCheckBox *spunta = nullptr;
     QComboBox *lista = nullptr;
+    QLabel *etichetta = nullptr;
+    bool occupata = false;
     QStringList eventi;
 };
 
@@ -185,6 +204,10 @@ TEST_F(AzioniTestTest, AWrongActionIsLoggedAndStopsTheRest)
         {"{\"finestra\": \"FrmProva\"", "riga 1 di "},
         {R"({"finestra": "FrmProva", "azione": "attendi", "valore": "mai", "limiteMs": 0})",
          "riga 1 (attendi FrmProva): messaggio non arrivato entro 0 ms"},
+        {R"({"finestra": "FrmProva", "azione": "attendiChiusura", "valore": "FrmProva", "limiteMs": 0})",
+         "riga 1 (attendiChiusura FrmProva): finestra FrmProva non chiusa entro 0 ms"},
+        {R"({"finestra": "FrmProva", "azione": "spunta", "controllo": "CheProva", "registra": "labManca"})",
+         "riga 1 (spunta FrmProva CheProva): controllo sconosciuto: labManca"},
     };
     for (const Caso &caso : casi) {
         azioniTest::ripristina([this] { ++fini; });
@@ -202,6 +225,74 @@ TEST_F(AzioniTestTest, AWrongActionIsLoggedAndStopsTheRest)
         EXPECT_TRUE(log().contains(caso.errore)) << caso.azioni << "\n" << log().toStdString();
         delete finestra;
     }
+}
+
+TEST_F(AzioniTestTest, ARepeatedActionRunsOncePerTurnUntilTheWindowShowsItsText)
+{
+    scrivi(
+        R"({"finestra": "FrmProva", "azione": "clic", "controllo": "ComProva", "finche": "fine", "registra": "labPagina"}
+{"finestra": "FrmProva", "azione": "clic", "controllo": "ComProva", "finche": "Fine"}
+{"finestra": "FrmProva", "azione": "spunta", "controllo": "CheProva", "registra": "labPagina"})");
+    auto *finestra = new FinestraAzioni(u"FrmProva"_s);
+    finestra->paginaDopoClic(3);
+    finestra->apri();
+    QCoreApplication::processEvents();
+    // One repetition a turn of the event loop.
+    EXPECT_EQ(1, finestra->eventi.size());
+    EXPECT_TRUE(sc_test::attendi([&] { return finestra->spunta->isChecked(); }));
+
+    // Each of the three pages left by a click; the second action found its text at once.
+    EXPECT_EQ(3, finestra->eventi.size());
+    EXPECT_EQ(u"Fine"_s, finestra->etichetta->text());
+    EXPECT_EQ(QByteArray(
+                  R"({"control":"labPagina","kind":"Controllo","text":"Pag.001","window":"FrmProva"}
+{"control":"labPagina","kind":"Controllo","text":"Pag.002","window":"FrmProva"}
+{"control":"labPagina","kind":"Controllo","text":"Pag.003","window":"FrmProva"}
+{"control":"labPagina","kind":"Controllo","text":"Fine","window":"FrmProva"}
+)"),
+              log());
+    EXPECT_EQ(0, fini);
+    delete finestra;
+}
+
+TEST_F(AzioniTestTest, ActionsWaitWhileTheWindowIsBusy)
+{
+    scrivi(R"({"finestra": "FrmProva", "azione": "clic", "controllo": "ComProva"})");
+    FinestraAzioni *finestra = new FinestraAzioni(u"FrmProva"_s);
+    finestra->occupata = true;
+    finestra->apri();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sc_test::attendi([&] { return !finestra->eventi.isEmpty(); }, 100));
+    finestra->occupata = false;
+    EXPECT_TRUE(sc_test::attendi([&] { return !finestra->eventi.isEmpty(); }));
+    EXPECT_EQ(0, fini);
+    delete finestra;
+
+    // Unless the action is one for a busy window.
+    azioniTest::ripristina([this] { ++fini; });
+    scrivi(
+        R"({"finestra": "FrmProva", "azione": "clic", "controllo": "ComProva", "ancheOccupata": true})");
+    finestra = new FinestraAzioni(u"FrmProva"_s);
+    finestra->occupata = true;
+    finestra->apri();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1, finestra->eventi.size());
+    delete finestra;
+}
+
+TEST_F(AzioniTestTest, WaitingForAWindowToCloseEndsWhenItIsClosed)
+{
+    scrivi(R"({"finestra": "FrmProva", "azione": "attendiChiusura", "valore": "Altra"}
+{"finestra": "FrmProva", "azione": "clic", "controllo": "ComProva"})");
+    auto *altra = (new FinestraProva(u"Altra"_s))->apri();
+    QTimer::singleShot(50, altra, &QWidget::hide);
+    auto *finestra = new FinestraAzioni(u"FrmProva"_s);
+    finestra->apri();
+    EXPECT_TRUE(sc_test::attendi([&] { return !finestra->eventi.isEmpty(); }));
+    EXPECT_FALSE(altra->isVisible());
+    EXPECT_EQ(0, fini);
+    delete finestra;
+    delete altra;
 }
 
 } // namespace

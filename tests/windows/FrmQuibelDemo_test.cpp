@@ -80,6 +80,7 @@ TEST_F(FrmQuibelDemoTest, EachKeyLoadsWithItsModel)
         EXPECT_EQ(QString::fromUtf16(c.modello), frm->moOpzSta().Modello());
         EXPECT_EQ(QString::fromUtf16(c.descrizione), frm->moOpzSta().DesModello());
         EXPECT_EQ(1, frm->moOpzSta().StaVid());
+        EXPECT_EQ(u"1"_s, frm->testo(160)) << "the company's copies of an invoice";
     }
     EXPECT_EQ(0, processiTerminati);
     EXPECT_TRUE(messaggi.testi().isEmpty()) << messaggi.testi().join(u'|').toStdString();

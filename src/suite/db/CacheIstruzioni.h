@@ -36,7 +36,9 @@ struct VoceIstruzione
 class CacheIstruzioni final
 {
 public:
-    static constexpr int LimitePredefinito = 64;
+    // The queries of a whole invoice run and the writes and re-reads of its recordsets (about 50
+    // shapes in the e-invoice extraction), with room to spare before shapes drop one another.
+    static constexpr int LimitePredefinito = 128;
 
     std::shared_ptr<VoceIstruzione> trova(const QString &chiave);
     std::shared_ptr<VoceIstruzione> inserisci(const QString &chiave,

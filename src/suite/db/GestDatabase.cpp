@@ -432,12 +432,18 @@ const ConnessioneDb &GestDatabase::connessione(const QString &chiave) const
 
 long GestDatabase::Esegui(const QString &chiave, const QString &sql, int opzioni)
 {
+    const QString sorgente = QStringLiteral("GestDatabase.Esegui");
     ConnessioneDb &c = connessione(chiave);
-    const QString testo = (opzioni & OpzPassThrough) ? sql : c.traduci(sql, false).sql;
     c.primaDiScrivere();
-    QSqlQuery q = c.esegui(testo, QStringLiteral("GestDatabase.Esegui"));
-    c.recordsAffected = q.numRowsAffected();
-    if (istruzioneDdl(testo))
+    const bool diretta = (opzioni & OpzPassThrough) != 0;
+    // A statement of data of the same shape as an earlier one (other values) reuses its
+    // translation and its prepared statement; any other is translated and prepared for its run.
+    IstruzioneAperta a = !diretta && ConnessioneDb::daTenere(sql, c.tipo)
+                             ? c.apri(sql, false, sorgente)
+                             : c.esegui(diretta ? sql : c.traduci(sql, false).sql, sorgente);
+    c.recordsAffected = a.completa(sorgente);
+    a.restituisci();
+    if (istruzioneDdl(sql))
         c.dimenticaTabelle();
     return c.recordsAffected;
 }
@@ -483,9 +489,11 @@ void GestDatabase::ImpostaAttesaBlocco(const QString &chiave, int millisecondi)
 {
     ConnessioneDb &c = connessione(chiave);
     if (c.tipo == TipoDb::SQLite)
-        c.esegui(QStringLiteral("PRAGMA busy_timeout = %1").arg(millisecondi), Sorgente);
+        c.esegui(QStringLiteral("PRAGMA busy_timeout = %1").arg(millisecondi), Sorgente)
+            .completa(Sorgente);
     else if (c.tipo == TipoDb::PostgreSQL)
-        c.esegui(QStringLiteral("SET lock_timeout = %1").arg(millisecondi), Sorgente);
+        c.esegui(QStringLiteral("SET lock_timeout = %1").arg(millisecondi), Sorgente)
+            .completa(Sorgente);
 }
 
 QString GestDatabase::chiaveAzienda() const
@@ -496,28 +504,6 @@ QString GestDatabase::chiaveAzienda() const
 void GestDatabase::impostaChiaveAzienda(const QString &chiave)
 {
     d->chiaveAzienda = chiave;
-}
-
-QSqlQuery ConnessioneDb::esegui(const QString &testo, const QString &sorgente,
-                                const QList<QVariant> &parametri)
-{
-    qCDebug(lcSuiteDb).noquote() << chiave << testo;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok;
-    if (parametri.isEmpty()) {
-        ok = q.exec(testo);
-    } else {
-        ok = q.prepare(testo);
-        if (ok) {
-            for (const QVariant &p : parametri)
-                q.addBindValue(p);
-            ok = q.exec();
-        }
-    }
-    if (!ok)
-        errore(q.lastError(), sorgente);
-    return q;
 }
 
 void ConnessioneDb::errore(const QSqlError &e, const QString &sorgente) const

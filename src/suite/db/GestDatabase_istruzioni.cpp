@@ -1,5 +1,7 @@
 #include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase_p.h"
+#include "suite/db/GestRecordset_p.h"
+#include "suite/db/SqlDialetto_p.h"
 #include "suite/db/logging.h"
 
 #include <QSqlError>
@@ -10,6 +12,8 @@ namespace {
 
 // Free statements kept per shape: enough for nested loops over the same shape.
 constexpr size_t LiberePerVoce = 2;
+// The texts whose shapes are kept (all forgotten at once past the limit).
+constexpr qsizetype LimiteModelli = 256;
 
 // The "?" of a translated text outside quoted texts and names.
 int segnaposti(const QString &sql)
@@ -60,6 +64,7 @@ IstruzioneAperta::IstruzioneAperta(IstruzioneAperta &&altra) noexcept
     : sqlite(std::exchange(altra.sqlite, nullptr))
     , qt(std::move(altra.qt))
     , voce(std::move(altra.voce))
+    , connessione(std::exchange(altra.connessione, nullptr))
 {}
 
 IstruzioneAperta &IstruzioneAperta::operator=(IstruzioneAperta &&altra) noexcept
@@ -69,8 +74,40 @@ IstruzioneAperta &IstruzioneAperta::operator=(IstruzioneAperta &&altra) noexcept
         sqlite = std::exchange(altra.sqlite, nullptr);
         qt = std::move(altra.qt);
         voce = std::move(altra.voce);
+        connessione = std::exchange(altra.connessione, nullptr);
     }
     return *this;
+}
+
+bool IstruzioneAperta::prossima(const QString &sorgente)
+{
+    if (sqlite) {
+        const int rc = sqlite3_step(sqlite);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            connessione->erroreSqlite(sorgente);
+        return false;
+    }
+    if (qt->next())
+        return true;
+    if (qt->lastError().isValid())
+        connessione->errore(qt->lastError(), sorgente);
+    return false;
+}
+
+QVariant IstruzioneAperta::valore(int colonna) const
+{
+    return sqlite ? valoreSqlite(sqlite, colonna) : valoreQt(*qt, colonna);
+}
+
+long IstruzioneAperta::completa(const QString &sorgente)
+{
+    if (!sqlite)
+        return qt->numRowsAffected();
+    while (prossima(sorgente)) {
+    }
+    return long(sqlite3_changes64(connessione->sqlite));
 }
 
 void IstruzioneAperta::restituisci()
@@ -106,10 +143,19 @@ IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
 {
     const QString marca = chiaviNascoste ? QStringLiteral("1") : QStringLiteral("0");
     SqlDialetto::Modello m;
-    if (tipo == TipoDb::SQLite || tipo == TipoDb::PostgreSQL)
-        m = SqlDialetto::modello(sql, tipo);
-    else
+    if (tipo == TipoDb::SQLite || tipo == TipoDb::PostgreSQL) {
+        const auto noto = modelli.constFind(sql);
+        if (noto != modelli.constEnd()) {
+            m = *noto;
+        } else {
+            m = SqlDialetto::modello(sql, tipo);
+            if (modelli.size() >= LimiteModelli)
+                modelli.clear();
+            modelli.insert(sql, m);
+        }
+    } else {
         m.testo = sql;
+    }
     std::shared_ptr<VoceIstruzione> voce = istruzioni.trova(marca + m.testo);
     if (!voce) {
         SqlDialetto::Traduzione t = traduci(m.testo, chiaviNascoste);
@@ -117,6 +163,8 @@ IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
         if (n != m.valori.size()) {
             // The translation moved or repeated a parameter: the text is its own shape.
             m = SqlDialetto::Modello{sql, {}};
+            if (modelli.contains(sql))
+                modelli.insert(sql, m);
             voce = istruzioni.trova(marca + sql);
             if (!voce)
                 t = traduci(sql, chiaviNascoste);
@@ -147,11 +195,44 @@ IstruzioneAperta ConnessioneDb::apriTesto(const QString &testo, const QList<QVar
     return prendi(voce, parametri, sorgente);
 }
 
+bool ConnessioneDb::daTenere(const QString &testo, TipoDb tipo)
+{
+    qsizetype i = 0;
+    while (i < testo.size() && testo[i].isSpace())
+        ++i;
+    qsizetype j = i;
+    while (j < testo.size() && testo[j].isLetter())
+        ++j;
+    const QStringView parola = QStringView(testo).mid(i, j - i);
+    if (sqldialetto::unaDi(parola, {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES"}))
+        return true;
+    return tipo == TipoDb::SQLite
+           && sqldialetto::unaDi(parola, {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE"});
+}
+
+IstruzioneAperta ConnessioneDb::esegui(const QString &testo, const QString &sorgente,
+                                       const QList<QVariant> &parametri)
+{
+    if (daTenere(testo, tipo))
+        return apriTesto(testo, parametri, sorgente);
+    return eseguiUnaVolta(testo, sorgente, parametri);
+}
+
+IstruzioneAperta ConnessioneDb::eseguiUnaVolta(const QString &testo, const QString &sorgente,
+                                               const QList<QVariant> &parametri)
+{
+    auto voce = std::make_shared<VoceIstruzione>();
+    voce->traduzione.sql = testo;
+    voce->valida = false; // finalized when given back
+    return prendi(voce, parametri, sorgente);
+}
+
 IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &voce,
                                        const QList<QVariant> &parametri, const QString &sorgente)
 {
     IstruzioneAperta a;
     a.voce = voce;
+    a.connessione = this;
     const QString &testo = voce->traduzione.sql;
     qCDebug(lcSuiteDb).noquote() << chiave << testo << parametri;
     if (sqlite) {
@@ -160,11 +241,17 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
             voce->libereSqlite.pop_back();
         } else {
             const QByteArray utf8 = testo.toUtf8();
-            if (sqlite3_prepare_v2(sqlite, utf8.constData(), int(utf8.size()), &a.sqlite, nullptr)
+            const char *resto = nullptr;
+            if (sqlite3_prepare_v2(sqlite, utf8.constData(), int(utf8.size()), &a.sqlite, &resto)
                 != SQLITE_OK)
                 erroreSqlite(sorgente);
             if (!a.sqlite)
                 sollevaDb(vb::ErrOdbc, sorgente, QStringLiteral("istruzione vuota"));
+            // Only the first statement of a text would run: one text is one statement.
+            if (!QByteArrayView(resto, utf8.constData() + utf8.size()).trimmed().isEmpty()) {
+                sqlite3_finalize(std::exchange(a.sqlite, nullptr)); // never kept for a next run
+                sollevaDb(vb::ErrOdbc, sorgente, QStringLiteral("più istruzioni in un testo"));
+            }
         }
         for (int i = 0; i < parametri.size(); ++i)
             lega(a.sqlite, i + 1, parametri[i]);
@@ -174,9 +261,15 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
         a.qt = std::move(voce->libereQt.back());
         voce->libereQt.pop_back();
     } else {
-        // The driver prepares the statement on the server once; later openings only bind.
         a.qt = std::make_unique<QSqlQuery>(db);
         a.qt->setForwardOnly(true);
+        if (!voce->valida && parametri.isEmpty()) {
+            // A statement for one run (a savepoint, a setting) is sent as it is, unprepared.
+            if (!a.qt->exec(testo))
+                errore(a.qt->lastError(), sorgente);
+            return a;
+        }
+        // The driver prepares the statement on the server once; later openings only bind.
         if (!a.qt->prepare(testo))
             errore(a.qt->lastError(), sorgente);
     }
@@ -202,4 +295,5 @@ void ConnessioneDb::primaDiChiudere()
         u->primaDiChiudere();
     utenti.clear();
     istruzioni.svuota();
+    modelli.clear();
 }

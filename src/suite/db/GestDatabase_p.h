@@ -17,12 +17,16 @@
 #include <memory>
 
 struct sqlite3;
+struct ConnessioneDb;
 
 struct ColonnaDb
 {
     QString nome;
     QString dichiarato;
     TipoCampo tipo = TipoCampo::Sconosciuto;
+    /// Whether a row inserted without the column may find a value in it (a default, an
+    /// auto-number); true where the database does not tell.
+    bool predefinito = true;
 };
 
 /// A table's description as the database gives it.
@@ -52,9 +56,18 @@ public:
     void restituisci();
     const SqlDialetto::Traduzione &traduzione() const { return voce->traduzione; }
 
+    /// The next row of the result (SQLite: the next step, where an action statement runs);
+    /// false past the last. Errors raise the mapped error.
+    bool prossima(const QString &sorgente);
+    /// A column of the current row, as the recordsets keep it (Null as an invalid QVariant).
+    QVariant valore(int colonna) const;
+    /// Runs the statement to its end and gives the rows it changed.
+    long completa(const QString &sorgente);
+
     sqlite3_stmt *sqlite = nullptr;
     std::unique_ptr<QSqlQuery> qt;
     std::shared_ptr<VoceIstruzione> voce;
+    ConnessioneDb *connessione = nullptr;
 };
 
 /// A user of a connection that still needs it to read its rows (a recordset fetching as the
@@ -85,6 +98,9 @@ struct ConnessioneDb
     int livelloTrans = 0;
     QHash<QString, std::shared_ptr<const TabellaDb>> tabelle; // by lower-case name
     CacheIstruzioni istruzioni;
+    /// The shapes of the texts opened last, by their exact text: a text opened again is not
+    /// scanned again (a shape depends on the text alone).
+    QHash<QString, SqlDialetto::Modello> modelli;
     QList<UtenteConnessione *> utenti;
 
     /// The table's description, read once and kept; null when there is no such table.
@@ -98,7 +114,8 @@ struct ConnessioneDb
     /// A query in the legacy dialect, translated once per shape (its literals bound as
     /// parameters on reuse) and prepared once per shape; errors raise the mapped error.
     IstruzioneAperta apri(const QString &sql, bool chiaviNascoste, const QString &sorgente);
-    /// A statement in the backend's dialect by its exact text, with its bound values.
+    /// A statement in the backend's dialect by its exact text, with its bound values, prepared
+    /// once and kept.
     IstruzioneAperta apriTesto(const QString &testo, const QList<QVariant> &parametri,
                                const QString &sorgente);
     /// Before a write: every user reads what it still needs from its open statements.
@@ -107,10 +124,19 @@ struct ConnessioneDb
     void primaDiChiudere();
     SqlDialetto::Traduzione traduci(const QString &sql, bool chiaviNascoste);
 
-    /// Prepares and runs a statement with its bound values; backend failures raise the mapped
-    /// error. The query is forward-only.
-    QSqlQuery esegui(const QString &testo, const QString &sorgente,
-                     const QList<QVariant> &parametri = {});
+    /// A statement in the backend's dialect with its bound values, ready for its rows (a
+    /// statement of data, or SQLite's transaction statements, prepared once and kept; any other,
+    /// DDL above all, prepared for this run alone); backend failures raise the mapped error.
+    IstruzioneAperta esegui(const QString &testo, const QString &sorgente,
+                            const QList<QVariant> &parametri = {});
+    /// The same, prepared for this run alone whatever the statement (the catalogue's reads, run
+    /// once per table, stay out of the statements kept).
+    IstruzioneAperta eseguiUnaVolta(const QString &testo, const QString &sorgente,
+                                    const QList<QVariant> &parametri = {});
+    /// Whether a statement is kept prepared for its next run: statements of data, whose texts
+    /// recur with their values bound; on SQLite also the transaction statements, a handful of
+    /// fixed texts. Schema changes and settings are prepared for their one run.
+    static bool daTenere(const QString &testo, TipoDb tipo);
     [[noreturn]] void errore(const QSqlError &e, const QString &sorgente) const;
 
     [[noreturn]] void erroreSqlite(const QString &sorgente) const;

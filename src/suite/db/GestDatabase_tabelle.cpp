@@ -59,38 +59,48 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::tabella(const QString &nome)
 
 std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaSqlite(const QString &nome)
 {
-    QSqlQuery m = esegui(QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN "
-                                        "('table', 'view') AND name = ? COLLATE NOCASE"),
-                         QStringLiteral("GestDatabase"), {QVariant(nome)});
-    if (!m.next())
+    IstruzioneAperta m =
+        eseguiUnaVolta(QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN "
+                                      "('table', 'view') AND name = ? COLLATE NOCASE"),
+                       QStringLiteral("GestDatabase"), {QVariant(nome)});
+    const QString sorgente = QStringLiteral("GestDatabase");
+    if (!m.prossima(sorgente))
         return nullptr;
     auto t = std::make_shared<TabellaDb>();
-    t->nome = m.value(0).toString();
-    t->vista = m.value(1).toString() == u"view";
-    m.finish();
-    QSqlQuery q =
-        esegui(QStringLiteral("PRAGMA table_info(\"")
-                   + QString(t->nome).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\")"),
-               QStringLiteral("GestDatabase"));
+    t->nome = m.valore(0).toString();
+    t->vista = m.valore(1).toString() == u"view";
+    m.restituisci();
+    IstruzioneAperta q = eseguiUnaVolta(QStringLiteral("PRAGMA table_info(\"")
+                                            + QString(t->nome).replace(u'"', QStringLiteral("\"\""))
+                                            + QStringLiteral("\")"),
+                                        QStringLiteral("GestDatabase"));
     QList<std::pair<int, QString>> chiave;
-    while (q.next()) {
+    while (q.prossima(sorgente)) {
         ColonnaDb c;
-        c.nome = q.value(1).toString();
-        c.dichiarato = q.value(2).toString();
+        c.nome = q.valore(1).toString();
+        c.dichiarato = q.valore(2).toString();
         c.tipo = tipoCampoDaDichiarato(c.dichiarato);
+        c.predefinito = q.valore(4).isValid();
         t->colonne.append(c);
-        if (const int pk = q.value(5).toInt(); pk > 0)
+        if (const int pk = q.valore(5).toInt(); pk > 0)
             chiave.append({pk, c.nome});
     }
     std::sort(chiave.begin(), chiave.end());
     for (const auto &k : chiave)
         t->chiave.append(k.second);
+    // A key of one INTEGER column is the row's number, given by the database when left out.
+    if (chiave.size() == 1) {
+        ColonnaDb &k = t->colonne[t->colonna(chiave.front().second)];
+        if (k.dichiarato.compare(u"INTEGER", Qt::CaseInsensitive) == 0)
+            k.predefinito = true;
+    }
     return t;
 }
 
 std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaPostgres(const QString &nome)
 {
-    QSqlQuery q = esegui(
+    const QString sorgente = QStringLiteral("GestDatabase");
+    IstruzioneAperta q = eseguiUnaVolta(
         QStringLiteral(
             "SELECT c.column_name, CASE WHEN c.data_type = 'USER-DEFINED' THEN c.udt_name "
             "ELSE c.data_type END, t.table_type, t.table_name FROM information_schema.columns c "
@@ -99,14 +109,14 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaPostgres(const QStri
             "lower(c.table_name) = lower(?) ORDER BY c.ordinal_position"),
         QStringLiteral("GestDatabase"), {QVariant(nome)});
     auto t = std::make_shared<TabellaDb>();
-    while (q.next()) {
+    while (q.prossima(sorgente)) {
         ColonnaDb c;
-        c.nome = q.value(0).toString();
-        c.dichiarato = q.value(1).toString();
+        c.nome = q.valore(0).toString();
+        c.dichiarato = q.valore(1).toString();
         c.tipo = tipoCampoDaDichiarato(c.dichiarato);
         t->colonne.append(c);
-        t->vista = q.value(2).toString() == u"VIEW";
-        t->nome = q.value(3).toString();
+        t->vista = q.valore(2).toString() == u"VIEW";
+        t->nome = q.valore(3).toString();
     }
     if (t->colonne.isEmpty())
         return nullptr;
@@ -119,16 +129,17 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaPostgres(const QStri
                 c.nome = d->nome;
         }
     }
-    QSqlQuery k = esegui(
+    IstruzioneAperta k = eseguiUnaVolta(
         QStringLiteral("SELECT k.column_name FROM information_schema.table_constraints tc JOIN "
                        "information_schema.key_column_usage k ON k.constraint_name = "
                        "tc.constraint_name AND k.table_schema = tc.table_schema WHERE "
                        "tc.constraint_type = 'PRIMARY KEY' AND tc.table_schema = current_schema() "
                        "AND lower(tc.table_name) = lower(?) ORDER BY k.ordinal_position"),
         QStringLiteral("GestDatabase"), {QVariant(nome)});
-    while (k.next()) {
-        const int i = t->colonna(k.value(0).toString());
-        t->chiave.append(i >= 0 ? t->colonne[i].nome : k.value(0).toString());
+    while (k.prossima(sorgente)) {
+        const QString colonna = k.valore(0).toString();
+        const int i = t->colonna(colonna);
+        t->chiave.append(i >= 0 ? t->colonne[i].nome : colonna);
     }
     return t;
 }

@@ -15,6 +15,11 @@ QString puntoSalvataggio(int livello)
     return QStringLiteral("sc_trans_%1").arg(livello);
 }
 
+void esegui(ConnessioneDb &c, const QString &testo)
+{
+    c.esegui(testo, Sorgente).completa(Sorgente);
+}
+
 } // namespace
 
 void GestDatabase::IniziaTrans(const QString &chiave)
@@ -22,11 +27,11 @@ void GestDatabase::IniziaTrans(const QString &chiave)
     ConnessioneDb &c = connessione(chiave);
     c.primaDiScrivere();
     if (c.livelloTrans > 0) {
-        c.esegui(QStringLiteral("SAVEPOINT ") + puntoSalvataggio(c.livelloTrans), Sorgente);
+        esegui(c, QStringLiteral("SAVEPOINT ") + puntoSalvataggio(c.livelloTrans));
     } else if (c.tipo == TipoDb::SQLite) {
         // The write lock is taken at the begin: a second writer waits for it (and gets 3260 after
         // the wait) instead of meeting a lock that cannot be waited for at its first write.
-        c.esegui(QStringLiteral("BEGIN IMMEDIATE"), Sorgente);
+        esegui(c, QStringLiteral("BEGIN IMMEDIATE"));
     } else if (!c.db.transaction()) {
         c.errore(c.db.lastError(), Sorgente);
     }
@@ -40,10 +45,9 @@ void GestDatabase::ConfermaTrans(const QString &chiave)
     if (c.livelloTrans == 0)
         sollevaDb(vb::ErrTransazioneNonIniziata, Sorgente);
     if (c.livelloTrans > 1) {
-        c.esegui(QStringLiteral("RELEASE SAVEPOINT ") + puntoSalvataggio(c.livelloTrans - 1),
-                 Sorgente);
+        esegui(c, QStringLiteral("RELEASE SAVEPOINT ") + puntoSalvataggio(c.livelloTrans - 1));
     } else if (c.tipo == TipoDb::SQLite) {
-        c.esegui(QStringLiteral("COMMIT"), Sorgente);
+        esegui(c, QStringLiteral("COMMIT"));
     } else if (!c.db.commit()) {
         c.errore(c.db.lastError(), Sorgente);
     }
@@ -58,8 +62,8 @@ void GestDatabase::AnnullaTrans(const QString &chiave)
         sollevaDb(vb::ErrTransazioneNonIniziata, Sorgente);
     if (c.livelloTrans > 1) {
         const QString punto = puntoSalvataggio(c.livelloTrans - 1);
-        c.esegui(QStringLiteral("ROLLBACK TO SAVEPOINT ") + punto, Sorgente);
-        c.esegui(QStringLiteral("RELEASE SAVEPOINT ") + punto, Sorgente);
+        esegui(c, QStringLiteral("ROLLBACK TO SAVEPOINT ") + punto);
+        esegui(c, QStringLiteral("RELEASE SAVEPOINT ") + punto);
         --c.livelloTrans;
         return;
     }
@@ -68,7 +72,7 @@ void GestDatabase::AnnullaTrans(const QString &chiave)
         // Some failures end SQLite's transaction by themselves: nothing is left to roll back.
         if (c.sqlite && sqlite3_get_autocommit(c.sqlite))
             return;
-        c.esegui(QStringLiteral("ROLLBACK"), Sorgente);
+        esegui(c, QStringLiteral("ROLLBACK"));
     } else if (!c.db.rollback()) {
         c.errore(c.db.lastError(), Sorgente);
     }

@@ -159,7 +159,7 @@ void InsiemeRs::carica(ConnessioneDb &c)
         forma = std::move(s);
     } else {
         struttura(c, voce->traduzione, lettura(a, nCol));
-        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}});
+        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}});
         voce->struttura = forma;
     }
     // SQLite is read directly on the driver's connection: every value becomes one QVariant in
@@ -265,7 +265,9 @@ void InsiemeRs::iniziaRighe(ConnessioneDb &c)
     tuttoInMemoria = true;
     nConservate = nCol;
     memoria.clear();
-    memoria.reserve(nCol * 64);
+    // Room for a few rows: most openings read one or a handful, and a wide row (`T.*`) times
+    // many rows would be a block of hundreds of kilobytes mapped and unmapped at each opening.
+    memoria.reserve(nCol * 4);
     nRighe = 0;
     while (nRighe < Finestra && leggiProssima()) {
     }

@@ -57,6 +57,23 @@ struct Lettura
     QList<QMetaType> metaTipi; // the driver's types, when there are no declared types
 };
 
+/// A column of a table instance that a result holds: what a write or a re-read of the row's
+/// table works on.
+struct ColonnaTabellaRs
+{
+    QString colonna;      // as the table names it
+    int posizione = -1;   // in the table's description; -1 for rowid
+    QList<int> risultato; // the result columns that show it
+};
+
+/// The columns of each table instance that a result holds, with the text that reads them again
+/// by the row's key.
+struct TabellaRs
+{
+    QList<ColonnaTabellaRs> colonne;
+    QString rilettura; // "SELECT a, b FROM T WHERE k1 = ? AND k2 = ?"; empty without a key
+};
+
 /// The columns and tables of a query shape, worked out once, and the field names its recordsets
 /// resolved (by their exact text), shared by every recordset of the shape.
 struct StrutturaRs
@@ -64,6 +81,10 @@ struct StrutturaRs
     QList<ColonnaRs> colonne;
     QList<IstanzaRs> istanze;
     QHash<QString, int> nomi;
+    /// Per table instance, worked out at the first write or re-read of a row of the shape.
+    std::vector<TabellaRs> tabelle;
+    /// Per result column of a table: its place among the columns of its instance's TabellaRs.
+    std::vector<int> posTabella;
 };
 
 /// Where the rows of a recordset come from while its statement still has some to give.
@@ -209,6 +230,10 @@ struct InsiemeRs final : UtenteConnessione
     /// valore on a row being edited or added, or with no current row.
     const QVariant &valoreInModifica(int col) const;
 
+    /// The columns of a table instance that the result holds (kept by the shape).
+    const TabellaRs &tabellaIstanza(int istanza);
+    /// The table column that a result column of a table shows.
+    const ColonnaTabellaRs &colonnaTabella(int colonna);
     void carica(ConnessioneDb &c);
     void struttura(ConnessioneDb &c, const SqlDialetto::Traduzione &t, const Lettura &l);
     void iniziaRighe(ConnessioneDb &c);

@@ -3,9 +3,6 @@
 #include "suite/db/SqlDialetto_p.h"
 
 #include <QMap>
-#include <QSqlError>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -166,25 +163,12 @@ void InsiemeRs::rileggiRiga(qsizetype r) const
         if (!presente)
             continue; // an outer join found no row of this table
         IstruzioneAperta a = registrata->apriTesto(ril.testo, chiave, Sorgente);
-        if (a.sqlite) {
-            const int rc = sqlite3_step(a.sqlite);
-            if (rc == SQLITE_ROW) {
-                for (int i = 0; i < ril.colonne.size(); ++i) {
-                    const QVariant v = valoreSqlite(a.sqlite, i);
-                    for (int col : ril.colonne[i])
-                        valori[col] = v;
-                }
-            } else if (rc != SQLITE_DONE) {
-                registrata->erroreSqlite(Sorgente);
-            }
-        } else if (a.qt->next()) {
+        if (a.prossima(Sorgente)) {
             for (int i = 0; i < ril.colonne.size(); ++i) {
-                const QVariant v = valoreQt(*a.qt, i);
+                const QVariant v = a.valore(i);
                 for (int col : ril.colonne[i])
                     valori[col] = v;
             }
-        } else if (a.qt->lastError().isValid()) {
-            registrata->errore(a.qt->lastError(), Sorgente);
         }
     }
     righeFinestra[size_t(posto)] = r;

@@ -7,9 +7,9 @@
 #include "suite/db/Transazioni.h"
 #include "suite/db/ValoriDb.h"
 
-#include <QMap>
 #include <QSet>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -44,33 +44,23 @@ bool rigaPresente(const InsiemeRs &rs, const IstanzaRs &ist, qsizetype riga)
     return false;
 }
 
-// The distinct columns of the table that the result holds, with the result columns of each.
-QMap<QString, QList<int>> colonneIstanza(const InsiemeRs &rs, int istanza)
+// Writes the values that a statement gave back, in the order of the columns, into the cells of
+// the row.
+void copiaRitorno(const IstruzioneAperta &q, InsiemeRs &rs, qsizetype riga,
+                  const QList<const ColonnaTabellaRs *> &colonne)
 {
-    QMap<QString, QList<int>> m;
-    for (int i = 0; i < rs.nCol; ++i) {
-        if (rs.colonne[i].istanza == istanza)
-            m[rs.colonne[i].colonna].append(i);
-    }
-    return m;
-}
-
-// Writes the rows that RETURNING gave back into the cells of the instance's columns.
-void copiaRitorno(QSqlQuery &q, InsiemeRs &rs, qsizetype riga,
-                  const QMap<QString, QList<int>> &colonne)
-{
-    int k = 0;
-    for (auto it = colonne.cbegin(); it != colonne.cend(); ++it, ++k) {
-        for (int col : it.value())
-            rs.impostaCella(riga, col, valoreQt(q, k));
+    for (int k = 0; k < colonne.size(); ++k) {
+        const QVariant v = q.valore(k);
+        for (int col : colonne[k]->risultato)
+            rs.impostaCella(riga, col, v);
     }
 }
 
-QString elencoRitorno(const QMap<QString, QList<int>> &colonne)
+QString elencoColonne(const QList<const ColonnaTabellaRs *> &colonne)
 {
     QStringList n;
-    for (auto it = colonne.cbegin(); it != colonne.cend(); ++it)
-        n.append(nome(it.key()));
+    for (const ColonnaTabellaRs *c : colonne)
+        n.append(nome(c->colonna));
     return n.join(QStringLiteral(", "));
 }
 
@@ -91,19 +81,24 @@ void rileggi(InsiemeRs &rs, bool richiesta)
         const IstanzaRs &ist = rs.istanze[i];
         if (!ist.tabella || !ist.chiaveCompleta() || !rigaPresente(rs, ist, rs.pos))
             continue;
-        const QMap<QString, QList<int>> colonne = colonneIstanza(rs, i);
+        const TabellaRs &t = rs.tabellaIstanza(i);
         QList<QVariant> parametri;
-        QString testo = QStringLiteral("SELECT ") + elencoRitorno(colonne)
-                        + QStringLiteral(" FROM ") + nome(ist.tabella->nome)
-                        + QStringLiteral(" WHERE ") + condizioneChiave(rs, ist, rs.pos, parametri);
-        // Inside a transaction the server keeps the row for us until it ends.
-        if (c.tipo == TipoDb::PostgreSQL && c.livelloTrans > 0)
-            testo += QStringLiteral(" FOR UPDATE");
-        QSqlQuery q = c.esegui(testo, sorgente, parametri);
-        if (q.next())
-            copiaRitorno(q, rs, rs.pos, colonne);
-        else if (richiesta)
+        for (int k : ist.colChiave)
+            parametri.append(rs.cella(rs.pos, k));
+        IstruzioneAperta q =
+            // Inside a transaction the server keeps the row for us until it ends.
+            c.tipo == TipoDb::PostgreSQL && c.livelloTrans > 0
+                ? c.esegui(t.rilettura + QStringLiteral(" FOR UPDATE"), sorgente, parametri)
+                : c.esegui(t.rilettura, sorgente, parametri);
+        if (q.prossima(sorgente)) {
+            for (int k = 0; k < t.colonne.size(); ++k) {
+                const QVariant v = q.valore(k);
+                for (int col : t.colonne[k].risultato)
+                    rs.impostaCella(rs.pos, col, v);
+            }
+        } else if (richiesta) {
             sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
+        }
     }
 }
 
@@ -131,6 +126,123 @@ Modifiche modificheIstanza(const InsiemeRs &rs, int istanza, qsizetype riga, boo
     return m;
 }
 
+// SQLite's affinity of a declared column type, by SQLite's own rules.
+enum class Affinita
+{
+    Intera,
+    Testo,
+    Nessuna,
+    Reale,
+    Numerica,
+};
+
+Affinita affinita(const QString &dichiarato)
+{
+    const auto ha = [&dichiarato](const char *parte) {
+        return dichiarato.contains(QLatin1StringView(parte), Qt::CaseInsensitive);
+    };
+    if (ha("INT"))
+        return Affinita::Intera;
+    if (ha("CHAR") || ha("CLOB") || ha("TEXT"))
+        return Affinita::Testo;
+    if (ha("BLOB") || dichiarato.trimmed().isEmpty())
+        return Affinita::Nessuna;
+    if (ha("REAL") || ha("FLOA") || ha("DOUB"))
+        return Affinita::Reale;
+    return Affinita::Numerica;
+}
+
+// A text that a numeric affinity keeps as it is: it holds a character no number holds.
+bool testoNonNumerico(const QString &s)
+{
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'+' || u == u'-' || u == u'e'
+              || u == u'E' || c.isSpace()))
+            return true;
+    }
+    return false;
+}
+
+// The value that SQLite stores for a bound value in a column of the declared type, where it can
+// be told without reading it back: nothing where the database must be asked.
+std::optional<QVariant> salvatoSqlite(const QVariant &v, const QString &dichiarato)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const Affinita a = affinita(dichiarato);
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        if (a == Affinita::Reale)
+            return QVariant(double(v.toLongLong()));
+        if (a == Affinita::Testo)
+            return QVariant(QString::number(v.toLongLong()));
+        return v;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (a == Affinita::Testo)
+            return std::nullopt;
+        // A whole number in an integer or numeric column is stored as an integer.
+        if ((a == Affinita::Intera || a == Affinita::Numerica) && d == std::trunc(d)
+            && std::fabs(d) < 0x1p62)
+            return QVariant(qlonglong(d));
+        return v;
+    }
+    case QMetaType::QString:
+        if (a == Affinita::Testo || a == Affinita::Nessuna || testoNonNumerico(v.toString()))
+            return v;
+        return std::nullopt;
+    case QMetaType::QByteArray:
+        return v;
+    default:
+        return std::nullopt;
+    }
+}
+
+// What a write leaves in the columns of its table that the result holds: the values the
+// recordset can tell itself (the written ones whose stored form is known, and on an insert those
+// left out that can only be Null), and the columns read back by the write itself (an
+// auto-number, a default, a stored form that only the database knows).
+struct Esito
+{
+    QList<const ColonnaTabellaRs *> daRileggere;
+    QList<std::pair<const ColonnaTabellaRs *, QVariant>> noti;
+};
+
+Esito esitoScrittura(const ConnessioneDb &c, InsiemeRs &rs, int istanza, bool inserimento)
+{
+    const TabellaDb &tabella = *rs.istanze[istanza].tabella;
+    Esito e;
+    for (const ColonnaTabellaRs &col : rs.tabellaIstanza(istanza).colonne) {
+        const QVariant *scritto = nullptr;
+        for (int r : col.risultato) {
+            const auto it = rs.nuovi.constFind(r);
+            if (it != rs.nuovi.constEnd()) {
+                scritto = &*it;
+                break;
+            }
+        }
+        if (!scritto && !inserimento)
+            continue; // an update leaves the other columns as they are
+        std::optional<QVariant> noto;
+        if (scritto && col.posizione >= 0 && c.tipo == TipoDb::SQLite)
+            noto = salvatoSqlite(*scritto, tabella.colonne[col.posizione].dichiarato);
+        else if (!scritto && col.posizione >= 0 && !tabella.colonne[col.posizione].predefinito)
+            noto = QVariant();
+        if (noto)
+            e.noti.append({&col, *noto});
+        else
+            e.daRileggere.append(&col);
+    }
+    return e;
+}
+
+QString ritorno(const Esito &e)
+{
+    return e.daRileggere.isEmpty() ? QString()
+                                   : QStringLiteral(" RETURNING ") + elencoColonne(e.daRileggere);
+}
+
 // A new row, or the missing row of an outer-joined table: it is inserted.
 QString testoInserimento(const QString &tabella, const Modifiche &m, const QString &ritorno)
 {
@@ -142,7 +254,7 @@ QString testoInserimento(const QString &tabella, const Modifiche &m, const QStri
     }
     return QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (")
            + nomi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-           + segni.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ") + ritorno;
+           + segni.join(QStringLiteral(", ")) + QStringLiteral(")") + ritorno;
 }
 
 // The update of the row by its key, on condition that the row still holds what was read: else
@@ -163,11 +275,11 @@ QString testoModifica(const ConnessioneDb &c, const InsiemeRs &rs, const Istanza
         testo += QStringLiteral(" AND ") + nome(m.colonne[k]) + uguale;
         parametri.append(m.originali[k]);
     }
-    return testo + QStringLiteral(" RETURNING ") + ritorno;
+    return testo + ritorno;
 }
 
-// Writes one table's part of the row and takes back what the table stored; 3197 when another
-// user changed the row meanwhile, 3167 when it is gone.
+// Writes one table's part of the row and takes what the table stored; 3197 when another user
+// changed the row meanwhile, 3167 when it is gone.
 void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga, bool aggiunta)
 {
     const IstanzaRs &ist = rs.istanze[istanza];
@@ -177,23 +289,30 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
     if (!aggiunta && !ist.chiaveCompleta())
         sollevaDb(vb::ErrSolaLettura, Sorgente,
                   QStringLiteral("chiave della tabella non disponibile: ") + ist.tabella->nome);
-    const QMap<QString, QList<int>> ritorno = colonneIstanza(rs, istanza);
+    const bool inserimento = aggiunta || !rigaPresente(rs, ist, riga);
+    const Esito esito = esitoScrittura(c, rs, istanza, inserimento);
     QList<QVariant> parametri = m.valori;
-    const QString testo =
-        aggiunta || !rigaPresente(rs, ist, riga)
-            ? testoInserimento(nome(ist.tabella->nome), m, elencoRitorno(ritorno))
-            : testoModifica(c, rs, ist, riga, m, elencoRitorno(ritorno), parametri);
-    QSqlQuery q = c.esegui(testo, Sorgente, parametri);
-    if (q.next()) {
-        copiaRitorno(q, rs, riga, ritorno);
+    const QString testo = inserimento
+                              ? testoInserimento(nome(ist.tabella->nome), m, ritorno(esito))
+                              : testoModifica(c, rs, ist, riga, m, ritorno(esito), parametri);
+    IstruzioneAperta q = c.esegui(testo, Sorgente, parametri);
+    const bool scritta =
+        esito.daRileggere.isEmpty() ? q.completa(Sorgente) > 0 : q.prossima(Sorgente);
+    if (scritta) {
+        if (!esito.daRileggere.isEmpty())
+            copiaRitorno(q, rs, riga, esito.daRileggere);
+        for (const auto &[colonna, valore] : esito.noti) {
+            for (int col : colonna->risultato)
+                rs.impostaCella(riga, col, valore);
+        }
         return;
     }
-    q.finish();
+    q.restituisci();
     QList<QVariant> p;
     const QString esiste = QStringLiteral("SELECT 1 FROM ") + nome(ist.tabella->nome)
                            + QStringLiteral(" WHERE ") + condizioneChiave(rs, ist, riga, p);
-    QSqlQuery e = c.esegui(esiste, Sorgente, p);
-    sollevaDb(e.next() ? vb::ErrModificatoDaAltri : vb::ErrRecordEliminato, Sorgente,
+    IstruzioneAperta e = c.esegui(esiste, Sorgente, p);
+    sollevaDb(e.prossima(Sorgente) ? vb::ErrModificatoDaAltri : vb::ErrRecordEliminato, Sorgente,
               ist.tabella->nome);
 }
 
@@ -214,6 +333,55 @@ void scriviRiga(InsiemeRs &rs, ConnessioneDb &c, qsizetype riga, bool aggiunta)
 }
 
 } // namespace
+
+const TabellaRs &InsiemeRs::tabellaIstanza(int istanza)
+{
+    if (!forma)
+        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}});
+    std::vector<TabellaRs> &tabelle = forma->tabelle;
+    if (tabelle.empty()) {
+        tabelle.resize(size_t(istanze.size()));
+        forma->posTabella.assign(size_t(nCol), -1);
+        for (int col = 0; col < nCol; ++col) {
+            const ColonnaRs &c = colonne[col];
+            if (c.istanza < 0)
+                continue;
+            QList<ColonnaTabellaRs> &elenco = tabelle[size_t(c.istanza)].colonne;
+            auto it = std::find_if(elenco.begin(), elenco.end(), [&c](const ColonnaTabellaRs &t) {
+                return t.colonna.compare(c.colonna, Qt::CaseInsensitive) == 0;
+            });
+            if (it == elenco.end()) {
+                const auto &tab = istanze[c.istanza].tabella;
+                elenco.append({c.colonna, tab ? tab->colonna(c.colonna) : -1, {}});
+                it = elenco.end() - 1;
+            }
+            it->risultato.append(col);
+            forma->posTabella[size_t(col)] = int(it - elenco.begin());
+        }
+        for (int i = 0; i < istanze.size(); ++i) {
+            const IstanzaRs &ist = istanze[i];
+            TabellaRs &t = tabelle[size_t(i)];
+            if (!ist.tabella || !ist.chiaveCompleta() || t.colonne.isEmpty())
+                continue;
+            QStringList nomi;
+            for (const ColonnaTabellaRs &c : std::as_const(t.colonne))
+                nomi.append(nome(c.colonna));
+            QStringList chiave;
+            for (const QString &k : ist.chiave)
+                chiave.append(nome(k) + QStringLiteral(" = ?"));
+            t.rilettura = QStringLiteral("SELECT ") + nomi.join(QStringLiteral(", "))
+                          + QStringLiteral(" FROM ") + nome(ist.tabella->nome)
+                          + QStringLiteral(" WHERE ") + chiave.join(QStringLiteral(" AND "));
+        }
+    }
+    return tabelle[size_t(istanza)];
+}
+
+const ColonnaTabellaRs &InsiemeRs::colonnaTabella(int colonna)
+{
+    const TabellaRs &t = tabellaIstanza(colonne[colonna].istanza);
+    return t.colonne[forma->posTabella[size_t(colonna)]];
+}
 
 void GestRecordset::Modifica(const QString &chiave)
 {
@@ -259,11 +427,8 @@ void GestRecordset::ImpostaValore(const QString &chiave, const QString &campo,
                   QStringLiteral("campo non aggiornabile: ") + campo);
     const QVariant v = valoreDaVariant(valore, c.tipo, rs.connessione().tipo);
     // Every result column of that table column shows the new value.
-    for (int i = 0; i < rs.nCol; ++i) {
-        if (rs.colonne[i].istanza == c.istanza
-            && rs.colonne[i].colonna.compare(c.colonna, Qt::CaseInsensitive) == 0)
-            rs.nuovi.insert(i, v);
-    }
+    for (int i : rs.colonnaTabella(col).risultato)
+        rs.nuovi.insert(i, v);
 }
 
 void GestRecordset::Aggiorna(const QString &chiave)
@@ -340,8 +505,7 @@ void GestRecordset::Elimina(const QString &chiave)
     const QString testo = QStringLiteral("DELETE FROM ") + nome(ist->tabella->nome)
                           + QStringLiteral(" WHERE ")
                           + condizioneChiave(rs, *ist, rs.pos, parametri);
-    QSqlQuery q = c.esegui(testo, sorgente, parametri);
-    if (q.numRowsAffected() == 0)
+    if (c.esegui(testo, sorgente, parametri).completa(sorgente) == 0)
         sollevaDb(vb::ErrRecordEliminato, sorgente, ist->tabella->nome);
     rs.eliminaRiga(rs.pos);
     if (rs.ultimoModificato == rs.pos)

@@ -1,6 +1,8 @@
 #include "suite/db/SqlDialetto.h"
 #include "suite/db/SqlDialetto_p.h"
 
+#include <optional>
+
 // The shape of a text is taken in one pass over its characters, with the tokenizer's rules but
 // without building tokens: it runs at every opening of a statement.
 
@@ -31,24 +33,57 @@ enum class Tipo
 using sqldialetto::dentroNome;
 using sqldialetto::inizioNome;
 
-bool una(QStringView parola, std::initializer_list<const char *> parole)
-{
-    // Most words are names of other lengths: only a word of a keyword's length is compared.
-    for (const char *p : parole) {
-        const QLatin1StringView chiave(p);
-        if (chiave.size() == parola.size() && parola.compare(chiave, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
+using sqldialetto::unaDi;
 
 // Keywords that a parenthesised group may follow without being a function call.
 bool parolaFunzioneNo(QStringView t)
 {
-    return una(t, {"IN",     "VALUES", "AND",  "OR",   "NOT",  "ON",     "WHERE",
-                   "EXISTS", "FROM",   "JOIN", "AS",   "SET",  "HAVING", "BY",
-                   "THEN",   "ELSE",   "WHEN", "CASE", "IS",   "LIKE",   "SELECT",
-                   "INTO",   "UNION",  "ALL",  "ANY",  "SOME", "BETWEEN"});
+    return unaDi(t, {"IN",     "VALUES", "AND",  "OR",   "NOT",  "ON",     "WHERE",
+                     "EXISTS", "FROM",   "JOIN", "AS",   "SET",  "HAVING", "BY",
+                     "THEN",   "ELSE",   "WHEN", "CASE", "IS",   "LIKE",   "SELECT",
+                     "INTO",   "UNION",  "ALL",  "ANY",  "SOME", "BETWEEN"});
+}
+
+// The clause that a keyword opens, as far as literals go; nothing for any other word. Most words
+// are names: the length and the first letter tell them apart before any comparison.
+std::optional<Clausola> clausolaDi(QStringView p)
+{
+    const auto e = [p](const char *chiave) {
+        return p.compare(QLatin1StringView(chiave), Qt::CaseInsensitive) == 0;
+    };
+    const char16_t primo = p.front().unicode() | 0x20;
+    switch (p.size()) {
+    case 2:
+        if (primo == u'o' && e("ON"))
+            return Clausola::Libera;
+        break;
+    case 3:
+        if (primo == u't' && e("TOP"))
+            return Clausola::Bloccata;
+        if (primo == u's' && e("SET"))
+            return Clausola::Libera;
+        break;
+    case 4:
+        if ((primo == u'f' && e("FROM")) || (primo == u'j' && e("JOIN")))
+            return Clausola::Bloccata;
+        break;
+    case 5:
+        if ((primo == u'o' && e("ORDER")) || (primo == u'g' && e("GROUP"))
+            || (primo == u'l' && e("LIMIT")))
+            return Clausola::Bloccata;
+        if (primo == u'w' && e("WHERE"))
+            return Clausola::Libera;
+        break;
+    case 6:
+        if (primo == u's' && e("SELECT"))
+            return Clausola::Bloccata;
+        if ((primo == u'h' && e("HAVING")) || (primo == u'v' && e("VALUES")))
+            return Clausola::Libera;
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
 }
 
 class Scansione
@@ -79,13 +114,24 @@ private:
     std::vector<Livello> m_livelli;
     Tipo m_prec = Tipo::Nessuno; // the last token that is not a blank
     QStringView m_precTesto;
+    qsizetype m_copiato = 0; // the text up to here is in `testo`
 };
+
+// dentroNome, with the ASCII characters told inline: names are most of a text.
+bool carattereNome(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+               || u == u'_' || u == u'$';
+    return dentroNome(c);
+}
 
 bool Scansione::iniziaConSelect(qsizetype i) const
 {
     i = saltaSpazi(i);
     qsizetype j = i;
-    while (j < m_s.size() && dentroNome(m_s[j]))
+    while (j < m_s.size() && carattereNome(m_s[j]))
         ++j;
     return j > i && inizioNome(m_s[i])
            && QStringView(m_s).mid(i, j - i).compare(u"SELECT", Qt::CaseInsensitive) == 0;
@@ -96,17 +142,20 @@ void Scansione::letterale(qsizetype inizio, qsizetype fine, QVariant valore)
     const Livello &l = m_livelli.back();
     bool libero = l.clausola == Clausola::Libera && !l.inChiamata;
     if (libero && (m_prec == Tipo::Ident || m_prec == Tipo::Simbolo))
-        libero = !una(m_precTesto, {"TOP", "LIKE", "ESCAPE"}) && m_precTesto != u"&"
+        libero = !unaDi(m_precTesto, {"TOP", "LIKE", "ESCAPE"}) && m_precTesto != u"&"
                  && m_precTesto != u"." && m_precTesto != u"-" && m_precTesto != u"+";
     // The operand of a `&` that follows is rewritten with the literal.
     const qsizetype dopo = saltaSpazi(fine);
     if (libero && dopo < m_s.size() && m_s[dopo] == u'&')
         libero = false;
     if (libero) {
+        // The text is copied in runs, from the end of the last literal taken out to this one.
+        if (valori.isEmpty())
+            testo.reserve(m_s.size());
+        testo += QStringView(m_s).mid(m_copiato, inizio - m_copiato);
         testo += u'?';
+        m_copiato = fine;
         valori.append(std::move(valore));
-    } else {
-        testo += QStringView(m_s).mid(inizio, fine - inizio);
     }
     m_prec = Tipo::Letterale;
     m_precTesto = QStringView(m_s).mid(inizio, fine - inizio);
@@ -115,15 +164,12 @@ void Scansione::letterale(qsizetype inizio, qsizetype fine, QVariant valore)
 bool Scansione::esegui()
 {
     const qsizetype n = m_s.size();
-    testo.reserve(n);
     m_livelli.push_back({iniziaConSelect(0) ? Clausola::Bloccata : Clausola::Libera, false});
     qsizetype i = 0;
     while (i < n) {
         const QChar c = m_s[i];
         if (c.isSpace()) {
-            const qsizetype j = saltaSpazi(i);
-            testo += QStringView(m_s).mid(i, j - i);
-            i = j;
+            i = saltaSpazi(i);
         } else if (c == u'\'') {
             const qsizetype j = sqldialetto::fineDelimitata(m_s, i, u'\'');
             sqldialetto::Token t{sqldialetto::Token::Stringa, m_s.mid(i, j - i), {}};
@@ -131,7 +177,6 @@ bool Scansione::esegui()
             i = j;
         } else if (c == u'"' || c == u'[') {
             const qsizetype j = sqldialetto::fineDelimitata(m_s, i, c == u'"' ? u'"' : u']');
-            testo += QStringView(m_s).mid(i, j - i);
             m_prec = Tipo::Ident;
             m_precTesto = {};
             i = j;
@@ -145,7 +190,6 @@ bool Scansione::esegui()
                 letterale(i, fine, std::move(v));
                 i = fine;
             } else {
-                testo += c;
                 m_prec = Tipo::Simbolo;
                 m_precTesto = QStringView(m_s).mid(i, 1);
                 ++i;
@@ -159,15 +203,11 @@ bool Scansione::esegui()
             i = j;
         } else if (inizioNome(c)) {
             qsizetype j = i + 1;
-            while (j < n && dentroNome(m_s[j]))
+            while (j < n && carattereNome(m_s[j]))
                 ++j;
             const QStringView parola = QStringView(m_s).mid(i, j - i);
-            Livello &l = m_livelli.back();
-            if (una(parola, {"SELECT", "ORDER", "GROUP", "TOP", "LIMIT", "FROM", "JOIN"}))
-                l.clausola = Clausola::Bloccata;
-            else if (una(parola, {"WHERE", "ON", "HAVING", "SET", "VALUES"}))
-                l.clausola = Clausola::Libera;
-            testo += parola;
+            if (const std::optional<Clausola> nuova = clausolaDi(parola))
+                m_livelli.back().clausola = *nuova;
             m_prec = Tipo::Ident;
             m_precTesto = parola;
             i = j;
@@ -177,34 +217,49 @@ bool Scansione::esegui()
             const Livello &sopra = m_livelli.back();
             m_livelli.push_back({iniziaConSelect(i + 1) ? Clausola::Bloccata : sopra.clausola,
                                  sopra.inChiamata || chiamata});
-            testo += c;
             m_prec = Tipo::Nessuno;
             ++i;
         } else if (c == u')' && m_livelli.size() > 1) {
             m_livelli.pop_back();
-            testo += c;
             m_prec = Tipo::Nessuno;
             ++i;
         } else {
             if (c == u'?')
                 return false;
-            qsizetype j = i + 1;
-            for (const char *d : {"<>", "<=", ">=", "!=", "||"}) {
-                if (QStringView(m_s).mid(i).startsWith(QLatin1StringView(d))) {
-                    j = i + 2;
-                    break;
-                }
-            }
-            testo += QStringView(m_s).mid(i, j - i);
+            // The operators of two characters: <>, <=, >=, !=, ||.
+            const char16_t a = c.unicode();
+            const char16_t b = i + 1 < n ? m_s[i + 1].unicode() : u'\0';
+            const bool doppio = (a == u'<' && (b == u'>' || b == u'=')) || (a == u'>' && b == u'=')
+                                || (a == u'!' && b == u'=') || (a == u'|' && b == u'|');
+            const qsizetype j = doppio ? i + 2 : i + 1;
             m_prec = Tipo::Simbolo;
             m_precTesto = QStringView(m_s).mid(i, j - i);
             i = j;
         }
     }
+    if (!valori.isEmpty())
+        testo += QStringView(m_s).mid(m_copiato);
     return true;
 }
 
 } // namespace
+
+bool sqldialetto::unaDi(QStringView parola, std::initializer_list<const char *> parole)
+{
+    if (parola.isEmpty())
+        return false;
+    // Most words are names that differ from every keyword in their first letter or length: only
+    // a word of a keyword's first letter and length is compared.
+    const char16_t primo = parola.front().unicode() | 0x20;
+    for (const char *p : parole) {
+        if ((char16_t(uchar(p[0])) | 0x20) != primo)
+            continue;
+        const QLatin1StringView chiave(p);
+        if (chiave.size() == parola.size() && parola.compare(chiave, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 SqlDialetto::Modello SqlDialetto::modello(const QString &sql, TipoDb tipo)
 {

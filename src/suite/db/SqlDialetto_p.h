@@ -93,6 +93,8 @@ inline Elem espressione(QString testo)
 }
 
 bool paroleChiave(const Token &t, std::initializer_list<const char *> parole);
+/// Whether a word is one of the keywords, in any letter case.
+bool unaDi(QStringView parola, std::initializer_list<const char *> parole);
 /// True for the operators and keywords that end an operand of `&`.
 bool confineConcatenazione(const Elem &e);
 /// True for the keywords that cannot be a table's alias.

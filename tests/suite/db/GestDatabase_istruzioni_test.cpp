@@ -208,3 +208,137 @@ TEST_F(RiusoIstruzioniTest, GroupConditionsMovedIntoTheWhereGiveTheSameRows)
     EXPECT_EQ(QList<int>{1}, quanti(base + casi[4].having + u" Order By ContoCli"_s));
     EXPECT_EQ(prima, forme()) << "a shape with moved conditions was not reused";
 }
+
+// Statements run by their text (Esegui, and the recordsets' own writes) reuse their shape as the
+// queries do.
+TEST_F(RiusoIstruzioniTest, ActionStatementsOfOneShapeReuseItWithEveryLiteralKind)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString prima;
+        QString dopo;
+        long righe; // of the second statement
+        QString verifica;
+        QList<int> attese;
+    };
+    const QList<Caso> casi = {
+        {"testo con apici",
+         u"UPDATE FatTest SET RagSoc = 'Primo' WHERE NumRif = 1"_s,
+         u"UPDATE FatTest SET RagSoc = 'Dell''Orto' WHERE NumRif = 3"_s,
+         1,
+         u"Select * from FatTest Where RagSoc = 'Dell''Orto'"_s,
+         {3}},
+        {"data e decimale",
+         u"UPDATE FatTest SET DataRif = #01/02/2024#, Cambio = 9.25 WHERE NumRif <= 1"_s,
+         u"UPDATE FatTest SET DataRif = #05/06/2024#, Cambio = 7.5 WHERE NumRif <= 2"_s,
+         2,
+         u"Select * from FatTest Where DataRif = #05/06/2024# And Cambio = 7.5 Order By NumRif"_s,
+         {1, 2}},
+        {"inserimento",
+         u"INSERT INTO FatTest (Anno, NumRif, RagSoc) VALUES (2025, 10, 'a')"_s,
+         u"INSERT INTO FatTest (Anno, NumRif, RagSoc) VALUES (2025, 11, 'b')"_s,
+         1,
+         u"Select * from FatTest Where Anno = 2025 Order By NumRif"_s,
+         {10, 11}},
+        {"eliminazione",
+         u"DELETE FROM FatTest WHERE Anno = 2025 AND NumRif > 10"_s,
+         u"DELETE FROM FatTest WHERE Anno = 2024 AND NumRif > 2"_s,
+         2,
+         u"Select * from FatTest Order By Anno, NumRif"_s,
+         {1, 2, 10}},
+        {"nessuna riga",
+         u"DELETE FROM FatTest WHERE NumRif = 99"_s,
+         u"DELETE FROM FatTest WHERE NumRif = 98"_s,
+         0,
+         u"Select * from FatTest Order By Anno, NumRif"_s,
+         {1, 2, 10}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        db.Esegui(k, c.prima);
+        const int primaForme = forme();
+
+        EXPECT_EQ(c.righe, db.Esegui(k, c.dopo));
+        EXPECT_EQ(c.righe, db.RecordsAffected(k));
+        EXPECT_EQ(primaForme, forme()) << "the second literal did not reuse the shape";
+        EXPECT_EQ(c.attese, righe(db, k, c.verifica));
+    }
+}
+
+TEST_F(RiusoIstruzioniTest, AStatementThatFailedServesTheNextRunOfItsShape)
+{
+    const QString inserisci = u"INSERT INTO FatTest (Anno, NumRif) VALUES (2024, %1)"_s;
+    db.Esegui(k, inserisci.arg(5));
+
+    EXPECT_EQ(3022, vbtest::errorOf([&] { db.Esegui(k, inserisci.arg(1)); }));
+    EXPECT_EQ(1, db.Esegui(k, inserisci.arg(6)));
+    EXPECT_EQ((QList<int>{1, 2, 3, 4, 5, 6}),
+              righe(db, k, u"Select * from FatTest Order By NumRif"_s));
+}
+
+TEST_F(RiusoIstruzioniTest, SchemaChangesAreNeverKeptAndTheStatementsAfterThemSeeTheNewSchema)
+{
+    db.Esegui(k, u"CREATE TABLE Prova (Cod INTEGER PRIMARY KEY, Nome VARCHAR(10))"_s);
+    db.Esegui(k, u"INSERT INTO Prova (Cod, Nome) VALUES (1, 'uno')"_s);
+    EXPECT_LT(0, forme());
+
+    db.Esegui(k, u"DROP TABLE Prova"_s);
+    EXPECT_EQ(0, forme()) << "a schema change drops the kept statements";
+    db.Esegui(k, u"CREATE TABLE Prova (Cod INTEGER PRIMARY KEY, Altro VARCHAR(10), Nome "
+                 u"VARCHAR(10) NOT NULL)"_s);
+    EXPECT_EQ(0, forme());
+    // The same shape on the table made again: its NOT NULL column is enforced.
+    EXPECT_EQ(3314, vbtest::errorOf([&] {
+                  db.Esegui(k, u"INSERT INTO Prova (Cod, Nome) VALUES (2, NULL)"_s);
+              }));
+    db.Esegui(k, u"INSERT INTO Prova (Cod, Nome) VALUES (2, 'due')"_s);
+    EXPECT_EQ(QList<int>{2}, righe(db, k, u"Select * from Prova Where Nome = 'due'"_s, u"Cod"_s));
+}
+
+TEST_F(RiusoIstruzioniTest, ATextOfTwoStatementsRunsWholeOrNotAtAll)
+{
+    if (tdb.postgres()) {
+        // PostgreSQL takes a text of several statements whole, as it always did.
+        db.Esegui(k, u"UPDATE FatTest SET RagSoc = 'x' WHERE NumRif = 1; "
+                     u"DELETE FROM FatTest WHERE NumRif = 2"_s);
+        EXPECT_EQ((QList<int>{1, 3, 4}), righe(db, k, u"Select * from FatTest Order By NumRif"_s));
+        EXPECT_EQ(QList<int>{1}, righe(db, k, u"Select * from FatTest Where RagSoc = 'x'"_s));
+        return;
+    }
+    // SQLite would run only the first statement: the text is refused and neither runs.
+    // Refused again when the same text comes back, translated or passed through: the first
+    // statement is not kept apart.
+    for (const int opzioni : {0, 0, GestDatabase::OpzPassThrough, GestDatabase::OpzPassThrough}) {
+        EXPECT_EQ(3146, vbtest::errorOf([&] {
+                      db.Esegui(k,
+                                u"UPDATE FatTest SET RagSoc = 'x' WHERE NumRif = 1; "
+                                u"DELETE FROM FatTest"_s,
+                                opzioni);
+                  }));
+    }
+    EXPECT_EQ((QList<int>{1, 2, 3, 4}), righe(db, k, u"Select * from FatTest Order By NumRif"_s));
+    EXPECT_EQ(QList<int>{}, righe(db, k, u"Select * from FatTest Where RagSoc = 'x'"_s));
+}
+
+TEST_F(RiusoIstruzioniTest, TheRecordsetsWritesAreKeptAfterTheirFirstRow)
+{
+    GestRecordset rs;
+    const QString r = rs.Apri(db, k, QString(), u"Select FatTest.* from FatTest Order By NumRif"_s);
+    auto scrivi = [&](const QString &testo) {
+        rs.Modifica(r);
+        rs.ImpostaValore(r, u"RagSoc"_s, Variant(testo));
+        rs.Aggiorna(r);
+        rs.Successivo(r);
+    };
+    scrivi(u"a"_s);
+    const int primaForme = forme();
+    scrivi(u"b"_s);
+    scrivi(u"c"_s);
+
+    EXPECT_EQ(primaForme, forme());
+    EXPECT_EQ((QList<int>{1, 2, 3}),
+              righe(db, k,
+                    u"Select * from FatTest Where RagSoc In ('a', 'b', 'c') Order By "
+                    u"NumRif"_s));
+}

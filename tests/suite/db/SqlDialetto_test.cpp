@@ -313,6 +313,18 @@ TEST(SqlDialettoModello, TakesOutTheLiteralsThatAParameterCanStandFor)
          u"Select * From T Where A Is Null"_s,
          u"Select * From T Where A Is Null"_s,
          {}},
+        {"operatori di due caratteri, parole chiave in minuscolo, letterale in fondo",
+         u"select [Campo 1], Mid$(B, 2) from T where A<>1 and B<=2 and C>=3 and D!=4 and E = 5"_s,
+         u"select [Campo 1], Mid$(B, 2) from T where A<>? and B<=? and C>=? and D!=? and E = ?"_s,
+         {qlonglong(1), qlonglong(2), qlonglong(3), qlonglong(4), qlonglong(5)}},
+        {"istruzioni di azione: SET e VALUES, un segno resta col suo numero",
+         u"UPDATE T SET A = 'x', B = B - 1, C = 2.5 WHERE K = 7; INSERT INTO T (A) VALUES (9)"_s,
+         u"UPDATE T SET A = ?, B = B - 1, C = ? WHERE K = ?; INSERT INTO T (A) VALUES (?)"_s,
+         {u"x"_s, 2.5, qlonglong(7), qlonglong(9)}},
+        {"un cancelletto che non apre una data",
+         u"Select A From T Where B = 1 # 2 And C = 'z'"_s,
+         u"Select A From T Where B = ? # ? And C = ?"_s,
+         {qlonglong(1), qlonglong(2), u"z"_s}},
     };
     for (const CasoModello &c : casi) {
         SCOPED_TRACE(c.nome);

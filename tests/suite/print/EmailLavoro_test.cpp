@@ -2,7 +2,6 @@
 // server's own parser reads it, TLS, the server's refusals, the job's named values, the log.
 
 #include "CopiaDemo.h"
-#include "StrumentiPdf.h"
 #include "suite/print/email/InvioEmail.h"
 #include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
@@ -10,6 +9,7 @@
 #include "support/FakeFinestreStampa.h"
 #include "support/FakeMessageService.h"
 #include "support/ServerSmtpProva.h"
+#include "support/StrumentiPdf.h"
 #include "support/testfiles.h"
 
 #include <QFileInfo>

@@ -3,7 +3,6 @@
 
 #include "CopiaDemo.h"
 #include "MenuDemo.h"
-#include "StrumentiPdf.h"
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
 #include "startup/dbMenu.h"
@@ -12,9 +11,11 @@
 #include "suite/print/lavoro/Stampante.h"
 #include "suite/print/motore/PaginaStampa.h"
 #include "suite/print/uscite/DisegnaPagina.h"
+#include "suite/print/uscite/Uscite.h"
 #include "support/FakeFinestreStampa.h"
 #include "support/FakeMessageService.h"
 #include "support/FakeSistemaStampanti.h"
+#include "support/StrumentiPdf.h"
 #include "support/golden.h"
 #include "support/goldenImmagine.h"
 #include "support/testfiles.h"
@@ -419,6 +420,28 @@ TEST_F(LavoroStampaTest, FixedPitchFileBytes)
                               "                                        Totale\r\n\f"
                               "\x12";
     EXPECT_EQ(atteso, sc_test::readBytes(opzioni.FisFileName()));
+}
+
+// A fixed-pitch field is aligned within its width: amounts to the right, centred texts in the
+// middle; a text as wide as its field stays where the field starts.
+TEST(UscitaTestoFissoTest, FieldsAlignWithinTheirWidth)
+{
+    PaginaStampa p;
+    p.fissa = true;
+    p.dimensione = QSize(30, 4);
+    const auto campo = [](int riga, int larghezza, QChar allinea, const QString &testo) {
+        ElementoPagina e;
+        e.rett = QRect(5, riga, larghezza, 1);
+        e.allinea = allinea;
+        e.testo = testo;
+        return e;
+    };
+    p.elementi = {campo(0, 10, u'S', u"12,50"_s), campo(1, 10, u'D', u"12,50"_s),
+                  campo(2, 10, u'C', u"12,50"_s), campo(3, 5, u'D', u"12,50"_s)};
+
+    EXPECT_EQ(
+        (QStringList{u"     12,50"_s, u"          12,50"_s, u"       12,50"_s, u"     12,50"_s}),
+        UscitaTestoFisso::Righe(p, 30));
 }
 
 // Labels and fields without a font of their own take the fonts the job's styles name.

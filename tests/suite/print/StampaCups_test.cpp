@@ -2,7 +2,6 @@
 // options, fixed-pitch text arrives raw, and a server that is gone raises 30201.
 
 #include "CopiaDemo.h"
-#include "StrumentiPdf.h"
 #include "runtime/VbError.h"
 #include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
@@ -10,6 +9,7 @@
 #include "suite/print/motore/PaginaStampa.h"
 #include "suite/print/sistema/SistemaStampanti.h"
 #include "support/ServerCupsProva.h"
+#include "support/StrumentiPdf.h"
 
 #include <QDir>
 #include <QTemporaryDir>

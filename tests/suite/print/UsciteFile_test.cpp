@@ -1,6 +1,7 @@
 // The file outputs of a job: delimited text (formats 0 and 1) and the .xlsx spreadsheet, from the
 // rows of the printed section instances.
 
+#include "runtime/VbDate.h"
 #include "runtime/VbError.h"
 #include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
@@ -134,6 +135,43 @@ TEST_F(UsciteFileTest, UnwritableFileRaises75)
     opzioni.FileName(file + u"/dentro.txt"_s);
     EXPECT_EQ(75, vbtest::errorOf([&] { lavoro.AggiungiPagina(pagineProva()[0]); }));
     EXPECT_TRUE(lavoro.Annullata());
+}
+
+// A date field without a date (the suite's 01/01/100, printed as nothing) is an empty cell in
+// every file format, never a date of the year 100.
+TEST_F(UsciteFileTest, AnEmptyDateIsAnEmptyCell)
+{
+    PaginaStampa p;
+    p.numero = 1;
+    p.dimensione = QSize(11906, 16838);
+    p.elementi = {campo(0, 1, 1, 100, Variant(u"4/A"_s), u"4/A"_s),
+                  campo(0, 1, 2, 300, Variant(vb::DataVuota()), QString(), u"dd/mm/yyyy"_s),
+                  campo(0, 1, 3, 500, Variant(vbtest::dt(2026, 3, 4)), u"04/03/2026"_s)};
+    opzioni.FileForm(1);
+    opzioni.SepCampi(u";"_s);
+    opzioni.DelimStr(u"\""_s);
+    opzioni.FileName(cartella.filePath(u"date.txt"_s));
+    lavoro.AggiungiPagina(p);
+    lavoro.ChiudiLavoro();
+    EXPECT_EQ(QByteArray("\"4/A\";\"\";04/03/2026\r\n"), sc_test::readBytes(opzioni.FileName()));
+
+    const QString unzip = QStandardPaths::findExecutable(u"unzip"_s);
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip non installato";
+    LavoroStampa foglio;
+    foglio.Opzioni(&opzioni);
+    opzioni.FileForm(2);
+    opzioni.FileName(cartella.filePath(u"date.xlsx"_s));
+    foglio.AggiungiPagina(p);
+    foglio.ChiudiLavoro();
+    QProcess unzipPagina;
+    unzipPagina.start(unzip, {u"-p"_s, opzioni.FileName(), u"xl/worksheets/sheet1.xml"_s});
+    unzipPagina.waitForFinished(30000);
+    const QString xml = QString::fromUtf8(unzipPagina.readAllStandardOutput());
+    EXPECT_TRUE(xml.contains(u"<c r=\"A1\""_s)) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(u"<c r=\"B1\""_s)) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(u"<c r=\"C1\""_s) && xml.contains(u"<v>46085</v>"_s))
+        << xml.toStdString();
 }
 
 // The sheet read back from the .xlsx: numbers as numbers with their formats, dates as date

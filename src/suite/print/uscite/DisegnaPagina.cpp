@@ -45,6 +45,18 @@ QFont FontTwips(const StileFont &stile)
     return font;
 }
 
+int ColonnaFissa(const ElementoPagina &elemento)
+{
+    const int libere = elemento.rett.width() - int(elemento.testo.size());
+    if (libere <= 0)
+        return elemento.rett.x();
+    if (elemento.allinea == u'D')
+        return elemento.rett.x() + libere;
+    if (elemento.allinea == u'C')
+        return elemento.rett.x() + libere / 2;
+    return elemento.rett.x();
+}
+
 QSize DimensioneTwips(const PaginaStampa &pagina)
 {
     if (pagina.fissa)
@@ -69,8 +81,10 @@ void DisegnaPagina(QPainter &painter, const PaginaStampa &pagina)
                 continue;
             painter.setFont(FontTwips(fontFisso()));
             painter.setPen(Qt::black);
-            const QRectF r(e.rett.x() * TwipsColonna, e.rett.y() * TwipsRiga,
-                           std::max(1, e.rett.width()) * TwipsColonna, TwipsRiga);
+            const int colonna = ColonnaFissa(e);
+            const QRectF r(colonna * TwipsColonna, e.rett.y() * TwipsRiga,
+                           std::max(1, e.rett.x() + e.rett.width() - colonna) * TwipsColonna,
+                           TwipsRiga);
             painter.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, e.testo);
             continue;
         }

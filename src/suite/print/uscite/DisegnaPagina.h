@@ -4,6 +4,7 @@
 #include <QSize>
 
 class QPainter;
+struct ElementoPagina;
 struct PaginaStampa;
 struct StileFont;
 
@@ -17,6 +18,10 @@ QSize DimensioneTwips(const PaginaStampa &pagina);
 
 /// The font of an item, at 20 pixels a point (one pixel a twip).
 QFont FontTwips(const StileFont &stile);
+
+/// The grid column where a fixed-pitch item's text starts: its field's column, moved within
+/// the field's width for a right-aligned or centred item.
+int ColonnaFissa(const ElementoPagina &elemento);
 
 /// Twips of one column and one line of the fixed-pitch grid.
 constexpr int TwipsColonna = 144;

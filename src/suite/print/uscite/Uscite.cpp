@@ -180,7 +180,7 @@ QStringList UscitaTestoFisso::Righe(const PaginaStampa &pagina, int colonne)
         if (e.testo.isEmpty())
             continue;
         if (pagina.fissa)
-            scrivi(e.rett.y(), e.rett.x(), e.testo);
+            scrivi(e.rett.y(), ColonnaFissa(e), e.testo);
         else if (e.genere == GenereElemento::Campo || e.genere == GenereElemento::Etichetta)
             scrivi(e.rett.y() / TwipsRiga, e.rett.x() / TwipsColonna, e.testo);
     }

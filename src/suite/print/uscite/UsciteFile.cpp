@@ -1,5 +1,6 @@
 #include "suite/print/uscite/UsciteFile.h"
 
+#include "runtime/VbDate.h"
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "suite/print/motore/PaginaStampa.h"
@@ -88,7 +89,11 @@ struct UscitaRighe::InCorso
             CellaEsportata cella;
             cella.valore = c.valore;
             cella.formato = c.formato;
-            if (numero(c.valore) || c.valore.tipo() == Variant::Tipo::Date || c.linee.size() == 1)
+            // The suite's "no date" (01/01/100) is an empty cell, never a date of the year 100.
+            if (cella.valore.tipo() == Variant::Tipo::Date && vb::IsDataVuota(c.valore.toDate()))
+                cella.valore = Variant();
+            else if (numero(c.valore) || c.valore.tipo() == Variant::Tipo::Date
+                     || c.linee.size() == 1)
                 cella.testo = c.linee.value(0);
             else if (c.valore.isString())
                 cella.testo = c.valore.toString(); // a growing text: the whole of it

@@ -1,4 +1,4 @@
-#include "StrumentiPdf.h"
+#include "support/StrumentiPdf.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,0 +1,506 @@
+// Final prints of the demo company from the window of direct invoices to the destinations other
+// than PDF and screen: files (fixed pitch on the continuous-form model, delimited text in both
+// formats, the spreadsheet), a queue of a private CUPS server and e-mail through the test SMTP
+// server (STARTTLS, AUTH LOGIN), as a user runs them.
+#include "e2e/StampaDemo.h"
+#include "suite/print/uscite/Uscite.h"
+#include "support/ServerCupsProva.h"
+#include "support/ServerSmtpProva.h"
+#include "support/StrumentiPdf.h"
+#include "support/golden.h"
+#include "support/support.h"
+#include "support/testfiles.h"
+
+#include <QDate>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Diretta = u"FrmQuibelDir"_s;
+constexpr int LimiteMs = 60000;
+
+/// The direct invoices a final print numbers, by reference number: numbers 4 to 12 of "A".
+const QList<int> RiferimentiDiretta{4, 5, 6, 9, 10, 11, 12, 13, 14};
+constexpr int PrimoNumero = 4;
+
+/// The actions of a final print of the direct window with that many copies, then the closing of
+/// the window and of the progress window.
+QList<QJsonObject> stampaFinale(int copie)
+{
+    // The copies go in just before the print button, the last action before the two closings.
+    QList<QJsonObject> azioni = StampaDemo::stampaEChiudi(Diretta, 1);
+    azioni.insert(azioni.size() - 3,
+                  StampaDemo::azione(Diretta, u"testo"_s, u"txt"_s, 160, QString::number(copie)));
+    return azioni;
+}
+
+/// Sets keys of the direct window's print section; false, with the reason, on the first failure.
+bool impostaStampa(StampaDemo &demo, const QList<std::pair<QString, QString>> &chiavi,
+                   QString *errore)
+{
+    for (const auto &[chiave, valore] : chiavi) {
+        if (!demo.impostaStampa(Diretta, chiave, valore, errore))
+            return false;
+    }
+    return true;
+}
+
+/// The keys of a fixed-pitch print on the continuous-form model, to a file or a queue.
+QList<std::pair<QString, QString>> moduloContinuo(const QString &destinazione, bool coda)
+{
+    return {{u"StaVid"_s, u"3"_s},
+            {u"DoveStampo"_s, u"M"_s},
+            {u"Modello"_s, u"FATTMOD"_s},
+            {u"DesModello"_s, u"Fattura su modulo continuo"_s},
+            {u"FisFileName"_s, destinazione},
+            {u"FisStampante"_s, coda ? u"S"_s : u"N"_s}};
+}
+
+/// The messages a final print of the direct invoices leaves besides those of its destination:
+/// the exchange rates confirmed and, at the end, the posting left to do.
+void soloMessaggiDellaStampa(const QStringList &messaggi)
+{
+    ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(u"Cambi: "_s, messaggi[0]);
+    EXPECT_TRUE(messaggi[1].startsWith(
+        u"msgCom: Errore n°0 : Movimento di magazzino e provvigioni da registrare in "_s))
+        << messaggi[1].toStdString();
+}
+
+/// A final print run on a fresh demo, its destination set by the test.
+class StampaDestinazioniDemo : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString errore;
+        ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
+    }
+
+    void esegui(StampaDemo &d, int copie)
+    {
+        const std::optional<int> codice = d.esegui(Diretta, stampaFinale(copie), LimiteMs);
+        ASSERT_TRUE(codice.has_value()) << qPrintable(d.uscita());
+        EXPECT_EQ(0, *codice) << d.messaggi().join(u'\n').toStdString();
+        EXPECT_TRUE(d.corsa().processiRimasti().isEmpty());
+        EXPECT_EQ(0, d.corsa().righeLock());
+    }
+
+    QString stampe() const { return demo.corsa().demo() + u"/stampe"_s; }
+
+    StampaDemo demo;
+};
+
+// ---- Files
+
+/// One file destination: the keys of the print section, the file the run writes (in the
+/// demo's folder of prints) and its golden copy.
+struct CasoFile
+{
+    const char *nome;
+    QList<std::pair<QString, QString>> chiavi;
+    QString file;
+    QString golden;
+};
+
+void PrintTo(const CasoFile &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class StampaFileDemo : public StampaDestinazioniDemo, public testing::WithParamInterface<CasoFile>
+{
+};
+
+/// The sheet of an .xlsx, one row a line; empty when unzip fails.
+QString foglio(const QString &xlsx)
+{
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-p"_s, xlsx, u"xl/worksheets/sheet1.xml"_s});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(unzip.readAllStandardOutput()).replace(u"<row "_s, u"\n<row "_s);
+}
+
+TEST_P(StampaFileDemo, TheFileHoldsTheDemoInvoicesAsCheckedByHand)
+{
+    const CasoFile &c = GetParam();
+    const bool xlsx = c.file.endsWith(u".xlsx"_s);
+    if (xlsx && QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
+        GTEST_SKIP() << "unzip non installato";
+    QString errore;
+    QList<std::pair<QString, QString>> chiavi = c.chiavi;
+    for (auto &[chiave, valore] : chiavi)
+        valore.replace(u"§stampe§"_s, stampe());
+    ASSERT_TRUE(impostaStampa(demo, chiavi, &errore)) << qPrintable(errore);
+
+    esegui(demo, 1);
+
+    const QString percorso = stampe() + u'/' + c.file;
+    QByteArray dati = sc_test::readBytes(percorso);
+    ASSERT_FALSE(dati.isEmpty()) << percorso.toStdString();
+    // The spreadsheet-compatible text starts with a byte-order mark; the others do not.
+    const QByteArray bom("\xEF\xBB\xBF");
+    EXPECT_EQ(c.golden.endsWith(u"_formato0.txt"_s), dati.startsWith(bom));
+    if (dati.startsWith(bom))
+        dati = dati.mid(bom.size());
+    sc_test::confrontaGolden(c.golden, xlsx ? foglio(percorso) : QString::fromUtf8(dati));
+    soloMessaggiDellaStampa(demo.messaggi());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinazioni, StampaFileDemo,
+    testing::Values(
+        CasoFile{"ModuloContinuo", moduloContinuo(u"§stampe§/modulo.txt"_s, false), u"modulo.txt"_s,
+                 u"print/demo_fattmod.txt"_s},
+        CasoFile{"CompatibileExcel",
+                 {{u"StaVid"_s, u"2"_s}, {u"FileForm"_s, u"0"_s}, {u"FileName"_s, u"excel.txt"_s}},
+                 u"excel.txt"_s,
+                 u"print/demo_formato0.txt"_s},
+        CasoFile{"Testo",
+                 {{u"StaVid"_s, u"2"_s}, {u"FileForm"_s, u"1"_s}, {u"FileName"_s, u"testo.txt"_s}},
+                 u"testo.txt"_s,
+                 u"print/demo_formato1.txt"_s},
+        CasoFile{
+            "Foglio",
+            {{u"StaVid"_s, u"2"_s}, {u"FileForm"_s, u"2"_s}, {u"FileName"_s, u"fatture.xlsx"_s}},
+            u"fatture.xlsx"_s,
+            u"print/demo_foglio.xml"_s}),
+    [](const testing::TestParamInfo<CasoFile> &i) { return std::string(i.param.nome); });
+
+// The top margin and the width of the fixed-pitch keys reach the file: the same pages as the
+// golden file, each after two empty lines, every line cut at column 60.
+TEST_F(StampaDestinazioniDemo, TheFixedPitchMarginAndWidthShapeTheFile)
+{
+    const QString file = stampe() + u"/modulo.txt"_s;
+    QString errore;
+    ASSERT_TRUE(impostaStampa(demo,
+                              moduloContinuo(file, false)
+                                  + QList<std::pair<QString, QString>>{{u"FisMrAlt"_s, u"2"_s},
+                                                                       {u"FisColonne"_s, u"60"_s}},
+                              &errore))
+        << qPrintable(errore);
+
+    esegui(demo, 1);
+
+    QStringList pagine =
+        QString::fromUtf8(sc_test::readBytes(sc_test::testDataDir() + u"/print/demo_fattmod.txt"_s))
+            .split(u'\f');
+    ASSERT_GT(pagine.size(), 9);
+    ASSERT_TRUE(pagine.takeLast().isEmpty());
+    QString atteso;
+    for (const QString &pagina : std::as_const(pagine)) {
+        // Each line of the page ends with a line end: the last part of the split is empty.
+        QStringList righe = pagina.split(u"\r\n"_s);
+        righe.removeLast();
+        for (QString &riga : righe) {
+            riga.truncate(60);
+            while (riga.endsWith(u' '))
+                riga.chop(1);
+        }
+        while (!righe.isEmpty() && righe.last().isEmpty())
+            righe.removeLast();
+        atteso += u"\r\n\r\n"_s + righe.join(u"\r\n"_s) + u"\r\n\f"_s;
+    }
+    EXPECT_EQ(atteso.toStdString(), QString::fromUtf8(sc_test::readBytes(file)).toStdString());
+}
+
+// ---- Printer
+
+/// A final print on the private CUPS server's queue, named in the program's environment.
+class StampaCodaDemo : public StampaDestinazioniDemo
+{
+protected:
+    void SetUp() override
+    {
+        StampaDestinazioniDemo::SetUp();
+        if (HasFatalFailure())
+            return;
+        QString motivo;
+        if (!server.Avvia(motivo))
+            GTEST_SKIP() << "server CUPS privato non disponibile: " << motivo.toStdString();
+        demo.impostaAmbiente(u"CUPS_SERVER"_s, qEnvironmentVariable("CUPS_SERVER"));
+    }
+
+    ServerCupsProva server;
+};
+
+// Each invoice is a job of its own on the queue: the same pages as the PDF destination writes
+// for it, the copies asked for made by the printer, the print's title as the job's.
+TEST_F(StampaCodaDemo, AFinalPrintToAQueueSendsEachInvoiceAsTheSamePdfWithItsCopies)
+{
+    QString errore;
+    ASSERT_TRUE(impostaStampa(
+        demo, {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, ServerCupsProva::Coda()}}, &errore))
+        << qPrintable(errore);
+    StampaDemo comePdf;
+    ASSERT_TRUE(comePdf.prepara(&errore)) << qPrintable(errore);
+    ASSERT_TRUE(comePdf.destinazionePdf(Diretta, &errore)) << qPrintable(errore);
+
+    esegui(demo, 2);
+    esegui(comePdf, 2);
+
+    soloMessaggiDellaStampa(demo.messaggi());
+    const QStringList pdf = comePdf.filePdf();
+    ASSERT_EQ(RiferimentiDiretta.size(), pdf.size()) << pdf.join(u' ').toStdString();
+    for (int n = 1; n <= RiferimentiDiretta.size(); ++n) {
+        const auto lavoro = server.AttendiLavoro(n);
+        ASSERT_TRUE(lavoro) << n << "\n" << server.Registro().toStdString();
+        EXPECT_EQ(u"Stampa Fatture"_s, lavoro->titolo) << n;
+        EXPECT_EQ(2, lavoro->copie) << n;
+        const QString prefisso = u"Fattura_%1_A_"_s.arg(PrimoNumero + n - 1);
+        const QStringList file = pdf.filter(QRegularExpression(u'^' + prefisso));
+        ASSERT_EQ(1, file.size()) << prefisso.toStdString();
+        const QString atteso = TestoPdf(comePdf.cartellaPdf() + u'/' + file[0]);
+        EXPECT_FALSE(atteso.isEmpty());
+        EXPECT_EQ(atteso.toStdString(), TestoPdf(lavoro->documento).toStdString()) << n;
+    }
+    EXPECT_FALSE(server.AttendiLavoro(RiferimentiDiretta.size() + 1, 1000));
+}
+
+// The continuous form on a queue: one raw job of the whole run, the same text as the fixed-pitch
+// file in the printer's code page.
+TEST_F(StampaCodaDemo, AFixedPitchPrintToAQueueArrivesRawInItsCodePage)
+{
+    QString errore;
+    ASSERT_TRUE(impostaStampa(demo, moduloContinuo(ServerCupsProva::Coda(), true), &errore))
+        << qPrintable(errore);
+
+    esegui(demo, 1);
+
+    const auto lavoro = server.AttendiLavoro(1);
+    ASSERT_TRUE(lavoro) << server.Registro().toStdString();
+    EXPECT_EQ(u"Stampa Fatture"_s, lavoro->titolo);
+    const QString testo = QString::fromUtf8(
+        sc_test::readBytes(sc_test::testDataDir() + u"/print/demo_fattmod.txt"_s));
+    ASSERT_TRUE(testo.contains(u'è'));
+    EXPECT_EQ(UscitaTestoFisso::Codifica(testo, u"CP850"_s), lavoro->documento);
+    EXPECT_FALSE(server.AttendiLavoro(2, 1000));
+    soloMessaggiDellaStampa(demo.messaggi());
+}
+
+// ---- E-mail
+
+/// What one invoice's message must be: its number, its customer and the address chosen.
+struct EmailAttesa
+{
+    int numRif;
+    int numero;
+    QString cliente;
+    QString indirizzo; ///< empty: the customer has none
+};
+
+const QList<EmailAttesa> &emailAttese()
+{
+    // Edilnova chose its third address; the others have no second address, the window's
+    // default, and get their main one; Great Lakes has none.
+    static const QString edilnova = u"Edilnova Costruzioni S.p.A."_s;
+    static const QString fattureEdilnova = u"fatture@edilnova.example"_s;
+    static const QList<EmailAttesa> attese{
+        {4, 4, edilnova, fattureEdilnova},
+        {5, 5, edilnova, fattureEdilnova},
+        {6, 6, u"Idrotermica Seriana S.n.c. di Bonetti Luca & C."_s,
+         u"info@idrotermicaseriana.example"_s},
+        {9, 7, edilnova, fattureEdilnova},
+        {10, 8, u"Comune di Borgo Orobico"_s, u"ufficiotecnico@comune.borgoorobico.example"_s},
+        {11, 9, u"Great Lakes Machinery Inc."_s, QString()},
+        {12, 10, u"Meccanica Brembana S.r.l."_s, u"amministrazione@meccanicabrembana.example"_s},
+        {13, 11, u"Ferri Paolo"_s, u"studio@ferringegneria.example"_s},
+        {14, 12, edilnova, fattureEdilnova},
+    };
+    return attese;
+}
+
+class StampaEmailDemo : public StampaDestinazioniDemo
+{
+protected:
+    StampaEmailDemo()
+    {
+        opzioni.starttls = true;
+        opzioni.meccanismiEsclusi = {u"PLAIN"_s};
+    }
+
+    void SetUp() override
+    {
+        StampaDestinazioniDemo::SetUp();
+        if (HasFatalFailure())
+            return;
+        QString motivo;
+        if (!server.Avvia(motivo, opzioni))
+            GTEST_SKIP() << motivo.toStdString();
+        QString errore;
+        const QList<std::pair<QString, QString>> menu{
+            {u"EmailTipoInvio"_s, u"S"_s},
+            {u"EmailInd"_s, u"fatture@orobicaforniture.example"_s},
+            {u"EmailServerSMTP"_s, u"127.0.0.1"_s},
+            {u"EmailNumPorta"_s, QString::number(server.Porta())},
+            {u"EmailUsaSSL"_s, u"S"_s},
+            {u"EmailCaFile"_s, server.Certificato()},
+            {u"EmailLogin"_s, ServerSmtpProva::Utente()},
+            {u"EmailFileLog"_s, logEmail()},
+        };
+        ASSERT_TRUE(demo.destinazionePdf(Diretta, &errore)) << qPrintable(errore);
+        ASSERT_TRUE(demo.impostaStampa(Diretta, u"InviaEmail"_s, u"S"_s, &errore))
+            << qPrintable(errore);
+        for (const auto &[nome, valore] : menu)
+            ASSERT_TRUE(demo.impostaMenu(nome, valore, &errore)) << qPrintable(errore);
+        ASSERT_TRUE(demo.impostaSegreto(u"EmailPwd"_s, ServerSmtpProva::Password(), &errore))
+            << qPrintable(errore);
+    }
+
+    QString logEmail() const { return demo.corsa().percorso(u"email.log"_s); }
+
+    /// The lines of the e-mail log without their times.
+    QStringList righeLog() const
+    {
+        QStringList righe;
+        for (const QString &riga :
+             QString::fromUtf8(sc_test::readBytes(logEmail())).split(u"\r\n"_s, Qt::SkipEmptyParts))
+            righe << riga.section(u" | "_s, 1);
+        return righe;
+    }
+
+    ServerSmtpProva::Opzioni opzioni;
+    ServerSmtpProva server;
+};
+
+/// The server refuses one customer's address.
+class StampaEmailRifiutataDemo : public StampaEmailDemo
+{
+protected:
+    StampaEmailRifiutataDemo() { opzioni.rifiutati = {u"info@idrotermicaseriana.example"_s}; }
+};
+
+TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsMarkedFailed)
+{
+    const QDate primaDellaStampa = QDate::currentDate();
+    esegui(demo, 1);
+    const QDate oggi = QDate::currentDate();
+
+    // One message per invoice with an address, in the order of the run.
+    QList<EmailAttesa> inviate;
+    for (const EmailAttesa &a : emailAttese()) {
+        if (!a.indirizzo.isEmpty())
+            inviate << a;
+    }
+    ASSERT_EQ(inviate.size(), server.Messaggi()) << server.Registro().toStdString();
+    for (int n = 1; n <= inviate.size(); ++n) {
+        const EmailAttesa &a = inviate[n - 1];
+        const QJsonObject m = *server.Messaggio(n);
+        const QString numero = u"%1/A"_s.arg(a.numero);
+        EXPECT_TRUE(m[u"tls"_s].toBool()) << n;
+        EXPECT_EQ(u"LOGIN"_s, m[u"auth"_s].toString()) << n;
+        EXPECT_EQ(ServerSmtpProva::Utente(), m[u"login"_s].toString()) << n;
+        EXPECT_EQ(u"fatture@orobicaforniture.example"_s, m[u"mail_from"_s].toString()) << n;
+        EXPECT_EQ(QJsonArray{a.indirizzo}, m[u"rcpt_tos"_s].toArray()) << n;
+        EXPECT_EQ(a.indirizzo, m[u"to"_s].toString()) << n;
+        EXPECT_EQ(u"Fattura "_s + numero + u" del 31/03/2026 - Orobica Forniture Tecniche S.r.l."_s,
+                  m[u"subject"_s].toString());
+        EXPECT_EQ(u"Gentile "_s + a.cliente + u",\r\nin allegato trasmettiamo la fattura n. "_s
+                      + numero
+                      + u" del 31/03/2026 in formato PDF.\r\nL'originale elettronico le giunge "
+                        "tramite il Sistema di Interscambio.\r\n\r\nCordiali saluti\r\nOrobica "
+                        "Forniture Tecniche S.r.l."_s,
+                  m[u"body"_s].toString());
+        const QJsonArray allegati = m[u"attachments"_s].toArray();
+        ASSERT_EQ(1, allegati.size()) << n;
+        const QString nome = allegati[0].toObject()[u"filename"_s].toString();
+        EXPECT_TRUE(nome.startsWith(u"Fattura_%1_A_20260331_"_s.arg(a.numero)))
+            << nome.toStdString();
+        const QByteArray pdf = sc_test::readBytes(demo.cartellaPdf() + u'/' + nome);
+        EXPECT_FALSE(pdf.isEmpty()) << nome.toStdString();
+        EXPECT_EQ(pdf, server.File(allegati[0].toObject()[u"file"_s].toString())) << n;
+    }
+
+    // "R" and today for the invoices sent, "F" without a date for the one without an address
+    // (a run over midnight may have written the day it started).
+    const auto statiAttesi = [](const QDate &giorno) {
+        QStringList attesi;
+        for (const EmailAttesa &a : emailAttese()) {
+            attesi << u"%1|%2|"_s.arg(a.numRif).arg(a.indirizzo.isEmpty() ? u"F"_s : u"R"_s)
+                          + (a.indirizzo.isEmpty() ? QString() : giorno.toString(Qt::ISODate));
+        }
+        return attesi;
+    };
+    const QStringList stati = demo.corsa().righe(
+        u"SELECT NumRif, StatoInvEmail, substr(DataInvEmail, 1, 10) FROM FatTest WHERE Anno = "
+        "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) ORDER BY NumRif"_s);
+    if (stati != statiAttesi(primaDellaStampa))
+        EXPECT_EQ(statiAttesi(oggi), stati);
+
+    // The e-mail log: one line per invoice, its time, number, customer, address and outcome.
+    const QStringList log =
+        QString::fromUtf8(sc_test::readBytes(logEmail())).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(emailAttese().size(), log.size()) << log.join(u'\n').toStdString();
+    static const QRegularExpression ora(u"^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d \\| "_s);
+    for (int i = 0; i < log.size(); ++i) {
+        const EmailAttesa &a = emailAttese()[i];
+        EXPECT_TRUE(ora.match(log[i]).hasMatch()) << log[i].toStdString();
+        EXPECT_EQ(
+            u"Fattura: 2026 %1/A | "_s.arg(a.numero) + a.cliente + u" | "_s + a.indirizzo + u" | "_s
+                + (a.indirizzo.isEmpty() ? u"ERRORE: Indirizzo email del destinatario mancante"_s
+                                         : u"INVIATA"_s),
+            log[i].section(u" | "_s, 1));
+    }
+
+    // The failure is told once, and the run says that the log has the details.
+    const QStringList messaggi = demo.messaggi();
+    ASSERT_EQ(4, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(u"Cambi: "_s, messaggi[0]);
+    EXPECT_EQ(u"msgCom: Indirizzo email del destinatario mancante - 1"_s, messaggi[1]);
+    soloMessaggiDellaStampa({messaggi[0], messaggi[2]});
+    EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email: leggere il file del log"_s,
+              messaggi[3]);
+
+    // The password is in the secrets file only: in no log, output file or message.
+    const QByteArray password = ServerSmtpProva::Password().toUtf8();
+    QDirIterator file(demo.corsa().percorso(QString()), QDir::Files | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    int letti = 0;
+    while (file.hasNext()) {
+        const QString percorso = file.next();
+        if (percorso.endsWith(u"/segreti.ini"_s))
+            continue;
+        ++letti;
+        EXPECT_FALSE(sc_test::readBytes(percorso).contains(password)) << percorso.toStdString();
+    }
+    EXPECT_GT(letti, 10);
+    for (int n = 1; n <= inviate.size(); ++n)
+        EXPECT_FALSE(server.File(u"%1.eml"_s.arg(n)).contains(password)) << n;
+}
+
+// A refused recipient fails that invoice alone: the run goes on with the next ones, the log
+// and the invoice say so, and the others are sent.
+TEST_F(StampaEmailRifiutataDemo, ARefusedAddressFailsItsInvoiceOnly)
+{
+    esegui(demo, 1);
+
+    EXPECT_EQ(7, server.Messaggi()) << server.Registro().toStdString();
+    EXPECT_EQ((QStringList{u"4|R"_s, u"5|R"_s, u"6|F"_s, u"9|R"_s, u"10|R"_s, u"11|F"_s, u"12|R"_s,
+                           u"13|R"_s, u"14|R"_s}),
+              demo.corsa().righe(u"SELECT NumRif, StatoInvEmail FROM FatTest WHERE Anno = 2026 "
+                                 "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
+                                 "ORDER BY NumRif"_s));
+    const QStringList log = righeLog();
+    ASSERT_EQ(emailAttese().size(), log.size()) << log.join(u'\n').toStdString();
+    const QString rifiutata = log[2];
+    EXPECT_TRUE(rifiutata.startsWith(u"Fattura: 2026 6/A | Idrotermica Seriana S.n.c. di Bonetti "
+                                     "Luca & C. | info@idrotermicaseriana.example | ERRORE: "_s))
+        << rifiutata.toStdString();
+    EXPECT_TRUE(rifiutata.contains(u"550"_s)) << rifiutata.toStdString();
+    EXPECT_TRUE(log[3].endsWith(u"| fatture@edilnova.example | INVIATA"_s)) << log[3].toStdString();
+    const QStringList messaggi = demo.messaggi();
+    EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email: leggere il file del log"_s,
+              messaggi.value(messaggi.size() - 1))
+        << messaggi.join(u'\n').toStdString();
+}
+
+} // namespace

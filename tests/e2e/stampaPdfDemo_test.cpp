@@ -1,0 +1,361 @@
+// Prints of the demo company from the "Stampa Fatture" window of direct invoices to one PDF per
+// invoice, with the automatic names: pre-print, final print and reprint, as a user runs them.
+// The values the PDFs must show are those checked by hand in the footer's demo tests.
+#include "e2e/StampaDemo.h"
+#include "support/StrumentiPdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Diretta = u"FrmQuibelDir"_s;
+constexpr int LimiteMs = 60000;
+
+/// One demo invoice as its PDF must show it; every text is one line of the page, its blanks
+/// collapsed.
+struct FatturaAttesa
+{
+    int numRif = 0;
+    int numero = 0; ///< the number the final print gives it ("n/A")
+    int pagine = 1;
+    QString cliente;
+    QStringList righe;     ///< each line: code, description, unit, quantity, price, amount, VAT
+    QStringList riepilogo; ///< each VAT rate: code, description, taxable amount, tax
+    QStringList piede;     ///< due dates with their amounts, totals, amount to pay
+};
+
+/// The invoices of the direct window whose footers were checked by hand.
+const QList<FatturaAttesa> &controllateAMano()
+{
+    static const QList<FatturaAttesa> fatture{
+        // The credit note: 42.50 at 22 %.
+        {9,
+         7,
+         1,
+         u"Edilnova Costruzioni S.p.A."_s,
+         {u"VAL-SF12 Valvola a sfera 1/2\" in ottone PZ 5 8,50 42,50 22"_s},
+         {u"22 IVA 22% 42,50 9,35"_s},
+         {u"25/03/2026 51,85"_s, u"Totale fattura 51,85"_s, u"Totale a pagare 51,85"_s}},
+        // The declaration of intent, 4575.00 not taxable and 2.00 of stamp; two pages.
+        {12,
+         10,
+         2,
+         u"Meccanica Brembana S.r.l."_s,
+         {u"CAL-24K Caldaia a condensazione 24 kW PZ 3 1.400,00 4.200,00 NI8C"_s,
+          u"TER-SMART Termostato ambiente Wi-Fi PZ 3 125,00 375,00 NI8C"_s},
+         {u"NI8C N.I. art. 8/c 4.575,00 0,00"_s, u"E15 Escl. art. 15 2,00 0,00"_s},
+         {u"30/04/2026 2.288,50- 31/05/2026 2.288,50"_s, u"Totale fattura 4.577,00"_s,
+          u"Totale a pagare 4.577,00"_s}},
+        // 840.00 with the pension fund's 4 % and 20 % withheld.
+        {13,
+         11,
+         1,
+         u"Studio Ferri Ingegneria"_s,
+         {u"SRV-CONS Consulenza tecnica e progettazione impianti ORE 12 70,00 840,00 22"_s,
+          u"Contributo integrativo cassa di previdenza 4% 33,60 22"_s},
+         {u"22 IVA 22% 873,60 192,19"_s},
+         {u"29/04/2026 897,79"_s, u"Totale fattura 1.065,79"_s, u"Ritenuta d'acconto 168,00"_s,
+          u"Totale a pagare 897,79"_s}},
+    };
+    return fatture;
+}
+
+/// The direct invoices of the demo still to print, by reference number, and the number each
+/// gets: 4 to 12 of prefix "A", in the order of their reference numbers.
+const QList<std::pair<int, int>> DaStampare{{4, 4},  {5, 5},   {6, 6},   {9, 7},  {10, 8},
+                                            {11, 9}, {12, 10}, {13, 11}, {14, 12}};
+
+/// The lines of a text, each trimmed and its runs of blanks made one.
+QStringList righe(const QString &testo)
+{
+    QStringList r;
+    for (const QString &riga : testo.split(u'\n')) {
+        const QString pulita = riga.simplified();
+        if (!pulita.isEmpty())
+            r << pulita;
+    }
+    return r;
+}
+
+/// The pages of a PDF's text (pdftotext ends each with a form feed).
+QStringList pagine(const QString &testo)
+{
+    QStringList p = testo.split(u'\f');
+    if (!p.isEmpty() && p.last().trimmed().isEmpty())
+        p.removeLast();
+    return p;
+}
+
+class StampaPdfDemo : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+            GTEST_SKIP() << "pdftotext e pdfinfo (poppler-utils) non installati";
+        QString errore;
+        ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
+        ASSERT_TRUE(demo.destinazionePdf(Diretta, &errore)) << qPrintable(errore);
+    }
+
+    /// Runs a print of the window and closes the window and the progress window.
+    void stampa(int tipo, int da = 0, int a = 0, const QString &finestra = Diretta)
+    {
+        const std::optional<int> codice =
+            demo.esegui(finestra, StampaDemo::stampaEChiudi(finestra, tipo, da, a), LimiteMs);
+        ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+        EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+        EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
+    }
+
+    /// The PDF of the invoice numbered n/A ("Fattura_n_A_<date>_<customer>.pdf", the automatic
+    /// names); empty when there is none.
+    QString file(int numero) const
+    {
+        const QString inizio = u"Fattura_%1_A_"_s.arg(numero);
+        for (const QString &nome : demo.filePdf()) {
+            if (nome.startsWith(inizio))
+                return demo.cartellaPdf() + u'/' + nome;
+        }
+        return QString();
+    }
+
+    /// The text of every invoice's PDF, by number.
+    QMap<int, QString> testi() const
+    {
+        QMap<int, QString> t;
+        for (const auto &[numRif, numero] : DaStampare)
+            t.insert(numero, TestoPdf(file(numero)));
+        return t;
+    }
+
+    /// Checks one invoice's PDF: its number (none shown when numero is 0), date, customer,
+    /// lines, VAT summary and footer, its pages and the carried total of a two-page invoice.
+    void controlla(const FatturaAttesa &f, const QString &data, bool prova,
+                   const QString &riporto = u"4.575,00"_s)
+    {
+        const QString percorso = file(f.numero);
+        ASSERT_FALSE(percorso.isEmpty()) << f.numRif;
+        EXPECT_EQ(f.pagine, PaginePdf(percorso)) << f.numRif;
+        const QString testo = TestoPdf(percorso);
+        const QStringList tutte = righe(testo);
+        const auto contiene = [&](const QString &attesa) {
+            EXPECT_TRUE(tutte.contains(attesa) || testo.simplified().contains(attesa))
+                << "fattura " << f.numRif << ": manca \"" << attesa.toStdString() << "\"\n"
+                << testo.toStdString();
+        };
+        contiene(u"Numero %1/A"_s.arg(f.numero));
+        if (data.isEmpty()) {
+            static const QRegularExpression conData(u"^Data \\d\\d/\\d\\d/\\d{4}"_s);
+            EXPECT_TRUE(tutte.filter(conData).isEmpty()) << testo.toStdString();
+        } else
+            contiene(u"Data "_s + data);
+        contiene(f.cliente);
+        for (const QString &r : f.righe + f.riepilogo + f.piede)
+            contiene(r);
+        EXPECT_EQ(prova, testo.contains(u"*** PROVA ****"_s)) << f.numRif;
+        if (f.pagine == 2) {
+            const QStringList p = pagine(testo);
+            ASSERT_EQ(2, p.size());
+            EXPECT_TRUE(p[0].simplified().contains(u"A riportare "_s + riporto))
+                << p[0].toStdString();
+            EXPECT_TRUE(p[1].simplified().contains(u"Riporto "_s + riporto)) << p[1].toStdString();
+        }
+    }
+
+    StampaDemo demo;
+};
+
+TEST_F(StampaPdfDemo, APrePrintWritesEachInvoiceWithTheNumberItWouldGetAndChangesNoRow)
+{
+    const QStringList prima = demo.corsa().istantanea();
+
+    stampa(0);
+
+    EXPECT_EQ(prima, demo.corsa().istantanea());
+    EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
+    for (const FatturaAttesa &f : controllateAMano())
+        controlla(f, QString(), true);
+    for (const auto &[numRif, numero] : DaStampare)
+        EXPECT_TRUE(TestoPdf(file(numero)).contains(u"rif.%1 del"_s.arg(numRif))) << numRif;
+    EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
+}
+
+TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
+{
+    stampa(1);
+
+    EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
+    for (const FatturaAttesa &f : controllateAMano())
+        controlla(f, u"31/03/2026"_s, false);
+    // Every invoice: one page (two for the declaration of intent), its number and the date.
+    for (const auto &[numRif, numero] : DaStampare) {
+        EXPECT_EQ(numRif == 12 ? 2 : 1, PaginePdf(file(numero))) << numRif;
+        const QStringList testo = righe(TestoPdf(file(numero)));
+        EXPECT_FALSE(testo.filter(QRegularExpression(u"^Numero %1/A"_s.arg(numero))).isEmpty())
+            << numRif;
+        EXPECT_FALSE(testo.filter(QRegularExpression(u"^Data 31/03/2026"_s)).isEmpty()) << numRif;
+    }
+
+    // Contiguous numbers of prefix "A" after the three printed before, the register advanced,
+    // every invoice printed, no lock left.
+    QStringList attese;
+    for (const auto &[numRif, numero] : DaStampare)
+        attese << u"%1|A|%2|S|2026-03-31"_s.arg(numRif).arg(numero);
+    EXPECT_EQ(attese, demo.corsa().righe(u"SELECT NumRif, PreDoc, NumDoc, Stato, "
+                                         "substr(DataDoc, 1, 10) FROM FatTest WHERE Anno = 2026 "
+                                         "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
+                                         "ORDER BY NumRif"_s));
+    EXPECT_EQ(QStringList{u"12|2026-03-31"_s},
+              demo.corsa().righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva "
+                                 "WHERE Anno = 2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
+    EXPECT_EQ(0, demo.corsa().righeLock());
+    // The exchange rates confirmed and, at the end, the one remark: the posting left to do.
+    const QStringList messaggi = demo.messaggi();
+    ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(u"Cambi: "_s, messaggi[0]);
+    EXPECT_TRUE(messaggi[1].startsWith(
+        u"msgCom: Errore n°0 : Movimento di magazzino e provvigioni da registrare in "_s))
+        << messaggi[1].toStdString();
+    EXPECT_EQ(1, messaggi[1].count(u"Errore"_s)) << messaggi[1].toStdString();
+}
+
+TEST_F(StampaPdfDemo, AReprintWritesTheFinalPrintsTextPageByPage)
+{
+    stampa(1);
+    const QMap<int, QString> finali = testi();
+    for (const QFileInfo &f : QDir(demo.cartellaPdf()).entryInfoList(QDir::Files))
+        QFile::remove(f.filePath());
+
+    stampa(2, 4, 14);
+
+    EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
+    const QMap<int, QString> ristampe = testi();
+    for (const auto &[numRif, numero] : DaStampare) {
+        const QStringList attese = pagine(finali.value(numero));
+        EXPECT_FALSE(attese.isEmpty()) << numRif;
+        EXPECT_EQ(attese, pagine(ristampe.value(numero))) << numRif;
+    }
+    for (const FatturaAttesa &f : controllateAMano())
+        controlla(f, u"31/03/2026"_s, false);
+    EXPECT_EQ(0, demo.corsa().righeLock());
+}
+
+TEST_F(StampaPdfDemo, AReprintOfTheInvoicesPrintedBeforeShowsTheirValues)
+{
+    const QList<FatturaAttesa> fatture{
+        // 340.00 + 423.00 (10 % off 470.00) + 378.00 of goods and 25.00 of transport at 22 %.
+        {1,
+         1,
+         1,
+         u"Edilnova Costruzioni S.p.A."_s,
+         {u"VAL-SF12 Valvola a sfera 1/2\" in ottone PZ 40 8,50 340,00 22"_s,
+          u"TUB-MS20 Tubo multistrato 20x2 mm M 200 2,35 10 423,00 22"_s,
+          u"POM-CIR Circolatore elettronico a basso consumo PZ 2 189,00 378,00 22"_s,
+          u"Spese di trasporto 25,00 22"_s},
+         {u"22 IVA 22% 1.166,00 256,52"_s},
+         {u"28/02/2026 474,17- 31/03/2026 474,17- 30/04/2026 474,18"_s,
+          u"Totale fattura 1.422,52"_s, u"Totale a pagare 1.422,52"_s}},
+        // Three lines at 22 %: 390.00 + 352.50 + 1450.00.
+        {2,
+         2,
+         1,
+         u"Edilnova Costruzioni S.p.A."_s,
+         {u"RAC-PF20 Raccordo a pressare diritto 20 mm PZ 100 3,90 390,00 22"_s,
+          u"TUB-MS20 Tubo multistrato 20x2 mm M 150 2,35 352,50 22"_s,
+          u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.450,00 1.450,00 22"_s},
+         {u"22 IVA 22% 2.192,50 482,35"_s},
+         {u"28/02/2026 1.337,43- 31/03/2026 1.337,42"_s, u"Totale fattura 2.674,85"_s,
+          u"Totale a pagare 2.674,85"_s}},
+    };
+    const QStringList prima = demo.corsa().istantanea();
+
+    stampa(2);
+
+    EXPECT_EQ((QStringList{u"Fattura_1_A_20260115_04100001.pdf"_s,
+                           u"Fattura_2_A_20260131_04100001.pdf"_s}),
+              demo.filePdf());
+    controlla(fatture[0], u"15/01/2026"_s, false);
+    controlla(fatture[1], u"31/01/2026"_s, false);
+    // A reprint numbers nothing and posts nothing.
+    EXPECT_EQ(prima, demo.corsa().istantanea());
+    EXPECT_TRUE(demo.messaggi().isEmpty()) << demo.messaggi().join(u'\n').toStdString();
+}
+
+TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
+{
+    QString errore;
+    for (const QString &finestra : {u"FrmQuibelDett"_s, u"frmQuibelAcc"_s}) {
+        ASSERT_TRUE(demo.destinazionePdf(finestra, &errore)) << qPrintable(errore);
+        stampa(1, 0, 0, finestra);
+    }
+
+    // Retail, prices with VAT: 1595.00 at 10 % holds 1450.00 + 145.00, 329.40 at 22 % holds
+    // 270.00 + 59.40; the note on prices carries the invoice over to a second page.
+    controlla(
+        {8,
+         4,
+         2,
+         u"Rossi Giulia"_s,
+         {u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.595,00 1.595,00 10"_s,
+          u"SRV-MONT Manodopera per installazione impianti ORE 6 54,90 329,40 22"_s},
+         {u"10 IVA 10% 1.450,00 145,00"_s, u"22 IVA 22% 270,00 59,40"_s},
+         {u"23/03/2026 1.924,40"_s, u"Totale fattura 1.924,40"_s, u"Totale a pagare 1.924,40"_s}},
+        u"31/03/2026"_s, false, u"1.924,40"_s);
+    // Accompanying: 36 x 6.20 with its two lots and 189.00, at 22 %; no pickup date, so no
+    // pickup line; the goods go to the customer's own address.
+    controlla({7,
+               5,
+               1,
+               u"Idrotermica Seriana S.n.c."_s,
+               {u"SIL-300 Sigillante siliconico neutro 300 ml PZ 36 6,20 223,20 22"_s,
+                u"Lotto: L2601A quantità: 20,00"_s, u"Lotto: L2602B quantità: 16,00"_s,
+                u"POM-CIR Circolatore elettronico a basso consumo PZ 1 189,00 189,00 22"_s},
+               {u"22 IVA 22% 412,20 90,68"_s},
+               {u"20/03/2026 502,88"_s, u"Totale fattura 502,88"_s, u"Totale a pagare 502,88"_s}},
+              u"31/03/2026"_s, false);
+    EXPECT_TRUE(TestoPdf(file(5)).contains(u"FATTURA ACCOMPAGNATORIA"_s));
+    EXPECT_FALSE(TestoPdf(file(5)).contains(u"Ritiro"_s)) << TestoPdf(file(5)).toStdString();
+    // Delivered to the customer's own address: "STESSO", without an empty address after it.
+    EXPECT_TRUE(righe(TestoPdf(file(5))).contains(u"STESSO Vendita Cartoni"_s))
+        << TestoPdf(file(5)).toStdString();
+    EXPECT_EQ((QStringList{u"8|4|S"_s, u"7|5|S"_s}),
+              demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Anno = 2026 "
+                                 "AND NumRif IN (7, 8) ORDER BY NumDoc"_s));
+    EXPECT_EQ(0, demo.corsa().righeLock());
+}
+
+TEST_F(StampaPdfDemo, StoppingThePrintAsItStartsNumbersNothingAndWritesNoFile)
+{
+    const QStringList prima = demo.corsa().istantanea();
+    // The progress window's stop button, pressed while the run works; the window closed once
+    // the run is over.
+    QJsonObject ferma = StampaDemo::azione(u"frmStampaInCorso"_s, u"clic"_s, u"ComStampa"_s);
+    ferma.insert(u"ancheOccupata"_s, true);
+    QList<QJsonObject> azioni = StampaDemo::stampa(Diretta, 1);
+    azioni << StampaDemo::azione(Diretta, u"chiudi"_s) << ferma
+           << StampaDemo::azione(u"frmStampaInCorso"_s, u"chiudi"_s);
+
+    const std::optional<int> codice = demo.esegui(Diretta, azioni, LimiteMs);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    // The run looks at the stop request before each invoice: none was printed.
+    EXPECT_TRUE(demo.filePdf().isEmpty()) << demo.filePdf().join(u' ').toStdString();
+    EXPECT_EQ(prima, demo.corsa().istantanea());
+    EXPECT_EQ((QStringList{u"Cambi: "_s, u"msgCom: Non ci sono dati nell'intervallo richiesto"_s}),
+              demo.messaggi());
+    EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
+}
+
+} // namespace
