@@ -433,8 +433,9 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
     const QStringList stati = demo.corsa().righe(
         u"SELECT NumRif, StatoInvEmail, substr(DataInvEmail, 1, 10) FROM FatTest WHERE Anno = "
         "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) ORDER BY NumRif"_s);
-    if (stati != statiAttesi(primaDellaStampa))
+    if (stati != statiAttesi(primaDellaStampa)) {
         EXPECT_EQ(statiAttesi(oggi), stati);
+    }
 
     // The e-mail log: one line per invoice, its time, number, customer, address and outcome.
     const QStringList log =
