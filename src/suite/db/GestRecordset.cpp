@@ -110,6 +110,11 @@ bool GestRecordset::Vuoto(const QString &chiave) const
     return insieme(chiave).nRighe == 0;
 }
 
+qsizetype GestRecordset::MemoriaRighe(const QString &chiave) const
+{
+    return insieme(chiave).memoriaRighe();
+}
+
 long GestRecordset::NumRecord(const QString &chiave) const
 {
     const InsiemeRs &rs = insieme(chiave);

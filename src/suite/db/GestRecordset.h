@@ -96,6 +96,9 @@ public:
     CampoRs Campo(const QString &chiave, const QString &campo) const;
     /// The names of the fields, in the order of the query.
     QStringList Campi(const QString &chiave) const;
+    /// The bytes the recordset's rows hold in memory: the values read and kept, their window, and
+    /// the texts they own (a text shared by several values counted once).
+    qsizetype MemoriaRighe(const QString &chiave) const;
 
     void Modifica(const QString &chiave);
     void Aggiungi(const QString &chiave);

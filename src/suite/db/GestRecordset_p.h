@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -138,6 +139,10 @@ struct InsiemeRs final : UtenteConnessione
     mutable QList<QVariant> memoria;              // nConservate values per row read, row after row
     int nConservate = 0;                          // the kept columns, or nCol
     std::vector<int> posConservata;               // per column: its place among the kept, or -1
+    std::vector<int> origineConservata;           // per kept place: the first column it holds
+    /// Per kept place, the texts met so far, so that a value met again shares its text.
+    static constexpr qsizetype MaxTestiConservati = 1024;
+    mutable std::vector<QSet<QString>> testiConservati;
     mutable QList<QVariant> finestra;             // Finestra rows of nCol values
     mutable std::vector<qsizetype> righeFinestra; // the row each place holds, -1 for none
     ConnessioneDb *registrata = nullptr;          // the connection it reads from, while it needs it
@@ -242,6 +247,7 @@ struct InsiemeRs final : UtenteConnessione
     bool leggiProssima() const;
     void conserva(const QVariant *valori) const;
     void rileggiRiga(qsizetype r) const;
+    qsizetype memoriaRighe() const;
     void deregistra();
     /// The connection of the recordset's database; error 3420 when it was closed.
     ConnessioneDb &connessione() const;

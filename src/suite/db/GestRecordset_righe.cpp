@@ -3,6 +3,7 @@
 #include "suite/db/SqlDialetto_p.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -54,24 +55,29 @@ bool InsiemeRs::leggiProssima() const
     return true;
 }
 
-// Appends the kept columns of a row just read. A value equal to the one above it (the group and
-// account of every row of one customer) shares its text instead of holding a copy.
+// Appends the kept columns of a row just read. A text met before in the same column (the
+// customer's account on many invoices) shares that text instead of holding a copy.
 void InsiemeRs::conserva(const QVariant *valori) const
 {
     const qsizetype inizio = memoria.size();
-    const bool precedente = inizio >= nConservate;
-    for (int col = 0; col < nCol; ++col) {
-        const int p = posConservata[size_t(col)];
-        if (p < 0)
-            continue;
-        const QVariant &v = valori[col];
-        if (precedente && v.typeId() == QMetaType::QString) {
-            const QVariant &sopra = std::as_const(memoria)[inizio - nConservate + p];
-            if (sopra.typeId() == QMetaType::QString
-                && *static_cast<const QString *>(sopra.constData())
-                       == *static_cast<const QString *>(v.constData())) {
-                memoria.push_back(sopra);
+    for (int p = 0; p < nConservate; ++p) {
+        const QVariant &v = valori[origineConservata[size_t(p)]];
+        if (v.typeId() == QMetaType::QString) {
+            const auto &testo = *static_cast<const QString *>(v.constData());
+            QSet<QString> &visti = testiConservati[size_t(p)];
+            if (const auto it = visti.constFind(testo); it != visti.cend()) {
+                memoria.push_back(QVariant(*it));
                 continue;
+            }
+            if (visti.size() < MaxTestiConservati) {
+                visti.insert(testo);
+            } else if (inizio >= nConservate) {
+                const QVariant &sopra = std::as_const(memoria)[inizio - nConservate + p];
+                if (sopra.typeId() == QMetaType::QString
+                    && *static_cast<const QString *>(sopra.constData()) == testo) {
+                    memoria.push_back(sopra);
+                    continue;
+                }
             }
         }
         memoria.push_back(v);
@@ -91,18 +97,33 @@ void InsiemeRs::dopoPrimeRighe(ConnessioneDb &c)
     for (int n = 0; n < istanze.size(); ++n)
         rileggibile[size_t(n)] = istanze[n].tabella && istanze[n].chiaveCompleta();
     posConservata.assign(size_t(nCol), -1);
-    nConservate = 0;
+    origineConservata.clear();
+    // A key column shown twice (as asked, and as the copy the query adds to find the row) is
+    // kept once.
+    QHash<std::pair<int, QString>, int> chiaviConservate;
     QList<QMap<QString, QList<int>>> daRileggere(istanze.size());
     for (int col = 0; col < nCol; ++col) {
         const ColonnaRs &cl = colonne[col];
-        const bool chiave = cl.istanza >= 0 && istanze[cl.istanza].colChiave.contains(col);
-        if (cl.istanza < 0 || !rileggibile[size_t(cl.istanza)] || chiave || cl.nascosta)
-            posConservata[size_t(col)] = nConservate++;
-        else
+        const bool rileggi = cl.istanza >= 0 && rileggibile[size_t(cl.istanza)];
+        if (rileggi && istanze[cl.istanza].chiave.contains(cl.colonna, Qt::CaseInsensitive)) {
+            const std::pair<int, QString> k{cl.istanza, cl.colonna.toLower()};
+            const auto it = chiaviConservate.constFind(k);
+            if (it != chiaviConservate.cend()) {
+                posConservata[size_t(col)] = *it;
+                continue;
+            }
+            chiaviConservate.insert(k, int(origineConservata.size()));
+        } else if (rileggi && !cl.nascosta) {
             daRileggere[cl.istanza][cl.colonna].append(col);
+            continue;
+        }
+        posConservata[size_t(col)] = int(origineConservata.size());
+        origineConservata.push_back(col);
     }
+    nConservate = int(origineConservata.size());
     if (nConservate == nCol)
         return; // nothing can be read again: every row stays whole
+    testiConservati.assign(size_t(nConservate), {});
 
     riletture.clear();
     for (int n = 0; n < istanze.size(); ++n) {
@@ -132,10 +153,7 @@ void InsiemeRs::dopoPrimeRighe(ConnessioneDb &c)
     memoria.reserve(nConservate * Finestra * 4);
     for (qsizetype r = 0; r < nRighe; ++r) {
         righeFinestra[size_t(r)] = r;
-        for (int col = 0; col < nCol; ++col) {
-            if (posConservata[size_t(col)] >= 0)
-                memoria.push_back(std::as_const(finestra)[r * nCol + col]);
-        }
+        conserva(std::as_const(finestra).data() + r * nCol);
     }
     tuttoInMemoria = false;
 }
@@ -174,6 +192,31 @@ void InsiemeRs::rileggiRiga(qsizetype r) const
     righeFinestra[size_t(posto)] = r;
 }
 
+qsizetype InsiemeRs::memoriaRighe() const
+{
+    qsizetype byte = (memoria.size() + finestra.size()) * qsizetype(sizeof(QVariant))
+                     + qsizetype(righeFinestra.size() * sizeof(qsizetype));
+    QSet<const void *> visti;
+    for (const QList<QVariant> *l : {&memoria, &finestra}) {
+        for (const QVariant &v : *l) {
+            if (v.typeId() == QMetaType::QString) {
+                const auto *s = static_cast<const QString *>(v.constData());
+                if (!s->isEmpty() && !visti.contains(s->constData())) {
+                    visti.insert(s->constData());
+                    byte += qsizetype(sizeof(QArrayData)) + s->capacity() * 2;
+                }
+            } else if (v.typeId() == QMetaType::QByteArray) {
+                const auto *b = static_cast<const QByteArray *>(v.constData());
+                if (!b->isEmpty() && !visti.contains(b->constData())) {
+                    visti.insert(b->constData());
+                    byte += qsizetype(sizeof(QArrayData)) + b->capacity();
+                }
+            }
+        }
+    }
+    return byte;
+}
+
 void InsiemeRs::impostaCella(qsizetype r, int col, const QVariant &v)
 {
     if (tuttoInMemoria) {
@@ -201,10 +244,7 @@ void InsiemeRs::aggiungiRiga(const std::vector<QVariant> &valori)
     if (tuttoInMemoria) {
         memoria.append(QList<QVariant>(valori.begin(), valori.end()));
     } else {
-        for (int col = 0; col < nCol; ++col) {
-            if (posConservata[size_t(col)] >= 0)
-                memoria.push_back(valori[size_t(col)]);
-        }
+        conserva(valori.data());
         const size_t posto = size_t(nRighe % Finestra);
         std::copy(valori.begin(), valori.end(), finestra.begin() + qsizetype(posto) * nCol);
         righeFinestra[posto] = nRighe;
@@ -264,6 +304,7 @@ void InsiemeRs::primaDiChiudere()
         memoria = std::move(tutto);
         finestra.clear();
         righeFinestra.clear();
+        testiConservati.clear();
         nConservate = nCol;
         tuttoInMemoria = true;
     }

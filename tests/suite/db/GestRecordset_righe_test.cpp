@@ -259,3 +259,44 @@ TEST_F(RigheRecordsetTest, AnotherUsersCommitDoesNotWaitForAWalkInProgress)
         EXPECT_EQ(Variant(n++), rs.Valore(r, u"NumRif"_s));
     EXPECT_EQ(Molte + 1, n);
 }
+
+// A run's selection: every column of the invoice header (and of its e-invoice record) with the
+// customer's account joined. Walked to the end, it keeps a few values a row, not the whole rows.
+TEST_F(RigheRecordsetTest, ALargeSelectionKeepsOnlyItsKeysForTheRowsBehindTheWindow)
+{
+    const QString stampa =
+        u"SELECT FatTest.* FROM FatTest left join PianoConti on PianoConti.Gruppo = "
+        u"FatTest.GruppoCli and PianoConti.Mastro = FatTest.MastroCli and PianoConti.Conto = "
+        u"FatTest.ContoCli WHERE FatTest.Anno = 2025 ORDER BY FatTest.DataRif, FatTest.NumRif"_s;
+    const QString fe =
+        u"SELECT FatTest.*, FatTestFE.* FROM ((FatTest left join PianoConti on PianoConti.Gruppo "
+        u"= FatTest.GruppoCli and PianoConti.Mastro = FatTest.MastroCli and PianoConti.Conto = "
+        u"FatTest.ContoCli) left join FatTestFE on FatTestFE.Anno = FatTest.Anno and "
+        u"FatTestFE.NumRif = FatTest.NumRif) WHERE FatTest.Anno = 2025 ORDER BY FatTest.NumRif"_s;
+    tdb.esegui(u"INSERT INTO FatTestFE (Anno, NumRif, FEFileXML) SELECT Anno, NumRif, 'IT0' || "
+               u"NumRif || '.xml' FROM FatTest WHERE NumRif % 2 = 0"_s);
+    for (const QString &sql : {stampa, fe}) {
+        SCOPED_TRACE(sql.toStdString());
+        const QString r = apri(sql);
+        const int colonne = int(rs.Campi(r).size());
+        qsizetype aMeta = 0;
+        for (int n = 1; n <= Molte; ++n, rs.Successivo(r)) {
+            ASSERT_EQ(Variant(n), rs.Valore(r, u"FatTest.NumRif"_s));
+            if (n == 700)
+                aMeta = rs.MemoriaRighe(r);
+        }
+        const double perRiga = double(rs.MemoriaRighe(r) - aMeta) / (Molte - 700);
+        std::fprintf(stderr, "colonne %d per riga %.1f\n", colonne, perRiga);
+        // The whole row would be a value for each of its columns.
+        EXPECT_LT(perRiga, 12.0 * sizeof(QVariant));
+        for (int n : {3, 650, Molte - 1}) {
+            rs.VaiAPosizione(r, n - 1);
+            ASSERT_EQ(Variant(n), rs.Valore(r, u"NumRif"_s));
+            EXPECT_EQ(Variant(u"Ditta %1"_s.arg(n)), rs.Valore(r, u"FatTest.RagSoc"_s));
+            EXPECT_EQ(Variant(n / 4.0), rs.Valore(r, u"Cambio"_s));
+            if (sql == fe)
+                EXPECT_EQ(n % 2 ? Variant::null() : Variant(u"IT0%1.xml"_s.arg(n)),
+                          rs.ValoreGrezzo(r, u"FatTestFE.FEFileXML"_s));
+        }
+    }
+}
