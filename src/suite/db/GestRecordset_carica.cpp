@@ -265,7 +265,7 @@ void InsiemeRs::iniziaRighe(ConnessioneDb &c)
     tuttoInMemoria = true;
     nConservate = nCol;
     memoria.clear();
-    testiConservati.clear();
+    conservate.clear();
     // Room for a few rows: most openings read one or a handful, and a wide row (`T.*`) times
     // many rows would be a block of hundreds of kilobytes mapped and unmapped at each opening.
     memoria.reserve(nCol * 4);

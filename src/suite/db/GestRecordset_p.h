@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -103,6 +102,49 @@ QVariant valoreSqlite(sqlite3_stmt *st, int colonna);
 /// The same for the current row of a query of Qt's drivers, whose Nulls are typed.
 QVariant valoreQt(const QSqlQuery &q, int colonna);
 
+/// A kept column of the rows behind a recordset's window, row after row. A whole number or a Null
+/// takes nine bytes; any other value is one of the column's distinct values, a text met before
+/// (the customer's account on many invoices) sharing the copy kept first.
+class ColonnaConservata
+{
+public:
+    QVariant valore(qsizetype riga) const
+    {
+        switch (m_tipi[size_t(riga)]) {
+        case Intero:
+            return QVariant(qlonglong(m_valori[size_t(riga)]));
+        case Intero32:
+            return QVariant(int(m_valori[size_t(riga)]));
+        case Altro:
+            return m_altri[m_valori[size_t(riga)]];
+        default:
+            return QVariant();
+        }
+    }
+    void aggiungi(const QVariant &v);
+    void imposta(qsizetype riga, const QVariant &v);
+    void togli(qsizetype riga);
+    void tronca(qsizetype righe);
+    void riserva(qsizetype righe);
+    /// The bytes it holds, its texts included.
+    qsizetype byte() const;
+
+private:
+    enum : quint8
+    {
+        Nullo,
+        Intero,
+        Intero32, // as PostgreSQL's driver gives an integer column
+        Altro,
+    };
+    static constexpr qsizetype MaxTesti = 1024; // the distinct texts looked up when met again
+    void codifica(const QVariant &v, qint64 &valore, quint8 &tipo);
+    std::vector<qint64> m_valori; // the number, or the place of the value in m_altri
+    std::vector<quint8> m_tipi;
+    QList<QVariant> m_altri;
+    QHash<QString, qint64> m_testi; // a text's place in m_altri
+};
+
 /// One open recordset. Its rows are read from the open statement as the caller moves on. A
 /// result of up to Finestra rows, or one whose columns cannot all be read again by key, is held
 /// whole in `memoria`. A larger one keeps, for every row read, only the columns that cannot be
@@ -136,13 +178,11 @@ struct InsiemeRs final : UtenteConnessione
     mutable bool tuttoInMemoria = true; // `memoria` holds every column of every row
     // QLists rather than vectors: QVariant moves by its bytes, so a growing list is reallocated
     // in place instead of copied value by value (the kept columns of 100,000 rows).
-    mutable QList<QVariant> memoria;              // nConservate values per row read, row after row
-    int nConservate = 0;                          // the kept columns, or nCol
+    mutable QList<QVariant> memoria; // nCol values per row read, row after row, while whole
+    int nConservate = 0;             // the kept columns, or nCol
+    mutable std::vector<ColonnaConservata> conservate; // the kept columns, once not whole
     std::vector<int> posConservata;               // per column: its place among the kept, or -1
     std::vector<int> origineConservata;           // per kept place: the first column it holds
-    /// Per kept place, the texts met so far, so that a value met again shares its text.
-    static constexpr qsizetype MaxTestiConservati = 1024;
-    mutable std::vector<QSet<QString>> testiConservati;
     mutable QList<QVariant> finestra;             // Finestra rows of nCol values
     mutable std::vector<qsizetype> righeFinestra; // the row each place holds, -1 for none
     ConnessioneDb *registrata = nullptr;          // the connection it reads from, while it needs it

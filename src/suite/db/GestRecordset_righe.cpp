@@ -55,33 +55,81 @@ bool InsiemeRs::leggiProssima() const
     return true;
 }
 
-// Appends the kept columns of a row just read. A text met before in the same column (the
-// customer's account on many invoices) shares that text instead of holding a copy.
+void ColonnaConservata::codifica(const QVariant &v, qint64 &valore, quint8 &tipo)
+{
+    if (!v.isValid()) {
+        tipo = Nullo;
+        valore = 0;
+        return;
+    }
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        tipo = v.typeId() == QMetaType::Int ? Intero32 : Intero;
+        valore = v.toLongLong();
+        return;
+    }
+    tipo = Altro;
+    if (v.typeId() == QMetaType::QString) {
+        const auto &testo = *static_cast<const QString *>(v.constData());
+        if (const auto it = m_testi.constFind(testo); it != m_testi.cend()) {
+            valore = *it;
+            return;
+        }
+        if (m_testi.size() < MaxTesti)
+            m_testi.insert(testo, m_altri.size());
+    }
+    valore = m_altri.size();
+    m_altri.append(v);
+}
+
+void ColonnaConservata::aggiungi(const QVariant &v)
+{
+    qint64 valore;
+    quint8 tipo;
+    codifica(v, valore, tipo);
+    m_valori.push_back(valore);
+    m_tipi.push_back(tipo);
+}
+
+void ColonnaConservata::imposta(qsizetype riga, const QVariant &v)
+{
+    codifica(v, m_valori[size_t(riga)], m_tipi[size_t(riga)]);
+}
+
+void ColonnaConservata::togli(qsizetype riga)
+{
+    m_valori.erase(m_valori.begin() + riga);
+    m_tipi.erase(m_tipi.begin() + riga);
+}
+
+void ColonnaConservata::tronca(qsizetype righe)
+{
+    m_valori.resize(size_t(righe));
+    m_tipi.resize(size_t(righe));
+}
+
+void ColonnaConservata::riserva(qsizetype righe)
+{
+    m_valori.reserve(size_t(righe));
+    m_tipi.reserve(size_t(righe));
+}
+
+qsizetype ColonnaConservata::byte() const
+{
+    qsizetype n = qsizetype(m_valori.size() * (sizeof(qint64) + 1))
+                  + m_altri.size() * qsizetype(sizeof(QVariant));
+    for (const QVariant &v : m_altri) {
+        if (v.typeId() == QMetaType::QString)
+            n += qsizetype(sizeof(QArrayData))
+                 + static_cast<const QString *>(v.constData())->capacity() * 2;
+    }
+    return n;
+}
+
+// Appends the kept columns of a row just read.
 void InsiemeRs::conserva(const QVariant *valori) const
 {
-    const qsizetype inizio = memoria.size();
-    for (int p = 0; p < nConservate; ++p) {
-        const QVariant &v = valori[origineConservata[size_t(p)]];
-        if (v.typeId() == QMetaType::QString) {
-            const auto &testo = *static_cast<const QString *>(v.constData());
-            QSet<QString> &visti = testiConservati[size_t(p)];
-            if (const auto it = visti.constFind(testo); it != visti.cend()) {
-                memoria.push_back(QVariant(*it));
-                continue;
-            }
-            if (visti.size() < MaxTestiConservati) {
-                visti.insert(testo);
-            } else if (inizio >= nConservate) {
-                const QVariant &sopra = std::as_const(memoria)[inizio - nConservate + p];
-                if (sopra.typeId() == QMetaType::QString
-                    && *static_cast<const QString *>(sopra.constData()) == testo) {
-                    memoria.push_back(sopra);
-                    continue;
-                }
-            }
-        }
-        memoria.push_back(v);
-    }
+    for (int p = 0; p < nConservate; ++p)
+        conservate[size_t(p)].aggiungi(valori[origineConservata[size_t(p)]]);
 }
 
 // More rows follow the first ones: from here on the rows are read as the caller moves, and the
@@ -123,7 +171,9 @@ void InsiemeRs::dopoPrimeRighe(ConnessioneDb &c)
     nConservate = int(origineConservata.size());
     if (nConservate == nCol)
         return; // nothing can be read again: every row stays whole
-    testiConservati.assign(size_t(nConservate), {});
+    conservate.assign(size_t(nConservate), {});
+    for (ColonnaConservata &c : conservate)
+        c.riserva(Finestra * 4);
 
     riletture.clear();
     for (int n = 0; n < istanze.size(); ++n) {
@@ -148,9 +198,9 @@ void InsiemeRs::dopoPrimeRighe(ConnessioneDb &c)
     // The rows read so far become the window, in their places.
     finestra = std::move(memoria);
     finestra.resize(Finestra * nCol);
+    finestra.squeeze(); // the room the rows grew into while they were read whole
     righeFinestra.assign(size_t(Finestra), -1);
-    memoria.clear();
-    memoria.reserve(nConservate * Finestra * 4);
+    memoria = QList<QVariant>();
     for (qsizetype r = 0; r < nRighe; ++r) {
         righeFinestra[size_t(r)] = r;
         conserva(std::as_const(finestra).data() + r * nCol);
@@ -163,10 +213,9 @@ void InsiemeRs::rileggiRiga(qsizetype r) const
     const qsizetype posto = r % Finestra;
     righeFinestra[size_t(posto)] = -1;
     QVariant *valori = finestra.data() + posto * nCol;
-    const QVariant *conservati = std::as_const(memoria).data() + r * nConservate;
     for (int col = 0; col < nCol; ++col) {
         const int p = posConservata[size_t(col)];
-        valori[col] = p >= 0 ? conservati[p] : QVariant();
+        valori[col] = p >= 0 ? conservate[size_t(p)].valore(r) : QVariant();
     }
     if (!registrata)
         sollevaDb(vb::ErrOggettoNonValido, Sorgente, QStringLiteral("database chiuso"));
@@ -175,7 +224,7 @@ void InsiemeRs::rileggiRiga(qsizetype r) const
         QList<QVariant> chiave;
         bool presente = false;
         for (int k : ist.colChiave) {
-            chiave.append(conservati[posConservata[size_t(k)]]);
+            chiave.append(conservate[size_t(posConservata[size_t(k)])].valore(r));
             presente = presente || !chiave.back().isNull();
         }
         if (!presente)
@@ -214,6 +263,8 @@ qsizetype InsiemeRs::memoriaRighe() const
             }
         }
     }
+    for (const ColonnaConservata &c : conservate)
+        byte += c.byte();
     return byte;
 }
 
@@ -227,7 +278,7 @@ void InsiemeRs::impostaCella(qsizetype r, int col, const QVariant &v)
     if (righeFinestra[size_t(posto)] == r)
         finestra[posto * nCol + col] = v;
     if (const int p = posConservata[size_t(col)]; p >= 0)
-        memoria[r * nConservate + p] = v;
+        conservate[size_t(p)].imposta(r, v);
 }
 
 std::vector<QVariant> InsiemeRs::riga(qsizetype r) const
@@ -255,17 +306,25 @@ void InsiemeRs::aggiungiRiga(const std::vector<QVariant> &valori)
 void InsiemeRs::togliUltima()
 {
     --nRighe;
-    memoria.resize(nRighe * nConservate);
-    if (!tuttoInMemoria && righeFinestra[size_t(nRighe % Finestra)] == nRighe)
+    if (tuttoInMemoria) {
+        memoria.resize(nRighe * nCol);
+        return;
+    }
+    for (ColonnaConservata &c : conservate)
+        c.tronca(nRighe);
+    if (righeFinestra[size_t(nRighe % Finestra)] == nRighe)
         righeFinestra[size_t(nRighe % Finestra)] = -1;
 }
 
 void InsiemeRs::eliminaRiga(qsizetype r)
 {
     leggiTutto();
-    memoria.remove(r * nConservate, nConservate);
     --nRighe;
-    if (!tuttoInMemoria) {
+    if (tuttoInMemoria) {
+        memoria.remove(r * nCol, nCol);
+    } else {
+        for (ColonnaConservata &c : conservate)
+            c.togli(r);
         // The rows after it move up one place: they are read again when asked.
         for (qsizetype &w : righeFinestra) {
             if (w >= r)
@@ -304,7 +363,7 @@ void InsiemeRs::primaDiChiudere()
         memoria = std::move(tutto);
         finestra.clear();
         righeFinestra.clear();
-        testiConservati.clear();
+        conservate.clear();
         nConservate = nCol;
         tuttoInMemoria = true;
     }

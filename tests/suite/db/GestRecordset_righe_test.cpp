@@ -286,9 +286,10 @@ TEST_F(RigheRecordsetTest, ALargeSelectionKeepsOnlyItsKeysForTheRowsBehindTheWin
                 aMeta = rs.MemoriaRighe(r);
         }
         const double perRiga = double(rs.MemoriaRighe(r) - aMeta) / (Molte - 700);
-        std::fprintf(stderr, "colonne %d per riga %.1f\n", colonne, perRiga);
-        // The whole row would be a value for each of its columns.
-        EXPECT_LT(perRiga, 12.0 * sizeof(QVariant));
+        // The whole row would be a value for each of its columns; its keys (two or four whole
+        // numbers, the account's three texts) take less than three values would.
+        EXPECT_GT(colonne, 90);
+        EXPECT_LT(perRiga, 3.0 * sizeof(QVariant));
         for (int n : {3, 650, Molte - 1}) {
             rs.VaiAPosizione(r, n - 1);
             ASSERT_EQ(Variant(n), rs.Valore(r, u"NumRif"_s));
