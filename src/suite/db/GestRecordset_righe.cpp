@@ -31,6 +31,10 @@ bool InsiemeRs::leggiProssima() const
     bool letta;
     if (tuttoInMemoria) {
         const qsizetype inizio = memoria.size();
+        // The first rows grow no further than the window they may become.
+        if (const qsizetype serve = inizio + nCol;
+            serve > memoria.capacity() && serve <= Finestra * nCol)
+            memoria.reserve(std::min(std::max(2 * memoria.capacity(), serve), Finestra * nCol));
         memoria.resize(inizio + nCol);
         letta = lettore->prossima(memoria.data() + inizio);
         if (!letta)
@@ -198,7 +202,6 @@ void InsiemeRs::dopoPrimeRighe(ConnessioneDb &c)
     // The rows read so far become the window, in their places.
     finestra = std::move(memoria);
     finestra.resize(Finestra * nCol);
-    finestra.squeeze(); // the room the rows grew into while they were read whole
     righeFinestra.assign(size_t(Finestra), -1);
     memoria = QList<QVariant>();
     for (qsizetype r = 0; r < nRighe; ++r) {
