@@ -3,6 +3,7 @@
 //
 // One size per process: SC_BENCH_FATTURE invoices of 10 lines are added to the demo company
 // (default 10,000). Run it from an optimised build, see bench/README.md.
+#include "AziendaBench.h"
 #include "AziendaDemo.h"
 #include "ScalaDemo.h"
 #include "core/StatoProgramma.h"
@@ -27,7 +28,6 @@
 
 #include <memory>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,28 +39,15 @@ public:
     using ScaFat::ChiudiEstrazione;
 };
 
-/// Starts a new peak of resident memory, so that each benchmark reports its own (Linux).
+/// What the process held when the benchmark's peak started, in kB.
+long memoriaIniziale = 0;
+
+/// Starts a new peak of resident memory from what the process holds once freed memory is given
+/// back, so that each benchmark reports its own (Linux).
 void azzeraPicco()
 {
-    QFile f(u"/proc/self/clear_refs"_s);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-/// The peak resident memory since azzeraPicco, in kB; the process's own peak where the system
-/// does not tell it.
-long piccoMemoriaKb()
-{
-    QFile f(u"/proc/self/status"_s);
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        for (QByteArray riga = f.readLine(); !riga.isEmpty(); riga = f.readLine()) {
-            if (riga.startsWith("VmHWM:"))
-                return riga.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
+    bench::azzeraPicco();
+    memoriaIniziale = bench::memoriaKb();
 }
 
 int fatture()
@@ -166,7 +153,10 @@ void esito(benchmark::State &state, qsizetype documenti, const QString &errori)
 {
     state.counters["documenti"] = double(documenti);
     state.counters["doc_al_s"] = benchmark::Counter(double(documenti), benchmark::Counter::kIsRate);
-    state.counters["picco_MB"] = double(piccoMemoriaKb()) / 1024.0;
+    const long picco = bench::piccoMemoriaKb();
+    state.counters["picco_MB"] = double(picco) / 1024.0;
+    state.counters["inizio_MB"] = double(memoriaIniziale) / 1024.0;
+    state.counters["sopra_MB"] = double(picco - memoriaIniziale) / 1024.0;
     if (documenti < fatture())
         state.SkipWithError(("documents missing: " + errori.left(500).toStdString()).c_str());
 }
