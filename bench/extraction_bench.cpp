@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
@@ -136,9 +137,14 @@ public:
         motore.ChiudiEstrazione();
     }
 
+    /// Counted as the folder is walked: a list of every file would weigh in the run's peak
+    /// memory, about 1 KB a document.
     qsizetype documenti(const QString &filtro) const
     {
-        return QDir(uscita).entryList({filtro}, QDir::Files).size();
+        qsizetype n = 0;
+        for (QDirIterator it(uscita, {filtro}, QDir::Files); it.hasNext(); it.next())
+            ++n;
+        return n;
     }
 
     QString cartella;
