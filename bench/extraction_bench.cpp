@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -39,9 +40,11 @@ public:
     using ScaFat::ChiudiEstrazione;
 };
 
-/// Starts a new peak of resident memory, so that each benchmark reports its own (Linux).
+/// Starts a new peak of resident memory, so that each benchmark reports its own (Linux): the
+/// heap that earlier benchmarks freed is given back first, else it would count as resident.
 void azzeraPicco()
 {
+    malloc_trim(0);
     QFile f(u"/proc/self/clear_refs"_s);
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
