@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -225,8 +226,10 @@ bool FrmVStampa::InAttesaUtente() const
 
 void FrmVStampa::fineAttesa()
 {
+    // Asked to end, the wait is over: the window no longer waits for the user, even before
+    // its loop has returned.
     if (m_attesa)
-        m_attesa->quit();
+        std::exchange(m_attesa, nullptr)->quit();
 }
 
 void FrmVStampa::SistImgFrecce()

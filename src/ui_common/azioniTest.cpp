@@ -46,8 +46,9 @@ struct Azione
     int indice = -1;
     QJsonValue valore;
     int limiteMs = LimiteAttesaMs;
-    QString finche;   ///< repeated until the window shows this text
-    QString registra; ///< control whose text is logged before the action runs
+    QString finche;             ///< repeated until the window shows this text
+    QString registra;           ///< control whose text is logged before the action runs
+    bool ancheOccupata = false; ///< runs also while the window is busy
 };
 
 /// Ends the program with 1, once its event loop runs.
@@ -122,6 +123,7 @@ bool leggi()
         a.limiteMs = o.value(u"limiteMs"_s).toInt(LimiteAttesaMs);
         a.finche = o.value(u"finche"_s).toString();
         a.registra = o.value(u"registra"_s).toString();
+        a.ancheOccupata = o.value(u"ancheOccupata"_s).toBool();
         if (errore.error != QJsonParseError::NoError || !documento.isObject()
             || a.finestra.isEmpty() || a.azione.isEmpty()) {
             fallisci(u"riga %1 di %2 non valida"_s.arg(numero).arg(percorso));
@@ -344,7 +346,7 @@ void continua(const std::shared_ptr<Corsa> &corsa)
             return;
         }
         FormContratto *frm = corsa->frm;
-        if (!frm->InAttesaUtente()) {
+        if (!a.ancheOccupata && !frm->InAttesaUtente()) {
             prosegui(corsa, IntervalloAttesaMs);
             return;
         }

@@ -31,7 +31,9 @@ class FormContratto;
 ///   control, until a label of the window shows a text containing this one (at most
 ///   "limiteMs" from the first repetition); shown from the start, the action never runs;
 /// - "registra": the name of a control outside an array whose text, each time before the action
-///   runs, goes to the message log as {"kind": "Controllo", "window", "control", "text"}.
+///   runs, goes to the message log as {"kind": "Controllo", "window", "control", "text"};
+/// - "ancheOccupata": true, the action does not wait while the window is busy (a button that
+///   the user can press while the window works, such as a print's stop button).
 ///
 /// When a window is loaded, the actions of the first run of lines naming it are taken from the
 /// file and run in order once the event loop regains control, through the window's own

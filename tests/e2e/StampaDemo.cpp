@@ -112,6 +112,12 @@ QList<QJsonObject> StampaDemo::stampa(const QString &finestra, int tipo, int da,
     return azioni;
 }
 
+QList<QJsonObject> StampaDemo::stampaEChiudi(const QString &finestra, int tipo, int da, int a)
+{
+    return stampa(finestra, tipo, da, a)
+           << azione(finestra, u"chiudi"_s) << azione(u"frmStampaInCorso"_s, u"chiudi"_s);
+}
+
 QJsonObject StampaDemo::azioneAnteprima(int freccia, const QString &finche)
 {
     QJsonObject o = azione(u"FrmVStampa"_s, u"clic"_s, u"imaMuovi"_s, freccia);

@@ -56,9 +56,15 @@ public:
     /// Waits, in the window finestra, until the preview is closed.
     static QJsonObject attendiAnteprima(const QString &finestra);
     /// The actions of a print from the window: the print date, the kind (0 pre-print, 1 final
-    /// print, 2 reprint) and the print button; a reprint takes the numbers da to a.
+    /// print, 2 reprint), the reference numbers da to a (txt(50), txt(60)) when given and the
+    /// print button.
     static QList<QJsonObject> stampa(const QString &finestra, int tipo, int da = 0, int a = 0,
                                      const QString &data = QStringLiteral("31/03/2026"));
+    /// The actions of a print that does not go to the screen, then the window closed and the
+    /// progress window too, once the run is over (it stays on screen after a run, and the
+    /// program ends only when no window is left).
+    static QList<QJsonObject> stampaEChiudi(const QString &finestra, int tipo, int da = 0,
+                                            int a = 0);
     /// A click on an arrow of the preview (1 first, 2 previous, 3 next, 4 last), the page
     /// number shown logged before it; repeated until the preview shows finche when given.
     static QJsonObject azioneAnteprima(int freccia, const QString &finche = QString());

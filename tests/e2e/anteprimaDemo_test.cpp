@@ -31,9 +31,7 @@ TEST(AnteprimaDemo, EveryPageIsShownByNextAndItsFilesGoWithThePreview)
     ASSERT_TRUE(demo.destinazioneVideo(Diretta, &errore)) << qPrintable(errore);
     const QStringList prima = demo.corsa().istantanea();
 
-    // One copy: the demo's menu has no number of copies.
-    QList<QJsonObject> azioni{StampaDemo::azione(Diretta, u"testo"_s, u"txt"_s, 160, u"1"_s)};
-    azioni << StampaDemo::stampa(Diretta, 0);
+    QList<QJsonObject> azioni = StampaDemo::stampa(Diretta, 0);
     // In the preview: "next" up to the last page; back one page and forward again, both
     // from the page files; "next" until the print ends; "Esci".
     azioni << StampaDemo::attendiAnteprima(Diretta) << StampaDemo::azione(Diretta, u"chiudi"_s)
@@ -85,6 +83,40 @@ TEST(AnteprimaDemo, TheDestinationWindowTurnsAPdfPrintToTheScreen)
     EXPECT_EQ(pagine(10), demo.controlliLetti());
     EXPECT_TRUE(demo.filePdf().isEmpty()) << demo.filePdf().join(u' ').toStdString();
     EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
+    EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
+}
+
+TEST(AnteprimaDemo, LeavingTheScreenDuringAFinalPrintStopsIt)
+{
+    StampaDemo demo;
+    QString errore;
+    ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
+    ASSERT_TRUE(demo.destinazioneVideo(Diretta, &errore)) << qPrintable(errore);
+
+    QList<QJsonObject> azioni = StampaDemo::stampa(Diretta, 1);
+    azioni << StampaDemo::attendiAnteprima(Diretta) << StampaDemo::azione(Diretta, u"chiudi"_s);
+    QJsonObject esci = StampaDemo::azione(u"FrmVStampa"_s, u"clic"_s, u"ComEsci"_s);
+    esci.insert(u"registra"_s, u"labPage"_s);
+    // "Esci" on page 4 during the run, and again once the run is over.
+    azioni << StampaDemo::azioneAnteprima(3, u"Pag.004"_s) << esci << esci;
+    const std::optional<int> codice = demo.esegui(Diretta, azioni);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    // Left on page 4, the first page of invoice 9: the invoices shown are printed, that one
+    // included, and the run went no further.
+    EXPECT_EQ((pagine(4) << u"Pag.004"_s), demo.controlliLetti());
+    EXPECT_EQ((QStringList{u"4|4|S"_s, u"5|5|S"_s, u"6|6|S"_s, u"7|0|"_s, u"8|0|"_s, u"9|7|S"_s,
+                           u"10|0|"_s, u"11|0|"_s, u"12|0|"_s, u"13|0|"_s, u"14|0|"_s}),
+              demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Anno = 2026 "
+                                 "AND NumRif >= 4 ORDER BY NumRif"_s));
+    EXPECT_EQ(QStringList{u"7"_s},
+              demo.corsa().righe(u"SELECT NumDoc FROM LibriIva WHERE Anno = 2026 AND "
+                                 "TipoReg = 'V' AND Pref = 'A'"_s));
+    EXPECT_EQ(0, demo.corsa().righeLock());
+    const QStringList messaggi = demo.messaggi();
+    ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    EXPECT_TRUE(messaggi[1].contains(u"Movimento di magazzino e provvigioni da registrare"_s));
     EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
 }
 

@@ -35,11 +35,10 @@ constexpr int PrimoNumero = 4;
 /// the window and of the progress window.
 QList<QJsonObject> stampaFinale(int copie)
 {
-    QList<QJsonObject> azioni = StampaDemo::stampa(Diretta, 1);
-    azioni.insert(azioni.size() - 1,
+    // The copies go in just before the print button, the last action before the two closings.
+    QList<QJsonObject> azioni = StampaDemo::stampaEChiudi(Diretta, 1);
+    azioni.insert(azioni.size() - 3,
                   StampaDemo::azione(Diretta, u"testo"_s, u"txt"_s, 160, QString::number(copie)));
-    azioni << StampaDemo::azione(Diretta, u"chiudi"_s)
-           << StampaDemo::azione(u"frmStampaInCorso"_s, u"chiudi"_s);
     return azioni;
 }
 
@@ -434,8 +433,9 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
     const QStringList stati = demo.corsa().righe(
         u"SELECT NumRif, StatoInvEmail, substr(DataInvEmail, 1, 10) FROM FatTest WHERE Anno = "
         "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) ORDER BY NumRif"_s);
-    if (stati != statiAttesi(primaDellaStampa))
+    if (stati != statiAttesi(primaDellaStampa)) {
         EXPECT_EQ(statiAttesi(oggi), stati);
+    }
 
     // The e-mail log: one line per invoice, its time, number, customer, address and outcome.
     const QStringList log =

@@ -111,10 +111,8 @@ protected:
     /// Runs a print of the window and closes the window and the progress window.
     void stampa(int tipo, int da = 0, int a = 0, const QString &finestra = Diretta)
     {
-        QList<QJsonObject> azioni = StampaDemo::stampa(finestra, tipo, da, a);
-        azioni << StampaDemo::azione(finestra, u"chiudi"_s)
-               << StampaDemo::azione(u"frmStampaInCorso"_s, u"chiudi"_s);
-        const std::optional<int> codice = demo.esegui(finestra, azioni, LimiteMs);
+        const std::optional<int> codice =
+            demo.esegui(finestra, StampaDemo::stampaEChiudi(finestra, tipo, da, a), LimiteMs);
         ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
         EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
         EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
@@ -335,6 +333,29 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
               demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Anno = 2026 "
                                  "AND NumRif IN (7, 8) ORDER BY NumDoc"_s));
     EXPECT_EQ(0, demo.corsa().righeLock());
+}
+
+TEST_F(StampaPdfDemo, StoppingThePrintAsItStartsNumbersNothingAndWritesNoFile)
+{
+    const QStringList prima = demo.corsa().istantanea();
+    // The progress window's stop button, pressed while the run works; the window closed once
+    // the run is over.
+    QJsonObject ferma = StampaDemo::azione(u"frmStampaInCorso"_s, u"clic"_s, u"ComStampa"_s);
+    ferma.insert(u"ancheOccupata"_s, true);
+    QList<QJsonObject> azioni = StampaDemo::stampa(Diretta, 1);
+    azioni << StampaDemo::azione(Diretta, u"chiudi"_s) << ferma
+           << StampaDemo::azione(u"frmStampaInCorso"_s, u"chiudi"_s);
+
+    const std::optional<int> codice = demo.esegui(Diretta, azioni, LimiteMs);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    // The run looks at the stop request before each invoice: none was printed.
+    EXPECT_TRUE(demo.filePdf().isEmpty()) << demo.filePdf().join(u' ').toStdString();
+    EXPECT_EQ(prima, demo.corsa().istantanea());
+    EXPECT_EQ((QStringList{u"Cambi: "_s, u"msgCom: Non ci sono dati nell'intervallo richiesto"_s}),
+              demo.messaggi());
+    EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
 }
 
 } // namespace

@@ -356,11 +356,15 @@ TEST_F(FrmVStampaTest, WaitsForTheUserOnlyWhileAPageWaitsOrNoRunIsInProgress)
     // During a run, between two pages, the window is busy.
     EXPECT_FALSE(frm->InAttesaUtente());
     bool inAttesa = false;
+    bool dopoAvanti = true;
     mostra(1, [&] {
         inAttesa = frm->InAttesaUtente();
         avanti();
+        // Asked for the next page, the window is busy again before its wait has returned.
+        dopoAvanti = frm->InAttesaUtente();
     });
     EXPECT_TRUE(inAttesa);
+    EXPECT_FALSE(dopoAvanti);
     EXPECT_FALSE(frm->InAttesaUtente());
     Programma().StaAtt = 0;
     EXPECT_TRUE(frm->InAttesaUtente());

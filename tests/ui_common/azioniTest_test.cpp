@@ -258,7 +258,7 @@ TEST_F(AzioniTestTest, ARepeatedActionRunsOncePerTurnUntilTheWindowShowsItsText)
 TEST_F(AzioniTestTest, ActionsWaitWhileTheWindowIsBusy)
 {
     scrivi(R"({"finestra": "FrmProva", "azione": "clic", "controllo": "ComProva"})");
-    auto *finestra = new FinestraAzioni(u"FrmProva"_s);
+    FinestraAzioni *finestra = new FinestraAzioni(u"FrmProva"_s);
     finestra->occupata = true;
     finestra->apri();
     QCoreApplication::processEvents();
@@ -266,6 +266,17 @@ TEST_F(AzioniTestTest, ActionsWaitWhileTheWindowIsBusy)
     finestra->occupata = false;
     EXPECT_TRUE(sc_test::attendi([&] { return !finestra->eventi.isEmpty(); }));
     EXPECT_EQ(0, fini);
+    delete finestra;
+
+    // Unless the action is one for a busy window.
+    azioniTest::ripristina([this] { ++fini; });
+    scrivi(
+        R"({"finestra": "FrmProva", "azione": "clic", "controllo": "ComProva", "ancheOccupata": true})");
+    finestra = new FinestraAzioni(u"FrmProva"_s);
+    finestra->occupata = true;
+    finestra->apri();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1, finestra->eventi.size());
     delete finestra;
 }
 

@@ -378,6 +378,35 @@ TEST_F(MotoreModuliTest, QuestionsTheEngineCannotAnswerRaise5)
     EXPECT_EQ(Variant(u"scritto"_s), domanda(u"qualcosa"_s));
 }
 
+TEST_F(MotoreModuliTest, AModelOpenedAgainIsReusedUntilItsSourceIsSetAgain)
+{
+    inizioCopia();
+    motore.FineDocumento();
+    menu.esegui(u"UPDATE StaModCampi SET Testo = 'NOTA' WHERE Modello = 'PROVA' AND Sezione = 0 "
+                u"AND Riga = 1"_s);
+    // The run opens the model again for each invoice: what was read serves.
+    inizioCopia();
+    motore.FineDocumento();
+    // The database's key set again: the model is read afresh.
+    motore.IdDbModelli(chiave);
+    inizioCopia();
+    motore.FineDocumento();
+    menu.esegui(u"UPDATE StaModCampi SET Testo = 'FATTURA' WHERE Modello = 'PROVA'"_s);
+    // Another model in between: the first one is read again.
+    inizioCopia(u"PROVA2"_s);
+    motore.FineDocumento();
+    inizioCopia();
+    motore.FineDocumento();
+    ASSERT_EQ(5, lavoro.pagine.size());
+    const auto titolo = [&](int i) {
+        return LavoroStampaRegistra::Testi(lavoro.pagine[i], 0).value(0);
+    };
+    EXPECT_EQ(u"FATTURA"_s, titolo(0));
+    EXPECT_EQ(u"FATTURA"_s, titolo(1));
+    EXPECT_EQ(u"NOTA"_s, titolo(2));
+    EXPECT_EQ(u"FATTURA"_s, titolo(4));
+}
+
 TEST_F(MotoreModuliTest, ErrorThrownByTheProgramRises)
 {
     eventi.lancia = u"T_NumDoc"_s;
@@ -440,6 +469,7 @@ TEST_F(MotoreModuliTest, PageGeometryFollowsTheJobAndTheModelOffsets)
     inizioCopia();
     motore.FineDocumento();
     menu.esegui(u"UPDATE StaLasTes SET Orientamento = 'O' WHERE Modello = 'PROVA'"_s);
+    motore.IdDbModelli(chiave); // the model is read again
     inizioCopia();
     motore.FineDocumento();
     lavoro.geometria.ForzaVert = 1;

@@ -163,11 +163,13 @@ void MotoreModuli::ImpostaGestore(EventiMotoreModuli *gestore)
 void MotoreModuli::GestoreDb(GestDatabase *db)
 {
     d->db = db;
+    d->letto.reset(); // a model is read again from another source
 }
 
 void MotoreModuli::IdDbModelli(const QString &chiave)
 {
     d->idDb = chiave;
+    d->letto.reset(); // a model is read again from another source
 }
 
 void MotoreModuli::Lavoro(LavoroStampa *lavoro)
@@ -178,6 +180,7 @@ void MotoreModuli::Lavoro(LavoroStampa *lavoro)
 void MotoreModuli::Valutatore(ValutaEspressione *valutatore)
 {
     d->valutatore = valutatore;
+    d->letto.reset(); // a model is read again from another source
 }
 
 void MotoreModuli::DriveDbModulo(const QString &unita)
@@ -195,9 +198,23 @@ void MotoreModuli::ApriModello(const QString &sezione, const QString &dove, cons
     if (!d->db || !d->valutatore)
         vb::raise(vb::ErrOggettoNonImpostato, u"MotoreModuli.ApriModello"_s,
                   u"Gestore del database o valutatore non impostato"_s);
-    ModelloStampa m =
-        CaricaModello(*d->db, d->idDb, sezione, dove, modello, *d->valutatore, d->errori);
-    d->modello = std::move(m);
+    if (!d->letto || d->letto->sezione != sezione || d->letto->dove != dove
+        || d->letto->nome != modello) {
+        d->letto.reset();
+        ErroriModello lettura;
+        try {
+            ModelloStampa m =
+                CaricaModello(*d->db, d->idDb, sezione, dove, modello, *d->valutatore, lettura);
+            d->letto = Stato::ModelloLetto{sezione, dove, modello, std::move(m), lettura.Righe()};
+        } catch (...) {
+            for (const QString &riga : lettura.Righe())
+                d->errori.Aggiungi(riga);
+            throw;
+        }
+    }
+    for (const QString &riga : d->letto->errori)
+        d->errori.Aggiungi(riga);
+    d->modello = d->letto->modello;
     d->passo = d->modello->altRigaNorm;
     d->resto.reset();
     d->sotAggLista.clear();

@@ -16,6 +16,10 @@ class EventiMotoreModuli;
 /// the program cannot answer, a section higher than the body area, an unknown section name) are
 /// only recorded: NumErrori and TestoErrori, kept across ApriModello.
 ///
+/// ApriModello reads the model from the database once: opening the same model again (the print
+/// run opens it for each invoice's job) reuses what was read, its errors included, until the
+/// database, its key or the evaluator change.
+///
 /// StampaCorpo always progresses: a section that does not fit an empty body area is placed
 /// clipped with stop = -1, so that no caller can loop on more = -1.
 class MotoreModuli final : public MotoreModuliBase

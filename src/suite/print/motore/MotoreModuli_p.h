@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QPointF>
 
+#include <deque>
 #include <optional>
+#include <utility>
 
 class EventiMotoreModuli;
 class Espressione;
@@ -64,6 +66,15 @@ struct MotoreModuli::Stato
 
     std::optional<ModelloStampa> modello;
     ErroriModello errori;
+    /// The last model read, with the errors its reading met: opening it again (the program
+    /// opens the model for every invoice's job) reuses it instead of reading the database.
+    struct ModelloLetto
+    {
+        QString sezione, dove, nome;
+        ModelloStampa modello;
+        QStringList errori;
+    };
+    std::optional<ModelloLetto> letto;
     CollVett variabili;
     QHash<QString, Variant> valori; ///< named values written, by folded name
 
@@ -91,7 +102,9 @@ struct MotoreModuli::Stato
     int pagineDocumento = 0;
     int istanze = 0;
     std::optional<BloccoSezione> resto;
-    QHash<QString, QFontMetricsF> misure; ///< by font
+    /// Metrics by font, looked up by comparison: a model uses few fonts, and a deque keeps the
+    /// references handed out valid.
+    std::deque<std::pair<StileFont, QFontMetricsF>> misure;
 
     // MotoreModuli.cpp
     const ModelloStampa &aperto(const char *dove) const;

@@ -61,8 +61,14 @@ QStringList aCapo(const QString &testo, double larghezza,
             righe.append(paragrafo);
             continue;
         }
+        const QStringList parole = paragrafo.split(u' ', Qt::SkipEmptyParts);
+        // Most texts fit their line: one measure instead of one for each word.
+        if (const QString intera = parole.join(u' '); misura(intera) <= larghezza) {
+            righe.append(intera);
+            continue;
+        }
         QString riga;
-        for (const QString &parola : paragrafo.split(u' ', Qt::SkipEmptyParts)) {
+        for (const QString &parola : parole) {
             const QString prova = riga.isEmpty() ? parola : riga + u' ' + parola;
             if (misura(prova) <= larghezza) {
                 riga = prova;
@@ -88,16 +94,11 @@ QStringList aCapo(const QString &testo, double larghezza,
 
 const QFontMetricsF &MotoreModuli::Stato::metriche(const StileFont &f)
 {
-    const QString chiave = u"%1|%2|%3%4%5%6"_s.arg(f.famiglia)
-                               .arg(f.punti)
-                               .arg(int(f.grassetto))
-                               .arg(int(f.corsivo))
-                               .arg(int(f.sottolineato))
-                               .arg(int(f.barrato));
-    auto it = misure.find(chiave);
-    if (it == misure.end())
-        it = misure.insert(chiave, misuraFont(f));
-    return *it;
+    for (const auto &[font, fm] : misure) {
+        if (font == f)
+            return fm;
+    }
+    return misure.emplace_back(f, misuraFont(f)).second;
 }
 
 bool MotoreModuli::Stato::condizione(const std::shared_ptr<const Espressione> &e,
