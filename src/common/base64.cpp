@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 QString Base64DaByte(const QByteArray &bytes)
@@ -17,7 +19,7 @@ QString Base64DaByte(const QByteArray &bytes)
     for (qsizetype i = 0; i < base64.size(); i += Riga) {
         if (i > 0)
             testo += u'\n';
-        testo += QLatin1StringView(base64.mid(i, Riga));
+        testo += QLatin1StringView(base64.constData() + i, std::min(Riga, base64.size() - i));
     }
     return testo;
 }

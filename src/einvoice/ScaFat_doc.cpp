@@ -70,12 +70,13 @@ void ScaFat::ScriviDocXml(bool &ok)
         miFileXml->close();
     if (errore) {
         // A document given up goes to no hub: what was written of it stays, as ".err", for its
-        // reader.
+        // reader, in place of a document of the same name that an earlier run left.
         if (miFileXml) {
             const QFileInfo documento(percorsi::locale(osNomeFileXml));
             QFile scartato(documento.dir().filePath(documento.completeBaseName() + u".err"_s));
             if (scartato.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 scartato.write(miFileXml->data());
+            QFile::remove(documento.filePath());
         }
         return;
     }

@@ -173,7 +173,9 @@ void ScaFat::AltriDatiRigaDocXml(const ValoriRigaXml &pRiga)
         AltroDatoXml(u"ZurPromo"_s, QString(), QString(), Variant(), desc);
 
     if (propria) {
-        EstraiLotti(pRiga.numero);
+        // The line query counts the line's lot rows: a line without any opens no lot query.
+        if (u.ConvertiNumero(riga(u"TotLotti"_s)) > 0)
+            EstraiLotti(pRiga.numero);
 
         // The count is null for a line without serial numbers.
         if (u.ConvertiNumero(riga(u"TotMatricole"_s)) > 0) {

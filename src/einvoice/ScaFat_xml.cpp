@@ -173,6 +173,11 @@ QString sostituisciOltre(const QString &testo, char32_t massimo, bool &sostituit
     sostituiti = false;
     if (massimo >= Qualsiasi)
         return testo;
+    // Most texts hold no character above the bound: they are returned as they are.
+    const bool oltre = std::any_of(testo.cbegin(), testo.cend(),
+                                   [massimo](QChar c) { return char32_t(c.unicode()) > massimo; });
+    if (!oltre)
+        return testo;
     QString r;
     r.reserve(testo.size());
     for (qsizetype i = 0; i < testo.size(); ++i) {
@@ -256,12 +261,15 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
     if (testo.compare(u"100-01-01"_s, Qt::CaseInsensitive) == 0)
         testo.clear();
 
-    const QString voce = u"\r\n"_s + psChiave + u' ' + vb::Trim(psDescAgg);
+    // The log entry of the field, made only when the field has one.
+    const auto voce = [&]() -> QString {
+        return u"\r\n"_s + psChiave + u' ' + vb::Trim(psDescAgg);
+    };
     if (pbNumerico && piObblig == -2) {
         if (u.Vuoto(Variant(testo), 5))
-            msCampiMancanti += voce;
+            msCampiMancanti += voce();
     } else if (piObblig != 0 && u.Vuoto(Variant(testo), 8)) {
-        msCampiMancanti += voce;
+        msCampiMancanti += voce();
     }
     if (testo.isEmpty())
         return QString();
@@ -270,13 +278,13 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
     bool sostituiti = false;
     const QString ammesso = sostituisciOltre(testo, regola.massimoCarattere, sostituiti);
     if (sostituiti)
-        msSegnalazioni += voce + u" caratteri non ammessi"_s;
+        msSegnalazioni += voce() + u" caratteri non ammessi"_s;
 
     QString tenuto = ammesso;
     const qint16 massimo = massimoEffettivo(piMaxLung, regola.massimaLunghezza);
     if (massimo != 0 && ammesso.size() > std::abs(massimo)) {
         tenuto = taglia(ammesso, massimo);
-        msSegnalazioni += voce + u" troncato"_s;
+        msSegnalazioni += voce() + u" troncato"_s;
     }
 
     const char32_t limite =
@@ -284,7 +292,7 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
     const QString riga =
         u'<' + psChiave + u'>' + CodificaXml(tenuto, limite) + u"</"_s + psChiave + u'>';
     if (piMinLung > 0 && ammesso.size() < piMinLung)
-        msCampiMancanti += voce + u" troppo corto"_s;
+        msCampiMancanti += voce() + u" troppo corto"_s;
     return riga;
 }
 

@@ -71,6 +71,7 @@ TEST_F(ScaFatChiusuraTest, MissingAttachmentEndsTheDocumentInError)
 {
     motore.osAllegati = cartella.filePath(u"manca.pdf"_s) + u" --> AL01"_s;
     motore.mbDocScritto = false;
+    file(u"doc.xht"_s, "vecchio");
     EXPECT_FALSE(scriviOk());
     EXPECT_FALSE(motore.mbDocScritto);
     EXPECT_FALSE(QFile::exists(hub()));
