@@ -64,7 +64,6 @@ void ScaFat::CicloFatture()
 
 int ScaFat::ElaboraFattura(const QString &psErroriPrima, qint32 piRighePrima, bool &pbScritto)
 {
-    GestRecordset &rs = mgRecordset();
     mbNoXml =
         valoreSelezione(u"Nota"_s).toText().left(5).compare(u"NOXML"_s, Qt::CaseInsensitive) == 0;
     if (uguale(msDataDoc, u"S"_s))
@@ -73,10 +72,7 @@ int ScaFat::ElaboraFattura(const QString &psErroriPrima, qint32 piRighePrima, bo
 
     QString sql;
     PrepSqlTestata(sql);
-    ChiudiSenzaErrori(msRsTestata);
-    msRsTestata =
-        rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false, GestRecordset::TipoSnapshot);
-    if (!ControllaTestata())
+    if (!ApriTestata(sql))
         return 1;
     ImpostaFlagFattura();
 

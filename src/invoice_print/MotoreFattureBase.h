@@ -209,6 +209,9 @@ protected:
     /// invoice without lines gets the entry psTesto & Anno & " " & NumRif & " è senza dettagli"
     /// and false.
     bool ApriDettaglio(const QString &psSql, const QString &psTesto);
+    /// Opens the current invoice's header query (psSql, with the recordset options piOpzioni) as
+    /// msRsTestata, closing the previous one, and checks the header: ControllaTestata's answer.
+    bool ApriTestata(const QString &psSql, int piOpzioni = 0);
 
     /// The database manager and the company database's key.
     static GestDatabase &gestoreDb();

@@ -36,6 +36,14 @@ bool MotoreFattureBase::ApriDettaglio(const QString &psSql, const QString &psTes
     return false;
 }
 
+bool MotoreFattureBase::ApriTestata(const QString &psSql, int piOpzioni)
+{
+    ChiudiSenzaErrori(msRsTestata);
+    msRsTestata = mgRecordset().Apri(gestoreDb(), chiaveDbAzienda(), QString(), psSql, false,
+                                     GestRecordset::TipoSnapshot, piOpzioni);
+    return ControllaTestata();
+}
+
 void MotoreFattureBase::ImpostaFlagDocumento(bool &pbSplitPayment)
 {
     const GestRecordset &rs = mgRecordset();

@@ -46,7 +46,6 @@ void Zorna::CicloStampa()
 
 int Zorna::LeggiFattura()
 {
-    GestRecordset &rs = mgRecordset();
     mdTotParziale = 0;
     if (uguale(msDataDoc, u"S"_s))
         otDataStampa = valoreSelezione(u"DataRif"_s).toDate();
@@ -54,11 +53,7 @@ int Zorna::LeggiFattura()
 
     QString sql;
     PrepSqlTestata(sql);
-    ChiudiSenzaErrori(msRsTestata);
-    const int opzioni = NomeDbOdbc(Programma().NomeDbAzienda) ? 64 : 0;
-    msRsTestata = rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false,
-                          GestRecordset::TipoSnapshot, opzioni);
-    if (!ControllaTestata())
+    if (!ApriTestata(sql, NomeDbOdbc(Programma().NomeDbAzienda) ? 64 : 0))
         return 1;
     ImpostaFlagStampa();
     ImpostaCopieFattura(miCopieFattura = oiNumCopie);
