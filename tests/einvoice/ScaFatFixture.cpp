@@ -68,13 +68,7 @@ ScaFatTest::ScaFatTest()
     menu.impostaValore(u"Mag.GesTaglie"_s, u"N"_s);
     sc_test::inserisciAnagraficheFattura(tdb);
     tdb.esegui(u"UPDATE PianoConti SET Categoria = 'B', PdcClasseAttr3 = 'M'"_s);
-    try {
-        Programma().sIdDbAzienda = db.ApriDatabase(tdb.percorso());
-        Programma().NomeDbAzienda = tdb.percorso();
-    } catch (const VbError &e) {
-        ADD_FAILURE() << e.what();
-    }
-    GestDatabase::installa(&db);
+    apriAzienda(db, tdb);
     percorsiIni() = PercorsiIni{cartella.filePath(u"prova.ini"_s), QString()};
     qputenv("SC_OUTPUT_DIR", cartella.filePath(u"uscita"_s).toUtf8());
     qputenv("SC_DRIVE_ROOT", cartella.filePath(u"unita"_s).toUtf8());

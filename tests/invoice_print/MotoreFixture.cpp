@@ -69,13 +69,7 @@ MotoreTest::MotoreTest(sc_test::TestDb::Motore motoreDb)
                               {"Moneta", u"EUR"_s},
                               {"Iva", u"22"_s},
                               {"Stato", u""_s}});
-    try {
-        Programma().sIdDbAzienda = db.ApriDatabase(tdb.percorso());
-        Programma().NomeDbAzienda = tdb.percorso();
-    } catch (const VbError &e) {
-        ADD_FAILURE() << e.what();
-    }
-    GestDatabase::installa(&db);
+    apriAzienda(db, tdb);
     motore.ogOpzSta = &opzioni;
     motore.NomeProcCorrente = u"AvviaStampa"_s;
 }

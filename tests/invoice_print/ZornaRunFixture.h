@@ -168,13 +168,7 @@ protected:
         menu.impostaValore(QStringLiteral("CoGe.ApertoPrec"), QStringLiteral("N"));
         menu.impostaValore(QStringLiteral("Mag.GesTaglie"), QStringLiteral("N"));
         sc_test::inserisciAnagraficheFattura(tdb);
-        try {
-            Programma().sIdDbAzienda = db.ApriDatabase(tdb.percorso());
-            Programma().NomeDbAzienda = tdb.percorso();
-        } catch (const VbError &e) {
-            ADD_FAILURE() << e.what();
-        }
-        GestDatabase::installa(&db);
+        apriAzienda(db, tdb);
         percorsiIni().principale = cartella.filePath(QStringLiteral("prova.ini"));
         motore.ogOpzSta = &opzioni;
         opzioni.modello = QStringLiteral("MOD1");

@@ -3,8 +3,10 @@
 #include "common/PercorsiIni.h"
 #include "core/StatoProgramma.h"
 #include "core/clessidra.h"
+#include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/decode/FinestraRicerca.h"
+#include "support/TestDb.h"
 
 namespace sc_test {
 
@@ -25,6 +27,17 @@ ConProgramma::~ConProgramma()
     GestDatabase::installa(m_database);
     FinestraRicerca::installa(m_finestraRicerca);
     PuntatoreMouse::installa(m_puntatore);
+}
+
+void ConProgramma::apriAzienda(GestDatabase &db, const TestDb &tdb)
+{
+    try {
+        Programma().sIdDbAzienda = db.ApriDatabase(tdb.percorso());
+        Programma().NomeDbAzienda = tdb.percorso();
+    } catch (const VbError &e) {
+        ADD_FAILURE() << e.what();
+    }
+    GestDatabase::installa(&db);
 }
 
 } // namespace sc_test

@@ -10,6 +10,10 @@ class GestDatabase;
 class PuntatoreMouse;
 
 namespace sc_test {
+class TestDb;
+}
+
+namespace sc_test {
 
 /// A fresh program for each test: before the test the program state and the INI paths are
 /// fresh, the fake menu client (menu) is the program's menu and the scripted message service
@@ -22,6 +26,10 @@ class ConProgramma : public testing::Test
 protected:
     ConProgramma();
     ~ConProgramma() override;
+
+    /// Opens the test's database through db as the program's company (its key and name) and
+    /// installs db as the program's database manager; a failure to open fails the test.
+    static void apriAzienda(GestDatabase &db, const TestDb &tdb);
 
     FakeMenuClient menu;
     FakeMessageService messaggi;
