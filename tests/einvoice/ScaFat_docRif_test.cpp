@@ -172,8 +172,9 @@ TEST_F(ScaFatDocRifTest, ProgressPhaseAndLegalReference)
         tdb.esegui(u"UPDATE FatTestFE SET FEFaseRiferim = %1"_s.arg(c.fase));
         const QString testo = scrivi();
         EXPECT_EQ(!c.sal.isEmpty(), testo.contains(u"DatiSAL"_s));
-        if (!c.sal.isEmpty())
+        if (!c.sal.isEmpty()) {
             EXPECT_TRUE(testo.contains(c.sal));
+        }
         EXPECT_EQ(c.segnalazioni, motore.msSegnalazioni);
         EXPECT_FALSE(testo.contains(u"NormaDiRiferimento"_s));
         SC_EXPECT_FATTURAPA_VALIDA(completo(testo));

@@ -500,8 +500,9 @@ TEST_F(ScaFatDocTest, StampDutyDiscountAndTotal)
         motore.oiVersione = c.versione;
         const QString testo = scrivi();
         EXPECT_TRUE(testo.contains(c.presente)) << testo.toStdString();
-        if (!c.assente.isEmpty())
+        if (!c.assente.isEmpty()) {
             EXPECT_FALSE(testo.contains(c.assente));
+        }
         if (c.versione == 2) {
             EXPECT_EQ(u""_s, motore.msCampiMancanti);
             SC_EXPECT_FATTURAPA_VALIDA(completo(testo));
