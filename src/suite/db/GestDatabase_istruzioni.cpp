@@ -296,4 +296,5 @@ void ConnessioneDb::primaDiChiudere()
     utenti.clear();
     istruzioni.svuota();
     modelli.clear();
+    sqlite3_finalize(std::exchange(istruzioneVersione, nullptr));
 }
