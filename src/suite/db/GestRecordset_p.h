@@ -74,6 +74,15 @@ struct TabellaRs
     QString rilettura; // "SELECT a, b FROM T WHERE k1 = ? AND k2 = ?"; empty without a key
 };
 
+/// The names last asked, by the address of their text: a caller that names a field with the
+/// same string (a literal, a list element) finds it without hashing. The copy kept here holds the
+/// text, so no other string can take its address meanwhile.
+struct NomeRecente
+{
+    QString nome;
+    int colonna = -1;
+};
+
 /// The columns and tables of a query shape, worked out once, and the field names its recordsets
 /// resolved (by their exact text), shared by every recordset of the shape.
 struct StrutturaRs
@@ -81,6 +90,9 @@ struct StrutturaRs
     QList<ColonnaRs> colonne;
     QList<IstanzaRs> istanze;
     QHash<QString, int> nomi;
+    /// The names last asked of the shape's recordsets: the next opening of the shape finds them
+    /// at once.
+    std::array<NomeRecente, 64> recenti;
     /// Per table instance, worked out at the first write or re-read of a row of the shape.
     std::vector<TabellaRs> tabelle;
     /// Per result column of a table: its place among the columns of its instance's TabellaRs.
@@ -242,15 +254,6 @@ struct InsiemeRs final : UtenteConnessione
     bool nonTrovato = false;
     mutable QHash<NomeCI, int> indice;
     std::shared_ptr<StrutturaRs> forma;
-    // The names last asked, by the address of their text: a caller that names a field with the
-    // same string (a literal, a list element) finds it without hashing. The copy kept here holds
-    // the text, so no other string can take its address meanwhile.
-    struct Recente
-    {
-        QString nome;
-        int colonna = -1;
-    };
-    mutable std::array<Recente, 64> recenti;
 
     InsiemeRs() = default;
     ~InsiemeRs();
@@ -308,7 +311,8 @@ struct InsiemeRs final : UtenteConnessione
     /// The column of a field name, resolved once and kept; -1 when the recordset has none.
     int colonna(const QString &nome) const
     {
-        const Recente &r = recenti[(quintptr(nome.constData()) >> 4) % recenti.size()];
+        const NomeRecente &r =
+            forma->recenti[(quintptr(nome.constData()) >> 4) % forma->recenti.size()];
         if (r.colonna >= 0 && r.nome.constData() == nome.constData()
             && r.nome.size() == nome.size())
             return r.colonna;
