@@ -107,6 +107,8 @@ struct ConnessioneDb
     /// The shapes of the texts opened last, by their exact text: a text opened again is not
     /// scanned again (a shape depends on the text alone).
     QHash<QString, SqlDialetto::Modello> modelli;
+    /// The scans of recent texts, from which a new text that begins alike is scanned on.
+    ScansioniSql scansioni;
     QList<UtenteConnessione *> utenti;
 
     /// The table's description, read once and kept; null when there is no such table.
