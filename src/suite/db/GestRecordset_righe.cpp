@@ -98,6 +98,8 @@ QVariant InsiemeRs::lettaGrezza(qsizetype riga, int col) const
     case CellaGrezza::Testo:
     case CellaGrezza::Blob:
         // A text is made once: a field read again shares it.
+        if (convertiti.isEmpty())
+            convertiti.reserve(16);
         convertiti.append(valoreGrezzo(c, byteGrezzi));
         c.tipo = CellaGrezza::Convertita;
         c.n = convertiti.size() - 1;
@@ -311,10 +313,13 @@ void InsiemeRs::rileggiRiga(qsizetype r) const
 
 qsizetype InsiemeRs::memoriaRighe() const
 {
-    qsizetype byte = (memoria.size() + finestra.size()) * qsizetype(sizeof(QVariant))
-                     + qsizetype(righeFinestra.size() * sizeof(qsizetype));
+    // Rows held as SQLite gave them count their cells and bytes, and the values made of them.
+    qsizetype byte =
+        (memoria.size() + finestra.size() + convertiti.size()) * qsizetype(sizeof(QVariant))
+        + qsizetype(righeFinestra.size() * sizeof(qsizetype))
+        + qsizetype(grezze.size() * sizeof(CellaGrezza)) + byteGrezzi.size();
     QSet<const void *> visti;
-    for (const QList<QVariant> *l : {&memoria, &finestra}) {
+    for (const QList<QVariant> *l : {&memoria, &finestra, &convertiti}) {
         for (const QVariant &v : *l) {
             if (v.typeId() == QMetaType::QString) {
                 const auto *s = static_cast<const QString *>(v.constData());
@@ -333,17 +338,6 @@ qsizetype InsiemeRs::memoriaRighe() const
     }
     for (const ColonnaConservata &c : conservate)
         byte += c.byte();
-    // Rows held as SQLite gave them: their cells, their bytes and the values made of them.
-    byte += qsizetype(grezze.capacity() * sizeof(CellaGrezza)) + byteGrezzi.capacity()
-            + convertiti.capacity() * qsizetype(sizeof(QVariant));
-    for (const QVariant &v : std::as_const(convertiti)) {
-        if (v.typeId() == QMetaType::QString)
-            byte += qsizetype(sizeof(QArrayData))
-                    + static_cast<const QString *>(v.constData())->capacity() * 2;
-        else if (v.typeId() == QMetaType::QByteArray)
-            byte += qsizetype(sizeof(QArrayData))
-                    + static_cast<const QByteArray *>(v.constData())->capacity();
-    }
     return byte;
 }
 

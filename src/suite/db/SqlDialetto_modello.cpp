@@ -2,6 +2,7 @@
 #include "suite/db/SqlDialetto_p.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 // The shape of a text is taken in one pass over its characters, with the tokenizer's rules but
@@ -358,6 +359,21 @@ constexpr qsizetype LungChiave = 64;
 // The earlier texts kept (all forgotten at once past the limit).
 constexpr qsizetype LimiteVoci = 128;
 
+// The characters two texts share from the start, compared a block at a time.
+qsizetype inizioComune(const QString &a, const QString &b)
+{
+    constexpr qsizetype Blocco = 32;
+    const qsizetype fine = std::min(a.size(), b.size());
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
+    qsizetype i = 0;
+    while (i + Blocco <= fine && std::memcmp(pa + i, pb + i, Blocco * sizeof(QChar)) == 0)
+        i += Blocco;
+    while (i < fine && pa[i] == pb[i])
+        ++i;
+    return i;
+}
+
 } // namespace
 
 ScansioniSql::ScansioniSql() = default;
@@ -379,10 +395,7 @@ SqlDialetto::Modello ScansioniSql::modello(const QString &sql, TipoDb tipo)
     bool ripresa = false;
     if (const auto it = m_voci.constFind(chiave); it != m_voci.cend()) {
         const Voce &prima = **it;
-        // The characters the two texts share from the start.
-        const auto fine = std::min(sql.size(), prima.testo.size());
-        const auto diversi = std::mismatch(sql.cbegin(), sql.cbegin() + fine, prima.testo.cbegin());
-        const qsizetype comuni = diversi.first - sql.cbegin();
+        const qsizetype comuni = inizioComune(sql, prima.testo);
         for (auto p = prima.punti.crbegin(); p != prima.punti.crend(); ++p) {
             if (p->visto < comuni) {
                 const auto quanti = prima.punti.crend() - p - 1;
