@@ -187,8 +187,6 @@ private:
     };
     /// The fields the lines query gives and the footer reads (scCalcPiedeFat_righe.cpp).
     QList<CampoLetto> campiLettiDett() const;
-    /// The fields the expenses query gives and the footer reads (scCalcPiedeFat_spese.cpp).
-    QList<CampoLetto> campiLettiSpese() const;
     /// The select list of the fields read, table by table in the query's order: a field asked
     /// of its table comes from that table when it has it; a field asked by name alone, or of a
     /// table without it, comes from every table of the list that has it, so that each name

@@ -12,43 +12,6 @@
 using namespace Qt::Literals::StringLiterals;
 using piede::valuta;
 
-QList<scCalcPiedeFat::CampoLetto> scCalcPiedeFat::campiLettiSpese() const
-{
-    // The names CampiSpesa reads.
-    const QString &s = osTabSpese;
-    const QString spese = u"Spese"_s;
-    const QString iva = u"TabIva"_s;
-    return {{s, u"SoggRitAcc"_s},
-            {s, u"CassaPrev"_s},
-            {s, u"TipoAddebito"_s},
-            {s, u"Iva"_s},
-            {s, u"Percentuale"_s},
-            {s, u"ImportoMax"_s},
-            {s, u"ImportoMin"_s},
-            {s, u"Importo"_s},
-            {s, u"Riga"_s},
-            {s, u"Gruppo"_s},
-            {s, u"Mastro"_s},
-            {s, u"Conto"_s},
-            {spese, u"Gruppo"_s},
-            {spese, u"Mastro"_s},
-            {spese, u"Conto"_s},
-            {spese, u"TipoAddebito"_s},
-            {spese, u"AddebitoIva"_s},
-            {spese, u"RifStampa"_s},
-            {spese, u"SoggScontoPagam"_s},
-            {spese, u"Percentuale"_s},
-            {spese, u"ImportoLire"_s},
-            {spese, u"ImportoMin"_s},
-            {spese, u"ImportoMax"_s},
-            {iva, u"Aliquota"_s},
-            {iva, u"DescrizioneBreve"_s},
-            {iva, u"Descrizione"_s},
-            {iva, u"DescrMemo"_s},
-            {iva, u"TipoIva"_s},
-            {iva, u"ApplBolloEse"_s}};
-}
-
 void scCalcPiedeFat::leggiSpese(bool pbCalcRitAcc)
 {
     msFase = u"Lettura Spese"_s;

@@ -165,12 +165,14 @@ void scCalcPiedeFat::PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const
 
 void scCalcPiedeFat::PrepSqlSpesePiede(QString &sSql) const
 {
+    // Every column: a document has few expense rows or none, and a longer text would cost more
+    // to open than the columns it leaves out.
     const QString &s = osTabSpese;
-    const QStringList c = colonneLette(u"spese"_s, {s, u"TabIva"_s, u"Spese"_s}, campiLettiSpese());
-    sSql = u"SELECT "_s + elencoSelect(c) + u" FROM"_s + u" ("_s + s + u" LEFT JOIN TabIva ON "_s
-           + s + u".Iva = TabIva.Iva)"_s + u" LEFT JOIN Spese ON "_s + s + u".Spesa = Spese.Spesa"_s
-           + u" Where"_s + u" "_s + s + u".Anno = "_s + letterale(miAnno, 2) + u" And "_s + s
-           + u".NumRif = "_s + letterale(mlNumRif, 3) + u" Order BY"_s + u" "_s + s + u".Iva"_s
+    sSql = u"SELECT"_s + u" "_s + s + u".*"_s + u",TabIva.*"_s + u",Spese.*"_s + u" FROM"_s
+           + u" ("_s + s + u" LEFT JOIN TabIva ON "_s + s + u".Iva = TabIva.Iva)"_s
+           + u" LEFT JOIN Spese ON "_s + s + u".Spesa = Spese.Spesa"_s + u" Where"_s + u" "_s + s
+           + u".Anno = "_s + letterale(miAnno, 2) + u" And "_s + s + u".NumRif = "_s
+           + letterale(mlNumRif, 3) + u" Order BY"_s + u" "_s + s + u".Iva"_s
            + u" ,spese.gruppo & spese.Mastro & spese.conto"_s;
 }
 
