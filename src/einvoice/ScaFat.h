@@ -298,7 +298,10 @@ protected:
     /// The copies and what follows them in a final run or a reprint (ScaFat_scrittura.cpp).
     void ScriviFattura();
     bool ScriviCopie();
-    void AggiornaFatturaFinale(bool pbScritta, bool &pbPassoRecord, bool &pbInserito);
+    /// A final run's posting of the invoice once its copies are written (or not: pbScritta).
+    void RegistraFatturaScritta(bool pbScritta);
+    /// A final run's marks when no error came (the record step) and the invoice's release.
+    void AggiornaFatturaFinale(bool &pbPassoRecord, bool &pbInserito);
     /// The record step: the record inserted (pbInserito) or its attachment list rewritten; in
     /// a final run (pbFinale) the invoice is marked printed in the same edit.
     void PassoRecord(bool pbFinale, bool &pbInserito);

@@ -1,6 +1,7 @@
 #include "ScaFatDocFixture.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
+#include "support/ContaCommit.h"
 #include "support/RegistrazioniProva.h"
 
 #include <QDate>
@@ -409,6 +410,29 @@ TEST_F(ScaFatCicloTest, FinalRunNumbersContiguouslyAndLeavesNoLock)
                      "fe.NumRif = t.NumRif WHERE t.NumRif >= 16"_s));
     EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
     EXPECT_EQ((QStringList{u"CreaProvvigioni"_s, u"CreaProvvigioni"_s}), registrazioni.chiamate);
+}
+
+TEST_F(ScaFatCicloTest, EachFinalInvoiceCommitsItsLockItsNumberAndItsMarks)
+{
+    // Per invoice: the lock row, seen by other users at once; the number with the lock's
+    // state; the marks (printed, hub record) with the lock's release.
+    motore.oiTipoSta = 1;
+    daStampare(16);
+    daStampare(17);
+    sc_test::RegistrazioniProva registrazioni;
+    qint64 commit = 0;
+    {
+        sc_test::ContaCommit conta(tdb.percorso());
+        motore.AvviaStampa();
+        commit = conta.commit();
+    }
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(2 * 3, commit);
+    EXPECT_EQ(u"S 1 A,S 2 A"_s,
+              valore(u"SELECT group_concat(t.Stato || ' ' || t.NumDoc || ' ' || fe.FEHubInvio, "
+                     "',') FROM FatTest t JOIN FatTestFE fe ON fe.NumRif = t.NumRif WHERE "
+                     "t.NumRif >= 16"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
 }
 
 TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
