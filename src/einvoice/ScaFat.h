@@ -1,6 +1,7 @@
 #pragma once
 
 #include "einvoice/Intermediario.h"
+#include "einvoice/VociFatture.h"
 #include "einvoice/scAltroXArt.h"
 #include "einvoice/scFEDatiRif.h"
 #include "invoice_print/MotoreFattureBase.h"
@@ -390,8 +391,8 @@ protected:
     QList<scAltroXArt> mcAltroXArt;             ///< items waiting for the next article line
     QList<IvaDoppia> mvIveDoppie;               ///< VAT codes of the VAT summary
     bool mbIveDoppie = false, mbIvaDoppiaScritta = false;
-    QString msRecLotti; ///< batch query of the current line
-    QString msTotCampiMancanti, msTotSegnalazioni;
+    QString msRecLotti;                                ///< batch query of the current line
+    VociFatture mvTotCampiMancanti, mvTotSegnalazioni; ///< the run's lists for its closing
     bool mbDocScritto = false;
 
     // The document being written: set by the run and the writer, and by the header loader.

@@ -482,6 +482,25 @@ TEST_F(ScaFatMagazzinoTest, TheStandInGivesTheReservationBackAndSaysSo)
         << log().toStdString();
 }
 
+TEST_F(ScaFatMagazzinoTest, TheClosingMessagesListEachInvoiceUnderItsTitle)
+{
+    daStampare(17, {{"MagazzProv", u"M1"_s}});
+    tdb.esegui(u"UPDATE FatDett SET Articolo = 'VITE' WHERE NumRif = 17"_s);
+    daStampare(18);
+    tdb.esegui(u"UPDATE PianoConti SET Indirizzo = ''"_s);
+    motore.AvviaStampa();
+    const QString avviso = u"\r\nMovimento di magazzino e provvigioni da registrare"_s;
+    EXPECT_EQ(u"Segnalazioni non bloccanti \r\nFattura anno 2024 n. rif. 16 n. doc. 1 del "
+              "31/03/2024"_s
+                  + avviso + u"\r\nFattura anno 2024 n. rif. 17 n. doc. 2 del 31/03/2024"_s + avviso
+                  + u"\r\nFattura anno 2024 n. rif. 18 n. doc. 3 del 31/03/2024"_s + avviso,
+              messaggi.testi().value(1));
+    EXPECT_TRUE(messaggi.testi().value(0).startsWith(
+        u"Campi obbligatori mancanti o troppo corti\r\nFattura anno 2024 n. rif. 16 n. doc. 1 "
+        "del 31/03/2024\r\n"_s))
+        << messaggi.testi().value(0).toStdString();
+}
+
 TEST_F(ScaFatMagazzinoTest, PostingErrorsKeepTheInvoiceUnprintedAndLocked)
 {
     tdb.esegui(u"UPDATE FattDocumenti SET Segno = '-'"_s);
