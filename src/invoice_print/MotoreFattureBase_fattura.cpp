@@ -121,6 +121,9 @@ void MotoreFattureBase::CaricaNumeriPreStampa(CollVett &pgNumeri, qint16 piAnno)
 
 QString MotoreFattureBase::SegnapostiNome(QString psNome, vb::Date ptData, const QString &psTipoDoc)
 {
+    // Every placeholder is written between two "§": a name without one has none to fill.
+    if (!psNome.contains(u'§'))
+        return psNome;
     const UtilGenerali &u = UtilGenerali::istanza();
     const auto menu = [](const QString &nome) { return LeggiValoreMenu(nome).toText(); };
     MenuClient *client = Programma().ogMenuClient;
