@@ -535,6 +535,8 @@ TEST_F(ScaFatMemoriaTest, TheNextRunReadsTheTablesAndTheMenuAfresh)
           u"<Indirizzo>Rue Neuve 4</Indirizzo>\r\n\t\t\t\t<Nazione>ZZ</Nazione>"_s})
         EXPECT_TRUE(dopo.contains(parte)) << parte.toStdString();
     EXPECT_FALSE(dopo.contains(u"<CodiceValore>SOLO</CodiceValore>"_s));
+}
+
 TEST_F(ScaFatCicloTest, EachFinalInvoiceCommitsItsLockItsNumberAndItsMarks)
 {
     // Per invoice: the lock row, seen by other users at once; the number with the lock's
