@@ -1,6 +1,7 @@
 #pragma once
 
 #include "einvoice/Intermediario.h"
+#include "einvoice/NomiUsati.h"
 #include "einvoice/VociFatture.h"
 #include "einvoice/scAltroXArt.h"
 #include "einvoice/scFEDatiRif.h"
@@ -9,7 +10,6 @@
 #include "suite/util/CollVett.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -420,7 +420,7 @@ protected:
     QString msAllegatiFinestra;    ///< the window's attachment list, each invoice's start
     QString msSqlDettaglio;        ///< line query of the current invoice
     /// Document names given in this run, upper case, without their folder (the run's one).
-    QSet<QString> mcNomiUsati;
+    NomiUsati mcNomiUsati;
     QString msModoPdf;          ///< the invoice's PDF mode: "S", "M" or other
     QString msPdfAllegato;      ///< the invoice's PDF found, then its entry
     bool mbPdfAggiunto = false; ///< the PDF entry was put into osAllegati
