@@ -137,20 +137,18 @@ int InsiemeRs::cercaColonna(const QString &nome) const
     return trovata;
 }
 
-const QVariant &InsiemeRs::valoreInModifica(int col) const
+QVariant InsiemeRs::valoreInModifica(int col) const
 {
     if (modo != Modo::Nessuno) {
         const auto it = nuovi.constFind(col);
         if (it != nuovi.constEnd())
             return *it;
-        if (modo == Modo::Aggiunta) {
-            static const QVariant nullo;
-            return nullo;
-        }
+        if (modo == Modo::Aggiunta)
+            return QVariant();
     }
     if (!suRiga())
         sollevaDb(suEliminata ? vb::ErrRecordEliminato : vb::ErrNessunRecordCorrente, Sorgente);
-    return cella(pos, col);
+    return letta(pos, col);
 }
 
 namespace {
