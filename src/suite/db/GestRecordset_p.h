@@ -329,7 +329,7 @@ struct InsiemeRs final : UtenteConnessione
         return valoreInModifica(col);
     }
     /// valore on a row being edited or added, or with no current row.
-    QVariant valoreInModifica(int col) const;
+    const QVariant &valoreInModifica(int col) const;
 
     /// The columns of a table instance that the result holds (kept by the shape).
     const TabellaRs &tabellaIstanza(int istanza);

@@ -344,15 +344,6 @@ qsizetype InsiemeRs::memoriaRighe() const
 void InsiemeRs::impostaCella(qsizetype r, int col, const QVariant &v)
 {
     if (tuttoInMemoria) {
-        // A row held as SQLite gave it takes the value as one made of it, until the values set
-        // outnumber the cells (a row written again and again): then every value is made.
-        if (grezzo && convertiti.size() < qsizetype(grezze.size())) {
-            CellaGrezza &c = grezze[size_t(r * nCol + col)];
-            convertiti.append(v);
-            c.tipo = CellaGrezza::Convertita;
-            c.n = convertiti.size() - 1;
-            return;
-        }
         materializza();
         memoria[r * nCol + col] = v;
         return;

@@ -28,7 +28,7 @@ QString condizioneChiave(const InsiemeRs &rs, const IstanzaRs &ist, qsizetype ri
     QStringList parti;
     for (int k = 0; k < ist.chiave.size(); ++k) {
         parti.append(nome(ist.chiave[k]) + QStringLiteral(" = ?"));
-        parametri.append(rs.letta(riga, ist.colChiave[k]));
+        parametri.append(rs.cella(riga, ist.colChiave[k]));
     }
     return parti.join(QStringLiteral(" AND "));
 }
@@ -38,7 +38,7 @@ QString condizioneChiave(const InsiemeRs &rs, const IstanzaRs &ist, qsizetype ri
 bool rigaPresente(const InsiemeRs &rs, const IstanzaRs &ist, qsizetype riga)
 {
     for (int c : ist.colChiave) {
-        if (c >= 0 && !rs.letta(riga, c).isNull())
+        if (c >= 0 && !rs.cella(riga, c).isNull())
             return true;
     }
     return false;
@@ -84,7 +84,7 @@ void rileggi(InsiemeRs &rs, bool richiesta)
         const TabellaRs &t = rs.tabellaIstanza(i);
         QList<QVariant> parametri;
         for (int k : ist.colChiave)
-            parametri.append(rs.letta(rs.pos, k));
+            parametri.append(rs.cella(rs.pos, k));
         IstruzioneAperta q =
             // Inside a transaction the server keeps the row for us until it ends.
             c.tipo == TipoDb::PostgreSQL && c.livelloTrans > 0
@@ -121,7 +121,7 @@ Modifiche modificheIstanza(const InsiemeRs &rs, int istanza, qsizetype riga, boo
         viste.insert(col.colonna.toLower());
         m.colonne.append(col.colonna);
         m.valori.append(it.value());
-        m.originali.append(aggiunta ? QVariant() : rs.letta(riga, it.key()));
+        m.originali.append(aggiunta ? QVariant() : rs.cella(riga, it.key()));
     }
     return m;
 }
@@ -540,10 +540,10 @@ void GestRecordset::TrasferisciRecord(const QString &da, const QString &a, bool,
             continue;
         fatte.insert(col.colonna.toLower());
         const int s = sorg.colonna(col.colonna);
-        if (s < 0 || sorg.letta(sorg.pos, s).isNull())
+        if (s < 0 || sorg.cella(sorg.pos, s).isNull())
             continue;
         ImpostaValore(a, dest.istanze[col.istanza].nome + u'.' + col.colonna,
-                      variantDaCella(sorg.letta(sorg.pos, s), sorg.colonne[s].tipo));
+                      variantDaCella(sorg.cella(sorg.pos, s), sorg.colonne[s].tipo));
     }
     Aggiorna(a);
 }

@@ -137,18 +137,20 @@ int InsiemeRs::cercaColonna(const QString &nome) const
     return trovata;
 }
 
-QVariant InsiemeRs::valoreInModifica(int col) const
+const QVariant &InsiemeRs::valoreInModifica(int col) const
 {
     if (modo != Modo::Nessuno) {
         const auto it = nuovi.constFind(col);
         if (it != nuovi.constEnd())
             return *it;
-        if (modo == Modo::Aggiunta)
-            return QVariant();
+        if (modo == Modo::Aggiunta) {
+            static const QVariant nullo;
+            return nullo;
+        }
     }
     if (!suRiga())
         sollevaDb(suEliminata ? vb::ErrRecordEliminato : vb::ErrNessunRecordCorrente, Sorgente);
-    return letta(pos, col);
+    return cella(pos, col);
 }
 
 namespace {
