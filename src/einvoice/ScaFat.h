@@ -1,6 +1,7 @@
 #pragma once
 
 #include "einvoice/Intermediario.h"
+#include "einvoice/VociFatture.h"
 #include "einvoice/scAltroXArt.h"
 #include "einvoice/scFEDatiRif.h"
 #include "invoice_print/MotoreFattureBase.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QBuffer;
@@ -163,7 +165,8 @@ public:
     QString DecodTSTipoSpesa(const QString &psCodice) const;
 
     // --- VAT code data (ScaFat_xmlIva.cpp) ----------------------------------------------------
-    /// Nature, normative reference and associated exemption code of a VAT code.
+    /// Nature, normative reference and associated exemption code of a VAT code (read once a
+    /// run); a code without a row clears the first two and leaves the third.
     void DecTabiva(const QString &psIva, QString &psNatura, QString &psRifNorma,
                    QString &psCodIvaAsso);
     /// The VAT code of stamp duty with its rate, nature and normative reference.
@@ -173,7 +176,7 @@ public:
     /// ("01/01/100" both when there is none).
     void LeggiDateIvaCassa(qint16 piAnno, const QString &psPreDoc, QString &psDataIvaPerCassaDa,
                            QString &psDataIvaPerCassaA);
-    /// True when the VAT code forces split payment.
+    /// True when the VAT code forces split payment (read once a run).
     bool IvaForzaSplit(const QString &psIva);
 
     // --- Expense, stamp-duty, payment-discount and technical lines ---------------------------
@@ -246,6 +249,15 @@ protected:
     void DettaglioDocXml(ValoriRigaXml &pRiga);
     /// CodiceArticolo to PrezzoTotale of a detail line; settles its figures.
     void ArticoloDocXml(ValoriRigaXml &pRiga);
+    /// The article's Descrizione and DesLunga in a language (ArtLingue), read once a run;
+    /// std::nullopt when the table has no row for them.
+    std::optional<std::pair<QString, QString>> TraduzioneArticolo(const QString &psArticolo,
+                                                                  const QString &psLingua);
+    /// A company value of the menu, "Ditta." and the name, as text (read once a run).
+    QString ditta(const QString &nome) const
+    {
+        return valoreMenu(QStringLiteral("Ditta.") + nome).toText();
+    }
     /// The codes of a note carrying "|->" (type before it, value up to "<-|" or the end).
     static void CodiciDaNota(const QString &psNota, QString &psTipo, QString &psValore);
     /// Takes a special line kind ("#SO#" ...) off the start of a note below and sets
@@ -298,7 +310,10 @@ protected:
     /// The copies and what follows them in a final run or a reprint (ScaFat_scrittura.cpp).
     void ScriviFattura();
     bool ScriviCopie();
-    void AggiornaFatturaFinale(bool pbScritta, bool &pbPassoRecord, bool &pbInserito);
+    /// A final run's posting of the invoice once its copies are written (or not: pbScritta).
+    void RegistraFatturaScritta(bool pbScritta);
+    /// A final run's marks when no error came (the record step) and the invoice's release.
+    void AggiornaFatturaFinale(bool &pbPassoRecord, bool &pbInserito);
     /// The record step: the record inserted (pbInserito) or its attachment list rewritten; in
     /// a final run (pbFinale) the invoice is marked printed in the same edit.
     void PassoRecord(bool pbFinale, bool &pbInserito);
@@ -387,8 +402,8 @@ protected:
     QList<scAltroXArt> mcAltroXArt;             ///< items waiting for the next article line
     QList<IvaDoppia> mvIveDoppie;               ///< VAT codes of the VAT summary
     bool mbIveDoppie = false, mbIvaDoppiaScritta = false;
-    QString msRecLotti; ///< batch query of the current line
-    QString msTotCampiMancanti, msTotSegnalazioni;
+    QString msRecLotti;                                ///< batch query of the current line
+    VociFatture mvTotCampiMancanti, mvTotSegnalazioni; ///< the run's lists for its closing
     bool mbDocScritto = false;
 
     // The document being written: set by the run and the writer, and by the header loader.

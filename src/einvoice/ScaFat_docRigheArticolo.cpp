@@ -6,6 +6,7 @@
 #include "einvoice/ValoriRiga_p.h"
 #include "einvoice/ValoriXml_p.h"
 #include "footer/scCalcPiedeFat.h"
+#include "invoice_print/MemoriaRun.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
 
@@ -49,6 +50,24 @@ void ScaFat::TipoRigaSpeciale(QString &psNota)
     }
 }
 
+std::optional<std::pair<QString, QString>> ScaFat::TraduzioneArticolo(const QString &psArticolo,
+                                                                      const QString &psLingua)
+{
+    return rispostaRun(
+        &MemoriaRun::artLingue, std::pair{psArticolo, psLingua},
+        [&]() -> std::optional<std::pair<QString, QString>> {
+            const UtilGenerali &u = UtilGenerali::istanza();
+            const Consultazione q(gestoreDb(), chiaveDbAzienda(),
+                                  u"Select * from ArtLingue "_s + u" where ArtLingue.Articolo = "_s
+                                      + u.ValoreSql(Variant(psArticolo), 8)
+                                      + u" and ArtLingue.Lingua = "_s
+                                      + u.ValoreSql(Variant(psLingua), 8));
+            if (q.vuoto())
+                return std::nullopt;
+            return std::pair{q.valore(u"Descrizione"_s).toText(), q.valore(u"DesLunga"_s).toText()};
+        });
+}
+
 void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
@@ -73,20 +92,12 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
         } else {
             QString tipo = u"ZurArtFor"_s;
             QString valore = articolo;
-            {
-                const Consultazione q(
-                    gestoreDb(), chiaveDbAzienda(),
-                    u"Select * from ArtLingue "_s + u" where ArtLingue.Articolo = "_s
-                        + u.ValoreSql(Variant(articolo), 8) + u" and ArtLingue.Lingua = "_s
-                        + u.ValoreSql(Variant(u"FPA"_s), 8));
-                if (!q.vuoto()) {
-                    const QString descr = q.valore(u"Descrizione"_s).toText();
-                    const QString lunga = q.valore(u"DesLunga"_s).toText();
-                    if (descr.contains(InizioCodice, Qt::CaseInsensitive))
-                        CodiciDaNota(descr, tipo, valore);
-                    else if (lunga.contains(InizioCodice, Qt::CaseInsensitive))
-                        CodiciDaNota(lunga, tipo, valore);
-                }
+            if (const auto lingua = TraduzioneArticolo(articolo, u"FPA"_s)) {
+                const auto &[descr, lunga] = *lingua;
+                if (descr.contains(InizioCodice, Qt::CaseInsensitive))
+                    CodiciDaNota(descr, tipo, valore);
+                else if (lunga.contains(InizioCodice, Qt::CaseInsensitive))
+                    CodiciDaNota(lunga, tipo, valore);
             }
             if (livello)
                 valore = CodiceConLivelli(valore, testo(u"FatLiv.Livello1"_s),

@@ -1,6 +1,7 @@
 #include "common/riepilogoIva.h"
 #include "einvoice/Consultazione_p.h"
 #include "einvoice/ScaFat.h"
+#include "invoice_print/MemoriaRun.h"
 #include "runtime/VbError.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/UtilGenerali.h"
@@ -22,13 +23,22 @@ void ScaFat::DecTabiva(const QString &psIva, QString &psNatura, QString &psRifNo
     psNatura.clear();
     psRifNorma.clear();
     try {
-        const Consultazione q(gestoreDb(), chiaveDbAzienda(),
-                              u"Select FENatura, DescrMemo, AFEIvaEse From Tabiva"_s
-                                  + u" Where Iva = "_s + letterale(psIva));
-        if (!q.vuoto()) {
-            psNatura = q.valore(u"FENatura"_s).toText();
-            psRifNorma = q.valore(u"DescrMemo"_s).toText();
-            psCodIvaAsso = q.valore(u"AFEIvaEse"_s).toText();
+        const auto riga = rispostaRun(
+            &MemoriaRun::natureIva, psIva, [&]() -> std::optional<std::array<QString, 3>> {
+                const Consultazione q(gestoreDb(), chiaveDbAzienda(),
+                                      u"Select FENatura, DescrMemo, AFEIvaEse From Tabiva"_s
+                                          + u" Where Iva = "_s + letterale(psIva));
+                if (q.vuoto())
+                    return std::nullopt;
+                return std::array{q.valore(u"FENatura"_s).toText(),
+                                  q.valore(u"DescrMemo"_s).toText(),
+                                  q.valore(u"AFEIvaEse"_s).toText()};
+            });
+        // Without a row the associated code keeps what the caller had.
+        if (riga) {
+            psNatura = riga->at(0);
+            psRifNorma = riga->at(1);
+            psCodIvaAsso = riga->at(2);
         }
     } catch (const VbError &e) {
         MsgErrfrm(e);
@@ -93,9 +103,11 @@ void ScaFat::LeggiDateIvaCassa(qint16 piAnno, const QString &psPreDoc, QString &
 
 bool ScaFat::IvaForzaSplit(const QString &psIva)
 {
-    const Consultazione q(gestoreDb(), chiaveDbAzienda(),
-                          u"Select FEForzaSplit from Tabiva"_s + u" Where Iva = "_s
-                              + letterale(psIva));
-    return !q.vuoto()
-           && q.valore(u"FEForzaSplit"_s).toText().compare(u"S"_s, Qt::CaseInsensitive) == 0;
+    return rispostaRun(&MemoriaRun::forzaSplit, psIva, [&] {
+        const Consultazione q(gestoreDb(), chiaveDbAzienda(),
+                              u"Select FEForzaSplit from Tabiva"_s + u" Where Iva = "_s
+                                  + letterale(psIva));
+        return !q.vuoto()
+               && q.valore(u"FEForzaSplit"_s).toText().compare(u"S"_s, Qt::CaseInsensitive) == 0;
+    });
 }

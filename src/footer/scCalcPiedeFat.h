@@ -179,6 +179,22 @@ private:
     void registraBolli(const ParametriBolli &par, const DatiIvaBollo *pDatiIva);
 
     // Query texts.
+    /// A field the footer reads of a query: its table, or "" where it reads the name alone.
+    struct CampoLetto
+    {
+        QString tabella;
+        QString nome;
+    };
+    /// The fields the lines query gives and the footer reads (scCalcPiedeFat_righe.cpp).
+    QList<CampoLetto> campiLettiDett() const;
+    /// The select list of the fields read, table by table in the query's order: a field asked
+    /// of its table comes from that table when it has it; a field asked by name alone, or of a
+    /// table without it, comes from every table of the list that has it, so that each name
+    /// finds the column it would find among all the tables' columns. A table the database does
+    /// not describe gives all its columns ("T.*"). One element per table, "" when none; kept
+    /// by database, query (psQuery) and tables.
+    QStringList colonneLette(const QString &psQuery, const QStringList &tabelle,
+                             const QList<CampoLetto> &campi) const;
     void PrepSqlTestaPiede(QString &sSql) const;
     void PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const;
     void PrepSqlSpesePiede(QString &sSql) const;
@@ -231,6 +247,9 @@ private:
     void passaCassaPrev(double dPercRitAcc);
     bool accumulaCassaPrev(const CampiSpesa &campi, double dPercRitAcc);
     QList<VoceErrore> m_vociErrore; // the entries of the run's error list, number and text
+    // The select lists of colonneLette: the tables' columns do not change while the object
+    // lives.
+    mutable QHash<QString, QStringList> m_colonneLette;
 
     std::unique_ptr<GestRecordset> mgRecordset; // every query of the run, released at its end
     QString msKeyTesta;

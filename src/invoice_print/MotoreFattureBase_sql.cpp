@@ -1,4 +1,5 @@
 #include "common/riepilogoIva.h"
+#include "invoice_print/MemoriaRun.h"
 #include "invoice_print/MotoreFattureBase.h"
 #include "suite/util/UtilGenerali.h"
 
@@ -28,7 +29,10 @@ QString MotoreFattureBase::sqlColonneIndirizzi()
 
 QString MotoreFattureBase::sqlAnagStorico() const
 {
-    if (!EsisteTabella(u"PdcStorico"_s, QString()))
+    // The schema does not change during a run: the table is looked for once a run.
+    const QString storico = u"PdcStorico"_s;
+    if (!rispostaRun(&MemoriaRun::tabelle, storico,
+                     [&] { return EsisteTabella(storico, QString()); }))
         return u",'' as AnagStorico"_s;
     const QString &h = msTabTesta;
     const QString sep = u"ç§^#"_s;

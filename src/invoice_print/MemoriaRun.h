@@ -1,0 +1,37 @@
+#pragma once
+
+#include "runtime/Variant.h"
+#include "suite/util/MemoriaRisposte.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+/// What a run of an invoice engine keeps, for its length only, of the answers of look-ups that
+/// nothing changes while it runs: the menu's named values and rows of code tables the run never
+/// writes. Made when the run starts and dropped when it ends (MotoreFattureBase::GuardiaRun).
+/// std::nullopt keeps "no row".
+struct MemoriaRun
+{
+    /// The menu's named values, by name.
+    MemoriaRisposte<QString, Variant> valoriMenu;
+    /// The menu's answers to its other questions ("NomeTerminale"), by question.
+    MemoriaRisposte<QString, QString> chiamateMenu;
+    /// Stati.Iso by country code (CodiceIsoStato).
+    MemoriaRisposte<QString, QString> isoStati;
+    /// Whether the company database has a table (EsisteTabella), by name.
+    MemoriaRisposte<QString, bool> tabelle;
+    /// ArtLingue's Descrizione and DesLunga by article and language.
+    MemoriaRisposte<std::pair<QString, QString>, std::optional<std::pair<QString, QString>>>
+        artLingue;
+    /// Tabiva's FENatura, DescrMemo and AFEIvaEse by VAT code.
+    MemoriaRisposte<QString, std::optional<std::array<QString, 3>>> natureIva;
+    /// Rows of a query read as texts, by the query's text (its literals hold the key).
+    MemoriaRisposte<QString, QList<QStringList>> righeTesto;
+    /// Tabiva.FEForzaSplit is "S", by VAT code.
+    MemoriaRisposte<QString, bool> forzaSplit;
+};
