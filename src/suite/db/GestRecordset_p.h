@@ -216,6 +216,7 @@ struct InsiemeRs final : UtenteConnessione
     int nCol = 0;
 
     static constexpr qsizetype Finestra = 512;
+    static constexpr qsizetype RigheGrezze = 64; // the rows kept as SQLite gave them, at most
     mutable qsizetype nRighe = 0; // the rows read so far: every row once `lettore` is done
     mutable std::unique_ptr<LettoreRs> lettore;
     mutable bool tuttoInMemoria = true; // `memoria` holds every column of every row

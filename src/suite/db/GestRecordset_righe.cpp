@@ -29,6 +29,10 @@ bool InsiemeRs::leggiProssima() const
     if (!lettore)
         return false;
     bool letta;
+    // Past its first rows a result is more likely a walk over many rows than a look-up: its
+    // values are made as they come, so that no large result is held in both forms at once.
+    if (tuttoInMemoria && grezzo && nRighe >= RigheGrezze)
+        materializza();
     if (tuttoInMemoria && grezzo) {
         const size_t inizio = grezze.size();
         if (const size_t serve = inizio + size_t(nCol);

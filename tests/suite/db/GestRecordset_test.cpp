@@ -573,3 +573,27 @@ TEST_F(GestRecordsetTest, AFieldReadLateGivesWhatTheRowHeldWhenItWasRead)
     rs.PrimoRecord(tardi);
     EXPECT_EQ(Variant(u"Rossi Spa"_s), rs.Valore(tardi, u"Descrizione"_s));
 }
+
+TEST_F(GestRecordsetTest, ARowWrittenAgainAndAgainShowsItsLastValues)
+{
+    const QString r = apri(u"Select NumRif, Stato, Cambio From FatTest Order By NumRif"_s);
+    rs.Successivo(r);
+    for (int giro = 1; giro <= 12; ++giro) {
+        SCOPED_TRACE(giro);
+        rs.Modifica(r);
+        EXPECT_EQ(Variant(giro == 1 ? u""_s : u"S%1"_s.arg(giro - 1)), rs.Valore(r, u"Stato"_s));
+        rs.ImpostaValore(r, u"Stato"_s, Variant(u"S%1"_s.arg(giro)));
+        rs.ImpostaValore(r, u"Cambio"_s, Variant(double(giro)));
+        rs.Aggiorna(r);
+        EXPECT_EQ(Variant(u"S%1"_s.arg(giro)), rs.Valore(r, u"Stato"_s));
+        EXPECT_EQ(Variant(double(giro)), rs.Valore(r, u"Cambio"_s));
+    }
+    EXPECT_EQ(u"S12"_s, tdb.valore(u"SELECT Stato FROM FatTest WHERE NumRif = 2"_s).toString());
+    // The rows around it keep what they held.
+    rs.PrimoRecord(r);
+    EXPECT_EQ(Variant(u""_s), rs.Valore(r, u"Stato"_s));
+    EXPECT_EQ(Variant(1.5), rs.Valore(r, u"Cambio"_s));
+    rs.UltimoRecord(r);
+    EXPECT_EQ(Variant(3), rs.Valore(r, u"NumRif"_s));
+    EXPECT_EQ(Variant(1.5), rs.Valore(r, u"Cambio"_s));
+}
