@@ -253,6 +253,10 @@ protected:
     /// std::nullopt when the table has no row for them.
     std::optional<std::pair<QString, QString>> TraduzioneArticolo(const QString &psArticolo,
                                                                   const QString &psLingua);
+    /// The first row of a look-up on the company database, read once a run (the tables it
+    /// reads are ones the run never writes): the values of the columns asked, std::nullopt when
+    /// the query gives no row. Errors rise and keep nothing.
+    std::optional<QList<Variant>> PrimaRigaRun(const QString &psSql, const QStringList &pvColonne);
     /// A company value of the menu, "Ditta." and the name, as text (read once a run).
     QString ditta(const QString &nome) const
     {

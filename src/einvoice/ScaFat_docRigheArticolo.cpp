@@ -1,12 +1,10 @@
 #include "common/iva.h"
 #include "common/sconti.h"
 #include "core/StatoProgramma.h"
-#include "einvoice/Consultazione_p.h"
 #include "einvoice/ScaFat.h"
 #include "einvoice/ValoriRiga_p.h"
 #include "einvoice/ValoriXml_p.h"
 #include "footer/scCalcPiedeFat.h"
-#include "invoice_print/MemoriaRun.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
 
@@ -53,19 +51,15 @@ void ScaFat::TipoRigaSpeciale(QString &psNota)
 std::optional<std::pair<QString, QString>> ScaFat::TraduzioneArticolo(const QString &psArticolo,
                                                                       const QString &psLingua)
 {
-    return rispostaRun(
-        &MemoriaRun::artLingue, std::pair{psArticolo, psLingua},
-        [&]() -> std::optional<std::pair<QString, QString>> {
-            const UtilGenerali &u = UtilGenerali::istanza();
-            const Consultazione q(gestoreDb(), chiaveDbAzienda(),
-                                  u"Select * from ArtLingue "_s + u" where ArtLingue.Articolo = "_s
-                                      + u.ValoreSql(Variant(psArticolo), 8)
-                                      + u" and ArtLingue.Lingua = "_s
-                                      + u.ValoreSql(Variant(psLingua), 8));
-            if (q.vuoto())
-                return std::nullopt;
-            return std::pair{q.valore(u"Descrizione"_s).toText(), q.valore(u"DesLunga"_s).toText()};
-        });
+    const UtilGenerali &u = UtilGenerali::istanza();
+    const auto riga =
+        PrimaRigaRun(u"Select * from ArtLingue "_s + u" where ArtLingue.Articolo = "_s
+                         + u.ValoreSql(Variant(psArticolo), 8) + u" and ArtLingue.Lingua = "_s
+                         + u.ValoreSql(Variant(psLingua), 8),
+                     {u"Descrizione"_s, u"DesLunga"_s});
+    if (!riga)
+        return std::nullopt;
+    return std::pair{riga->at(0).toText(), riga->at(1).toText()};
 }
 
 void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)

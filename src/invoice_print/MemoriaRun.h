@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <optional>
 #include <utility>
 
@@ -23,15 +22,11 @@ struct MemoriaRun
     MemoriaRisposte<QString, QString> chiamateMenu;
     /// Stati.Iso by country code (CodiceIsoStato).
     MemoriaRisposte<QString, QString> isoStati;
-    /// Whether the company database has a table (EsisteTabella), by name.
+    /// Whether the company database has a table, or a table a column ("Tabella.Campo").
     MemoriaRisposte<QString, bool> tabelle;
-    /// ArtLingue's Descrizione and DesLunga by article and language.
-    MemoriaRisposte<std::pair<QString, QString>, std::optional<std::pair<QString, QString>>>
-        artLingue;
-    /// Tabiva's FENatura, DescrMemo and AFEIvaEse by VAT code.
-    MemoriaRisposte<QString, std::optional<std::array<QString, 3>>> natureIva;
-    /// Rows of a query read as texts, by the query's text (its literals hold the key).
+    /// The first row of a query, the values of the columns asked, by the query's text (its
+    /// literals hold the key) and those columns.
+    MemoriaRisposte<std::pair<QString, QStringList>, std::optional<QList<Variant>>> primeRighe;
+    /// Rows of a query read as texts, by the query's text.
     MemoriaRisposte<QString, QList<QStringList>> righeTesto;
-    /// Tabiva.FEForzaSplit is "S", by VAT code.
-    MemoriaRisposte<QString, bool> forzaSplit;
 };

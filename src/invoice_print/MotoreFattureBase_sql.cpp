@@ -1,5 +1,3 @@
-#include "common/riepilogoIva.h"
-#include "invoice_print/MemoriaRun.h"
 #include "invoice_print/MotoreFattureBase.h"
 #include "suite/util/UtilGenerali.h"
 
@@ -29,10 +27,7 @@ QString MotoreFattureBase::sqlColonneIndirizzi()
 
 QString MotoreFattureBase::sqlAnagStorico() const
 {
-    // The schema does not change during a run: the table is looked for once a run.
-    const QString storico = u"PdcStorico"_s;
-    if (!rispostaRun(&MemoriaRun::tabelle, storico,
-                     [&] { return EsisteTabella(storico, QString()); }))
+    if (!esisteNelRun(u"PdcStorico"_s))
         return u",'' as AnagStorico"_s;
     const QString &h = msTabTesta;
     const QString sep = u"ç§^#"_s;

@@ -439,6 +439,11 @@ protected:
                                     {"Lingua", u"FPA"_s},
                                     {"Descrizione", u"Rondella"_s},
                                     {"DesLunga", u"EAN|->8001234<-|"_s}});
+        // The lines name contract C1, or C9 that Contratti does not hold.
+        tdb.inserisci("Contratti", {{"Contratto", u"C1"_s},
+                                    {"FEIdDoc", u"CONTR-9"_s},
+                                    {"FEData", QDate(2023, 1, 10)},
+                                    {"CIG", u"CIG1"_s}});
     }
     /// An unprinted invoice on its own prefix (so that its pre-print number does not depend on
     /// the others'), with a line of each extra article, then one of each article and VAT code.
@@ -459,7 +464,8 @@ protected:
                                            {"Qta", 1},
                                            {"ValUnitario", 10 * riga},
                                            {"ValTotale", 10 * riga},
-                                           {"Iva", iva}});
+                                           {"Iva", iva}},
+                                          {{"FEContrCod", riga % 2 == 1 ? u"C1"_s : u"C9"_s}});
         }
     }
     /// Runs a pre-print and gives the documents it left, by name, emptying the folder.
@@ -492,10 +498,12 @@ TEST_F(ScaFatMemoriaTest, AnInvoiceAfterOthersIsWrittenAsItWouldBeAlone)
     const QString nome = sola.keys().constFirst();
     const QString documento = testo(sola.value(nome));
     // What the look-ups gave: the translated code, the untranslated article, the nature, the
-    // customer's country, and no country for the company's branch (its code has no row).
+    // customer's country, the contract, and no country for the company's branch (its code has
+    // no row).
     for (const QString &parte :
          {u"<CodiceValore>8001234</CodiceValore>"_s, u"<CodiceValore>SOLO</CodiceValore>"_s,
           u"<Natura>N4</Natura>"_s, u"<IdPaese>FR</IdPaese>"_s,
+          u"<IdDocumento>CONTR-9</IdDocumento>"_s, u"<CodiceCIG>CIG1</CodiceCIG>"_s,
           u"<Provincia>MI</Provincia>\r\n\t\t\t\t<Nazione>FR</Nazione>"_s,
           u"<Indirizzo>Rue Neuve 4</Indirizzo>\r\n\t\t\t</StabileOrganizzazione>"_s})
         EXPECT_TRUE(documento.contains(parte)) << parte.toStdString();
