@@ -85,12 +85,14 @@ MotoreFattureBase::GuardiaRun::GuardiaRun(MotoreFattureBase &motore)
 {
     m_motore.obStaAtt = true;
     Programma().StaAtt = 1;
+    m_motore.mgCalcPiede().ConservaTabelle(true);
 }
 
 MotoreFattureBase::GuardiaRun::~GuardiaRun()
 {
     m_motore.obStaAtt = false;
     Programma().StaAtt = 0;
+    m_motore.mgCalcPiede().ConservaTabelle(false);
 }
 
 void MotoreFattureBase::osOrdStaDettBy(const QString &psOrdStaDettBy)

@@ -170,7 +170,8 @@ protected:
 
     /// Marks a run for its whole length: obStaAtt and the program-wide run flag are set, and
     /// cleared again on every exit, errors included (else the window could never close after
-    /// an error, and another run could start inside this one's event processing).
+    /// an error, and another run could start inside this one's event processing). The footer
+    /// keeps the tables a run never writes for the run's length (scCalcPiedeFat::ConservaTabelle).
     class GuardiaRun final
     {
     public:
