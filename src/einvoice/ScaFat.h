@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QBuffer;
@@ -164,7 +165,8 @@ public:
     QString DecodTSTipoSpesa(const QString &psCodice) const;
 
     // --- VAT code data (ScaFat_xmlIva.cpp) ----------------------------------------------------
-    /// Nature, normative reference and associated exemption code of a VAT code.
+    /// Nature, normative reference and associated exemption code of a VAT code (read once a
+    /// run); a code without a row clears the first two and leaves the third.
     void DecTabiva(const QString &psIva, QString &psNatura, QString &psRifNorma,
                    QString &psCodIvaAsso);
     /// The VAT code of stamp duty with its rate, nature and normative reference.
@@ -174,7 +176,7 @@ public:
     /// ("01/01/100" both when there is none).
     void LeggiDateIvaCassa(qint16 piAnno, const QString &psPreDoc, QString &psDataIvaPerCassaDa,
                            QString &psDataIvaPerCassaA);
-    /// True when the VAT code forces split payment.
+    /// True when the VAT code forces split payment (read once a run).
     bool IvaForzaSplit(const QString &psIva);
 
     // --- Expense, stamp-duty, payment-discount and technical lines ---------------------------
@@ -247,6 +249,19 @@ protected:
     void DettaglioDocXml(ValoriRigaXml &pRiga);
     /// CodiceArticolo to PrezzoTotale of a detail line; settles its figures.
     void ArticoloDocXml(ValoriRigaXml &pRiga);
+    /// The article's Descrizione and DesLunga in a language (ArtLingue), read once a run;
+    /// std::nullopt when the table has no row for them.
+    std::optional<std::pair<QString, QString>> TraduzioneArticolo(const QString &psArticolo,
+                                                                  const QString &psLingua);
+    /// The first row of a look-up on the company database, read once a run (the tables it
+    /// reads are ones the run never writes): the values of the columns asked, std::nullopt when
+    /// the query gives no row. Errors rise and keep nothing.
+    std::optional<QList<Variant>> PrimaRigaRun(const QString &psSql, const QStringList &pvColonne);
+    /// A company value of the menu, "Ditta." and the name, as text (read once a run).
+    QString ditta(const QString &nome) const
+    {
+        return valoreMenu(QStringLiteral("Ditta.") + nome).toText();
+    }
     /// The codes of a note carrying "|->" (type before it, value up to "<-|" or the end).
     static void CodiciDaNota(const QString &psNota, QString &psTipo, QString &psValore);
     /// Takes a special line kind ("#SO#" ...) off the start of a note below and sets

@@ -98,7 +98,7 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
                     rs.ImpostaValore(msRsSelezione, campoSelezione(u"Cambio"_s), Variant(cambio));
                     rs.Aggiorna(msRsSelezione);
                     convertiRighe(msTabDett, anno, numRif, cambio, moneta, false);
-                    if (uguale(LeggiValoreMenu(u"Mag.GesTaglie"_s).toText(), u"S"_s))
+                    if (uguale(valoreMenu(u"Mag.GesTaglie"_s).toText(), u"S"_s))
                         convertiRighe(msTabLiv, anno, numRif, cambio, moneta, true);
                 }
             }
