@@ -66,7 +66,7 @@ bool NomiUsati::contains(const QString &nome) const
 
 void NomiUsati::clear()
 {
-    m_testi = QByteArray();
-    m_posti = {};
+    QByteArray().swap(m_testi);
+    std::vector<quint32>().swap(m_posti);
     m_quanti = 0;
 }

@@ -27,6 +27,15 @@ QString suUnaRiga(const QString &voci)
     return voci.mid(2).replace(CrLf, u" / "_s);
 }
 
+/// The message of a closing list, the list given up once its message is built: the run needs
+/// it no more, and the message can be as large.
+QString elenco(VociFatture &voci, const QString &intestazione)
+{
+    QString testo = voci.messaggio(intestazione);
+    voci.clear();
+    return testo;
+}
+
 /// An attachment list without its blank entries, which name no file.
 QString senzaRigheVuote(const QString &elenco)
 {
@@ -176,14 +185,16 @@ void ScaFat::FineEstrazione()
             MsgErrfrm(e);
         }
     };
+    // The names given serve the run's documents only: their block goes before the messages.
+    mcNomiUsati.clear();
     passo([&] { miFileLog.reset(); });
     passo([&] {
         if (!mvTotCampiMancanti.isEmpty())
-            messaggio(mvTotCampiMancanti.messaggio(u"Campi obbligatori mancanti o troppo corti"_s));
+            messaggio(elenco(mvTotCampiMancanti, u"Campi obbligatori mancanti o troppo corti"_s));
     });
     passo([&] {
         if (!mvTotSegnalazioni.isEmpty())
-            messaggio(mvTotSegnalazioni.messaggio(u"Segnalazioni non bloccanti "_s));
+            messaggio(elenco(mvTotSegnalazioni, u"Segnalazioni non bloccanti "_s));
     });
     passo([&] {
         if (miNumErrori > 0)

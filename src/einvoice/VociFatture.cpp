@@ -47,9 +47,10 @@ void VociFatture::aggiungi(const Variant &anno, const Variant &numRif, const Var
 
 void VociFatture::clear()
 {
-    m_voci = {};
-    m_testi = {};
-    m_indici = {};
+    // Swapped with empty ones, so that their blocks are given back.
+    std::vector<Voce>().swap(m_voci);
+    QList<QString>().swap(m_testi);
+    QHash<QString, quint32>().swap(m_indici);
 }
 
 quint32 VociFatture::indice(const QString &testo)
