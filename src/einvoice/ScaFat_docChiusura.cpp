@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,18 +30,37 @@ QString conEstensione(const QString &psPercorso, const QString &psEstensione)
     return info.dir().filePath(info.completeBaseName() + psEstensione);
 }
 
+/// Syncs the folder's entries (a file just linked under its name). False with psErrore.
+bool sincronizzaCartella(const QString &psCartella, QString &psErrore)
+{
+    const int fd = ::open(QFile::encodeName(psCartella).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        psErrore = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 /// Writes psPercorso whole or not at all: the bytes go to a file aside in the same folder,
 /// renamed over the name once complete. With pbSincrono the file is on disk before the rename
-/// (a row will name it); without, the disk is left to the system. False with psErrore.
+/// and linked (a row will name it); without, the disk is left to the system. False with psErrore.
 bool scriviIntero(const QString &psPercorso, const QByteArray &dati, bool pbSincrono,
                   QString &psErrore)
 {
     if (pbSincrono) {
         QSaveFile file(psPercorso);
         file.setDirectWriteFallback(false);
-        if (file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size() && file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit()) {
+            psErrore = file.errorString();
+            return false;
+        }
+        // The new name itself on disk too: the folder's entry is what a reader finds.
+        if (sincronizzaCartella(QFileInfo(psPercorso).absolutePath(), psErrore))
             return true;
-        psErrore = file.errorString();
+        QFile::remove(psPercorso);
         return false;
     }
     QFile file;
