@@ -1,6 +1,8 @@
 #pragma once
 
 #include "einvoice/Intermediario.h"
+#include "einvoice/NomiUsati.h"
+#include "einvoice/VociFatture.h"
 #include "einvoice/scAltroXArt.h"
 #include "einvoice/scFEDatiRif.h"
 #include "invoice_print/MotoreFattureBase.h"
@@ -8,11 +10,11 @@
 #include "suite/util/CollVett.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QBuffer;
@@ -163,7 +165,8 @@ public:
     QString DecodTSTipoSpesa(const QString &psCodice) const;
 
     // --- VAT code data (ScaFat_xmlIva.cpp) ----------------------------------------------------
-    /// Nature, normative reference and associated exemption code of a VAT code.
+    /// Nature, normative reference and associated exemption code of a VAT code (read once a
+    /// run); a code without a row clears the first two and leaves the third.
     void DecTabiva(const QString &psIva, QString &psNatura, QString &psRifNorma,
                    QString &psCodIvaAsso);
     /// The VAT code of stamp duty with its rate, nature and normative reference.
@@ -173,7 +176,7 @@ public:
     /// ("01/01/100" both when there is none).
     void LeggiDateIvaCassa(qint16 piAnno, const QString &psPreDoc, QString &psDataIvaPerCassaDa,
                            QString &psDataIvaPerCassaA);
-    /// True when the VAT code forces split payment.
+    /// True when the VAT code forces split payment (read once a run).
     bool IvaForzaSplit(const QString &psIva);
 
     // --- Expense, stamp-duty, payment-discount and technical lines ---------------------------
@@ -246,6 +249,19 @@ protected:
     void DettaglioDocXml(ValoriRigaXml &pRiga);
     /// CodiceArticolo to PrezzoTotale of a detail line; settles its figures.
     void ArticoloDocXml(ValoriRigaXml &pRiga);
+    /// The article's Descrizione and DesLunga in a language (ArtLingue), read once a run;
+    /// std::nullopt when the table has no row for them.
+    std::optional<std::pair<QString, QString>> TraduzioneArticolo(const QString &psArticolo,
+                                                                  const QString &psLingua);
+    /// The first row of a look-up on the company database, read once a run (the tables it
+    /// reads are ones the run never writes): the values of the columns asked, std::nullopt when
+    /// the query gives no row. Errors rise and keep nothing.
+    std::optional<QList<Variant>> PrimaRigaRun(const QString &psSql, const QStringList &pvColonne);
+    /// A company value of the menu, "Ditta." and the name, as text (read once a run).
+    QString ditta(const QString &nome) const
+    {
+        return valoreMenu(QStringLiteral("Ditta.") + nome).toText();
+    }
     /// The codes of a note carrying "|->" (type before it, value up to "<-|" or the end).
     static void CodiciDaNota(const QString &psNota, QString &psTipo, QString &psValore);
     /// Takes a special line kind ("#SO#" ...) off the start of a note below and sets
@@ -298,7 +314,10 @@ protected:
     /// The copies and what follows them in a final run or a reprint (ScaFat_scrittura.cpp).
     void ScriviFattura();
     bool ScriviCopie();
-    void AggiornaFatturaFinale(bool pbScritta, bool &pbPassoRecord, bool &pbInserito);
+    /// A final run's posting of the invoice once its copies are written (or not: pbScritta).
+    void RegistraFatturaScritta(bool pbScritta);
+    /// A final run's marks when no error came (the record step) and the invoice's release.
+    void AggiornaFatturaFinale(bool &pbPassoRecord, bool &pbInserito);
     /// The record step: the record inserted (pbInserito) or its attachment list rewritten; in
     /// a final run (pbFinale) the invoice is marked printed in the same edit.
     void PassoRecord(bool pbFinale, bool &pbInserito);
@@ -387,8 +406,8 @@ protected:
     QList<scAltroXArt> mcAltroXArt;             ///< items waiting for the next article line
     QList<IvaDoppia> mvIveDoppie;               ///< VAT codes of the VAT summary
     bool mbIveDoppie = false, mbIvaDoppiaScritta = false;
-    QString msRecLotti; ///< batch query of the current line
-    QString msTotCampiMancanti, msTotSegnalazioni;
+    QString msRecLotti;                                ///< batch query of the current line
+    VociFatture mvTotCampiMancanti, mvTotSegnalazioni; ///< the run's lists for its closing
     bool mbDocScritto = false;
 
     // The document being written: set by the run and the writer, and by the header loader.
@@ -405,7 +424,7 @@ protected:
     QString msAllegatiFinestra;    ///< the window's attachment list, each invoice's start
     QString msSqlDettaglio;        ///< line query of the current invoice
     /// Document names given in this run, upper case, without their folder (the run's one).
-    QSet<QString> mcNomiUsati;
+    NomiUsati mcNomiUsati;
     QString msModoPdf;          ///< the invoice's PDF mode: "S", "M" or other
     QString msPdfAllegato;      ///< the invoice's PDF found, then its entry
     bool mbPdfAggiunto = false; ///< the PDF entry was put into osAllegati

@@ -1,6 +1,5 @@
 #include "common/iva.h"
 #include "common/ivaPerCassa.h"
-#include "common/riepilogoIva.h"
 #include "common/testiXml.h"
 #include "core/ValoriMenu.h"
 #include "einvoice/Intermediario.h"
@@ -108,7 +107,7 @@ void ScaFat::PreparaDocXml()
 
     msFENoStampaLivelli = rs.Valore(msRsSelezione, u"FatTestFe.FENoStampaLivelli"_s).toText();
     // The header query holds the account's setting only where the database has the column.
-    if (vuoto(msFENoStampaLivelli) && EsisteCampo(u"PianoConti"_s, u"FENoStampaLivelli"_s))
+    if (vuoto(msFENoStampaLivelli) && esisteNelRun(u"PianoConti"_s, u"FENoStampaLivelli"_s))
         msFENoStampaLivelli = testa(u"PianoConti.FENoStampaLivelli"_s).toText();
     if (vuoto(msFENoStampaLivelli))
         msFENoStampaLivelli = msNoStampaLivelli;
@@ -123,7 +122,7 @@ void ScaFat::PreparaDocXml()
 
     // A country code that Stati lacks gives no ISO code: the customer is not taken for an
     // Italian one, and its missing nation is logged.
-    msIsoCliente = CodiceIsoStato(testa(u"PianoConti.Stato"_s).toText());
+    msIsoCliente = isoStato(testa(u"PianoConti.Stato"_s).toText());
 }
 
 QString ScaFat::CodiceDestinatarioXml()
@@ -168,8 +167,7 @@ void ScaFat::TestataDocXml(const QString &psCodDest)
             ApriGruppoXml(u"RappresentanteFiscale"_s);
             ApriGruppoXml(u"DatiAnagrafici"_s);
             ApriGruppoXml(u"IdFiscaleIVA"_s);
-            ScriviCampoXml(CodiceIsoStato(ditta(u"StatoRappFisc"_s)), u"IdPaese"_s, 1, desc, 2, 0,
-                           true);
+            ScriviCampoXml(isoStato(ditta(u"StatoRappFisc"_s)), u"IdPaese"_s, 1, desc, 2, 0, true);
             ScriviCampoXml(ditta(u"PIvaRappFisc"_s), u"IdCodice"_s, 1, desc, 28, 0, true);
             ChiudiGruppoXml(u"IdFiscaleIVA"_s);
             ScriviCampoXml(ditta(u"CFiscRappFisc"_s), u"CodiceFiscale"_s, 0, desc, 16, 11, true);

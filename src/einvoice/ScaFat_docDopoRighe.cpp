@@ -31,7 +31,7 @@ QString ScaFat::RigheDopoDocXml(qint32 &plCont)
         return u"I"_s;
     if (uguale(valoreSelezione(u"IvaSosp"_s).toText(), u"S"_s))
         return u"D"_s;
-    if (!uguale(LeggiValoreMenu(u"CoGe.IvaCassaAttiva"_s).toText(), u"N"_s)
+    if (!uguale(valoreMenu(u"CoGe.IvaCassaAttiva"_s).toText(), u"N"_s)
         && uguale(msIvaPerCassa, u"S"_s))
         return u"D"_s;
     return u"I"_s;

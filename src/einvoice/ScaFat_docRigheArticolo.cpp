@@ -1,7 +1,6 @@
 #include "common/iva.h"
 #include "common/sconti.h"
 #include "core/StatoProgramma.h"
-#include "einvoice/Consultazione_p.h"
 #include "einvoice/ScaFat.h"
 #include "einvoice/ValoriRiga_p.h"
 #include "einvoice/ValoriXml_p.h"
@@ -49,6 +48,20 @@ void ScaFat::TipoRigaSpeciale(QString &psNota)
     }
 }
 
+std::optional<std::pair<QString, QString>> ScaFat::TraduzioneArticolo(const QString &psArticolo,
+                                                                      const QString &psLingua)
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    const auto riga =
+        PrimaRigaRun(u"Select * from ArtLingue "_s + u" where ArtLingue.Articolo = "_s
+                         + u.ValoreSql(Variant(psArticolo), 8) + u" and ArtLingue.Lingua = "_s
+                         + u.ValoreSql(Variant(psLingua), 8),
+                     {u"Descrizione"_s, u"DesLunga"_s});
+    if (!riga)
+        return std::nullopt;
+    return std::pair{riga->at(0).toText(), riga->at(1).toText()};
+}
+
 void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
@@ -73,20 +86,12 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
         } else {
             QString tipo = u"ZurArtFor"_s;
             QString valore = articolo;
-            {
-                const Consultazione q(
-                    gestoreDb(), chiaveDbAzienda(),
-                    u"Select * from ArtLingue "_s + u" where ArtLingue.Articolo = "_s
-                        + u.ValoreSql(Variant(articolo), 8) + u" and ArtLingue.Lingua = "_s
-                        + u.ValoreSql(Variant(u"FPA"_s), 8));
-                if (!q.vuoto()) {
-                    const QString descr = q.valore(u"Descrizione"_s).toText();
-                    const QString lunga = q.valore(u"DesLunga"_s).toText();
-                    if (descr.contains(InizioCodice, Qt::CaseInsensitive))
-                        CodiciDaNota(descr, tipo, valore);
-                    else if (lunga.contains(InizioCodice, Qt::CaseInsensitive))
-                        CodiciDaNota(lunga, tipo, valore);
-                }
+            if (const auto lingua = TraduzioneArticolo(articolo, u"FPA"_s)) {
+                const auto &[descr, lunga] = *lingua;
+                if (descr.contains(InizioCodice, Qt::CaseInsensitive))
+                    CodiciDaNota(descr, tipo, valore);
+                else if (lunga.contains(InizioCodice, Qt::CaseInsensitive))
+                    CodiciDaNota(lunga, tipo, valore);
             }
             if (livello)
                 valore = CodiceConLivelli(valore, testo(u"FatLiv.Livello1"_s),

@@ -20,11 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString menu(const QString &nome)
-{
-    return LeggiValoreMenu(nome).toText();
-}
-
 /// The last number of a prefix plus one; overflow (error 6) past the greatest Long.
 qint32 successivo(qint32 numero)
 {
@@ -63,7 +58,7 @@ QString ScaFat::NumeroPerNome(bool pbSoloZero) const
 
 void ScaFat::ImpostaProgressivo()
 {
-    QString p = menu(u"Fat.FEProgrInvioCedente"_s);
+    QString p = valoreMenu(u"Fat.FEProgrInvioCedente"_s).toText();
     QString maschera = u"0000"_s;
     if (msPreDoc != u"."_s) {
         p += msPreDoc == u"§"_s ? u"_"_s : msPreDoc;
@@ -78,7 +73,7 @@ void ScaFat::ImpostaProgressivo()
         p += vb::Format(double(numero), maschera);
     }
     ProgressivoInvio = SostCarSpec(p.right(10));
-    msIsoDitta = CodiceIsoStato(menu(u"Ditta.StatoLegale"_s));
+    msIsoDitta = isoStato(valoreMenu(u"Ditta.StatoLegale"_s).toText());
 }
 
 void ScaFat::ImpostaNomiFile()
@@ -91,7 +86,7 @@ void ScaFat::ImpostaNomiFile()
     QString nome;
     if (vuoto(osPdfNomeDoc) && vuoto(osPdfNomeIni) && vuoto(osPdfNomeFin)) {
         QString paese = msIsoDitta;
-        QString partIva = menu(u"Ditta.PartIva"_s);
+        QString partIva = valoreMenu(u"Ditta.PartIva"_s).toText();
         if (mbAutofattura) {
             paese = rs.Valore(msRsTestata, u"Stati.Iso"_s).toText();
             if (vuoto(paese))

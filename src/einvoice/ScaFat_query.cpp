@@ -1,7 +1,24 @@
-#include "common/riepilogoIva.h"
+#include "einvoice/Consultazione_p.h"
 #include "einvoice/ScaFat.h"
+#include "invoice_print/MemoriaRun.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+std::optional<QList<Variant>> ScaFat::PrimaRigaRun(const QString &psSql,
+                                                   const QStringList &pvColonne)
+{
+    return rispostaRun(&MemoriaRun::primeRighe, std::pair{psSql, pvColonne},
+                       [&]() -> std::optional<QList<Variant>> {
+                           const Consultazione q(gestoreDb(), chiaveDbAzienda(), psSql);
+                           if (q.vuoto())
+                               return std::nullopt;
+                           QList<Variant> valori;
+                           valori.reserve(pvColonne.size());
+                           for (const QString &colonna : pvColonne)
+                               valori.append(q.valore(colonna));
+                           return valori;
+                       });
+}
 
 void ScaFat::PrepSqlTestata(QString &psSql)
 {
@@ -12,7 +29,7 @@ void ScaFat::PrepSqlTestata(QString &psSql)
                   u", PianoConti.NoteFattura, PianoConti.NoteFatacc, PianoConti.Cointest"_s
                   u", PianoConti.Cognome, PianoConti.Nome, PianoConti.StatoGiurid, "
                   u"PianoConti.Ricl4"_s;
-    if (EsisteCampo(u"PianoConti"_s, u"FENoStampaLivelli"_s))
+    if (esisteNelRun(u"PianoConti"_s, u"FENoStampaLivelli"_s))
         s += u", PianoConti.FENoStampaLivelli"_s;
     s += u", PianoConti.FECodIPA, PianoConti.FETitolo, PianoConti.FECodEori"_s
          u", PianoConti.NrPrgIntenti,PianoConti.DataRicComIntenti,PianoConti.NrDichIntenti,"

@@ -2,11 +2,13 @@
 #include "common/statiHub.h"
 #include "common/testiXml.h"
 #include "einvoice/ScaFat.h"
+#include "invoice_print/MemoriaRun.h"
 #include "runtime/VbText.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
+#include <array>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,13 +21,15 @@ struct IndirizzoSpeciale
     QString indirizzo, cap, comune, pr, stato, noteSped, ragSoc, ragSoc2;
 };
 
-IndirizzoSpeciale leggiIndirizzo(const GestRecordset &rs, const QString &chiave)
+/// The columns of a special address row kept for the run: its code, then the address.
+constexpr std::array<const char16_t *, 9> ColonneIndirizzo = {
+    u"IndSped", u"Indirizzo", u"CAP",    u"Comune", u"Pr",
+    u"Stato",   u"NoteSped",  u"RagSoc", u"RagSoc2"};
+
+IndirizzoSpeciale indirizzo(const QStringList &riga)
 {
-    const auto v = [&](const char16_t *campo) {
-        return rs.Valore(chiave, QString::fromUtf16(campo)).toText();
-    };
-    return {v(u"Indirizzo"), v(u"CAP"),      v(u"Comune"), v(u"Pr"),
-            v(u"Stato"),     v(u"NoteSped"), v(u"RagSoc"), v(u"RagSoc2")};
+    return {riga.value(1), riga.value(2), riga.value(3), riga.value(4),
+            riga.value(5), riga.value(6), riga.value(7), riga.value(8)};
 }
 
 /// Closes a recordset of the engine's holder however the block ends.
@@ -182,41 +186,51 @@ void ScaFat::IndirizziSpecialiXml(const QString &psDescOrganiz, const QString &p
 {
     // The schema admits one permanent establishment, then one fiscal representative: the first
     // row of each code is written in that order, further rows are noted and left out.
-    GestRecordset &rs = mgRecordset();
     QString sql;
     PrepSqlIndSpedFE(sql);
-    const QString chiave =
-        rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false, GestRecordset::TipoSnapshot);
-    ChiusuraRs chiusura(rs, chiave);
-    std::optional<IndirizzoSpeciale> organizzazione, rappresentante;
-    if (!rs.Vuoto(chiave)) {
-        for (; !rs.FineRecord(chiave); rs.Successivo(chiave)) {
-            const bool fpo = uguale(rs.Valore(chiave, u"IndSped"_s).toText(), u"FPO"_s);
-            if (!fpo && mbAutofattura)
-                continue;
-            std::optional<IndirizzoSpeciale> &posto = fpo ? organizzazione : rappresentante;
-            if (posto) {
-                msSegnalazioni += u"\r\n"_s
-                                  + (fpo ? u"StabileOrganizzazione "_s + psDescOrganiz
-                                         : u"RappresentanteFiscale "_s + psDescRappr)
-                                  + u" indirizzo in più non scritto"_s;
-                continue;
+    // The rows are kept for the run by the query's text, which holds the customer's key.
+    const QList<QStringList> righe = rispostaRun(&MemoriaRun::righeTesto, sql, [&] {
+        GestRecordset &rs = mgRecordset();
+        const QString chiave = rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false,
+                                       GestRecordset::TipoSnapshot);
+        ChiusuraRs chiusura(rs, chiave);
+        QList<QStringList> lette;
+        if (!rs.Vuoto(chiave)) {
+            for (; !rs.FineRecord(chiave); rs.Successivo(chiave)) {
+                QStringList riga;
+                for (const char16_t *colonna : ColonneIndirizzo)
+                    riga.append(rs.Valore(chiave, QString::fromUtf16(colonna)).toText());
+                lette.append(riga);
             }
-            posto = leggiIndirizzo(rs, chiave);
         }
+        return lette;
+    });
+    std::optional<IndirizzoSpeciale> organizzazione, rappresentante;
+    for (const QStringList &riga : righe) {
+        const bool fpo = uguale(riga.value(0), u"FPO"_s);
+        if (!fpo && mbAutofattura)
+            continue;
+        std::optional<IndirizzoSpeciale> &posto = fpo ? organizzazione : rappresentante;
+        if (posto) {
+            msSegnalazioni += u"\r\n"_s
+                              + (fpo ? u"StabileOrganizzazione "_s + psDescOrganiz
+                                     : u"RappresentanteFiscale "_s + psDescRappr)
+                              + u" indirizzo in più non scritto"_s;
+            continue;
+        }
+        posto = indirizzo(riga);
     }
 
     if (organizzazione) {
         const IndirizzoSpeciale &o = *organizzazione;
         ScriviIndirizzoXml(u"StabileOrganizzazione"_s, o.indirizzo, o.cap,
-                           TestoPrimaParentesi(o.comune), o.pr, CodiceIsoStato(o.stato),
-                           psDescOrganiz);
+                           TestoPrimaParentesi(o.comune), o.pr, isoStato(o.stato), psDescOrganiz);
     }
     if (rappresentante) {
         const IndirizzoSpeciale &r = *rappresentante;
         ApriGruppoXml(u"RappresentanteFiscale"_s);
         ApriGruppoXml(u"IdFiscaleIVA"_s);
-        ScriviCampoXml(CodiceIsoStato(r.stato), u"IdPaese"_s, 1, psDescRappr, 2, 0, true);
+        ScriviCampoXml(isoStato(r.stato), u"IdPaese"_s, 1, psDescRappr, 2, 0, true);
         ScriviCampoXml(r.noteSped, u"IdCodice"_s, 1, psDescRappr, 28, 0, true);
         ChiudiGruppoXml(u"IdFiscaleIVA"_s);
         if (UtilGenerali::istanza().Vuoto(Variant(r.ragSoc2), 8)) {

@@ -52,7 +52,7 @@ void ScaFat::InformazioniDocumento(qint32 &plCont)
     ScriviAltroDatoXml(u"ZurTRiga"_s, linea, u"Informazioni documento #ID#"_s, linea);
     ScriviAltroDatoXml(u"ZurRelStd"_s, linea, u"Versione #Zur0100#"_s, linea);
     ScriviAltroDatoXml(u"ZurSwHouse"_s, linea,
-                       u"Bramwelts/Morvelant/"_s + LeggiValoreMenu(u"Versione"_s).toText(), linea);
+                       u"Bramwelts/Morvelant/"_s + valoreMenu(u"Versione"_s).toText(), linea);
     const QString rifCli = valoreSelezione(u"RifCli"_s).toText();
     if (uguale(rifCli.left(2), u"U:"_s))
         ScriviAltroDatoXml(u"ZurDestB2B"_s, linea, rifCli.mid(2), linea);

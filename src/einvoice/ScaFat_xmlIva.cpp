@@ -22,13 +22,14 @@ void ScaFat::DecTabiva(const QString &psIva, QString &psNatura, QString &psRifNo
     psNatura.clear();
     psRifNorma.clear();
     try {
-        const Consultazione q(gestoreDb(), chiaveDbAzienda(),
-                              u"Select FENatura, DescrMemo, AFEIvaEse From Tabiva"_s
-                                  + u" Where Iva = "_s + letterale(psIva));
-        if (!q.vuoto()) {
-            psNatura = q.valore(u"FENatura"_s).toText();
-            psRifNorma = q.valore(u"DescrMemo"_s).toText();
-            psCodIvaAsso = q.valore(u"AFEIvaEse"_s).toText();
+        const auto riga = PrimaRigaRun(u"Select FENatura, DescrMemo, AFEIvaEse From Tabiva"_s
+                                           + u" Where Iva = "_s + letterale(psIva),
+                                       {u"FENatura"_s, u"DescrMemo"_s, u"AFEIvaEse"_s});
+        // Without a row the associated code keeps what the caller had.
+        if (riga) {
+            psNatura = riga->at(0).toText();
+            psRifNorma = riga->at(1).toText();
+            psCodIvaAsso = riga->at(2).toText();
         }
     } catch (const VbError &e) {
         MsgErrfrm(e);
@@ -44,15 +45,16 @@ void ScaFat::DecTabolli(QString &psIvaBolli, double &pdIvaAliquota, QString &psN
     psNatura.clear();
     psRifNorma.clear();
     try {
-        const Consultazione q(gestoreDb(), chiaveDbAzienda(),
-                              u"Select Tabiva.*"_s
-                                  + u" FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = "
-                                    u"TabIva.Iva"_s);
-        if (!q.vuoto()) {
-            psIvaBolli = q.valore(u"TabIva.Iva"_s).toText();
-            pdIvaAliquota = UtilGenerali::istanza().ConvertiNumero(q.valore(u"TabIva.Aliquota"_s));
-            psNatura = q.valore(u"Tabiva.FENatura"_s).toText();
-            psRifNorma = q.valore(u"Tabiva.DescrMemo"_s).toText();
+        const auto riga = PrimaRigaRun(
+            u"Select Tabiva.*"_s
+                + u" FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = "
+                  u"TabIva.Iva"_s,
+            {u"TabIva.Iva"_s, u"TabIva.Aliquota"_s, u"Tabiva.FENatura"_s, u"Tabiva.DescrMemo"_s});
+        if (riga) {
+            psIvaBolli = riga->at(0).toText();
+            pdIvaAliquota = UtilGenerali::istanza().ConvertiNumero(riga->at(1));
+            psNatura = riga->at(2).toText();
+            psRifNorma = riga->at(3).toText();
         }
     } catch (const VbError &e) {
         MsgErrfrm(e);
@@ -93,9 +95,8 @@ void ScaFat::LeggiDateIvaCassa(qint16 piAnno, const QString &psPreDoc, QString &
 
 bool ScaFat::IvaForzaSplit(const QString &psIva)
 {
-    const Consultazione q(gestoreDb(), chiaveDbAzienda(),
-                          u"Select FEForzaSplit from Tabiva"_s + u" Where Iva = "_s
-                              + letterale(psIva));
-    return !q.vuoto()
-           && q.valore(u"FEForzaSplit"_s).toText().compare(u"S"_s, Qt::CaseInsensitive) == 0;
+    const auto riga =
+        PrimaRigaRun(u"Select FEForzaSplit from Tabiva"_s + u" Where Iva = "_s + letterale(psIva),
+                     {u"FEForzaSplit"_s});
+    return riga && riga->at(0).toText().compare(u"S"_s, Qt::CaseInsensitive) == 0;
 }

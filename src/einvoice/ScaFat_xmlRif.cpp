@@ -56,22 +56,23 @@ void ScaFat::AggDatiRif(const QString &psRecFat, const QString &psNomeFile, cons
         rif.osFECUP = campo(u"CUP").toText();
         rif.osFECIG = campo(u"CIG").toText();
         if (!u.Vuoto(Variant(codice), 8)) {
-            const Consultazione contratto(gestoreDb(), chiaveDbAzienda(),
-                                          u"Select * from Contratti"_s
-                                              + u" Where Contratti.Contratto = "_s
-                                              + u.ValoreSql(Variant(codice), 8));
-            if (!contratto.vuoto()) {
-                const auto completa = [&](QString &valore, const char16_t *nome) {
+            const auto contratto = PrimaRigaRun(
+                u"Select * from Contratti"_s + u" Where Contratti.Contratto = "_s
+                    + u.ValoreSql(Variant(codice), 8),
+                {u"Contratti.FEIdDoc"_s, u"Contratti.FEData"_s, u"Contratti.FENumItem"_s,
+                 u"Contratti.FECodComm"_s, u"Contratti.CUP"_s, u"Contratti.CIG"_s});
+            if (contratto) {
+                const auto completa = [&](QString &valore, qsizetype colonna) {
                     if (u.Vuoto(Variant(valore), 8))
-                        valore = contratto.valore(QString::fromUtf16(nome)).toText();
+                        valore = contratto->at(colonna).toText();
                 };
-                completa(rif.osFEIdDoc, u"Contratti.FEIdDoc");
+                completa(rif.osFEIdDoc, 0);
                 if (u.Vuoto(Variant(rif.otFEData), 7))
-                    rif.otFEData = u.TestoInData(contratto.valore(u"Contratti.FEData"_s));
-                completa(rif.osFENumItem, u"Contratti.FENumItem");
-                completa(rif.osFECodComm, u"Contratti.FECodComm");
-                completa(rif.osFECUP, u"Contratti.CUP");
-                completa(rif.osFECIG, u"Contratti.CIG");
+                    rif.otFEData = u.TestoInData(contratto->at(1));
+                completa(rif.osFENumItem, 2);
+                completa(rif.osFECodComm, 3);
+                completa(rif.osFECUP, 4);
+                completa(rif.osFECIG, 5);
             }
         }
         // A merged reference keeps the text of its first occurrence.

@@ -129,13 +129,13 @@ void ScaFat::AltriDatiDicIntenti(qint32 plCont)
         const QString sql = PrepSqlDicIntenti();
         if (sql.isEmpty())
             return;
-        const Consultazione q(gestoreDb(), chiaveDbAzienda(), sql);
-        if (q.vuoto())
+        const auto dichiarazione = PrimaRigaRun(sql, {u"ProtRicezione"_s, u"DataRicAE"_s});
+        if (!dichiarazione)
             return;
-        const QString protocollo = q.valore(u"ProtRicezione"_s).toText();
+        const QString protocollo = dichiarazione->at(0).toText();
         if (u.Vuoto(Variant(protocollo), 8))
             return;
-        const QString data = u.FormattaValore(q.valore(u"DataRicAE"_s), u"yyyy-mm-dd"_s);
+        const QString data = u.FormattaValore(dichiarazione->at(1), u"yyyy-mm-dd"_s);
         ApriGruppoXml(u"AltriDatiGestionali"_s);
         ScriviCampoXml(u"INTENTO"_s, u"TipoDato"_s, 1, linea(plCont), 10);
         ScriviCampoXml(protocollo, u"RiferimentoTesto"_s, 0, u"Protocollo dichiarazione intenti"_s,

@@ -140,12 +140,12 @@ void ScaFat::CedentePrestatore()
     ChiudiGruppoXml(u"DatiAnagrafici"_s);
 
     ScriviIndirizzoXml(u"Sede"_s, ditta(u"IndirLegale"_s), ditta(u"CapLegale"_s),
-                       ditta(u"Comune"_s), ditta(u"PrLegale"_s),
-                       CodiceIsoStato(ditta(u"StatoLegale"_s)), descSede);
+                       ditta(u"Comune"_s), ditta(u"PrLegale"_s), isoStato(ditta(u"StatoLegale"_s)),
+                       descSede);
     if (!u.Vuoto(Variant(ditta(u"StaOrgIndir"_s)), 8))
         ScriviIndirizzoXml(u"StabileOrganizzazione"_s, ditta(u"StaOrgIndir"_s),
                            ditta(u"StaOrgCap"_s), ditta(u"StaOrgComune"_s), ditta(u"StaOrgPr"_s),
-                           CodiceIsoStato(ditta(u"StaOrgStato"_s)), descOrganiz);
+                           isoStato(ditta(u"StaOrgStato"_s)), descOrganiz);
 
     if (mbAutofattura) {
         ChiudiGruppoXml(tag);

@@ -8,8 +8,3 @@
 // Small helpers the FatturaPA writers share.
 
 /// Codes, flags and markers of the writers compare without regard to letter case.
-/// A company value of the menu, "Ditta." and the name, as text.
-inline QString ditta(const QString &nome)
-{
-    return LeggiValoreMenu(QStringLiteral("Ditta.") + nome).toText();
-}

@@ -1,7 +1,11 @@
 #include "invoice_print/MotoreFattureBase.h"
 
+#include "common/ivaPerCassa.h"
+#include "common/riepilogoIva.h"
 #include "core/StatoProgramma.h"
+#include "core/ValoriMenu.h"
 #include "footer/scCalcPiedeFat.h"
+#include "invoice_print/MemoriaRun.h"
 #include "invoice_print/logging.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
@@ -85,6 +89,10 @@ MotoreFattureBase::GuardiaRun::GuardiaRun(MotoreFattureBase &motore)
 {
     m_motore.obStaAtt = true;
     Programma().StaAtt = 1;
+    if (!m_motore.m_memoriaRun) {
+        m_motore.m_memoriaRun = std::make_unique<MemoriaRun>();
+        m_memoriaPropria = true;
+    }
     m_motore.mgCalcPiede().ConservaTabelle(true);
 }
 
@@ -93,6 +101,26 @@ MotoreFattureBase::GuardiaRun::~GuardiaRun()
     m_motore.obStaAtt = false;
     Programma().StaAtt = 0;
     m_motore.mgCalcPiede().ConservaTabelle(false);
+    if (m_memoriaPropria)
+        m_motore.m_memoriaRun.reset();
+}
+
+Variant MotoreFattureBase::valoreMenu(const QString &nome) const
+{
+    return rispostaRun(&MemoriaRun::valoriMenu, nome, [&] { return LeggiValoreMenu(nome); });
+}
+
+QString MotoreFattureBase::isoStato(const QString &stato) const
+{
+    return rispostaRun(&MemoriaRun::isoStati, stato, [&] { return CodiceIsoStato(stato); });
+}
+
+bool MotoreFattureBase::esisteNelRun(const QString &tabella, const QString &campo) const
+{
+    if (campo.isEmpty())
+        return rispostaRun(&MemoriaRun::tabelle, tabella, [&] { return EsisteTabella(tabella); });
+    return rispostaRun(&MemoriaRun::tabelle, tabella + u'.' + campo,
+                       [&] { return EsisteCampo(tabella, campo); });
 }
 
 void MotoreFattureBase::osOrdStaDettBy(const QString &psOrdStaDettBy)

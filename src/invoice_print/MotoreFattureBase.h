@@ -13,9 +13,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 class GestDatabase;
 class GestRecordset;
+struct MemoriaRun;
 class MotoreModuliBase;
 class OpzioniStampaBase;
 class scCalcPiedeFat;
@@ -170,8 +172,9 @@ protected:
 
     /// Marks a run for its whole length: obStaAtt and the program-wide run flag are set, and
     /// cleared again on every exit, errors included (else the window could never close after
-    /// an error, and another run could start inside this one's event processing). The footer
-    /// keeps the tables a run never writes for the run's length (scCalcPiedeFat::ConservaTabelle).
+    /// an error, and another run could start inside this one's event processing). The run's
+    /// kept answers (MemoriaRun) live as long as the guard, and the footer keeps the tables a
+    /// run never writes for as long (scCalcPiedeFat::ConservaTabelle).
     class GuardiaRun final
     {
     public:
@@ -182,7 +185,28 @@ protected:
 
     private:
         MotoreFattureBase &m_motore;
+        bool m_memoriaPropria = false;
     };
+
+    /// The answer of a look-up kept for the run in progress in its store (a MemoriaRisposte
+    /// member of MemoriaRun): read by leggi at the first ask of the key in the run, given again
+    /// later. Outside a run every ask reads afresh.
+    template <typename Memoria, typename Chiave, typename Leggi>
+    auto rispostaRun(Memoria MemoriaRun::*memoria, const Chiave &chiave, Leggi &&leggi) const
+    {
+        if (!m_memoriaRun)
+            return leggi();
+        return (m_memoriaRun.get()->*memoria).risposta(chiave, std::forward<Leggi>(leggi));
+    }
+    /// A named value of the menu (LeggiValoreMenu), read once a run: what the menu answers does
+    /// not change while a run goes on. Errors of the menu client rise and keep nothing.
+    Variant valoreMenu(const QString &nome) const;
+    /// CodiceIsoStato of a country code, read once a run.
+    QString isoStato(const QString &stato) const;
+    /// Whether the company database has the table (EsisteTabella), or the table the column
+    /// (EsisteCampo) when one is named; looked for once a run, as the schema does not change
+    /// while a run goes on.
+    bool esisteNelRun(const QString &tabella, const QString &campo = QString()) const;
 
     // Table names, set by the constructor.
     QString msTabTesta, msTabDett, msTabLiv, msTabSpese, msTabMatr, msTabRintraccia;
@@ -323,8 +347,8 @@ protected:
     /// The last number of each prefix of the sales registers of the year (pre-print counters).
     void CaricaNumeriPreStampa(CollVett &pgNumeri, qint16 piAnno);
     /// The placeholders of the date and of the session in a file name, each value made safe
-    /// for a file name; psTipoDoc for "§TipoDoc§".
-    static QString SegnapostiNome(QString psNome, vb::Date ptData, const QString &psTipoDoc);
+    /// for a file name; psTipoDoc for "§TipoDoc§". The session's values are read once a run.
+    QString SegnapostiNome(QString psNome, vb::Date ptData, const QString &psTipoDoc) const;
     /// The first "§ç field §" of a file name replaced by the field's value (a header-query
     /// field after "D."), made safe for a file name; a later one stays.
     QString CampoInNome(QString psNome) const;
@@ -422,6 +446,7 @@ private:
     RegoleMotore m_regole;
     std::unique_ptr<scCalcPiedeFat> m_calcPiede;
     std::unique_ptr<GestRecordset> m_recordset;
+    std::unique_ptr<MemoriaRun> m_memoriaRun;
     std::unique_ptr<CollVett> m_cambi;
     std::array<QString, 6> m_pdcClasseAttrDa, m_pdcClasseAttrA;
     QSet<QString> m_elenchiSegnalati; // parameters whose refused list has its entry this run

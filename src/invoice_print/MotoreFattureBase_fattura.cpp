@@ -2,6 +2,7 @@
 #include "common/nomiFile.h"
 #include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
+#include "invoice_print/MemoriaRun.h"
 #include "invoice_print/MotoreFattureBase.h"
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
@@ -54,7 +55,7 @@ void MotoreFattureBase::ImpostaFlagDocumento(bool &pbSplitPayment)
     pbSplitPayment = false;
     if (uguale(testa(u"Causali.SplitPay"_s), u"S"_s)) {
         pbSplitPayment = !u.Vuoto(Variant(testa(u"Causali.IvaGruppo"_s)), 8)
-                         || !u.Vuoto(LeggiValoreMenu(u"CauCon.GruppoIvaSplit"_s), 8);
+                         || !u.Vuoto(valoreMenu(u"CauCon.GruppoIvaSplit"_s), 8);
     }
     mbRiepilogativa = uguale(sel(u"Riepilogativa"_s), u"S"_s);
     mbRaggruppaDdt =
@@ -119,29 +120,42 @@ void MotoreFattureBase::CaricaNumeriPreStampa(CollVett &pgNumeri, qint16 piAnno)
     rs.Chiudi(chiave);
 }
 
-QString MotoreFattureBase::SegnapostiNome(QString psNome, vb::Date ptData, const QString &psTipoDoc)
+QString MotoreFattureBase::SegnapostiNome(QString psNome, vb::Date ptData,
+                                          const QString &psTipoDoc) const
 {
+    // Every placeholder is written between two "§": a name without one has none to fill.
+    if (!psNome.contains(u'§'))
+        return psNome;
     const UtilGenerali &u = UtilGenerali::istanza();
-    const auto menu = [](const QString &nome) { return LeggiValoreMenu(nome).toText(); };
+    // The session's values are asked of the menu whatever the name holds (once a run), so that a
+    // menu that does not answer fails here alike; the dates are formatted only when asked.
     MenuClient *client = Programma().ogMenuClient;
-    const QList<std::pair<QString, QString>> valori = {
-        {u"Anno"_s, vb::Format(ptData, u"yyyy"_s)},
-        {u"Data"_s, vb::Format(ptData, u"ddmmyyyy"_s)},
-        {u"DataRov"_s, vb::Format(ptData, u"yyyymmdd"_s)},
-        {u"DataLong"_s, vb::Format(ptData, u"dd mmmm yyyy"_s)},
-        {u"DataAbb"_s, vb::Format(ptData, u"dd mmm yyyy"_s)},
-        {u"TipoDoc"_s, psTipoDoc},
-        {u"Terminale"_s, client ? client->NomeTerminale() : QString()},
-        {u"Login"_s, menu(u"Login"_s)},
-        {u"Gruppo"_s, menu(u"Gruppo"_s)},
-        {u"DescAzie"_s, menu(u"descazie"_s)},
-        {u"CodiceAzie"_s, menu(u"codiceazie"_s)},
-        {u"IdAzienda"_s, menu(u"idazienda"_s)},
+    const QString terminale = client ? rispostaRun(&MemoriaRun::chiamateMenu, u"NomeTerminale"_s,
+                                                   [client] { return client->NomeTerminale(); })
+                                     : QString();
+    const auto menu = [this](const QString &nome) { return valoreMenu(nome).toText(); };
+    const QString login = menu(u"Login"_s), gruppo = menu(u"Gruppo"_s),
+                  descAzie = menu(u"descazie"_s), codiceAzie = menu(u"codiceazie"_s),
+                  idAzienda = menu(u"idazienda"_s);
+    const auto data = [&ptData](const QString &formato) {
+        return [&ptData, formato] { return vb::Format(ptData, formato); };
     };
-    for (const auto &[segnaposto, valore] : valori)
-        psNome =
-            u.SostituisciTesti({Variant(1), Variant(psNome), Variant(u"§"_s + segnaposto + u"§"_s),
-                                Variant(valorePerNomeFile(valore)), Variant(qint32(1))});
+    const auto testo = [](const QString &valore) { return [&valore] { return valore; }; };
+    const QList<std::pair<QString, std::function<QString()>>> valori = {
+        {u"Anno"_s, data(u"yyyy"_s)},           {u"Data"_s, data(u"ddmmyyyy"_s)},
+        {u"DataRov"_s, data(u"yyyymmdd"_s)},    {u"DataLong"_s, data(u"dd mmmm yyyy"_s)},
+        {u"DataAbb"_s, data(u"dd mmm yyyy"_s)}, {u"TipoDoc"_s, testo(psTipoDoc)},
+        {u"Terminale"_s, testo(terminale)},     {u"Login"_s, testo(login)},
+        {u"Gruppo"_s, testo(gruppo)},           {u"DescAzie"_s, testo(descAzie)},
+        {u"CodiceAzie"_s, testo(codiceAzie)},   {u"IdAzienda"_s, testo(idAzienda)},
+    };
+    for (const auto &[segnaposto, valore] : valori) {
+        const QString marca = u"§"_s + segnaposto + u"§"_s;
+        // Replaced in turn, as the name stands after the earlier ones.
+        if (psNome.contains(marca, Qt::CaseInsensitive))
+            psNome = u.SostituisciTesti({Variant(1), Variant(psNome), Variant(marca),
+                                         Variant(valorePerNomeFile(valore())), Variant(qint32(1))});
+    }
     return psNome;
 }
 

@@ -59,7 +59,7 @@ QString MotoreFattureBase::StaIvaPerCassa(bool pbSplitPayment)
 
     if (mbAutofattura)
         return u"N"_s;
-    const QString cassaAttiva = LeggiValoreMenu(u"CoGe.IvaCassaAttiva"_s).toText();
+    const QString cassaAttiva = valoreMenu(u"CoGe.IvaCassaAttiva"_s).toText();
     const Currency totIva = mgCalcPiede().odTotIva;
     const bool ivaSosp = uguale(valoreSelezione(u"IvaSosp"_s).toText(), u"S"_s);
     if (oiStaIvaPerCassa == 2 || ConfrontaValori(Variant(totIva), Variant(0), -8) == 0 || ivaSosp
@@ -105,8 +105,8 @@ QString MotoreFattureBase::StaIvaPerCassa(bool pbSplitPayment)
             meseIva -= 12;
     }
     if (uguale(cassaAttiva, u"S"_s)) {
-        periodoDa = LeggiValoreMenu(u"CoGe.IvaPerCassaDa"_s).toText();
-        periodoA = LeggiValoreMenu(u"CoGe.IvaPerCassaA"_s).toText();
+        periodoDa = valoreMenu(u"CoGe.IvaPerCassaDa"_s).toText();
+        periodoA = valoreMenu(u"CoGe.IvaPerCassaA"_s).toText();
     }
     const vb::Date dataRif =
         meseIva != 0 && annoIva != 0 ? vb::Date::fromQDate(QDate(annoIva, meseIva, 1)) : dataDoc;

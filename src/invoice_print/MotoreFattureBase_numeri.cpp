@@ -60,8 +60,8 @@ int MotoreFattureBase::PrendeNumeroFattura(qint16 piAnnoFat, const QString &psPr
     for (;;) {
         try {
             if (!notaCred)
-                notaCred = uguale(LeggiValoreMenu(u"Ditta.NumNCSepar"_s).toText(), u"S"_s)
-                           && pbNotaCred && (m_regole.notaCreditoSempre || !suNumeratori());
+                notaCred = uguale(valoreMenu(u"Ditta.NumNCSepar"_s).toText(), u"S"_s) && pbNotaCred
+                           && (m_regole.notaCreditoSempre || !suNumeratori());
             if (suNumeratori() && pbNumPreStampa) {
                 risultato = numeraSuNumeratori(piAnnoFat, plNumDoc, true, chiave, aggiunto);
             } else {

@@ -1,4 +1,3 @@
-#include "common/riepilogoIva.h"
 #include "invoice_print/MotoreFattureBase.h"
 #include "suite/util/UtilGenerali.h"
 
@@ -28,7 +27,7 @@ QString MotoreFattureBase::sqlColonneIndirizzi()
 
 QString MotoreFattureBase::sqlAnagStorico() const
 {
-    if (!EsisteTabella(u"PdcStorico"_s, QString()))
+    if (!esisteNelRun(u"PdcStorico"_s))
         return u",'' as AnagStorico"_s;
     const QString &h = msTabTesta;
     const QString sep = u"ç§^#"_s;

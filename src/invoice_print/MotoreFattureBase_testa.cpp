@@ -37,7 +37,7 @@ QString MotoreFattureBase::ComponiDichIntenti() const
     if (u.Vuoto(Variant(testo), 8)) {
         testo = valoreTestata(u"PianoConti.DicIntenti"_s).toText();
         if (!u.Vuoto(Variant(testo), 8) && !racchiuso(testo, u'£') && !racchiuso(testo, u'§')) {
-            testo = LeggiValoreMenu(u"Fat.MessDichIntenti"_s).toText() + u' ' + testo + u' '
+            testo = valoreMenu(u"Fat.MessDichIntenti"_s).toText() + u' ' + testo + u' '
                     + parametroFatture(u"DichIntentiDopo"_s);
         } else if (valoreTestata(u"PianoConti.NrPrgIntenti"_s).toDoubleOr0() != 0) {
             const auto campo = [&](const QString &nome, const QString &formato) {

@@ -1,6 +1,7 @@
 #include "ScaFatDocFixture.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
+#include "support/ContaCommit.h"
 #include "support/RegistrazioniProva.h"
 
 #include <QDate>
@@ -411,6 +412,162 @@ TEST_F(ScaFatCicloTest, FinalRunNumbersContiguouslyAndLeavesNoLock)
     EXPECT_EQ((QStringList{u"CreaProvvigioni"_s, u"CreaProvvigioni"_s}), registrazioni.chiamate);
 }
 
+/// Pre-prints of invoices that share articles, VAT codes and countries, some of them with no
+/// row in their table: the run keeps what it looked up, and must write what it wrote before.
+class ScaFatMemoriaTest : public ScaFatCicloTest
+{
+protected:
+    ScaFatMemoriaTest()
+    {
+        motore.oiTipoSta = 0;
+        // The customer in France, the company's branch in a country Stati does not hold.
+        tdb.esegui(u"UPDATE PianoConti SET Stato = 'F'"_s);
+        menu.impostaValore(u"Ditta.StaOrgIndir"_s, u"Rue Neuve 4"_s);
+        menu.impostaValore(u"Ditta.StaOrgStato"_s, u"ZZ"_s);
+        tdb.inserisci("IndSped", {{"Gruppo", u"01"_s},
+                                  {"Mastro", u"02"_s},
+                                  {"Conto", u"0003"_s},
+                                  {"IndSped", u"FPO"_s},
+                                  {"Indirizzo", u"Via Lione 5"_s},
+                                  {"CAP", u"20100"_s},
+                                  {"Comune", u"Milano"_s},
+                                  {"Pr", u"MI"_s},
+                                  {"Stato", u"F"_s}});
+        tdb.inserisci("Articoli", {{"Articolo", u"TRAD"_s}, {"Descrizione", u"Rondella"_s}});
+        tdb.inserisci("Articoli", {{"Articolo", u"SOLO"_s}, {"Descrizione", u"Dado"_s}});
+        tdb.inserisci("ArtLingue", {{"Articolo", u"TRAD"_s},
+                                    {"Lingua", u"FPA"_s},
+                                    {"Descrizione", u"Rondella"_s},
+                                    {"DesLunga", u"EAN|->8001234<-|"_s}});
+        // The lines name contract C1, or C9 that Contratti does not hold.
+        tdb.inserisci("Contratti", {{"Contratto", u"C1"_s},
+                                    {"FEIdDoc", u"CONTR-9"_s},
+                                    {"FEData", QDate(2023, 1, 10)},
+                                    {"CIG", u"CIG1"_s}});
+    }
+    /// An unprinted invoice on its own prefix (so that its pre-print number does not depend on
+    /// the others'), with a line of each extra article, then one of each article and VAT code.
+    void fatturaCondivisa(int numRif, const QString &preDoc, const QStringList &altri = {})
+    {
+        ScaFatTest::fattura(numRif, {{"PreDoc", preDoc}, {"DataRif", QDate(2024, 3, 10)}});
+        QList<std::pair<QString, QString>> righe;
+        for (const QString &articolo : altri)
+            righe.append({articolo, u"22"_s});
+        righe += {
+            {u"TRAD"_s, u"22"_s}, {u"SOLO"_s, u"N4"_s}, {u"SOLO"_s, u"22"_s}, {u"TRAD"_s, u"N4"_s}};
+        int riga = 0;
+        for (const auto &[articolo, iva] : righe) {
+            ++riga;
+            sc_test::inserisciRigaFattura(tdb, numRif, riga,
+                                          {{"Articolo", articolo},
+                                           {"Descrizione", u"Pezzo"_s},
+                                           {"Qta", 1},
+                                           {"ValUnitario", 10 * riga},
+                                           {"ValTotale", 10 * riga},
+                                           {"Iva", iva}},
+                                          {{"FEContrCod", riga % 2 == 1 ? u"C1"_s : u"C9"_s}});
+        }
+    }
+    /// Runs a pre-print and gives the documents it left, by name, emptying the folder.
+    QHash<QString, QByteArray> preStampa()
+    {
+        motore.AvviaStampa();
+        EXPECT_EQ(QString(), motore.msErrori);
+        QHash<QString, QByteArray> documenti;
+        QDir cartellaUscita(uscita(QString()));
+        for (const QString &nome : cartellaUscita.entryList(QDir::Files)) {
+            QFile f(cartellaUscita.filePath(nome));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            documenti.insert(nome, f.readAll());
+            f.close();
+            cartellaUscita.remove(nome);
+        }
+        return documenti;
+    }
+    static QString testo(const QByteArray &hub)
+    {
+        return QString::fromUtf8(QByteArray::fromBase64(hub));
+    }
+};
+
+TEST_F(ScaFatMemoriaTest, AnInvoiceAfterOthersIsWrittenAsItWouldBeAlone)
+{
+    fatturaCondivisa(17, u"A"_s);
+    const QHash<QString, QByteArray> sola = preStampa();
+    ASSERT_EQ(1, sola.size());
+    const QString nome = sola.keys().constFirst();
+    const QString documento = testo(sola.value(nome));
+    // What the look-ups gave: the translated code, the untranslated article, the nature, the
+    // customer's country, the contract, and no country for the company's branch (its code has
+    // no row).
+    for (const QString &parte :
+         {u"<CodiceValore>8001234</CodiceValore>"_s, u"<CodiceValore>SOLO</CodiceValore>"_s,
+          u"<Natura>N4</Natura>"_s, u"<IdPaese>FR</IdPaese>"_s,
+          u"<IdDocumento>CONTR-9</IdDocumento>"_s, u"<CodiceCIG>CIG1</CodiceCIG>"_s,
+          u"<Provincia>MI</Provincia>\r\n\t\t\t\t<Nazione>FR</Nazione>"_s,
+          u"<Indirizzo>Rue Neuve 4</Indirizzo>\r\n\t\t\t</StabileOrganizzazione>"_s})
+        EXPECT_TRUE(documento.contains(parte)) << parte.toStdString();
+
+    // Invoice 16 comes first and asks the same keys before it, after keys written otherwise
+    // ("trad", "TRAD "), each of which keeps the database's own answer; the company's values are
+    // read once in the run.
+    fatturaCondivisa(16, u"B"_s, {u"trad"_s, u"TRAD "_s});
+    const QStringList valori = {u"Ditta.RagSoc"_s, u"Ditta.StaOrgStato"_s, u"Ditta.PartIva"_s};
+    QList<int> letture;
+    for (const QString &valore : valori)
+        letture.append(menu.letture(valore));
+    const QHash<QString, QByteArray> insieme = preStampa();
+    ASSERT_EQ(2, insieme.size());
+    EXPECT_EQ(sola.value(nome), insieme.value(nome));
+    for (qsizetype i = 0; i < valori.size(); ++i)
+        EXPECT_EQ(1, menu.letture(valori.at(i)) - letture.at(i)) << valori.at(i).toStdString();
+}
+
+TEST_F(ScaFatMemoriaTest, TheNextRunReadsTheTablesAndTheMenuAfresh)
+{
+    fatturaCondivisa(17, u"A"_s);
+    const QString prima = testo(preStampa().values().value(0));
+    EXPECT_TRUE(prima.contains(u"<CodiceValore>SOLO</CodiceValore>"_s));
+
+    tdb.inserisci("ArtLingue", {{"Articolo", u"SOLO"_s},
+                                {"Lingua", u"FPA"_s},
+                                {"Descrizione", u"Dado"_s},
+                                {"DesLunga", u"SKU|->D-9<-|"_s}});
+    tdb.inserisci("Stati", {{"Stato", u"ZZ"_s}, {"Iso", u"ZZ"_s}});
+    tdb.esegui(u"UPDATE TabIva SET FENatura = 'N2.2' WHERE Iva = 'N4'"_s);
+    menu.impostaValore(u"Ditta.RagSoc"_s, u"Nuova Ragione Srl"_s);
+    const QString dopo = testo(preStampa().values().value(0));
+    for (const QString &parte :
+         {u"<CodiceTipo>SKU</CodiceTipo>"_s, u"<CodiceValore>D-9</CodiceValore>"_s,
+          u"<Natura>N2.2</Natura>"_s, u"<Denominazione>Nuova Ragione Srl</Denominazione>"_s,
+          u"<Indirizzo>Rue Neuve 4</Indirizzo>\r\n\t\t\t\t<Nazione>ZZ</Nazione>"_s})
+        EXPECT_TRUE(dopo.contains(parte)) << parte.toStdString();
+    EXPECT_FALSE(dopo.contains(u"<CodiceValore>SOLO</CodiceValore>"_s));
+}
+
+TEST_F(ScaFatCicloTest, EachFinalInvoiceCommitsItsLockItsNumberAndItsMarks)
+{
+    // Per invoice: the lock row, seen by other users at once; the number with the lock's
+    // state; the marks (printed, hub record) with the lock's release.
+    motore.oiTipoSta = 1;
+    daStampare(16);
+    daStampare(17);
+    sc_test::RegistrazioniProva registrazioni;
+    qint64 commit = 0;
+    {
+        sc_test::ContaCommit conta(tdb.percorso());
+        motore.AvviaStampa();
+        commit = conta.commit();
+    }
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(2 * 3, commit);
+    EXPECT_EQ(u"S 1 A,S 2 A"_s,
+              valore(u"SELECT group_concat(t.Stato || ' ' || t.NumDoc || ' ' || fe.FEHubInvio, "
+                     "',') FROM FatTest t JOIN FatTestFE fe ON fe.NumRif = t.NumRif WHERE "
+                     "t.NumRif >= 16"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+}
+
 TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
 {
     motore.oiTipoSta = 1;
@@ -456,6 +613,25 @@ TEST_F(ScaFatMagazzinoTest, TheStandInGivesTheReservationBackAndSaysSo)
     EXPECT_TRUE(log().endsWith(u" - Altre segnalazioni:Movimento di magazzino e provvigioni da "
                                "registrare\r\n"_s))
         << log().toStdString();
+}
+
+TEST_F(ScaFatMagazzinoTest, TheClosingMessagesListEachInvoiceUnderItsTitle)
+{
+    daStampare(17, {{"MagazzProv", u"M1"_s}});
+    tdb.esegui(u"UPDATE FatDett SET Articolo = 'VITE' WHERE NumRif = 17"_s);
+    daStampare(18);
+    tdb.esegui(u"UPDATE PianoConti SET Indirizzo = ''"_s);
+    motore.AvviaStampa();
+    const QString avviso = u"\r\nMovimento di magazzino e provvigioni da registrare"_s;
+    EXPECT_EQ(u"Segnalazioni non bloccanti \r\nFattura anno 2024 n. rif. 16 n. doc. 1 del "
+              "31/03/2024"_s
+                  + avviso + u"\r\nFattura anno 2024 n. rif. 17 n. doc. 2 del 31/03/2024"_s + avviso
+                  + u"\r\nFattura anno 2024 n. rif. 18 n. doc. 3 del 31/03/2024"_s + avviso,
+              messaggi.testi().value(1));
+    EXPECT_TRUE(messaggi.testi().value(0).startsWith(
+        u"Campi obbligatori mancanti o troppo corti\r\nFattura anno 2024 n. rif. 16 n. doc. 1 "
+        "del 31/03/2024\r\n"_s))
+        << messaggi.testi().value(0).toStdString();
 }
 
 TEST_F(ScaFatMagazzinoTest, PostingErrorsKeepTheInvoiceUnprintedAndLocked)
