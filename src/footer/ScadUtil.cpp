@@ -18,21 +18,6 @@ UtilGenerali &util()
     return UtilGenerali::istanza();
 }
 
-/// The select list of the customer's exceptions: their four columns of the wide accounts
-/// table, or all of them where one is missing, so that reading it gives the usual error.
-QString colonneCliente(GestDatabase &db, const QString &idDb)
-{
-    const QString tabella = u"PianoConti"_s;
-    const QString colonne[] = {u"MeseNoEf1"_s, u"MeseNoEf2"_s, u"GioMesSucc1"_s, u"GioMesSucc2"_s};
-    QString elenco;
-    for (const QString &c : colonne) {
-        if (!db.EsisteCampo(idDb, tabella, c))
-            return u"*"_s;
-        elenco += (elenco.isEmpty() ? QString() : u", "_s) + tabella + u'.' + c;
-    }
-    return elenco;
-}
-
 /// Element i of a list numbered from 1; error 9 outside it, as a legacy array.
 template <typename T> T &elemento(QList<T> &lista, qsizetype i)
 {
@@ -177,10 +162,10 @@ bool Calcolo::leggiTermini(const QString &pagamento, const QString &gruppo, cons
     }
     const QString kCli =
         m_rs.Apri(db, idDb, QString(),
-                  u"Select "_s + colonneCliente(db, idDb) + u" From PianoConti Where"_s
-                      + u" PianoConti.Gruppo = "_s + util().ValoreSql(Variant(gruppo), 8)
-                      + u" And PianoConti.Mastro = "_s + util().ValoreSql(Variant(mastro), 8)
-                      + u" And PianoConti.Conto = "_s + util().ValoreSql(Variant(conto), 8),
+                  u"Select * From PianoConti Where"_s + u" PianoConti.Gruppo = "_s
+                      + util().ValoreSql(Variant(gruppo), 8) + u" And PianoConti.Mastro = "_s
+                      + util().ValoreSql(Variant(mastro), 8) + u" And PianoConti.Conto = "_s
+                      + util().ValoreSql(Variant(conto), 8),
                   false, GestRecordset::TipoSnapshot);
     if (m_rs.Vuoto(kCli)) {
         AccodaErroreScad(m_lista, 0,
