@@ -164,6 +164,20 @@ void BM_CalcPiedeFat(benchmark::State &state)
         state.SkipWithError(piede.osErrori.toStdString().c_str());
 }
 
+// The same within a run of documents, which keeps the tables a run never writes.
+void BM_CalcPiedeFatRun(benchmark::State &state)
+{
+    dati();
+    scCalcPiedeFat piede;
+    piede.ConservaTabelle(true);
+    for (auto _ : state) {
+        piede.CalcPiedeFat(2026, 1, false, -1);
+        benchmark::DoNotOptimize(piede.odTotPagare);
+    }
+    if (piede.oiNumErrori != 0)
+        state.SkipWithError(piede.osErrori.toStdString().c_str());
+}
+
 // The queries the calculation opens, each read to its end, and nothing else.
 void apriQuery(benchmark::State &state, const QStringList &testi)
 {
@@ -210,9 +224,10 @@ int main(int argc, char **argv)
     // SC_BENCH_ITERAZIONI=n runs each case exactly n times, so that an instruction count
     // (valgrind's callgrind) divides by a known number of runs.
     const int iterazioni = qEnvironmentVariableIntValue("SC_BENCH_ITERAZIONI");
-    for (const auto &[nome, caso] :
-         {std::pair{"BM_CalcPiedeFat", &BM_CalcPiedeFat}, std::pair{"BM_TreQuery", &BM_TreQuery},
-          std::pair{"BM_QuerySenzaSpese", &BM_QuerySenzaSpese}}) {
+    for (const auto &[nome, caso] : {std::pair{"BM_CalcPiedeFat", &BM_CalcPiedeFat},
+                                     std::pair{"BM_CalcPiedeFatRun", &BM_CalcPiedeFatRun},
+                                     std::pair{"BM_TreQuery", &BM_TreQuery},
+                                     std::pair{"BM_QuerySenzaSpese", &BM_QuerySenzaSpese}}) {
         auto *b = benchmark::RegisterBenchmark(nome, caso)->Unit(benchmark::kMicrosecond);
         if (iterazioni > 0)
             b->Iterations(iterazioni);

@@ -614,6 +614,24 @@ TEST_F(Scadenze, CampoMancanteDiventaUnErrore)
     EXPECT_TRUE(errori.endsWith(u" in Calcolo scadenze\r\n"_s)) << errori.toStdString();
 }
 
+TEST_F(Scadenze, ColonnaDelClienteMancanteDiventaUnErrore)
+{
+    // The customer's exceptions are read by their columns; without one, its read fails.
+    cliente();
+    tdb.esegui(u"ALTER TABLE PianoConti DROP COLUMN GioMesSucc2"_s);
+    const CasoScad c{.nome = "m", .decorrenza = u"F"_s, .periodicita = u"M"_s};
+    pagamento(c);
+
+    calcola(u"PAG"_s, c, nullptr);
+
+    EXPECT_EQ(1, numErrori);
+    ASSERT_EQ(1, dettaglio.size());
+    EXPECT_EQ(3265, dettaglio.at(0).numero);
+    EXPECT_EQ(
+        u"Errore n°3265 : Elemento non trovato nell'insieme (GioMesSucc2) in Calcolo scadenze\r\n"_s,
+        errori);
+}
+
 TEST_F(Scadenze, SpeseForniteMancantiSonoUnErrore)
 {
     cliente();
