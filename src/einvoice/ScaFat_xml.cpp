@@ -254,10 +254,14 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     QString testo = pbUcase ? vb::UCase(psValore) : psValore;
-    testo.replace(u'\t', u' ');
-    testo.replace(u"\r\n"_s, RifCRLF);
-    testo.replace(u'\r', RifCR);
-    testo.replace(u'\n', RifLF);
+    // Tabs and line breaks are rare: one look says whether there is any to replace.
+    if (std::any_of(testo.cbegin(), testo.cend(),
+                    [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; })) {
+        testo.replace(u'\t', u' ');
+        testo.replace(u"\r\n"_s, RifCRLF);
+        testo.replace(u'\r', RifCR);
+        testo.replace(u'\n', RifLF);
+    }
     if (testo.compare(u"100-01-01"_s, Qt::CaseInsensitive) == 0)
         testo.clear();
 
