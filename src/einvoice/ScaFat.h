@@ -7,6 +7,7 @@
 #include "runtime/Currency.h"
 #include "suite/util/CollVett.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -382,6 +383,7 @@ protected:
     /// The document being written, held in memory until it goes to its hub file in one write
     /// (or to its ".err" file, or to osNomeFileXml when the hub file cannot be written).
     std::unique_ptr<QBuffer> miFileXml;
+    QByteArray m_rigaXml; // the line being written, its room kept from line to line
     QString msFileHub;
 
     // The document being written.

@@ -203,8 +203,11 @@ void ScaFat::ScriviRigaXml(const QString &psRiga)
         return;
     if (!miFileXml || !miFileXml->isOpen())
         vb::raise(52, u"ScriviRigaXml"_s);
-    const QByteArray riga =
-        (QString(qMax<qint16>(miLivelloXml, 0), u'\t') + psRiga + u"\r\n"_s).toUtf8();
+    QByteArray &riga = m_rigaXml;
+    riga.resize(0);
+    riga.append(qMax<qint16>(miLivelloXml, 0), '\t');
+    riga.append(psRiga.toUtf8());
+    riga.append("\r\n", 2);
     if (miFileXml->write(riga) != riga.size())
         vb::raise(57, u"ScriviRigaXml"_s, osNomeFileXml + u": "_s + miFileXml->errorString());
 }
