@@ -1,6 +1,8 @@
 #pragma once
 
 #include "einvoice/Intermediario.h"
+#include "einvoice/NomiUsati.h"
+#include "einvoice/VociFatture.h"
 #include "einvoice/scAltroXArt.h"
 #include "einvoice/scFEDatiRif.h"
 #include "invoice_print/MotoreFattureBase.h"
@@ -9,7 +11,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -314,7 +315,10 @@ protected:
     /// The copies and what follows them in a final run or a reprint (ScaFat_scrittura.cpp).
     void ScriviFattura();
     bool ScriviCopie();
-    void AggiornaFatturaFinale(bool pbScritta, bool &pbPassoRecord, bool &pbInserito);
+    /// A final run's posting of the invoice once its copies are written (or not: pbScritta).
+    void RegistraFatturaScritta(bool pbScritta);
+    /// A final run's marks when no error came (the record step) and the invoice's release.
+    void AggiornaFatturaFinale(bool &pbPassoRecord, bool &pbInserito);
     /// The record step: the record inserted (pbInserito) or its attachment list rewritten; in
     /// a final run (pbFinale) the invoice is marked printed in the same edit.
     void PassoRecord(bool pbFinale, bool &pbInserito);
@@ -404,8 +408,8 @@ protected:
     QList<scAltroXArt> mcAltroXArt;             ///< items waiting for the next article line
     QList<IvaDoppia> mvIveDoppie;               ///< VAT codes of the VAT summary
     bool mbIveDoppie = false, mbIvaDoppiaScritta = false;
-    QString msRecLotti; ///< batch query of the current line
-    QString msTotCampiMancanti, msTotSegnalazioni;
+    QString msRecLotti;                                ///< batch query of the current line
+    VociFatture mvTotCampiMancanti, mvTotSegnalazioni; ///< the run's lists for its closing
     bool mbDocScritto = false;
 
     // The document being written: set by the run and the writer, and by the header loader.
@@ -422,7 +426,7 @@ protected:
     QString msAllegatiFinestra;    ///< the window's attachment list, each invoice's start
     QString msSqlDettaglio;        ///< line query of the current invoice
     /// Document names given in this run, upper case, without their folder (the run's one).
-    QSet<QString> mcNomiUsati;
+    NomiUsati mcNomiUsati;
     QString msModoPdf;          ///< the invoice's PDF mode: "S", "M" or other
     QString msPdfAllegato;      ///< the invoice's PDF found, then its entry
     bool mbPdfAggiunto = false; ///< the PDF entry was put into osAllegati

@@ -87,8 +87,8 @@ bool ScaFat::PreparaEstrazione()
 
     AzzeraErrori();
     NomeProcCorrente = u"AvviaStampa"_s;
-    msTotCampiMancanti.clear();
-    msTotSegnalazioni.clear();
+    mvTotCampiMancanti.clear();
+    mvTotSegnalazioni.clear();
     LeggiOpzioniRun();
     mbDocScritto = false;
     ImpostaCartelle();

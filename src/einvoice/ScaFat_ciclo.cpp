@@ -1,7 +1,6 @@
 #include "core/ValoriMenu.h"
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
-#include "runtime/VbFormat.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
@@ -133,16 +132,18 @@ void ScaFat::ImpostaFlagFattura()
 
 void ScaFat::RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima)
 {
-    const QString titolo = u"Fattura anno "_s + valoreSelezione(u"Anno"_s).toText() + u" n. rif. "_s
-                           + valoreSelezione(u"NumRif"_s).toText() + u" n. doc. "_s
-                           + valoreSelezione(u"NumDoc"_s).toText() + u" del "_s
-                           + vb::Format(valoreSelezione(u"DataDoc"_s).toDate(), u"dd/mm/yyyy"_s);
+    const Variant anno = valoreSelezione(u"Anno"_s);
+    const Variant numRif = valoreSelezione(u"NumRif"_s);
+    const Variant numDoc = valoreSelezione(u"NumDoc"_s);
+    const vb::Date data = valoreSelezione(u"DataDoc"_s).toDate();
     if (!msCampiMancanti.isEmpty())
-        msTotCampiMancanti += CrLf + titolo + msCampiMancanti;
+        mvTotCampiMancanti.aggiungi(anno, numRif, numDoc, data, msCampiMancanti);
     if (!msSegnalazioni.isEmpty())
-        msTotSegnalazioni += CrLf + titolo + msSegnalazioni;
+        mvTotSegnalazioni.aggiungi(anno, numRif, numDoc, data, msSegnalazioni);
     if (!obFaiLog || !miFileLog)
         return;
+
+    const QString titolo = VociFatture::titolo(anno, numRif, numDoc, data);
 
     // The counters tell whether the invoice added errors: a full list no longer grows.
     const bool errori = miNumErrori != piRighePrima;
@@ -177,12 +178,12 @@ void ScaFat::FineEstrazione()
     };
     passo([&] { miFileLog.reset(); });
     passo([&] {
-        if (!msTotCampiMancanti.isEmpty())
-            messaggio(u"Campi obbligatori mancanti o troppo corti"_s + msTotCampiMancanti);
+        if (!mvTotCampiMancanti.isEmpty())
+            messaggio(mvTotCampiMancanti.messaggio(u"Campi obbligatori mancanti o troppo corti"_s));
     });
     passo([&] {
-        if (!msTotSegnalazioni.isEmpty())
-            messaggio(u"Segnalazioni non bloccanti "_s + msTotSegnalazioni);
+        if (!mvTotSegnalazioni.isEmpty())
+            messaggio(mvTotSegnalazioni.messaggio(u"Segnalazioni non bloccanti "_s));
     });
     passo([&] {
         if (miNumErrori > 0)

@@ -10,7 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,6 +26,45 @@ QString conEstensione(const QString &psPercorso, const QString &psEstensione)
 {
     const QFileInfo info(psPercorso);
     return info.dir().filePath(info.completeBaseName() + psEstensione);
+}
+
+/// Writes psPercorso whole or not at all: the bytes go to a file aside in the same folder,
+/// renamed over the name once complete. With pbSincrono the file is on disk before the rename
+/// (a row will name it); without, the disk is left to the system. False with psErrore.
+bool scriviIntero(const QString &psPercorso, const QByteArray &dati, bool pbSincrono,
+                  QString &psErrore)
+{
+    if (pbSincrono) {
+        QSaveFile file(psPercorso);
+        file.setDirectWriteFallback(false);
+        if (file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size() && file.commit())
+            return true;
+        psErrore = file.errorString();
+        return false;
+    }
+    QFile file;
+    for (int prova = 0; prova < 8 && !file.isOpen(); ++prova) {
+        file.setFileName(psPercorso + u'.'
+                         + QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp"_s);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !file.exists())
+            break; // not a clash of names: the folder cannot take the file
+    }
+    if (!file.isOpen()) {
+        psErrore = file.errorString();
+        return false;
+    }
+    const bool scritto = file.write(dati) == dati.size() && file.flush();
+    psErrore = file.errorString();
+    file.close();
+    if (scritto
+        && std::rename(QFile::encodeName(file.fileName()).constData(),
+                       QFile::encodeName(psPercorso).constData())
+               == 0)
+        return true;
+    if (scritto)
+        psErrore = QString::fromLocal8Bit(std::strerror(errno));
+    file.remove();
+    return false;
 }
 
 } // namespace
@@ -75,13 +119,13 @@ bool ScaFat::ConvFileHub()
         if (!miFileXml)
             vb::raise(53, u"ConvFileHub"_s, documento);
 
-        // The hub file appears whole or not at all: written aside, then renamed.
-        QSaveFile hub(NomeFileHub());
-        hub.setDirectWriteFallback(false);
-        if (!hub.open(QIODevice::WriteOnly)
-            || hub.write((Base64DaByte(miFileXml->data()) + u"\r\n"_s).toLatin1()) < 0
-            || !hub.commit())
-            vb::raise(75, u"ConvFileHub"_s, hub.fileName() + u": "_s + hub.errorString());
+        // The hub file appears whole or not at all. A final run or a reprint marks it for the
+        // hub in its next commit, so it must be on disk first; a pre-print's is named by no row.
+        const QString nomeHub = NomeFileHub();
+        QString errore;
+        if (!scriviIntero(nomeHub, (Base64DaByte(miFileXml->data()) + u"\r\n"_s).toLatin1(),
+                          oiTipoSta == 1 || oiTipoSta == 2, errore))
+            vb::raise(75, u"ConvFileHub"_s, nomeHub + u": "_s + errore);
         // The hub file replaces a document of the same name that an earlier run left.
         QFile::remove(documento);
 

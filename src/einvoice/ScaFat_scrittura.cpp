@@ -4,6 +4,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/db/Transazioni.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
@@ -35,16 +36,24 @@ QString utente()
 void ScaFat::ScriviFattura()
 {
     const bool ok = ScriviCopie();
+    if (oiTipoSta == 1)
+        RegistraFatturaScritta(ok);
+    if (oiTipoSta != 1 && oiTipoSta != 2)
+        return;
+    // The invoice's marks (printed, hub record) and the release of its lock reach other users
+    // together, and a crash leaves all of them or none: one commit.
+    Transazione marcatura(gestoreDb(), chiaveDbAzienda());
     bool passoRecord = false;
     bool inserito = false;
     if (oiTipoSta == 1) {
-        AggiornaFatturaFinale(ok, passoRecord, inserito);
-    } else if (oiTipoSta == 2) {
+        AggiornaFatturaFinale(passoRecord, inserito);
+    } else {
         PassoRecord(false, inserito);
         passoRecord = true;
     }
     if (passoRecord && !inserito)
         MarcaHub();
+    marcatura.conferma();
 }
 
 bool ScaFat::ScriviCopie()
@@ -71,7 +80,7 @@ bool ScaFat::ScriviCopie()
     return ok;
 }
 
-void ScaFat::AggiornaFatturaFinale(bool pbScritta, bool &pbPassoRecord, bool &pbInserito)
+void ScaFat::RegistraFatturaScritta(bool pbScritta)
 {
     if (!pbScritta) {
         // A document not written is an error of the invoice: nothing is recorded for it.
@@ -85,7 +94,10 @@ void ScaFat::AggiornaFatturaFinale(bool pbScritta, bool &pbPassoRecord, bool &pb
             !testo.isEmpty())
             msSegnalazioni += CrLf + testo;
     }
+}
 
+void ScaFat::AggiornaFatturaFinale(bool &pbPassoRecord, bool &pbInserito)
+{
     if (miNumErrCodice <= miNumErrCodiceIniz) {
         pbPassoRecord = true;
         PassoRecord(true, pbInserito);

@@ -67,11 +67,13 @@ struct Uscite
 class Calcolo
 {
 public:
-    Calcolo(Uscite uscite, ParametriSpese spese, qint16 numDec, ListaErroriScad &lista)
+    Calcolo(Uscite uscite, ParametriSpese spese, qint16 numDec, ListaErroriScad &lista,
+            TerminiConservati *termini)
         : u(uscite)
         , s(std::move(spese))
         , m_numDec(numDec)
         , m_lista(lista)
+        , m_termini(termini)
     {}
 
     /// Fills the outputs; false where the calculation ends without handing back its error list
@@ -97,6 +99,8 @@ private:
     qint16 m_numDec;
     ListaErroriScad &m_lista;
     GestRecordset m_rs; // the queries of the calculation, closed when it ends
+    TerminiConservati *m_termini;
+    GestRecordset *m_rsPag = &m_rs; // the payment terms' row: here or kept for the run
     QString m_chiavePag;
     Termini t;
     vb::Date m_data;    // the running date
@@ -135,11 +139,22 @@ bool Calcolo::leggiTermini(const QString &pagamento, const QString &gruppo, cons
 {
     GestDatabase &db = GestDatabase::globale();
     const QString idDb = Programma().sIdDbAzienda;
-    m_chiavePag = m_rs.Apri(db, idDb, QString(),
-                            u"Select * From Pagamenti Where Pagamenti.Pagamento = "_s
-                                + util().ValoreSql(Variant(pagamento), 8),
-                            false, GestRecordset::TipoSnapshot);
-    if (m_rs.Vuoto(m_chiavePag)) {
+    const QString sqlPag = u"Select * From Pagamenti Where Pagamenti.Pagamento = "_s
+                           + util().ValoreSql(Variant(pagamento), 8);
+    if (m_termini) {
+        m_rsPag = &m_termini->recordset();
+        m_chiavePag = m_termini->chiave(pagamento);
+        if (m_chiavePag.isEmpty()) {
+            const QString k =
+                m_rsPag->Apri(db, idDb, QString(), sqlPag, false, GestRecordset::TipoSnapshot);
+            m_rsPag->NumRecord(k); // read whole: nothing of the statement stays in use
+            m_termini->conserva(pagamento, k);
+            m_chiavePag = k;
+        }
+    } else {
+        m_chiavePag = m_rs.Apri(db, idDb, QString(), sqlPag, false, GestRecordset::TipoSnapshot);
+    }
+    if (m_rsPag->Vuoto(m_chiavePag)) {
         // An unknown code must not pass for terms without due dates.
         svuota();
         AccodaErroreScad(m_lista, 0, u"Manca il pagamento con codice :"_s + pagamento);
@@ -158,12 +173,12 @@ bool Calcolo::leggiTermini(const QString &pagamento, const QString &gruppo, cons
                              + conto);
         return false;
     }
-    t.sDecorrenza = m_rs.Valore(m_chiavePag, u"Decorrenza"_s).toText();
-    t.sPeriodicita = m_rs.Valore(m_chiavePag, u"Periodicita"_s).toText();
-    u.numScad = m_rs.Valore(m_chiavePag, u"NumScad"_s).toInt();
-    t.sTrattamIva = m_rs.Valore(m_chiavePag, u"TrattamIva"_s).toText();
-    t.iGiornoFisso = m_rs.Valore(m_chiavePag, u"GiornoFisso"_s).toInt();
-    t.iNumGGMM = m_rs.Valore(m_chiavePag, u"NumGGMM"_s).toInt();
+    t.sDecorrenza = m_rsPag->Valore(m_chiavePag, u"Decorrenza"_s).toText();
+    t.sPeriodicita = m_rsPag->Valore(m_chiavePag, u"Periodicita"_s).toText();
+    u.numScad = m_rsPag->Valore(m_chiavePag, u"NumScad"_s).toInt();
+    t.sTrattamIva = m_rsPag->Valore(m_chiavePag, u"TrattamIva"_s).toText();
+    t.iGiornoFisso = m_rsPag->Valore(m_chiavePag, u"GiornoFisso"_s).toInt();
+    t.iNumGGMM = m_rsPag->Valore(m_chiavePag, u"NumGGMM"_s).toInt();
     t.iMeseNoEf1 = m_rs.Valore(kCli, u"MeseNoEf1"_s).toInt();
     t.iMeseNoEf2 = m_rs.Valore(kCli, u"MeseNoEf2"_s).toInt();
     t.iGioMesSucc1 = m_rs.Valore(kCli, u"GioMesSucc1"_s).toInt();
@@ -178,8 +193,8 @@ void Calcolo::leggiPeriodi()
     t.percentuali = QList<double>(n + 1, 0.0);
     for (qint16 i = 1; i <= n; ++i) {
         const QString numero = QString::number(i);
-        t.periodi[i] = m_rs.Valore(m_chiavePag, u"Periodo"_s + numero).toInt();
-        t.percentuali[i] = m_rs.Valore(m_chiavePag, u"Percentuale"_s + numero).toDouble();
+        t.periodi[i] = m_rsPag->Valore(m_chiavePag, u"Periodo"_s + numero).toInt();
+        t.percentuali[i] = m_rsPag->Valore(m_chiavePag, u"Percentuale"_s + numero).toDouble();
     }
 }
 
@@ -355,7 +370,7 @@ void CalcolaScadenze(vb::Date ptDataDoc, double pdImponibile, double pdIva,
                      QString &psErrori, qint16 piTipoSpese, Currency puPercSpese,
                      QList<double> *pvSpese, Currency puArrotSpese, const QString &psModoArrot,
                      double pdMinSpese, double pdMaxSpese, vb::Date &ptDataIniz,
-                     QList<ErroreScad> *pvDettaglio)
+                     QList<ErroreScad> *pvDettaglio, TerminiConservati *pvTermini)
 {
     // Supplied charges come out of the amount before it is split and are added back to their
     // own due dates at the end.
@@ -380,7 +395,7 @@ void CalcolaScadenze(vb::Date ptDataDoc, double pdImponibile, double pdIva,
         pdMaxSpese};
     Calcolo calcolo(
         Uscite{ptScadenze, pdImporti, piNumScad, pvSpese ? *pvSpese : speseProprie, ptDataIniz},
-        std::move(spese), piNumDec, lista);
+        std::move(spese), piNumDec, lista, pvTermini);
     bool consegna = true;
     try {
         consegna =
@@ -398,6 +413,17 @@ void CalcolaScadenze(vb::Date ptDataDoc, double pdImponibile, double pdIva,
     psErrori = lista.sErrori;
     if (pvDettaglio)
         *pvDettaglio = lista.voci;
+}
+
+TerminiConservati::TerminiConservati() = default;
+
+TerminiConservati::~TerminiConservati() = default;
+
+GestRecordset &TerminiConservati::recordset()
+{
+    if (!m_rs)
+        m_rs = std::make_unique<GestRecordset>();
+    return *m_rs;
 }
 
 void AccodaErroreScad(ListaErroriScad &lista, qint32 plNumErr, const QString &psErrore)

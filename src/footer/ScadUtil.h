@@ -3,8 +3,13 @@
 #include "runtime/Currency.h"
 #include "runtime/VbDate.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <memory>
+
+class GestRecordset;
 
 // Due dates of a payment: from the payment terms of table Pagamenti and the customer's
 // exceptions of table PianoConti, the list of due dates with their amounts and charges.
@@ -37,6 +42,32 @@ enum TipoSpeseScad : qint16
     SpeseScadFornite = 2,   ///< one charge per due date supplied by the caller
 };
 
+/// The rows of Pagamenti that due-date calculations read, kept by payment code from one
+/// calculation to the next (a code without a row as well), for a run of documents that does not
+/// change the table. Each row is read whole once; the rows go with the object.
+class TerminiConservati final
+{
+public:
+    TerminiConservati();
+    ~TerminiConservati();
+    TerminiConservati(const TerminiConservati &) = delete;
+    TerminiConservati &operator=(const TerminiConservati &) = delete;
+
+    /// The recordset that holds the kept rows.
+    GestRecordset &recordset();
+    /// The key in recordset() of the row read for psPagamento; "" when it was not read yet.
+    QString chiave(const QString &psPagamento) const { return m_chiavi.value(psPagamento); }
+    /// Keeps psChiave, a query of recordset() read to its end, as the row of psPagamento.
+    void conserva(const QString &psPagamento, const QString &psChiave)
+    {
+        m_chiavi.insert(psPagamento, psChiave);
+    }
+
+private:
+    std::unique_ptr<GestRecordset> m_rs;
+    QHash<QString, QString> m_chiavi;
+};
+
 /// Computes the due dates of ptDataDoc's document for the net amount pdImponibile and its VAT
 /// pdIva under payment code psPagamento, for the customer psGruppo-psMastro-psConto; amounts
 /// are rounded to piNumDec decimals. Fills ptScadenze and pdImporti (1 to piNumScad) and
@@ -49,6 +80,7 @@ enum TipoSpeseScad : qint16
 /// scadenze" CR LF); pvDettaglio, when given, receives the entries one by one.
 /// An empty payment code gives a count of 0 and no error; a code that is not in Pagamenti gives
 /// a count of 0, emptied lists and the error "Manca il pagamento con codice :" and the code.
+/// pvTermini, when given, keeps the payment terms read for the next calculations.
 void CalcolaScadenze(vb::Date ptDataDoc, double pdImponibile, double pdIva,
                      const QString &psPagamento, const QString &psGruppo, const QString &psMastro,
                      const QString &psConto, qint16 piNumDec, QList<vb::Date> &ptScadenze,
@@ -56,7 +88,8 @@ void CalcolaScadenze(vb::Date ptDataDoc, double pdImponibile, double pdIva,
                      QString &psErrori, qint16 piTipoSpese, Currency puPercSpese,
                      QList<double> *pvSpese, Currency puArrotSpese, const QString &psModoArrot,
                      double pdMinSpese, double pdMaxSpese, vb::Date &ptDataIniz,
-                     QList<ErroreScad> *pvDettaglio = nullptr);
+                     QList<ErroreScad> *pvDettaglio = nullptr,
+                     TerminiConservati *pvTermini = nullptr);
 
 /// Appends one entry to the list: below 30 entries "Errore n°" & number & " : " & text & " in "
 /// & phase & CR LF, at 30 the line "..............", beyond nothing; the count always grows.

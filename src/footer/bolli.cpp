@@ -124,7 +124,8 @@ Currency BolloRicevuta(const ParametriBolli &par, Currency puBase, qint16 piNumE
 }
 
 bool SpeseBolliScadenze(const ParametriBolli &par, const PagamentoDoc &pag, Currency puBase,
-                        Currency puIva, QList<double> &pdSpese, QList<ErroreScad> &pvErrori)
+                        Currency puIva, QList<double> &pdSpese, QList<ErroreScad> &pvErrori,
+                        TerminiConservati *pvTermini)
 {
     QList<vb::Date> scadenze;
     QList<double> importi;
@@ -138,6 +139,6 @@ bool SpeseBolliScadenze(const ParametriBolli &par, const PagamentoDoc &pag, Curr
                     pag.sGruppoCli, pag.sMastroCli, pag.sContoCli, pag.iNumDec, scadenze, importi,
                     numScad, numErrori, errori, SpeseScadCalcolate, par.dPercBollo, &pdSpese,
                     par.dArrotBollo, par.sModoArrotBollo, par.dMinBollo, par.dMaxBollo, dataIniz,
-                    &pvErrori);
+                    &pvErrori, pvTermini);
     return numScad > 0 && numErrori == 0;
 }

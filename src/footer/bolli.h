@@ -94,6 +94,7 @@ struct PagamentoDoc
 /// amount puBase - puIva and the VAT puIva, with the expense's percentage, rounding and bounds
 /// as charges. True with pdSpese filled (from 1) when the payment gives due dates without error;
 /// otherwise false, with the due-date calculation's entries in pvErrori (none when the payment
-/// simply has no due dates).
+/// simply has no due dates). pvTermini, when given, keeps the payment terms for a run.
 bool SpeseBolliScadenze(const ParametriBolli &par, const PagamentoDoc &pag, Currency puBase,
-                        Currency puIva, QList<double> &pdSpese, QList<ErroreScad> &pvErrori);
+                        Currency puIva, QList<double> &pdSpese, QList<ErroreScad> &pvErrori,
+                        TerminiConservati *pvTermini = nullptr);

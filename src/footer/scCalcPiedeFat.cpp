@@ -147,6 +147,19 @@ double scCalcPiedeFat::odTotMerceSco(qint16 piIndSco) const
     return mdTotMerceSco.at(piIndSco);
 }
 
+void scCalcPiedeFat::ConservaTabelle(bool pbConserva)
+{
+    if (!pbConserva)
+        m_tabelle.reset();
+    else if (!m_tabelle)
+        m_tabelle = std::make_shared<TabelleConservate>();
+}
+
+TerminiConservati *scCalcPiedeFat::TerminiRun() const
+{
+    return m_tabelle ? &m_tabelle->termini : nullptr;
+}
+
 GestRecordset &scCalcPiedeFat::recordset()
 {
     if (!mgRecordset)

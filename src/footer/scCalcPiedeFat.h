@@ -100,6 +100,15 @@ public:
     /// oiNumSconti.
     double odTotMerceSco(qint16 piIndSco) const;
 
+    /// pbConserva true starts a run of documents: until false, the footer keeps what it reads of
+    /// the tables such a run never writes (the stamp table by currency, the stamps' VAT code,
+    /// the payment terms of the due dates by code, a code without a row included) instead of
+    /// reading them again for every document; false forgets them. Outside a run every document
+    /// reads them again, so a change to those tables between documents is seen.
+    void ConservaTabelle(bool pbConserva);
+    /// The payment terms kept for the due-date calculations of the run; null outside a run.
+    TerminiConservati *TerminiRun() const;
+
     // Withholding tax.
     /// Withholding base and amount of the current document (odTotImpRitAcc, odTotImpRitAccEff,
     /// odRitAcc) from a second run of the same document on the rows subject to withholding.
@@ -153,6 +162,15 @@ private:
         BolloSpesa bolloSpesa;
     };
 
+    // What ConservaTabelle keeps while a run of documents lasts.
+    struct TabelleConservate
+    {
+        QHash<QString, std::optional<ParametriBolli>> bolli;  // by currency; none: no stamps
+        QHash<QString, std::optional<DatiIvaBollo>> ivaBolli; // by VAT code; none: no row
+        TerminiConservati termini;
+    };
+    std::shared_ptr<TabelleConservate> m_tabelle; // null outside a run
+
     // Phases of a run, in their order; a phase that returns false ends the run.
     void eseguiFasi(bool pbCalcRitAcc, double pdPercRitAcc,
                     const std::optional<QString> &pvAddBolli);
@@ -171,6 +189,8 @@ private:
     // Stamp duty (scCalcPiedeFat_bolli.cpp): the stamp table after the header, the stamps after
     // the totals, booked into the document total, the exempt total and the VAT summary.
     void leggiBolli();
+    bool leggiTabBolli(ParametriBolli &par);
+    bool leggiIvaBollo(const QString &iva, DatiIvaBollo &dati);
     void calcolaBolli(const std::optional<QString> &pvAddBolli);
     ParametriBolli parametriBolli() const;
     void bolliEffetti(const ParametriBolli &par);
@@ -179,6 +199,22 @@ private:
     void registraBolli(const ParametriBolli &par, const DatiIvaBollo *pDatiIva);
 
     // Query texts.
+    /// A field the footer reads of a query: its table, or "" where it reads the name alone.
+    struct CampoLetto
+    {
+        QString tabella;
+        QString nome;
+    };
+    /// The fields the lines query gives and the footer reads (scCalcPiedeFat_righe.cpp).
+    QList<CampoLetto> campiLettiDett() const;
+    /// The select list of the fields read, table by table in the query's order: a field asked
+    /// of its table comes from that table when it has it; a field asked by name alone, or of a
+    /// table without it, comes from every table of the list that has it, so that each name
+    /// finds the column it would find among all the tables' columns. A table the database does
+    /// not describe gives all its columns ("T.*"). One element per table, "" when none; kept
+    /// by database, query (psQuery) and tables.
+    QStringList colonneLette(const QString &psQuery, const QStringList &tabelle,
+                             const QList<CampoLetto> &campi) const;
     void PrepSqlTestaPiede(QString &sSql) const;
     void PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const;
     void PrepSqlSpesePiede(QString &sSql) const;
@@ -231,6 +267,9 @@ private:
     void passaCassaPrev(double dPercRitAcc);
     bool accumulaCassaPrev(const CampiSpesa &campi, double dPercRitAcc);
     QList<VoceErrore> m_vociErrore; // the entries of the run's error list, number and text
+    // The select lists of colonneLette: the tables' columns do not change while the object
+    // lives.
+    mutable QHash<QString, QStringList> m_colonneLette;
 
     std::unique_ptr<GestRecordset> mgRecordset; // every query of the run, released at its end
     QString msKeyTesta;

@@ -15,12 +15,45 @@ void scCalcPiedeFat::leggiBolli()
     m_run.bBolliAttivi = false;
     msFase = u"Lettura bolli"_s;
     ParametriBolli &par = m_run.bolli;
-    if (!LeggiTabBolli(recordset(), m_run.sMoneta, par))
+    if (!leggiTabBolli(par))
         return;
     m_run.bBolliAttivi = true;
     osGruppoBol = par.sGruppoBol;
     osMastroBol = par.sMastroBol;
     osContoBol = par.sContoBol;
+}
+
+bool scCalcPiedeFat::leggiTabBolli(ParametriBolli &par)
+{
+    if (!m_tabelle)
+        return LeggiTabBolli(recordset(), m_run.sMoneta, par);
+    auto kept = m_tabelle->bolli.constFind(m_run.sMoneta);
+    if (kept == m_tabelle->bolli.constEnd()) {
+        ParametriBolli letti;
+        const bool trovati = LeggiTabBolli(recordset(), m_run.sMoneta, letti);
+        kept =
+            m_tabelle->bolli.insert(m_run.sMoneta, trovati ? std::optional(letti) : std::nullopt);
+    }
+    if (!kept->has_value())
+        return false;
+    par = **kept;
+    return true;
+}
+
+bool scCalcPiedeFat::leggiIvaBollo(const QString &iva, DatiIvaBollo &dati)
+{
+    if (!m_tabelle)
+        return LeggiIvaBollo(recordset(), iva, dati);
+    auto kept = m_tabelle->ivaBolli.constFind(iva);
+    if (kept == m_tabelle->ivaBolli.constEnd()) {
+        DatiIvaBollo letti;
+        const bool trovato = LeggiIvaBollo(recordset(), iva, letti);
+        kept = m_tabelle->ivaBolli.insert(iva, trovato ? std::optional(letti) : std::nullopt);
+    }
+    if (!kept->has_value())
+        return false;
+    dati = **kept;
+    return true;
 }
 
 ParametriBolli scCalcPiedeFat::parametriBolli() const
@@ -53,7 +86,7 @@ void scCalcPiedeFat::calcolaBolli(const std::optional<QString> &pvAddBolli)
     if (ogIve.obEsiste(par.sIvaBollo)) {
         tipoIva = ogIve.osTipoIva(par.sIvaBollo);
     } else {
-        ivaTrovata = LeggiIvaBollo(recordset(), par.sIvaBollo, datiIva);
+        ivaTrovata = leggiIvaBollo(par.sIvaBollo, datiIva);
         tipoIva = datiIva.sTipoIva;
     }
     obBolliEsenti = TipoIvaBolliEsente(tipoIva);
@@ -105,7 +138,7 @@ void scCalcPiedeFat::speseBolliScadenze(const ParametriBolli &par, Currency puBa
 {
     QList<double> spese;
     QList<ErroreScad> errori;
-    if (!SpeseBolliScadenze(par, pag, puBase, odTotIva, spese, errori)) {
+    if (!SpeseBolliScadenze(par, pag, puBase, odTotIva, spese, errori, TerminiRun())) {
         // The charge of the bills cannot be computed: the document says why instead of
         // leaving it out unnoticed.
         for (const ErroreScad &e : errori)

@@ -94,6 +94,23 @@ public:
     const Campo valUnitarioLiv;
 };
 
+QList<scCalcPiedeFat::CampoLetto> scCalcPiedeFat::campiLettiDett() const
+{
+    // The names CampiRiga reads.
+    const QString &d = osTabDett;
+    const QString &l = osTabLiv;
+    const QString iva = u"TabIva"_s;
+    return {{{}, u"TipoRiga"_s},          {{}, u"Conto"_s},        {{}, u"CentroDiCosto"_s},
+            {{}, u"CompGiornMens"_s},     {{}, u"DataCompDa"_s},   {{}, u"DataCompA"_s},
+            {{}, u"BeneUsato"_s},         {iva, u"Aliquota"_s},    {iva, u"TipoIva"_s},
+            {iva, u"DescrizioneBreve"_s}, {iva, u"Descrizione"_s}, {iva, u"DescrMemo"_s},
+            {iva, u"ApplBolloEse"_s},     {{}, u"ArtCauzione"_s},  {{}, u"Scontotot"_s},
+            {d, u"SoggRitAcc"_s},         {d, u"Omaggio"_s},       {d, u"Iva"_s},
+            {d, u"FlScontoPag"_s},        {d, u"qta"_s},           {d, u"ValTotale"_s},
+            {d, u"ValUnitario"_s},        {l, u"Livello1"_s},      {l, u"ValTotale"_s},
+            {l, u"ValUnitario"_s}};
+}
+
 bool scCalcPiedeFat::leggiDettagli(bool pbCalcRitAcc)
 {
     msFase = u"Lettura Dettagli Normali"_s;

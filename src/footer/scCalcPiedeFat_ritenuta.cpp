@@ -39,6 +39,8 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, qint16 piNumDec)
     interna.osTabLiv = osTabLiv;
     interna.osTabSpese = osTabSpese;
     interna.obErrNoDett = obErrNoDett;
+    interna.m_colonneLette = m_colonneLette; // the same tables: their columns are known already
+    interna.m_tabelle = m_tabelle;           // and the same run
     interna.CalcPiedeFat(miAnno, mlNumRif, true, -1);
     if (interna.oiNumErrori <= 0) {
         odTotImpRitAcc = interna.odTotEsente + interna.odTotImponibile;

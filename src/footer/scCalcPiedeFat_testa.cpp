@@ -2,6 +2,7 @@
 
 #include "common/riepilogoIva.h"
 #include "common/sconti.h"
+#include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
 #include "footer/scCalcPiedeFat.h"
 #include "footer/scCalcPiedeFat_p.h"
@@ -64,19 +65,81 @@ void scCalcPiedeFat::PrepSqlTestaPiede(QString &sSql) const
             + u".Anno = "_s + letterale(miAnno, 2);
 }
 
+QStringList scCalcPiedeFat::colonneLette(const QString &psQuery, const QStringList &tabelle,
+                                         const QList<CampoLetto> &campi) const
+{
+    const QString idDb = Programma().sIdDbAzienda;
+    const QString chiave = idDb + u'\x1f' + psQuery + u'\x1f' + tabelle.join(u'\x1f');
+    if (const auto it = m_colonneLette.constFind(chiave); it != m_colonneLette.constEnd())
+        return *it;
+    QList<bool> descritte;
+    for (const QString &t : tabelle)
+        descritte.append(EsisteTabella(t, idDb));
+    QList<QStringList> colonne(tabelle.size());
+    const auto aggiungi = [&](qsizetype i, const QString &nome) {
+        if (descritte.at(i) && !colonne.at(i).contains(nome, Qt::CaseInsensitive)
+            && EsisteCampo(tabelle.at(i), nome, idDb))
+            colonne[i].append(nome);
+    };
+    for (const CampoLetto &c : campi) {
+        qsizetype propria = -1;
+        for (qsizetype i = 0; i < tabelle.size() && propria < 0 && !c.tabella.isEmpty(); ++i) {
+            if (uguale(tabelle.at(i), c.tabella))
+                propria = i;
+        }
+        if (propria >= 0 && descritte.at(propria) && EsisteCampo(c.tabella, c.nome, idDb)) {
+            aggiungi(propria, c.nome);
+            continue;
+        }
+        for (qsizetype i = 0; i < tabelle.size(); ++i)
+            aggiungi(i, c.nome);
+    }
+    QStringList elenco;
+    for (qsizetype i = 0; i < tabelle.size(); ++i) {
+        const QString &t = tabelle.at(i);
+        if (!descritte.at(i)) {
+            elenco.append(t + u".*"_s);
+            continue;
+        }
+        QString testo;
+        for (const QString &nome : colonne.at(i))
+            testo += (testo.isEmpty() ? QString() : u", "_s) + t + u'.' + nome;
+        elenco.append(testo);
+    }
+    m_colonneLette.insert(chiave, elenco);
+    return elenco;
+}
+
+namespace {
+
+/// The select list of the parts that are not empty, joined by commas.
+QString elencoSelect(const QStringList &parti)
+{
+    QString s;
+    for (const QString &p : parti) {
+        if (!p.isEmpty())
+            s += (s.isEmpty() ? QString() : u","_s) + p;
+    }
+    return s;
+}
+
+} // namespace
+
 void scCalcPiedeFat::PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const
 {
     const QString &d = osTabDett;
     const QString &l = osTabLiv;
     const QString conto = d + u".gruppoven & "_s + d + u".MastroVen & "_s + d + u".contoVen"_s;
     const QString cauzione =
-        bGestVuotiCauz ? u",Articoli.Cauzione as ArtCauzione"_s : u",'N' as ArtCauzione"_s;
+        bGestVuotiCauz ? u"Articoli.Cauzione as ArtCauzione"_s : u"'N' as ArtCauzione"_s;
     const QString articoli = u") LEFT JOIN Articoli ON "_s + d + u".Articolo = Articoli.Articolo"_s;
     const QString dove = u" Where"_s + u" "_s + d + u".NumRif = "_s + letterale(mlNumRif, 3)
                          + u" And "_s + d + u".Anno = "_s + letterale(miAnno, 2);
+    // Only the columns the footer reads: the lines table has some two hundred.
     if (!UtilGenerali::istanza().Vuoto(l, 8) && mbGesTaglie) {
-        sSql = u"SELECT"_s + u" "_s + d + u".* "_s + u","_s + conto + u" AS Conto"_s + u","_s + l
-               + u".* "_s + u",TabIva.*"_s + cauzione;
+        const QStringList c = colonneLette(u"dett"_s, {d, l, u"TabIva"_s}, campiLettiDett());
+        sSql = u"SELECT "_s
+               + elencoSelect({c.at(0), conto + u" AS Conto"_s, c.at(1), c.at(2), cauzione});
         sSql += u" FROM "_s + (bGestVuotiCauz ? u"("_s : QString()) + u"("_s + d + u"  "_s;
         sSql += u" LEFT JOIN TabIva ON "_s + d + u".Iva = TabIva.Iva)"_s;
         sSql += u" LEFT JOIN "_s + l + u" ON "_s + d + u".RigLiv = "_s + l + u".RigLiv"_s
@@ -88,8 +151,8 @@ void scCalcPiedeFat::PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const
         sSql += u" and ("_s + d + u".TipoRiga = "_s + letterale(u"M"_s, 8) + u" or "_s + d
                 + u".TipoRiga = "_s + letterale(u"A"_s, 8) + u")"_s;
     } else {
-        sSql = u"SELECT"_s + u" "_s + d + u".*"_s + u","_s + conto + u" AS Conto"_s + u",TabIva.*"_s
-               + cauzione;
+        const QStringList c = colonneLette(u"dett"_s, {d, u"TabIva"_s}, campiLettiDett());
+        sSql = u"SELECT "_s + elencoSelect({c.at(0), conto + u" AS Conto"_s, c.at(1), cauzione});
         sSql += u" FROM "_s + (bGestVuotiCauz ? u"("_s : QString());
         sSql += d + u" LEFT JOIN TabIva ON "_s + d + u".Iva = TabIva.Iva"_s;
         if (bGestVuotiCauz)
@@ -102,6 +165,8 @@ void scCalcPiedeFat::PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const
 
 void scCalcPiedeFat::PrepSqlSpesePiede(QString &sSql) const
 {
+    // Every column: a document has few expense rows or none, and a longer text would cost more
+    // to open than the columns it leaves out.
     const QString &s = osTabSpese;
     sSql = u"SELECT"_s + u" "_s + s + u".*"_s + u",TabIva.*"_s + u",Spese.*"_s + u" FROM"_s
            + u" ("_s + s + u" LEFT JOIN TabIva ON "_s + s + u".Iva = TabIva.Iva)"_s

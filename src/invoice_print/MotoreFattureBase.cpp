@@ -93,12 +93,14 @@ MotoreFattureBase::GuardiaRun::GuardiaRun(MotoreFattureBase &motore)
         m_motore.m_memoriaRun = std::make_unique<MemoriaRun>();
         m_memoriaPropria = true;
     }
+    m_motore.mgCalcPiede().ConservaTabelle(true);
 }
 
 MotoreFattureBase::GuardiaRun::~GuardiaRun()
 {
     m_motore.obStaAtt = false;
     Programma().StaAtt = 0;
+    m_motore.mgCalcPiede().ConservaTabelle(false);
     if (m_memoriaPropria)
         m_motore.m_memoriaRun.reset();
 }

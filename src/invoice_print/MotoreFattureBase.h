@@ -173,7 +173,8 @@ protected:
     /// Marks a run for its whole length: obStaAtt and the program-wide run flag are set, and
     /// cleared again on every exit, errors included (else the window could never close after
     /// an error, and another run could start inside this one's event processing). The run's
-    /// kept answers (MemoriaRun) live as long as the guard.
+    /// kept answers (MemoriaRun) live as long as the guard, and the footer keeps the tables a
+    /// run never writes for as long (scCalcPiedeFat::ConservaTabelle).
     class GuardiaRun final
     {
     public:

@@ -123,6 +123,9 @@ void MotoreFattureBase::CaricaNumeriPreStampa(CollVett &pgNumeri, qint16 piAnno)
 QString MotoreFattureBase::SegnapostiNome(QString psNome, vb::Date ptData,
                                           const QString &psTipoDoc) const
 {
+    // Every placeholder is written between two "§": a name without one has none to fill.
+    if (!psNome.contains(u'§'))
+        return psNome;
     const UtilGenerali &u = UtilGenerali::istanza();
     // The session's values are asked of the menu whatever the name holds (once a run), so that a
     // menu that does not answer fails here alike; the dates are formatted only when asked.

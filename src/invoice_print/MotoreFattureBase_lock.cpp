@@ -148,11 +148,12 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
             scrivi(u"AnnoMovim"_s, Variant(annoMov));
         }
         rs.Aggiorna(msRsSelezione);
-        transazione->conferma();
-
+        // The lock's state tells that the invoice has its number: both reach other users, and
+        // a crash leaves both, or neither, in one commit.
         QString utente, gestione = u"F"_s, varie, stato;
         BloccaRecord(u"1"_s, u"F"_s, anno, numRif, 0, -1, msLockFattura, QString(), utente,
                      gestione, varie, 0, QString(), 0, 0, 0, stato);
+        transazione->conferma();
         piRisultato = 0;
     } catch (const VbError &e) {
         AccodaErrore(qint32(e.number()), e.description());

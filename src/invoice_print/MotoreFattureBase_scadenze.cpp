@@ -40,12 +40,12 @@ void MotoreFattureBase::CalcolaTabScadenze(qint16 piNumDecMoneta, bool pbSplitPa
     const double importo = (piede.odTotPagare - piede.odTotIva).toDouble();
     qint16 numErrori = 0;
     QString errori;
-    CalcolaScadenze(dataDoc, importo, iva, valoreSelezione(u"Pagamento"_s).toText(),
-                    valoreSelezione(u"GruppoCli"_s).toText(),
-                    valoreSelezione(u"MastroCli"_s).toText(),
-                    valoreSelezione(u"ContoCli"_s).toText(), piNumDecMoneta, mtScadData,
-                    mdScadImporto, miScadNum, numErrori, errori, modoSpese, Currency(),
-                    &mdBolliScad, Currency::fromDouble(0.1), u"5"_s, 0, 0, mtScadDataIniz);
+    CalcolaScadenze(
+        dataDoc, importo, iva, valoreSelezione(u"Pagamento"_s).toText(),
+        valoreSelezione(u"GruppoCli"_s).toText(), valoreSelezione(u"MastroCli"_s).toText(),
+        valoreSelezione(u"ContoCli"_s).toText(), piNumDecMoneta, mtScadData, mdScadImporto,
+        miScadNum, numErrori, errori, modoSpese, Currency(), &mdBolliScad,
+        Currency::fromDouble(0.1), u"5"_s, 0, 0, mtScadDataIniz, nullptr, piede.TerminiRun());
     if (numErrori >= 1) {
         AccodaErroriCalcolo(numErrori, errori);
         miScadNum = 0;

@@ -95,14 +95,26 @@ QString namedDateMask(const QString &name)
     return {};
 }
 
-} // namespace format
-
 namespace {
 
 bool isGeneralNumber(const QString &mask)
 {
     return mask.compare(QLatin1StringView("General Number"), Qt::CaseInsensitive) == 0;
 }
+
+} // namespace
+
+std::shared_ptr<const MaskInfo> maskInfo(const QString &mask)
+{
+    thread_local MaskCache<MaskInfo> cache;
+    return cache.get(mask, [](const QString &m) {
+        return MaskInfo{isGeneralNumber(m), namedNumberMask(m), namedDateMask(m), classify(m)};
+    });
+}
+
+} // namespace format
+
+namespace {
 
 // Text placeholders are filled from the right ("@@@@" with "ab" is "  ab") unless the mask has
 // "!"; characters beyond the placeholders go to the first one (or after the last one with "!").
@@ -193,14 +205,16 @@ QString formatFixed(double value, int decimals, Tristate leadingDigit, Tristate 
 
 QString Format(double value, const QString &mask)
 {
-    if (mask.isEmpty() || isGeneralNumber(mask))
+    if (mask.isEmpty())
         return numberToText(value);
-    if (const QString named = format::namedNumberMask(mask); !named.isEmpty())
-        return format::formatNumberMask(value, named);
-    const QString dateMask = format::namedDateMask(mask);
-    if (!dateMask.isEmpty())
-        return format::formatDateMask(CDate(value), dateMask, 1);
-    const format::MaskKind kind = format::classify(mask);
+    const std::shared_ptr<const format::MaskInfo> info = format::maskInfo(mask);
+    if (info->generalNumber)
+        return numberToText(value);
+    if (!info->namedNumber.isEmpty())
+        return format::formatNumberMask(value, info->namedNumber);
+    if (!info->namedDate.isEmpty())
+        return format::formatDateMask(CDate(value), info->namedDate, 1);
+    const format::MaskKind kind = info->kind;
     if (kind.date && !kind.digits)
         return format::formatDateMask(CDate(value), mask, 1);
     if (kind.text && !kind.digits)
@@ -212,11 +226,12 @@ QString Format(Date value, const QString &mask, int firstDayOfWeek)
 {
     if (mask.isEmpty())
         return dateToText(value);
-    if (const QString named = format::namedDateMask(mask); !named.isEmpty())
-        return format::formatDateMask(value, named, firstDayOfWeek);
-    if (isGeneralNumber(mask) || !format::namedNumberMask(mask).isEmpty())
+    const std::shared_ptr<const format::MaskInfo> info = format::maskInfo(mask);
+    if (!info->namedDate.isEmpty())
+        return format::formatDateMask(value, info->namedDate, firstDayOfWeek);
+    if (info->generalNumber || !info->namedNumber.isEmpty())
         return Format(value.serial(), mask);
-    const format::MaskKind kind = format::classify(mask);
+    const format::MaskKind kind = info->kind;
     if (kind.digits && !kind.date)
         return format::formatNumberMask(value.serial(), mask);
     if (kind.text && !kind.date)
@@ -228,9 +243,10 @@ QString Format(const QString &text, const QString &mask)
 {
     if (mask.isEmpty())
         return text;
-    const format::MaskKind kind = format::classify(mask);
-    const bool named = isGeneralNumber(mask) || !format::namedNumberMask(mask).isEmpty();
-    const bool namedDate = !format::namedDateMask(mask).isEmpty();
+    const std::shared_ptr<const format::MaskInfo> info = format::maskInfo(mask);
+    const format::MaskKind kind = info->kind;
+    const bool named = info->generalNumber || !info->namedNumber.isEmpty();
+    const bool namedDate = !info->namedDate.isEmpty();
     if (kind.text && !kind.digits && !named && !namedDate)
         return formatText(text, mask);
     if (namedDate || (kind.date && !kind.digits && !named)) {

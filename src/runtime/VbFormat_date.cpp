@@ -2,6 +2,8 @@
 #include "runtime/VbFormat_p.h"
 #include "runtime/VbText.h"
 
+#include <QList>
+
 namespace vb::format {
 
 namespace {
@@ -73,36 +75,65 @@ int weekOfYear(Date value, int firstDayOfWeek)
     return DatePart(QStringLiteral("ww"), value, firstDayOfWeek);
 }
 
-} // namespace
-
-QString formatDateMask(Date value, const QString &mask, int firstDayOfWeek)
+// A date mask parsed into what it prints: literal text, AM/PM markers and runs of one letter.
+struct DateMask
 {
-    const QDate date = value.date();
-    const QTime time = value.time();
-    const bool twelveHours = hasAmPm(mask);
-    bool afterHour = false; // a following "m" means minutes
-    QString out;
+    struct Item
+    {
+        enum class Kind
+        {
+            Literal,
+            AmPm,
+            Letter,
+        };
+        Kind kind;
+        QString text;      // Literal: the text; AmPm: the morning text
+        QString pm;        // AmPm: the afternoon text
+        char16_t letter{}; // Letter: the letter, lower case
+        qsizetype run = 0; // Letter: how many times it repeats
+    };
+
+    explicit DateMask(const QString &mask);
+
+    QList<Item> items;
+    bool twelveHours = false;
+
+private:
+    void literal(QStringView text);
+};
+
+void DateMask::literal(QStringView text)
+{
+    if (!items.isEmpty() && items.last().kind == Item::Kind::Literal)
+        items.last().text += text;
+    else
+        items.append({Item::Kind::Literal, text.toString(), {}, {}, 0});
+}
+
+DateMask::DateMask(const QString &mask)
+    : twelveHours(hasAmPm(mask))
+{
     for (qsizetype i = 0; i < mask.size(); ++i) {
         const QChar c = mask[i];
         if (c == u'"') {
             const qsizetype end = mask.indexOf(u'"', i + 1);
             const qsizetype stop = end < 0 ? mask.size() : end;
-            out += QStringView(mask).mid(i + 1, stop - i - 1);
+            literal(QStringView(mask).mid(i + 1, stop - i - 1));
             i = stop;
             continue;
         }
         if (c == u'\\') {
             if (i + 1 < mask.size())
-                out += mask[++i];
+                literal(QStringView(mask).mid(++i, 1));
             continue;
         }
         if (const AmPm marker = amPmAt(mask, i); marker.length > 0) {
-            out += time.hour() < 12 ? marker.am : marker.pm;
+            items.append({Item::Kind::AmPm, marker.am, marker.pm, {}, 0});
             i += marker.length - 1;
             continue;
         }
         if (!isDateLetter(c)) {
-            out += c; // "/" and ":" are also the Italian separators
+            literal(QStringView(mask).mid(i, 1)); // "/" and ":" are also the Italian separators
             continue;
         }
         const char16_t letter = c.toLower().unicode();
@@ -110,9 +141,34 @@ QString formatDateMask(Date value, const QString &mask, int firstDayOfWeek)
         while (i + run < mask.size() && mask[i + run].toLower() == letter)
             ++run;
         i += run - 1;
+        items.append({Item::Kind::Letter, {}, {}, letter, run});
+    }
+}
+
+} // namespace
+
+QString formatDateMask(Date value, const QString &mask, int firstDayOfWeek)
+{
+    thread_local MaskCache<DateMask> cache;
+    const std::shared_ptr<const DateMask> parsed =
+        cache.get(mask, [](const QString &m) { return DateMask(m); });
+    const QDate date = value.date();
+    const QTime time = value.time();
+    bool afterHour = false; // a following "m" means minutes
+    QString out;
+    for (const DateMask::Item &item : parsed->items) {
+        if (item.kind == DateMask::Item::Kind::Literal) {
+            out += item.text;
+            continue;
+        }
+        if (item.kind == DateMask::Item::Kind::AmPm) {
+            out += time.hour() < 12 ? item.text : item.pm;
+            continue;
+        }
+        const qsizetype run = item.run;
         const bool wasAfterHour = afterHour;
         afterHour = false;
-        switch (letter) {
+        switch (item.letter) {
         case u'd':
             if (run == 1)
                 out += QString::number(date.day());
@@ -153,7 +209,7 @@ QString formatDateMask(Date value, const QString &mask, int firstDayOfWeek)
             break;
         case u'h': {
             int h = time.hour();
-            if (twelveHours)
+            if (parsed->twelveHours)
                 h = h % 12 == 0 ? 12 : h % 12;
             out += run == 1 ? QString::number(h) : pad2(h);
             afterHour = true;

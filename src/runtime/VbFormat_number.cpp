@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <cmath>
+#include <optional>
 
 namespace vb::format {
 
@@ -195,34 +196,52 @@ QString NumberSection::renderInteger(const std::string &digits, const Item &item
     return out;
 }
 
+// A number mask's sections parsed: positive, then negative and zero where the mask gives them
+// (a section left empty counts as not given).
+struct NumberMask
+{
+    explicit NumberMask(const QString &mask)
+    {
+        const QStringList sections = splitSections(mask);
+        const auto section = [&sections](int i) -> std::optional<NumberSection> {
+            if (i < sections.size() && !sections[i].isEmpty())
+                return NumberSection(sections[i]);
+            return std::nullopt;
+        };
+        positive.emplace(sections.front());
+        negative = section(1);
+        zero = section(2);
+    }
+
+    std::optional<NumberSection> positive;
+    std::optional<NumberSection> negative;
+    std::optional<NumberSection> zero;
+};
+
 } // namespace
 
 QString formatNumberMask(double value, const QString &mask)
 {
-    const QStringList sections = splitSections(mask);
-    const auto section = [&sections](int i) -> const QString * {
-        return i < sections.size() && !sections[i].isEmpty() ? &sections[i] : nullptr;
-    };
-    const QString &positive = sections.front();
+    thread_local MaskCache<NumberMask> cache;
+    const std::shared_ptr<const NumberMask> parsed =
+        cache.get(mask, [](const QString &m) { return NumberMask(m); });
+    const NumberSection &positive = *parsed->positive;
     if (value < 0) {
         // The negative section shows the magnitude as its mask says; without one, the positive
         // mask with a leading minus. A value that rounds to zero shows as zero, never "-0".
-        if (const QString *negative = section(1)) {
-            const NumberSection s(*negative);
-            if (!s.digitsFor(value).isZero())
-                return s.render(value);
-        } else {
-            const NumberSection s(positive);
-            if (!s.digitsFor(value).isZero())
-                return u'-' + s.render(value);
+        if (const std::optional<NumberSection> &negative = parsed->negative) {
+            if (!negative->digitsFor(value).isZero())
+                return negative->render(value);
+        } else if (!positive.digitsFor(value).isZero()) {
+            return u'-' + positive.render(value);
         }
         value = 0.0;
     }
     if (value == 0.0) {
-        if (const QString *zero = section(2))
-            return NumberSection(*zero).render(0.0);
+        if (const std::optional<NumberSection> &zero = parsed->zero)
+            return zero->render(0.0);
     }
-    return NumberSection(positive).render(value);
+    return positive.render(value);
 }
 
 } // namespace vb::format

@@ -1,6 +1,7 @@
 #include "ScaFatDocFixture.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
+#include "support/ContaCommit.h"
 #include "support/RegistrazioniProva.h"
 
 #include <QDate>
@@ -544,6 +545,29 @@ TEST_F(ScaFatMemoriaTest, TheNextRunReadsTheTablesAndTheMenuAfresh)
     EXPECT_FALSE(dopo.contains(u"<CodiceValore>SOLO</CodiceValore>"_s));
 }
 
+TEST_F(ScaFatCicloTest, EachFinalInvoiceCommitsItsLockItsNumberAndItsMarks)
+{
+    // Per invoice: the lock row, seen by other users at once; the number with the lock's
+    // state; the marks (printed, hub record) with the lock's release.
+    motore.oiTipoSta = 1;
+    daStampare(16);
+    daStampare(17);
+    sc_test::RegistrazioniProva registrazioni;
+    qint64 commit = 0;
+    {
+        sc_test::ContaCommit conta(tdb.percorso());
+        motore.AvviaStampa();
+        commit = conta.commit();
+    }
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(2 * 3, commit);
+    EXPECT_EQ(u"S 1 A,S 2 A"_s,
+              valore(u"SELECT group_concat(t.Stato || ' ' || t.NumDoc || ' ' || fe.FEHubInvio, "
+                     "',') FROM FatTest t JOIN FatTestFE fe ON fe.NumRif = t.NumRif WHERE "
+                     "t.NumRif >= 16"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+}
+
 TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
 {
     motore.oiTipoSta = 1;
@@ -589,6 +613,25 @@ TEST_F(ScaFatMagazzinoTest, TheStandInGivesTheReservationBackAndSaysSo)
     EXPECT_TRUE(log().endsWith(u" - Altre segnalazioni:Movimento di magazzino e provvigioni da "
                                "registrare\r\n"_s))
         << log().toStdString();
+}
+
+TEST_F(ScaFatMagazzinoTest, TheClosingMessagesListEachInvoiceUnderItsTitle)
+{
+    daStampare(17, {{"MagazzProv", u"M1"_s}});
+    tdb.esegui(u"UPDATE FatDett SET Articolo = 'VITE' WHERE NumRif = 17"_s);
+    daStampare(18);
+    tdb.esegui(u"UPDATE PianoConti SET Indirizzo = ''"_s);
+    motore.AvviaStampa();
+    const QString avviso = u"\r\nMovimento di magazzino e provvigioni da registrare"_s;
+    EXPECT_EQ(u"Segnalazioni non bloccanti \r\nFattura anno 2024 n. rif. 16 n. doc. 1 del "
+              "31/03/2024"_s
+                  + avviso + u"\r\nFattura anno 2024 n. rif. 17 n. doc. 2 del 31/03/2024"_s + avviso
+                  + u"\r\nFattura anno 2024 n. rif. 18 n. doc. 3 del 31/03/2024"_s + avviso,
+              messaggi.testi().value(1));
+    EXPECT_TRUE(messaggi.testi().value(0).startsWith(
+        u"Campi obbligatori mancanti o troppo corti\r\nFattura anno 2024 n. rif. 16 n. doc. 1 "
+        "del 31/03/2024\r\n"_s))
+        << messaggi.testi().value(0).toStdString();
 }
 
 TEST_F(ScaFatMagazzinoTest, PostingErrorsKeepTheInvoiceUnprintedAndLocked)

@@ -85,31 +85,45 @@ TEST_F(ScaFatChiusuraTest, MissingAttachmentEndsTheDocumentInError)
 
 TEST_F(ScaFatChiusuraTest, HubCopyReplacesTheDocument)
 {
-    // A document of the same name left by an earlier run goes with the new hub file.
-    file(u"doc.xht"_s, "vecchio");
-    ASSERT_TRUE(scriviOk());
-    EXPECT_FALSE(QFile::exists(motore.osNomeFileXml));
-    // The hub file is the only file the document leaves: no copy aside, no temporary file.
-    EXPECT_EQ(QStringList{QFileInfo(hub()).fileName()},
-              QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden));
-    QFile h(hub());
-    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
-    const QByteArray testo = h.readAll();
-    EXPECT_TRUE(testo.endsWith("\r\n"));
-    // The encoder's line feeds stay.
-    EXPECT_EQ('\n', testo.at(72));
-    const QByteArray documento = QByteArray::fromBase64(testo);
-    EXPECT_TRUE(documento.startsWith("<?xml"));
-    EXPECT_TRUE(documento.endsWith("</p:FatturaElettronica>\r\n"));
+    // A pre-print's hub file is left to the system's disk writes, those of a final run and a
+    // reprint are synced: both appear whole, replace what an earlier run left and leave nothing
+    // aside.
+    for (const qint16 tipoSta : {0, 1, 2}) {
+        SCOPED_TRACE(tipoSta);
+        motore.oiTipoSta = tipoSta;
+        QFile::remove(hub());
+        QDir(cartella.path()).rmdir(QFileInfo(hub()).fileName());
+        // A document and a hub file of the same name left by an earlier run go.
+        file(u"doc.xht"_s, "vecchio");
+        file(QFileInfo(hub()).fileName(), "vecchio hub");
+        ASSERT_TRUE(scriviOk());
+        EXPECT_FALSE(QFile::exists(motore.osNomeFileXml));
+        // The hub file is the only file the document leaves: no copy aside, no temporary file.
+        EXPECT_EQ(QStringList{QFileInfo(hub()).fileName()},
+                  QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden));
+        QFile h(hub());
+        ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+        const QByteArray testo = h.readAll();
+        EXPECT_TRUE(testo.endsWith("\r\n"));
+        // The encoder's line feeds stay.
+        EXPECT_EQ('\n', testo.at(72));
+        const QByteArray documento = QByteArray::fromBase64(testo);
+        EXPECT_TRUE(documento.startsWith("<?xml"));
+        EXPECT_TRUE(documento.endsWith("</p:FatturaElettronica>\r\n"));
 
-    // A hub name that cannot be written: the document stays and the copy is not done.
-    QFile::remove(hub());
-    QDir(cartella.path()).mkdir(QFileInfo(hub()).fileName());
-    EXPECT_FALSE(scriviOk());
-    QFile rimasto(motore.osNomeFileXml);
-    ASSERT_TRUE(rimasto.open(QIODevice::ReadOnly));
-    EXPECT_EQ(documento, rimasto.readAll());
-    EXPECT_TRUE(QFileInfo(hub()).isDir());
-    ASSERT_FALSE(messaggi.messaggi().isEmpty());
-    EXPECT_EQ(u"Invio file hub"_s, messaggi.messaggi().last().titolo);
+        // A hub name that cannot be written: the document stays and the copy is not done.
+        QFile::remove(hub());
+        QDir(cartella.path()).mkdir(QFileInfo(hub()).fileName());
+        const qsizetype prima = messaggi.messaggi().size();
+        EXPECT_FALSE(scriviOk());
+        QFile rimasto(motore.osNomeFileXml);
+        ASSERT_TRUE(rimasto.open(QIODevice::ReadOnly));
+        EXPECT_EQ(documento, rimasto.readAll());
+        EXPECT_TRUE(QFileInfo(hub()).isDir());
+        EXPECT_EQ(QStringList{QFileInfo(motore.osNomeFileXml).fileName()},
+                  QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden));
+        ASSERT_EQ(prima + 1, messaggi.messaggi().size());
+        EXPECT_EQ(u"Invio file hub"_s, messaggi.messaggi().last().titolo);
+        QFile::remove(motore.osNomeFileXml);
+    }
 }

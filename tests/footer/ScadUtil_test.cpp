@@ -84,9 +84,9 @@ protected:
                                      {"GioMesSucc2", gioMesSucc2}});
     }
 
-    void pagamento(const CasoScad &c)
+    void pagamento(const CasoScad &c, const QString &codice = u"PAG"_s)
     {
-        QList<Campo> campi{{"Pagamento", u"PAG"_s},        {"Descrizione", u"Prova"_s},
+        QList<Campo> campi{{"Pagamento", codice},          {"Descrizione", u"Prova"_s},
                            {"NumScad", c.numScad},         {"Decorrenza", c.decorrenza},
                            {"Periodicita", c.periodicita}, {"TrattamIva", c.trattamIva},
                            {"GiornoFisso", c.giornoFisso}, {"NumGGMM", c.numGGMM}};
@@ -98,13 +98,14 @@ protected:
     }
 
     /// Runs CalcolaScadenze as the callers do, with error outputs 0 and "".
-    void calcola(const QString &codice, const CasoScad &c, QList<double> *spese)
+    void calcola(const QString &codice, const CasoScad &c, QList<double> *spese,
+                 TerminiConservati *termini = nullptr)
     {
         CalcolaScadenze(vb::Date::fromQDate(c.data), c.netto, c.iva, codice, u"04"_s, u"10"_s,
                         u"0001"_s, 2, scadenze, importi, numScad, numErrori, errori, c.tipoSpese,
                         Currency::fromDouble(c.percSpese), spese,
                         Currency::fromDouble(c.arrotSpese), c.modoArrot, c.minSpese, c.maxSpese,
-                        inizio, &dettaglio);
+                        inizio, &dettaglio, termini);
     }
 
     QList<QDate> date() const
@@ -126,6 +127,47 @@ protected:
     vb::Date inizio;
     QList<ErroreScad> dettaglio;
 };
+
+TEST_F(Scadenze, TerminiConservatiCodicePerCodice)
+{
+    // Terms kept for a run: codes in turn, one without a row and one of a periodicity that is
+    // not valid, give what each gives read on its own.
+    cliente();
+    pagamento({.nome = "M3", .decorrenza = u"F"_s, .periodicita = u"M"_s, .numScad = 3}, u"M3"_s);
+    pagamento({.nome = "T2",
+               .periodicita = u"T"_s,
+               .numScad = 2,
+               .periodi = {1, 2},
+               .percentuali = {40, 60}},
+              u"T2"_s);
+    pagamento({.nome = "X1", .periodicita = u"X"_s}, u"X1"_s);
+    struct Esito
+    {
+        qint16 numScad;
+        qint16 numErrori;
+        QString errori;
+        QList<QDate> date;
+        QList<double> importi;
+        bool operator==(const Esito &) const = default;
+    };
+    const auto esito = [this](const QString &codice, TerminiConservati *termini) {
+        scadenze.clear();
+        importi.clear();
+        numScad = -99;
+        numErrori = 0;
+        errori.clear();
+        calcola(codice, CasoScad{}, nullptr, termini);
+        return Esito{numScad, numErrori, errori, date(), importi};
+    };
+    TerminiConservati termini;
+    for (const QString &codice : {u"M3"_s, u"T2"_s, u"NO"_s, u"X1"_s, u"M3"_s, u"NO"_s, u"T2"_s})
+        EXPECT_TRUE(esito(codice, nullptr) == esito(codice, &termini)) << codice.toStdString();
+    EXPECT_EQ(3, esito(u"M3"_s, &termini).numScad);
+    EXPECT_EQ((QList<double>{0, 480, 720}), esito(u"T2"_s, &termini).importi);
+    EXPECT_EQ(u"Errore n°0 : Manca il pagamento con codice :NO in Calcolo scadenze\r\n"_s,
+              esito(u"NO"_s, &termini).errori);
+    EXPECT_EQ(1, esito(u"X1"_s, &termini).numErrori);
+}
 
 class TabellaScadenze : public Scadenze, public testing::WithParamInterface<CasoScad>
 {

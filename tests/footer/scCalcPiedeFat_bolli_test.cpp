@@ -272,11 +272,11 @@ protected:
                                 {"ImportoMax", 0}});
     }
 
-    /// 1000.00 at 22 % paid by two bills, with the stamp expense.
-    void fattura(int numRif, const QString &contoCli)
+    /// 1000.00 at 22 % paid by two bills (or by the payment given), with the stamp expense.
+    void fattura(int numRif, const QString &contoCli, const QString &pagamento = u"TR"_s)
     {
         testata(numRif, {{"Bolli", u"S"_s},
-                         {"Pagamento", u"TR"_s},
+                         {"Pagamento", pagamento},
                          {"ContoCli", contoCli},
                          {"DataRif", QDate(2024, 1, 15)}});
         riga(numRif, 1, u"22"_s, 1, 1000, 1000);
@@ -329,6 +329,108 @@ TEST_F(SpesaPerTratta, UnBolloPerScadenza)
     ASSERT_EQ(2, numScad);
     EXPECT_DOUBLE_EQ(616.1, importi.at(1));
     EXPECT_DOUBLE_EQ(616.1, importi.at(2));
+}
+
+namespace {
+
+/// What a footer run gives of its stamps, for comparing runs.
+struct BolliRun
+{
+    qint16 numErrori;
+    QString errori;
+    Currency totBolli;
+    Currency totPagare;
+    QList<double> speseScad;
+    QString contoBol;
+    bool esenti;
+
+    explicit BolliRun(const scCalcPiedeFat &p)
+        : numErrori(p.oiNumErrori)
+        , errori(p.osErrori)
+        , totBolli(p.odTotBolli)
+        , totPagare(p.odTotPagare)
+        , contoBol(p.osGruppoBol + p.osMastroBol + p.osContoBol)
+        , esenti(p.obBolliEsenti)
+    {
+        for (qint16 i = 1; i <= p.oiSpeseScadNum(); ++i)
+            speseScad.append(p.odSpeseScad(i));
+    }
+    bool operator==(const BolliRun &) const = default;
+};
+
+void PrintTo(const BolliRun &r, std::ostream *os)
+{
+    *os << r.numErrori << " " << r.errori.toStdString() << " " << r.totBolli.toDouble() << " "
+        << r.totPagare.toDouble() << " " << r.speseScad.size() << " " << r.contoBol.toStdString();
+}
+
+} // namespace
+
+TEST_F(SpesaPerTratta, UnRunConservaIPagamentiCodicePerCodice)
+{
+    // Within a run the payment terms are read once per code: documents with other terms in
+    // turn give what each gives read on its own.
+    senzaBolloEsente();
+    pagamento(u"TR3"_s, u"3"_s, 3);
+    fattura(1, u"0001"_s);
+    fattura(2, u"0001"_s, u"TR3"_s);
+    QList<BolliRun> attesi;
+    for (int numRif = 1; numRif <= 2; ++numRif) {
+        calcola(numRif);
+        attesi.append(BolliRun(piede));
+    }
+    ASSERT_EQ((QList<double>{6.1, 6.1}), attesi.at(0).speseScad);
+    ASSERT_EQ(3, attesi.at(1).speseScad.size());
+
+    piede.ConservaTabelle(true);
+    for (const int numRif : {1, 2, 1, 2}) {
+        calcola(numRif);
+        EXPECT_EQ(attesi.at(numRif - 1), BolliRun(piede)) << numRif;
+    }
+    ASSERT_NE(nullptr, piede.TerminiRun());
+    piede.ConservaTabelle(false);
+    EXPECT_EQ(nullptr, piede.TerminiRun());
+}
+
+TEST_F(BolliPiede, UnRunConservaLaTabellaBolliEIlCodiceIvaDeiBolli)
+{
+    tdb.inserisci("Monete", {{"Moneta", u"L."_s}, {"NumDec", 0}});
+    tdb.inserisci("Monete", {{"Moneta", u"USD"_s}, {"NumDec", 2}});
+    fatturaEsente(1, 150, {{"Pagamento", u"RBB"_s}});
+    fatturaEsente(2, 150001, {{"Moneta", u"L."_s}});
+    fatturaEsente(3, 500, {{"Moneta", u"USD"_s}});
+    fatturaEsente(4, 150, {{"Pagamento", u"TR"_s}});
+    QList<BolliRun> attesi;
+    for (int numRif = 1; numRif <= 4; ++numRif) {
+        calcola(numRif);
+        attesi.append(BolliRun(piede));
+    }
+    ASSERT_EQ(cu(4), attesi.at(0).totBolli);
+    ASSERT_EQ(cu(4000), attesi.at(1).totBolli);
+    ASSERT_EQ(Currency(), attesi.at(2).totBolli);
+
+    // Currencies with and without stamps in turn give what each gives read on its own.
+    piede.ConservaTabelle(true);
+    for (const int numRif : {1, 2, 3, 1, 4, 3, 2}) {
+        calcola(numRif);
+        EXPECT_EQ(attesi.at(numRif - 1), BolliRun(piede)) << numRif;
+    }
+    // What the run keeps it keeps to its end; the next run reads the table again.
+    tdb.esegui(u"UPDATE TaBolli SET CodEseBollo = 'XX'"_s);
+    calcola(1);
+    EXPECT_EQ(attesi.at(0), BolliRun(piede));
+    piede.ConservaTabelle(false);
+    piede.ConservaTabelle(true);
+    // A stamps' VAT code without a row is an error of every document that needs it.
+    for (int volta = 0; volta < 2; ++volta) {
+        calcola(1);
+        EXPECT_EQ(1, piede.oiNumErrori) << volta;
+        EXPECT_EQ(u"Errore n°0 : Manca il codice IVA dei bolli :XX in  CalcPiedeFat (Calcolo "
+                  u"Bolli) \r\n"_s,
+                  piede.osErrori)
+            << volta;
+    }
+    piede.ConservaTabelle(false);
 }
 
 TEST_F(SpesaPerTratta, ScadenzeNonCalcolateSonoUnErrore)

@@ -1,6 +1,7 @@
 #include "MotoreFixture.h"
 #include "runtime/VbError.h"
 #include "support/AnagraficheFattura.h"
+#include "support/ContaCommit.h"
 #include "updates/AggiornamentiFattura.h"
 #include "warehouse/MovimentiMagazzino.h"
 
@@ -136,7 +137,13 @@ protected:
 TEST_F(NumeroLockTest, AnUnnumberedInvoiceIsLockedNumberedAndDated)
 {
     tdb.esegui(u"UPDATE FatTest SET DataDoc = '2023-12-20T00:00:00.000' WHERE NumRif = 57"_s);
-    EXPECT_EQ(0, numera());
+    {
+        // The lock row alone, seen by other users at once; then the number with the lock's
+        // state, which tells that the invoice has it.
+        sc_test::ContaCommit commit(tdb.percorso());
+        EXPECT_EQ(0, numera());
+        EXPECT_EQ(2, commit.commit());
+    }
     EXPECT_EQ(QString(), motore.msErrori);
     EXPECT_EQ(1, fattura(u"NumDoc"_s).toInt());
     EXPECT_EQ(QDate(2024, 3, 12), fattura(u"DataDoc"_s).toDate());

@@ -230,6 +230,10 @@ TEST(VbFormat, DateMasks)
         {u"dddd d mmmm yyyy"_s, u"martedì 5 marzo 2024"_s},
         {u"DD/MM/YYYY"_s, u"05/03/2024"_s},
         {u"hh:nn AM/PM"_s, u"02:07 PM"_s},
+        {u"h:nn a/p"_s, u"2:07 p"_s},
+        {u"hh:nn ampm"_s, u"02:07 PM"_s},
+        {u"h\"h\"mm"_s, u"14h07"_s}, // still minutes after a literal that follows the hour
+        {u"dddddd"_s, u"martedì 5 marzo 2024"_s},
         {u"q"_s, u"1"_s},
         {u"y"_s, u"65"_s},
         {u"w"_s, u"3"_s},
@@ -253,6 +257,26 @@ TEST(VbFormat, DateMasks)
     EXPECT_EQ(u"00"_s, vb::Format(vb::DataVuota(), u"yy"_s));
     EXPECT_EQ(u"12:00:00"_s, vb::Format(vb::Date(0.5), u"hh:mm:ss"_s));
     EXPECT_EQ(u"2"_s, vb::Format(d, u"w"_s, 2)); // Tuesday counted from Monday
+    EXPECT_EQ(u"12:05 AM"_s, vb::Format(dt(2024, 3, 5, 0, 5), u"hh:nn AM/PM"_s));
+}
+
+TEST(VbFormat, AMaskGivesTheSameTextWhateverWasFormattedBefore)
+{
+    // Masks are parsed once and kept: values in turn under one mask, each kind of mask, and
+    // more distinct masks than are kept must all give what a first use gives.
+    const QString sections = u"#,##0.00;(#,##0.00);\"zero\""_s;
+    const std::vector<NumberCase> cases = {
+        {1234.5, sections, u"1.234,50"_s}, {-1234.5, sections, u"(1.234,50)"_s},
+        {0, sections, u"zero"_s},          {45292.5, u"dd/mm/yyyy hh:nn"_s, u"01/01/2024 12:00"_s},
+        {0.25, u"0%"_s, u"25%"_s},         {1234.5, u"Standard"_s, u"1.234,50"_s},
+        {12.5, u"@@@@@@"_s, u"  12,5"_s},
+    };
+    expectFormats(cases);
+    for (int i = 0; i < 200; ++i) {
+        const QString mask = u"0\"-"_s + QString::number(i) + u'"';
+        EXPECT_EQ(u"7-"_s + QString::number(i), vb::Format(7.0, mask)) << i;
+    }
+    expectFormats(cases);
 }
 
 TEST(VbFormat, ItalianNames)

@@ -25,6 +25,11 @@ constexpr int AttesaBloccoPredefinita = 5000;
 
 int g_contatoreConnessioni = 0;
 
+// SQLite counts its memory under a process-wide lock at every allocation and release unless told
+// otherwise before it starts; nothing here reads those counts. Set before main, ahead of any
+// connection (once SQLite has started the call changes nothing).
+[[maybe_unused]] const int g_senzaContiMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 QString valoreOdbc(const QString &v)
 {
     // Values with separators go between braces, as ODBC connect strings want.

@@ -148,7 +148,7 @@ IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
         if (noto != modelli.constEnd()) {
             m = *noto;
         } else {
-            m = SqlDialetto::modello(sql, tipo);
+            m = scansioni.modello(sql, tipo);
             if (modelli.size() >= LimiteModelli)
                 modelli.clear();
             modelli.insert(sql, m);
@@ -296,4 +296,6 @@ void ConnessioneDb::primaDiChiudere()
     utenti.clear();
     istruzioni.svuota();
     modelli.clear();
+    scansioni.svuota();
+    sqlite3_finalize(std::exchange(istruzioneVersione, nullptr));
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 struct ConnessioneDb;
 
 struct ColonnaDb
@@ -97,10 +98,17 @@ struct ConnessioneDb
     long recordsAffected = 0;
     int livelloTrans = 0;
     QHash<QString, std::shared_ptr<const TabellaDb>> tabelle; // by lower-case name
+    /// The tables found missing (by lower-case name), with SQLite's schema version then: asked
+    /// again after a schema change on this connection, or on SQLite on any other.
+    QHash<QString, qint64> tabelleAssenti;
+    /// "PRAGMA schema_version", prepared at its first use (not a shape of the statement cache).
+    sqlite3_stmt *istruzioneVersione = nullptr;
     CacheIstruzioni istruzioni;
     /// The shapes of the texts opened last, by their exact text: a text opened again is not
     /// scanned again (a shape depends on the text alone).
     QHash<QString, SqlDialetto::Modello> modelli;
+    /// The scans of recent texts, from which a new text that begins alike is scanned on.
+    ScansioniSql scansioni;
     QList<UtenteConnessione *> utenti;
 
     /// The table's description, read once and kept; null when there is no such table.
@@ -109,8 +117,11 @@ struct ConnessioneDb
     void dimenticaTabelle()
     {
         tabelle.clear();
+        tabelleAssenti.clear();
         istruzioni.svuota();
     }
+    /// SQLite's schema version (changed by every schema change of any connection); 0 elsewhere.
+    qint64 versioneSchema();
     /// A query in the legacy dialect, translated once per shape (its literals bound as
     /// parameters on reuse) and prepared once per shape; errors raise the mapped error.
     IstruzioneAperta apri(const QString &sql, bool chiaviNascoste, const QString &sorgente);

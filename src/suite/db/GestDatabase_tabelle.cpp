@@ -6,6 +6,8 @@
 
 #include <QSqlError>
 
+#include <sqlite3.h>
+
 namespace {
 
 // The tables of the company and menu schemas by lower-case name, with the names as written
@@ -45,16 +47,41 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::tabella(const QString &nome)
     auto it = tabelle.constFind(k);
     if (it != tabelle.constEnd())
         return *it;
+    // A table found missing is not looked for again until the schema changes.
+    const auto assente = tabelleAssenti.constFind(k);
     std::shared_ptr<const TabellaDb> t;
     try {
+        const qint64 versione = versioneSchema();
+        if (assente != tabelleAssenti.constEnd() && *assente == versione)
+            return nullptr;
         t = tipo == TipoDb::SQLite ? leggiTabellaSqlite(nome) : leggiTabellaPostgres(nome);
+        if (t) {
+            tabelle.insert(k, t);
+            tabelleAssenti.remove(k);
+        } else {
+            tabelleAssenti.insert(k, versione);
+        }
     } catch (const VbError &e) {
         qCWarning(lcSuiteDb).noquote() << "Descrizione di" << nome << "non letta:" << e.what();
     }
-    // A missing table is asked again next time: another user may create it meanwhile.
-    if (t)
-        tabelle.insert(k, t);
     return t;
+}
+
+qint64 ConnessioneDb::versioneSchema()
+{
+    if (tipo != TipoDb::SQLite || !sqlite)
+        return 0;
+    const QString sorgente = QStringLiteral("GestDatabase");
+    if (!istruzioneVersione
+        && sqlite3_prepare_v2(sqlite, "PRAGMA schema_version", -1, &istruzioneVersione, nullptr)
+               != SQLITE_OK)
+        erroreSqlite(sorgente);
+    const int rc = sqlite3_step(istruzioneVersione);
+    const qint64 versione = rc == SQLITE_ROW ? sqlite3_column_int64(istruzioneVersione, 0) : 0;
+    sqlite3_reset(istruzioneVersione);
+    if (rc != SQLITE_ROW)
+        erroreSqlite(sorgente);
+    return versione;
 }
 
 std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaSqlite(const QString &nome)

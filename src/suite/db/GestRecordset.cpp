@@ -195,7 +195,7 @@ void GestRecordset::cerca(const QString &chiave, const QString &criterio, long d
     rs.nonTrovato = true;
     for (qsizetype r = da; r >= 0 && rs.esiste(r); r += passo) {
         const bool vero = c.valuta(
-            [&rs, r](int col) { return variantDaCella(rs.cella(r, col), rs.colonne[col].tipo); });
+            [&rs, r](int col) { return variantDaCella(rs.letta(r, col), rs.colonne[col].tipo); });
         if (vero) {
             sposta(rs, r);
             rs.nonTrovato = false;

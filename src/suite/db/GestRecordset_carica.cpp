@@ -61,6 +61,46 @@ public:
             valori[i] = valoreSqlite(m_a.sqlite, i);
         return true;
     }
+    bool grezzo() const override { return true; }
+    bool prossimaGrezza(CellaGrezza *celle, QByteArray &byte) override
+    {
+        sqlite3_stmt *st = m_a.sqlite;
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            return false;
+        if (rc != SQLITE_ROW)
+            m_c.erroreSqlite(Sorgente);
+        for (int i = 0; i < m_n; ++i) {
+            CellaGrezza &c = celle[i];
+            const int tipo = sqlite3_column_type(st, i);
+            switch (tipo) {
+            case SQLITE_INTEGER:
+                c.tipo = CellaGrezza::Intera;
+                c.n = sqlite3_column_int64(st, i);
+                break;
+            case SQLITE_FLOAT:
+                c.tipo = CellaGrezza::Reale;
+                c.reale = sqlite3_column_double(st, i);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const bool testo = tipo == SQLITE_TEXT;
+                const void *p = testo ? static_cast<const void *>(sqlite3_column_text(st, i))
+                                      : sqlite3_column_blob(st, i);
+                const int n = sqlite3_column_bytes(st, i);
+                c.tipo = testo ? CellaGrezza::Testo : CellaGrezza::Blob;
+                c.n = byte.size();
+                c.byte = quint32(n);
+                byte.append(static_cast<const char *>(p), n);
+                break;
+            }
+            default:
+                c.tipo = CellaGrezza::Nulla;
+                break;
+            }
+        }
+        return true;
+    }
 
 private:
     IstruzioneAperta m_a;
@@ -159,11 +199,11 @@ void InsiemeRs::carica(ConnessioneDb &c)
         forma = std::move(s);
     } else {
         struttura(c, voce->traduzione, lettura(a, nCol));
-        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}});
+        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}, {}});
         voce->struttura = forma;
     }
-    // SQLite is read directly on the driver's connection: every value becomes one QVariant in
-    // the recordset, with no copy in between.
+    // SQLite is read directly on the driver's connection: a row is kept as SQLite gives it, and
+    // each value becomes a QVariant when it is first read.
     if (a.sqlite)
         lettore = std::make_unique<LettoreSqlite>(std::move(a), c);
     else
@@ -260,15 +300,21 @@ void InsiemeRs::iniziaRighe(ConnessioneDb &c)
     ultimoModificato = -1;
     nonTrovato = false;
     indice.clear();
-    recenti = {};
 
     tuttoInMemoria = true;
     nConservate = nCol;
+    grezzo = lettore && lettore->grezzo();
+    grezze.clear();
+    byteGrezzi.clear();
+    convertiti.clear();
     memoria.clear();
     conservate.clear();
     // Room for a few rows: most openings read one or a handful, and a wide row (`T.*`) times
     // many rows would be a block of hundreds of kilobytes mapped and unmapped at each opening.
-    memoria.reserve(nCol * 4);
+    if (grezzo)
+        grezze.reserve(size_t(nCol) * 4);
+    else
+        memoria.reserve(nCol * 4);
     nRighe = 0;
     while (nRighe < Finestra && leggiProssima()) {
     }

@@ -74,6 +74,15 @@ struct TabellaRs
     QString rilettura; // "SELECT a, b FROM T WHERE k1 = ? AND k2 = ?"; empty without a key
 };
 
+/// The names last asked, by the address of their text: a caller that names a field with the
+/// same string (a literal, a list element) finds it without hashing. The copy kept here holds the
+/// text, so no other string can take its address meanwhile.
+struct NomeRecente
+{
+    QString nome;
+    int colonna = -1;
+};
+
 /// The columns and tables of a query shape, worked out once, and the field names its recordsets
 /// resolved (by their exact text), shared by every recordset of the shape.
 struct StrutturaRs
@@ -81,10 +90,34 @@ struct StrutturaRs
     QList<ColonnaRs> colonne;
     QList<IstanzaRs> istanze;
     QHash<QString, int> nomi;
+    /// The names last asked of the shape's recordsets: the next opening of the shape finds them
+    /// at once.
+    std::array<NomeRecente, 64> recenti;
     /// Per table instance, worked out at the first write or re-read of a row of the shape.
     std::vector<TabellaRs> tabelle;
     /// Per result column of a table: its place among the columns of its instance's TabellaRs.
     std::vector<int> posTabella;
+};
+
+/// A value of a row as SQLite gave it, before it becomes a QVariant: a whole number, a double,
+/// or the place of its bytes (a text's UTF-8, a blob's) among the recordset's bytes read.
+struct CellaGrezza
+{
+    enum : quint8
+    {
+        Nulla,
+        Intera,
+        Reale,
+        Testo,
+        Blob,
+        Convertita, // a text or blob made into a QVariant: `n` is its place among those made
+    };
+    union {
+        qint64 n = 0; // the number, or the place of the bytes or of the value made
+        double reale;
+    };
+    quint32 byte = 0;
+    quint8 tipo = Nulla;
 };
 
 /// Where the rows of a recordset come from while its statement still has some to give.
@@ -94,6 +127,16 @@ public:
     virtual ~LettoreRs() = default;
     /// Reads the next row into nCol values; false past the last one.
     virtual bool prossima(QVariant *valori) = 0;
+    /// Whether prossimaGrezza reads the rows.
+    virtual bool grezzo() const { return false; }
+    /// Reads the next row into nCol cells as the database gave them, their bytes appended to
+    /// `byte`; false past the last one.
+    virtual bool prossimaGrezza(CellaGrezza *celle, QByteArray &byte)
+    {
+        Q_UNUSED(celle);
+        Q_UNUSED(byte);
+        return false;
+    }
 };
 
 /// The value of a column of the current row of a SQLite statement, as the recordsets keep it:
@@ -173,13 +216,21 @@ struct InsiemeRs final : UtenteConnessione
     int nCol = 0;
 
     static constexpr qsizetype Finestra = 512;
+    static constexpr qsizetype RigheGrezze = 64; // the rows kept as SQLite gave them, at most
     mutable qsizetype nRighe = 0; // the rows read so far: every row once `lettore` is done
     mutable std::unique_ptr<LettoreRs> lettore;
     mutable bool tuttoInMemoria = true; // `memoria` holds every column of every row
     // QLists rather than vectors: QVariant moves by its bytes, so a growing list is reallocated
     // in place instead of copied value by value (the kept columns of 100,000 rows).
     mutable QList<QVariant> memoria; // nCol values per row read, row after row, while whole
-    int nConservate = 0;             // the kept columns, or nCol
+    // While whole, the rows read from SQLite stay as it gave them until something other than a
+    // field's read needs their values (`memoria` then made from them): a value is made when its
+    // field is first read, most fields of a wide `T.*` row never are.
+    mutable bool grezzo = false;
+    mutable std::vector<CellaGrezza> grezze; // nCol cells per row read, in place of `memoria`
+    mutable QByteArray byteGrezzi;           // the texts' and blobs' bytes of `grezze`
+    mutable QList<QVariant> convertiti;      // the texts and blobs made into values so far
+    int nConservate = 0;                     // the kept columns, or nCol
     mutable std::vector<ColonnaConservata> conservate; // the kept columns, once not whole
     std::vector<int> posConservata;               // per column: its place among the kept, or -1
     std::vector<int> origineConservata;           // per kept place: the first column it holds
@@ -204,15 +255,6 @@ struct InsiemeRs final : UtenteConnessione
     bool nonTrovato = false;
     mutable QHash<NomeCI, int> indice;
     std::shared_ptr<StrutturaRs> forma;
-    // The names last asked, by the address of their text: a caller that names a field with the
-    // same string (a literal, a list element) finds it without hashing. The copy kept here holds
-    // the text, so no other string can take its address meanwhile.
-    struct Recente
-    {
-        QString nome;
-        int colonna = -1;
-    };
-    mutable std::array<Recente, 64> recenti;
 
     InsiemeRs() = default;
     ~InsiemeRs();
@@ -235,13 +277,27 @@ struct InsiemeRs final : UtenteConnessione
     /// A value of a row already read: kept, in the window, or read again by key.
     const QVariant &cella(qsizetype riga, int col) const
     {
-        if (tuttoInMemoria)
+        if (tuttoInMemoria) {
+            if (grezzo)
+                materializza();
             return std::as_const(memoria)[riga * nCol + col];
+        }
         const qsizetype posto = riga % Finestra;
         if (righeFinestra[size_t(posto)] != riga)
             rileggiRiga(riga);
         return std::as_const(finestra)[posto * nCol + col];
     }
+    /// cella for a read that uses the value at once: a row held as SQLite gave it is not made
+    /// into values whole.
+    QVariant letta(qsizetype riga, int col) const
+    {
+        if (tuttoInMemoria && grezzo)
+            return lettaGrezza(riga, col);
+        return cella(riga, col);
+    }
+    QVariant lettaGrezza(qsizetype riga, int col) const;
+    /// The rows held as SQLite gave them become `memoria`.
+    void materializza() const;
     void impostaCella(qsizetype riga, int col, const QVariant &v);
     /// The values of a row already read.
     std::vector<QVariant> riga(qsizetype r) const;
@@ -256,7 +312,8 @@ struct InsiemeRs final : UtenteConnessione
     /// The column of a field name, resolved once and kept; -1 when the recordset has none.
     int colonna(const QString &nome) const
     {
-        const Recente &r = recenti[(quintptr(nome.constData()) >> 4) % recenti.size()];
+        const NomeRecente &r =
+            forma->recenti[(quintptr(nome.constData()) >> 4) % forma->recenti.size()];
         if (r.colonna >= 0 && r.nome.constData() == nome.constData()
             && r.nome.size() == nome.size())
             return r.colonna;
@@ -266,10 +323,10 @@ struct InsiemeRs final : UtenteConnessione
     int cercaColonna(const QString &nome) const;
     /// The stored value of a column on the current row, or the edited one; error 3021 with no
     /// current row.
-    const QVariant &valore(int col) const
+    QVariant valore(int col) const
     {
         if (modo == Modo::Nessuno && suRiga())
-            return cella(pos, col);
+            return letta(pos, col);
         return valoreInModifica(col);
     }
     /// valore on a row being edited or added, or with no current row.

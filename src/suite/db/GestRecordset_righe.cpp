@@ -29,7 +29,21 @@ bool InsiemeRs::leggiProssima() const
     if (!lettore)
         return false;
     bool letta;
-    if (tuttoInMemoria) {
+    // Past its first rows a result is more likely a walk over many rows than a look-up: its
+    // values are made as they come, so that no large result is held in both forms at once.
+    if (tuttoInMemoria && grezzo && nRighe >= RigheGrezze)
+        materializza();
+    if (tuttoInMemoria && grezzo) {
+        const size_t inizio = grezze.size();
+        if (const size_t serve = inizio + size_t(nCol);
+            serve > grezze.capacity() && serve <= size_t(Finestra * nCol))
+            grezze.reserve(
+                std::min(std::max(2 * grezze.capacity(), serve), size_t(Finestra * nCol)));
+        grezze.resize(inizio + size_t(nCol));
+        letta = lettore->prossimaGrezza(grezze.data() + inizio, byteGrezzi);
+        if (!letta)
+            grezze.resize(inizio);
+    } else if (tuttoInMemoria) {
         const qsizetype inizio = memoria.size();
         // The first rows grow no further than the window they may become.
         if (const qsizetype serve = inizio + nCol;
@@ -57,6 +71,62 @@ bool InsiemeRs::leggiProssima() const
     }
     ++nRighe;
     return true;
+}
+
+namespace {
+
+QVariant valoreGrezzo(const CellaGrezza &c, const QByteArray &byte)
+{
+    switch (c.tipo) {
+    case CellaGrezza::Intera:
+        return QVariant(qlonglong(c.n));
+    case CellaGrezza::Reale:
+        return QVariant(c.reale);
+    case CellaGrezza::Testo:
+        return QVariant(QString::fromUtf8(byte.constData() + c.n, qsizetype(c.byte)));
+    case CellaGrezza::Blob:
+        return QVariant(QByteArray(byte.constData() + c.n, qsizetype(c.byte)));
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+QVariant InsiemeRs::lettaGrezza(qsizetype riga, int col) const
+{
+    CellaGrezza &c = grezze[size_t(riga * nCol + col)];
+    switch (c.tipo) {
+    case CellaGrezza::Convertita:
+        return std::as_const(convertiti)[c.n];
+    case CellaGrezza::Testo:
+    case CellaGrezza::Blob:
+        // A text is made once: a field read again shares it.
+        if (convertiti.isEmpty())
+            convertiti.reserve(16);
+        convertiti.append(valoreGrezzo(c, byteGrezzi));
+        c.tipo = CellaGrezza::Convertita;
+        c.n = convertiti.size() - 1;
+        return convertiti.constLast();
+    default:
+        return valoreGrezzo(c, byteGrezzi);
+    }
+}
+
+void InsiemeRs::materializza() const
+{
+    if (!grezzo)
+        return;
+    QList<QVariant> valori;
+    valori.reserve(qsizetype(grezze.size()));
+    for (const CellaGrezza &c : grezze)
+        valori.append(c.tipo == CellaGrezza::Convertita ? std::as_const(convertiti)[c.n]
+                                                        : valoreGrezzo(c, byteGrezzi));
+    memoria = std::move(valori);
+    grezzo = false;
+    grezze = {};
+    byteGrezzi = QByteArray();
+    convertiti = QList<QVariant>();
 }
 
 void ColonnaConservata::codifica(const QVariant &v, qint64 &valore, quint8 &tipo)
@@ -175,6 +245,7 @@ void InsiemeRs::dopoPrimeRighe(ConnessioneDb &c)
     nConservate = int(origineConservata.size());
     if (nConservate == nCol)
         return; // nothing can be read again: every row stays whole
+    materializza();
     conservate.assign(size_t(nConservate), {});
     for (ColonnaConservata &c : conservate)
         c.riserva(Finestra * 4);
@@ -246,10 +317,13 @@ void InsiemeRs::rileggiRiga(qsizetype r) const
 
 qsizetype InsiemeRs::memoriaRighe() const
 {
-    qsizetype byte = (memoria.size() + finestra.size()) * qsizetype(sizeof(QVariant))
-                     + qsizetype(righeFinestra.size() * sizeof(qsizetype));
+    // Rows held as SQLite gave them count their cells and bytes, and the values made of them.
+    qsizetype byte =
+        (memoria.size() + finestra.size() + convertiti.size()) * qsizetype(sizeof(QVariant))
+        + qsizetype(righeFinestra.size() * sizeof(qsizetype))
+        + qsizetype(grezze.size() * sizeof(CellaGrezza)) + byteGrezzi.size();
     QSet<const void *> visti;
-    for (const QList<QVariant> *l : {&memoria, &finestra}) {
+    for (const QList<QVariant> *l : {&memoria, &finestra, &convertiti}) {
         for (const QVariant &v : *l) {
             if (v.typeId() == QMetaType::QString) {
                 const auto *s = static_cast<const QString *>(v.constData());
@@ -274,6 +348,7 @@ qsizetype InsiemeRs::memoriaRighe() const
 void InsiemeRs::impostaCella(qsizetype r, int col, const QVariant &v)
 {
     if (tuttoInMemoria) {
+        materializza();
         memoria[r * nCol + col] = v;
         return;
     }
@@ -288,7 +363,7 @@ std::vector<QVariant> InsiemeRs::riga(qsizetype r) const
 {
     std::vector<QVariant> v(static_cast<size_t>(nCol));
     for (int col = 0; col < nCol; ++col)
-        v[size_t(col)] = cella(r, col);
+        v[size_t(col)] = letta(r, col);
     return v;
 }
 
@@ -296,6 +371,7 @@ void InsiemeRs::aggiungiRiga(const std::vector<QVariant> &valori)
 {
     leggiTutto();
     if (tuttoInMemoria) {
+        materializza();
         memoria.append(QList<QVariant>(valori.begin(), valori.end()));
     } else {
         conserva(valori.data());
@@ -310,6 +386,7 @@ void InsiemeRs::togliUltima()
 {
     --nRighe;
     if (tuttoInMemoria) {
+        materializza();
         memoria.resize(nRighe * nCol);
         return;
     }
@@ -324,6 +401,7 @@ void InsiemeRs::eliminaRiga(qsizetype r)
     leggiTutto();
     --nRighe;
     if (tuttoInMemoria) {
+        materializza();
         memoria.remove(r * nCol, nCol);
     } else {
         for (ColonnaConservata &c : conservate)

@@ -337,7 +337,7 @@ void scriviRiga(InsiemeRs &rs, ConnessioneDb &c, qsizetype riga, bool aggiunta)
 const TabellaRs &InsiemeRs::tabellaIstanza(int istanza)
 {
     if (!forma)
-        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}});
+        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}, {}});
     std::vector<TabellaRs> &tabelle = forma->tabelle;
     if (tabelle.empty()) {
         tabelle.resize(size_t(istanze.size()));

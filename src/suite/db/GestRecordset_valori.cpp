@@ -84,19 +84,17 @@ size_t qHash(const NomeCI &n, size_t seed) noexcept
 
 int InsiemeRs::risolviColonna(const QString &nome) const
 {
-    Recente &r = recenti[(quintptr(nome.constData()) >> 4) % recenti.size()];
-    if (forma) {
-        if (const auto it = forma->nomi.constFind(nome); it != forma->nomi.constEnd()) {
-            if (*it >= 0)
-                r = Recente{nome, *it};
-            return *it;
-        }
+    NomeRecente &r = forma->recenti[(quintptr(nome.constData()) >> 4) % forma->recenti.size()];
+    if (const auto it = forma->nomi.constFind(nome); it != forma->nomi.constEnd()) {
+        if (*it >= 0)
+            r = NomeRecente{nome, *it};
+        return *it;
     }
     // A name the shape lacks is kept too (as -1): its columns never change.
     const int trovata = cercaColonna(nome);
     if (trovata >= 0 && !nome.isEmpty())
-        r = Recente{nome, trovata};
-    if (forma && !nome.isEmpty())
+        r = NomeRecente{nome, trovata};
+    if (!nome.isEmpty())
         forma->nomi.insert(nome, trovata);
     return trovata;
 }

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 /// Rewrites the SQL texts of the legacy desktop-database dialect into the dialect of the backend:
@@ -93,4 +94,23 @@ public:
 
     /// Statements that create the `sc_*` functions on a PostgreSQL connection.
     static QStringList funzioniPostgres();
+};
+
+/// SqlDialetto::modello for the texts of one connection: a text that begins as a recent one did
+/// (a query opened again with other keys, near the end of its text) is scanned from the last
+/// literal before the point where the two part, with the state the earlier scan had there.
+class ScansioniSql final
+{
+public:
+    ScansioniSql();
+    ~ScansioniSql();
+    ScansioniSql(const ScansioniSql &) = delete;
+    ScansioniSql &operator=(const ScansioniSql &) = delete;
+
+    SqlDialetto::Modello modello(const QString &sql, TipoDb tipo);
+    void svuota();
+
+private:
+    struct Voce;
+    QHash<QString, std::shared_ptr<Voce>> m_voci; // by the first characters of the text
 };

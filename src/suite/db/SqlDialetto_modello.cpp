@@ -1,6 +1,8 @@
 #include "suite/db/SqlDialetto.h"
 #include "suite/db/SqlDialetto_p.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 // The shape of a text is taken in one pass over its characters, with the tokenizer's rules but
@@ -86,6 +88,20 @@ std::optional<Clausola> clausolaDi(QStringView p)
     return std::nullopt;
 }
 
+// The state of a scan before a literal, from which a text that begins alike is scanned on.
+struct Punto
+{
+    qsizetype pos = 0;
+    qsizetype visto = 0; // the last character the scan had read
+    std::vector<Livello> livelli;
+    Tipo prec = Tipo::Nessuno;
+    qsizetype precInizio = 0;
+    qsizetype precLung = 0;
+    qsizetype copiato = 0;
+    qsizetype lungTesto = 0;
+    qsizetype nValori = 0;
+};
+
 class Scansione
 {
 public:
@@ -95,8 +111,13 @@ public:
     {}
 
     bool esegui(); // false when the text already holds a "?"
+    /// Goes on from the state of an earlier scan of a text with the same characters up to past
+    /// `p.visto`, whose result was `prima`.
+    bool riprendi(const Punto &p, const SqlDialetto::Modello &prima);
     QString testo;
     QList<QVariant> valori;
+    /// Where the states before each literal are kept, when they are.
+    std::vector<Punto> *punti = nullptr;
 
 private:
     qsizetype saltaSpazi(qsizetype i) const
@@ -106,8 +127,11 @@ private:
         return i;
     }
     // Whether the first word from i is SELECT.
-    bool iniziaConSelect(qsizetype i) const;
+    bool iniziaConSelect(qsizetype i);
     void letterale(qsizetype inizio, qsizetype fine, QVariant valore);
+    bool scorri(qsizetype i);
+    void vede(qsizetype k) { m_visto = std::max(m_visto, k); }
+    void segnaPunto(qsizetype i);
 
     const QString &m_s;
     TipoDb m_tipo;
@@ -115,6 +139,7 @@ private:
     Tipo m_prec = Tipo::Nessuno; // the last token that is not a blank
     QStringView m_precTesto;
     qsizetype m_copiato = 0; // the text up to here is in `testo`
+    qsizetype m_visto = 0;   // the last character read so far, lookahead included
 };
 
 // dentroNome, with the ASCII characters told inline: names are most of a text.
@@ -127,12 +152,13 @@ bool carattereNome(QChar c)
     return dentroNome(c);
 }
 
-bool Scansione::iniziaConSelect(qsizetype i) const
+bool Scansione::iniziaConSelect(qsizetype i)
 {
     i = saltaSpazi(i);
     qsizetype j = i;
     while (j < m_s.size() && carattereNome(m_s[j]))
         ++j;
+    vede(j);
     return j > i && inizioNome(m_s[i])
            && QStringView(m_s).mid(i, j - i).compare(u"SELECT", Qt::CaseInsensitive) == 0;
 }
@@ -146,6 +172,7 @@ void Scansione::letterale(qsizetype inizio, qsizetype fine, QVariant valore)
                  && m_precTesto != u"." && m_precTesto != u"-" && m_precTesto != u"+";
     // The operand of a `&` that follows is rewritten with the literal.
     const qsizetype dopo = saltaSpazi(fine);
+    vede(dopo);
     if (libero && dopo < m_s.size() && m_s[dopo] == u'&')
         libero = false;
     if (libero) {
@@ -161,28 +188,72 @@ void Scansione::letterale(qsizetype inizio, qsizetype fine, QVariant valore)
     m_precTesto = QStringView(m_s).mid(inizio, fine - inizio);
 }
 
+void Scansione::segnaPunto(qsizetype i)
+{
+    Punto p;
+    p.pos = i;
+    p.visto = m_visto;
+    p.livelli = m_livelli;
+    p.prec = m_prec;
+    p.precInizio = m_precTesto.isEmpty() ? 0 : m_precTesto.data() - m_s.constData();
+    p.precLung = m_precTesto.size();
+    p.copiato = m_copiato;
+    p.lungTesto = testo.size();
+    p.nValori = valori.size();
+    punti->push_back(std::move(p));
+}
+
 bool Scansione::esegui()
 {
-    const qsizetype n = m_s.size();
     m_livelli.push_back({iniziaConSelect(0) ? Clausola::Bloccata : Clausola::Libera, false});
-    qsizetype i = 0;
+    return scorri(0);
+}
+
+bool Scansione::riprendi(const Punto &p, const SqlDialetto::Modello &prima)
+{
+    m_livelli = p.livelli;
+    m_prec = p.prec;
+    m_precTesto = QStringView(m_s).mid(p.precInizio, p.precLung);
+    m_copiato = p.copiato;
+    m_visto = p.visto;
+    if (p.nValori > 0) {
+        testo.reserve(m_s.size());
+        testo.append(QStringView(prima.testo).left(p.lungTesto));
+        valori = prima.valori.first(p.nValori);
+    }
+    return scorri(p.pos);
+}
+
+bool Scansione::scorri(qsizetype i)
+{
+    const qsizetype n = m_s.size();
     while (i < n) {
         const QChar c = m_s[i];
+        if (punti
+            && (c == u'\'' || c == u'#' || c.isDigit()
+                || (c == u'.' && i + 1 < n && m_s[i + 1].isDigit())))
+            segnaPunto(i);
+        // What any token reads past its end: an operator's second character, a number's
+        // exponent; lookahead further on is marked where it is made.
+        vede(i + 2);
         if (c.isSpace()) {
             i = saltaSpazi(i);
         } else if (c == u'\'') {
             const qsizetype j = sqldialetto::fineDelimitata(m_s, i, u'\'');
+            vede(j + 1);
             sqldialetto::Token t{sqldialetto::Token::Stringa, m_s.mid(i, j - i), {}};
             letterale(i, j, QVariant(sqldialetto::testoStringa(t)));
             i = j;
         } else if (c == u'"' || c == u'[') {
             const qsizetype j = sqldialetto::fineDelimitata(m_s, i, c == u'"' ? u'"' : u']');
+            vede(j + 1);
             m_prec = Tipo::Ident;
             m_precTesto = {};
             i = j;
         } else if (c == u'#') {
             qsizetype fine = 0;
             if (const auto data = sqldialetto::dataDelimitata(m_s, i, fine)) {
+                vede(fine);
                 QVariant v =
                     m_tipo == TipoDb::PostgreSQL
                         ? QVariant(*data)
@@ -190,12 +261,16 @@ bool Scansione::esegui()
                 letterale(i, fine, std::move(v));
                 i = fine;
             } else {
+                // The search for the closing "#" read up to it, or to the end.
+                const qsizetype chiusa = m_s.indexOf(u'#', i + 1);
+                vede(chiusa > i ? chiusa : n);
                 m_prec = Tipo::Simbolo;
                 m_precTesto = QStringView(m_s).mid(i, 1);
                 ++i;
             }
         } else if (c.isDigit() || (c == u'.' && i + 1 < n && m_s[i + 1].isDigit())) {
             const qsizetype j = sqldialetto::fineNumero(m_s, i);
+            vede(j + 2);
             const QStringView numero = QStringView(m_s).mid(i, j - i);
             bool ok = false;
             const qlonglong intero = numero.toLongLong(&ok);
@@ -205,6 +280,7 @@ bool Scansione::esegui()
             qsizetype j = i + 1;
             while (j < n && carattereNome(m_s[j]))
                 ++j;
+            vede(j);
             const QStringView parola = QStringView(m_s).mid(i, j - i);
             if (const std::optional<Clausola> nuova = clausolaDi(parola))
                 m_livelli.back().clausola = *nuova;
@@ -267,4 +343,79 @@ SqlDialetto::Modello SqlDialetto::modello(const QString &sql, TipoDb tipo)
     if (!s.esegui() || s.valori.isEmpty())
         return {sql, {}};
     return {std::move(s.testo), std::move(s.valori)};
+}
+
+struct ScansioniSql::Voce
+{
+    QString testo;
+    SqlDialetto::Modello modello; // the scan's own result: the text and its literals
+    std::vector<Punto> punti;
+};
+
+namespace {
+
+// The characters of a text that pick the earlier text it is compared with.
+constexpr qsizetype LungChiave = 64;
+// The earlier texts kept (all forgotten at once past the limit).
+constexpr qsizetype LimiteVoci = 128;
+
+// The characters two texts share from the start, compared a block at a time.
+qsizetype inizioComune(const QString &a, const QString &b)
+{
+    constexpr qsizetype Blocco = 32;
+    const qsizetype fine = std::min(a.size(), b.size());
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
+    qsizetype i = 0;
+    while (i + Blocco <= fine && std::memcmp(pa + i, pb + i, Blocco * sizeof(QChar)) == 0)
+        i += Blocco;
+    while (i < fine && pa[i] == pb[i])
+        ++i;
+    return i;
+}
+
+} // namespace
+
+ScansioniSql::ScansioniSql() = default;
+ScansioniSql::~ScansioniSql() = default;
+
+void ScansioniSql::svuota()
+{
+    m_voci.clear();
+}
+
+SqlDialetto::Modello ScansioniSql::modello(const QString &sql, TipoDb tipo)
+{
+    auto voce = std::make_shared<Voce>();
+    voce->testo = sql;
+    Scansione s(sql, tipo);
+    s.punti = &voce->punti;
+    const QString chiave = sql.left(LungChiave);
+    bool ok = false;
+    bool ripresa = false;
+    if (const auto it = m_voci.constFind(chiave); it != m_voci.cend()) {
+        const Voce &prima = **it;
+        const qsizetype comuni = inizioComune(sql, prima.testo);
+        for (auto p = prima.punti.crbegin(); p != prima.punti.crend(); ++p) {
+            if (p->visto < comuni) {
+                const auto quanti = prima.punti.crend() - p - 1;
+                voce->punti.assign(prima.punti.cbegin(), prima.punti.cbegin() + quanti);
+                ok = s.riprendi(*p, prima.modello);
+                ripresa = true;
+                break;
+            }
+        }
+    }
+    if (!ripresa)
+        ok = s.esegui();
+    if (!ok)
+        return {sql, {}};
+    if (s.valori.isEmpty())
+        voce->modello = {sql, {}};
+    else
+        voce->modello = {std::move(s.testo), std::move(s.valori)};
+    if (m_voci.size() >= LimiteVoci)
+        m_voci.clear();
+    m_voci.insert(chiave, voce);
+    return voce->modello;
 }

@@ -149,6 +149,29 @@ TEST_F(GestDatabaseTest, AnswersWhetherTablesAndFieldsExistInAnyCase)
     EXPECT_TRUE(db.EsisteCampo(k, u"nuova"_s, u"CODICE"_s));
 }
 
+TEST_F(GestDatabaseTest, ATableCreatedOrDroppedAfterItWasAskedForIsSeenAtOnce)
+{
+    const QString crea = tdb.postgres() ? u"CREATE TABLE Nuova (Codice citext)"_s
+                                        : u"CREATE TABLE Nuova (Codice VARCHAR(10))"_s;
+    for (int giro = 0; giro < 2; ++giro) {
+        SCOPED_TRACE(giro);
+        EXPECT_FALSE(db.EsisteTabella(k, u"Nuova"_s));
+        EXPECT_FALSE(db.EsisteTabella(k, u"NUOVA"_s));
+        db.Esegui(k, crea, GestDatabase::OpzPassThrough);
+        EXPECT_TRUE(db.EsisteTabella(k, u"nuova"_s));
+        EXPECT_TRUE(db.EsisteCampo(k, u"Nuova"_s, u"codice"_s));
+        db.Esegui(k, u"DROP TABLE Nuova"_s);
+        EXPECT_FALSE(db.EsisteTabella(k, u"Nuova"_s));
+        EXPECT_FALSE(db.EsisteCampo(k, u"Nuova"_s, u"codice"_s));
+    }
+    if (tdb.postgres())
+        return;
+    // On SQLite a table another connection creates is seen as well.
+    EXPECT_FALSE(db.EsisteTabella(k, u"Altrui"_s));
+    tdb.esegui(u"CREATE TABLE Altrui (Codice VARCHAR(10))"_s);
+    EXPECT_TRUE(db.EsisteTabella(k, u"Altrui"_s));
+}
+
 TEST_F(GestDatabaseTest, BackendFailuresCarryTheLegacyNumberAndTheBackendMessage)
 {
     tdb.inserisci("LockGest", {{"Tipo", u"F"_s}, {"Anno", 2024}, {"NumReg", 15}});

@@ -301,3 +301,29 @@ TEST_F(RigheRecordsetTest, ALargeSelectionKeepsOnlyItsKeysForTheRowsBehindTheWin
         }
     }
 }
+
+TEST_F(RigheRecordsetTest, ALargeSelectionWithNoKeyKeepsWhatItReadAcrossAWrite)
+{
+    // Computed columns only: no row can be read again by key, so every row stays whole.
+    const QString r = apri(u"SELECT FatTest.NumRif + 0 AS N, FatTest.RagSoc & '' AS Nome, "
+                           u"FatTest.Cambio * 2 AS Doppio FROM FatTest WHERE FatTest.Anno = 2025 "
+                           u"ORDER BY FatTest.NumRif"_s,
+                           GestRecordset::TipoSnapshot);
+    for (int i = 0; i < 700; ++i)
+        rs.Successivo(r);
+    EXPECT_EQ(Variant(701), rs.Valore(r, u"N"_s));
+    // The write first reads the rest of the rows: they hold what they held before it.
+    db.Esegui(k, u"UPDATE FatTest SET RagSoc = 'Altra', Cambio = 0"_s);
+    for (const int n : {1, 600, 701, Molte}) {
+        SCOPED_TRACE(n);
+        rs.VaiAPosizione(r, n - 1);
+        EXPECT_EQ(Variant(n), rs.Valore(r, u"N"_s));
+        EXPECT_EQ(Variant(u"Ditta %1"_s.arg(n)), rs.Valore(r, u"Nome"_s));
+        EXPECT_EQ(Variant(n / 2.0), rs.Valore(r, u"Doppio"_s));
+    }
+    EXPECT_EQ(Molte, rs.NumRecord(r));
+    // The connection closing keeps the rows.
+    db.ChiudiDatabase(k);
+    rs.VaiAPosizione(r, Molte - 2);
+    EXPECT_EQ(Variant(u"Ditta %1"_s.arg(Molte - 1)), rs.Valore(r, u"Nome"_s));
+}

@@ -495,3 +495,105 @@ TEST_F(GestRecordsetTest, AfterAWriteTheRowHoldsWhatAFreshReadingGives)
     SCOPED_TRACE("contatore");
     comeLetta(c, u"Select * from Contatori Where Testo = 'b'"_s);
 }
+
+TEST_F(GestRecordsetTest, AFieldReadLateGivesWhatTheRowHeldWhenItWasRead)
+{
+    tdb.inserisci("FatTest", {{"Anno", 2025},
+                              {"NumRif", 1},
+                              {"RagSoc", u"00123"_s},
+                              {"Nota", u"1e5"_s},
+                              {"Stato", u""_s},
+                              {"Acconto", 12.5},
+                              {"Cambio", 3},
+                              {"DataDoc", QDate(2025, 2, 28)},
+                              {"PeriodoIva", 4}});
+    const QString sql = u"Select FatTest.*, PianoConti.Descrizione From FatTest Left Join "
+                        u"PianoConti On FatTest.GruppoCli = PianoConti.Gruppo And "
+                        u"FatTest.MastroCli = PianoConti.Mastro And FatTest.ContoCli = "
+                        u"PianoConti.Conto Order By FatTest.Anno, FatTest.NumRif"_s;
+    const QString tardi = apri(sql);
+    // The same rows with every value made as soon as they were read: an edit started and
+    // given up reads the whole row.
+    const QString subito = apri(sql);
+    rs.Modifica(subito);
+    rs.AnnullaModifica(subito);
+    EXPECT_EQ(Variant(u"Rossi Spa"_s), rs.Valore(tardi, u"Descrizione"_s));
+    // The statement moves past the last row, then the rows change underneath.
+    rs.UltimoRecord(tardi);
+    rs.PrimoRecord(tardi);
+    tdb.esegui(u"UPDATE FatTest SET RagSoc = 'cambiata', Nota = NULL, Cambio = 9"_s);
+    db.Esegui(k, u"UPDATE PianoConti SET Descrizione = 'Altra'"_s);
+
+    rs.PrimoRecord(subito);
+    for (int riga = 0; riga < 4; ++riga) {
+        for (const QString &campo : rs.Campi(subito)) {
+            SCOPED_TRACE(campo.toStdString() + " riga " + std::to_string(riga));
+            const Variant atteso = rs.ValoreGrezzo(subito, campo);
+            EXPECT_EQ(atteso.tipo(), rs.ValoreGrezzo(tardi, campo).tipo());
+            EXPECT_EQ(atteso, rs.ValoreGrezzo(tardi, campo));
+            EXPECT_EQ(rs.Valore(subito, campo), rs.Valore(tardi, campo));
+        }
+        rs.Successivo(subito);
+        rs.Successivo(tardi);
+    }
+    EXPECT_TRUE(rs.FineRecord(tardi));
+
+    rs.UltimoRecord(tardi);
+    struct Caso
+    {
+        QString campo;
+        Variant valore;
+        Variant grezzo;
+    } casi[] = {
+        {u"RagSoc"_s, Variant(u"00123"_s), Variant(u"00123"_s)},
+        {u"Nota"_s, Variant(u"1e5"_s), Variant(u"1e5"_s)},
+        {u"Stato"_s, Variant(u""_s), Variant(u""_s)},
+        {u"NumDoc"_s, Variant(0), Variant::null()},
+        {u"Acconto"_s, Variant(Currency::fromDouble(12.5)), Variant(Currency::fromDouble(12.5))},
+        {u"Cambio"_s, Variant(3.0), Variant(3.0)},
+        {u"DataDoc"_s, Variant(vb::DateSerial(2025, 2, 28)), Variant(vb::DateSerial(2025, 2, 28))},
+        {u"PeriodoIva"_s, Variant(qint16(4)), Variant(qint16(4))},
+        {u"Descrizione"_s, Variant(QString()), Variant::null()},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.campo.toStdString());
+        EXPECT_EQ(c.valore, rs.Valore(tardi, c.campo));
+        EXPECT_EQ(c.valore.tipo(), rs.Valore(tardi, c.campo).tipo());
+        EXPECT_EQ(c.grezzo, rs.ValoreGrezzo(tardi, c.campo));
+        EXPECT_EQ(c.grezzo.tipo(), rs.ValoreGrezzo(tardi, c.campo).tipo());
+    }
+
+    // An edit of a row whose fields were read one by one starts from the row read again.
+    rs.Modifica(tardi);
+    EXPECT_EQ(Variant(u"cambiata"_s), rs.Valore(tardi, u"RagSoc"_s));
+    rs.ImpostaValore(tardi, u"Stato"_s, Variant(u"S"_s));
+    rs.Aggiorna(tardi);
+    EXPECT_EQ(Variant(u"S"_s), rs.Valore(tardi, u"Stato"_s));
+    EXPECT_TRUE(rs.ValoreGrezzo(tardi, u"Nota"_s).isNull());
+    rs.PrimoRecord(tardi);
+    EXPECT_EQ(Variant(u"Rossi Spa"_s), rs.Valore(tardi, u"Descrizione"_s));
+}
+
+TEST_F(GestRecordsetTest, ARowWrittenAgainAndAgainShowsItsLastValues)
+{
+    const QString r = apri(u"Select NumRif, Stato, Cambio From FatTest Order By NumRif"_s);
+    rs.Successivo(r);
+    for (int giro = 1; giro <= 12; ++giro) {
+        SCOPED_TRACE(giro);
+        rs.Modifica(r);
+        EXPECT_EQ(Variant(giro == 1 ? u""_s : u"S%1"_s.arg(giro - 1)), rs.Valore(r, u"Stato"_s));
+        rs.ImpostaValore(r, u"Stato"_s, Variant(u"S%1"_s.arg(giro)));
+        rs.ImpostaValore(r, u"Cambio"_s, Variant(double(giro)));
+        rs.Aggiorna(r);
+        EXPECT_EQ(Variant(u"S%1"_s.arg(giro)), rs.Valore(r, u"Stato"_s));
+        EXPECT_EQ(Variant(double(giro)), rs.Valore(r, u"Cambio"_s));
+    }
+    EXPECT_EQ(u"S12"_s, tdb.valore(u"SELECT Stato FROM FatTest WHERE NumRif = 2"_s).toString());
+    // The rows around it keep what they held.
+    rs.PrimoRecord(r);
+    EXPECT_EQ(Variant(u""_s), rs.Valore(r, u"Stato"_s));
+    EXPECT_EQ(Variant(1.5), rs.Valore(r, u"Cambio"_s));
+    rs.UltimoRecord(r);
+    EXPECT_EQ(Variant(3), rs.Valore(r, u"NumRif"_s));
+    EXPECT_EQ(Variant(1.5), rs.Valore(r, u"Cambio"_s));
+}

@@ -333,3 +333,50 @@ TEST(SqlDialettoModello, TakesOutTheLiteralsThatAParameterCanStandFor)
         EXPECT_EQ(c.valori, m.valori);
     }
 }
+
+TEST(SqlDialettoModello, ATextScannedOnFromAnEarlierOneGivesWhatAWholeScanGives)
+{
+    using namespace Qt::Literals::StringLiterals;
+    // Over 64 characters in common: the texts of each case are compared with one another.
+    const QString inizio = u"SELECT FatTest.*, FatTestFE.*, PianoConti.Descrizione, 'k' AS c, "
+                           u"sc_left(Stato, 2) FROM FatTest WHERE "_s;
+    struct Caso
+    {
+        const char *nome;
+        QStringList testi; // scanned in turn
+    };
+    const QList<Caso> casi = {
+        {"chiavi diverse in fondo",
+         {u"Anno = 2024 And NumRif = 15"_s, u"Anno = 2024 And NumRif = 16"_s,
+          u"Anno = 2025 And NumRif = 1234 Order By NumRif"_s, u"Anno = 2025 And NumRif = 7"_s}},
+        {"un & dopo il letterale",
+         {u"A = 'x' And B = 2"_s, u"A = 'x' & C And B = 2"_s, u"A = 'x'  And B = 3"_s}},
+        {"una sottoquery dopo la parentesi",
+         {u"A IN (1, 2) And B = 3"_s, u"A IN (SELECT k FROM C WHERE y = 2) And B = 3"_s,
+          u"A IN (1, 2) And B = 4"_s}},
+        {"un numero che continua",
+         {u"A = 12 And B = 'x'"_s, u"A = 12e3 And B = 'x'"_s, u"A = 12.5 And B = 'y'"_s,
+          u"A = 12 And B = 'y'"_s}},
+        {"una data e un cancelletto",
+         {u"D >= #03/15/2024# And B = 1 # 2 And C = 'z'"_s,
+          u"D >= #03/15/2024# And B = 1 # 2 And C = '#'"_s, u"D >= #03/16/2024# And B = 1"_s}},
+        {"testi con apici raddoppiati e nomi tra parentesi",
+         {u"A = 'ab' And [B C] = 1"_s, u"A = 'ab''c' And [B C] = 1"_s,
+          u"A = 'ab' And [B C D] = 2"_s}},
+        {"un segnaposto che compare, un testo che si accorcia",
+         {u"A = 1 And B = 2"_s, u"A = 1 And B = ?"_s, u"A = 1 And B = 2"_s, u"A = 1"_s,
+          u"A = 1 And B Like 'x*'"_s, u"A = 1 And B = -2"_s}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ScansioniSql scansioni;
+        for (const QString &coda : c.testi) {
+            SCOPED_TRACE(coda.toStdString());
+            const QString testo = inizio + coda;
+            const SqlDialetto::Modello atteso = SqlDialetto::modello(testo, TipoDb::SQLite);
+            const SqlDialetto::Modello m = scansioni.modello(testo, TipoDb::SQLite);
+            EXPECT_EQ(atteso.testo, m.testo);
+            EXPECT_EQ(atteso.valori, m.valori);
+        }
+    }
+}

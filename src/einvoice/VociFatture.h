@@ -1,0 +1,48 @@
+#pragma once
+
+#include "runtime/Variant.h"
+#include "runtime/VbDate.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+/// The invoices that a closing message lists, each under its title ("Fattura anno 2026 n. rif. 4
+/// n. doc. 4 del 31/03/2026") with its own text. A run keeps one entry per invoice, so each is
+/// kept small: the title's values rather than its text, and a text met before shares its copy.
+/// The message is built only when it is shown.
+class VociFatture final
+{
+public:
+    /// The title of an invoice: its year, reference and document number as their texts, the
+    /// document date as dd/mm/yyyy.
+    static QString titolo(const Variant &anno, const Variant &numRif, const Variant &numDoc,
+                          vb::Date data);
+
+    void aggiungi(const Variant &anno, const Variant &numRif, const Variant &numDoc, vb::Date data,
+                  const QString &testo);
+    bool isEmpty() const { return m_voci.empty(); }
+    void clear();
+    /// psIntestazione, then for each invoice in the order added: CR LF, its title, its text.
+    QString messaggio(const QString &psIntestazione) const;
+
+private:
+    /// An index into m_testi; a title whose values are not all whole numbers is kept as text.
+    struct Voce
+    {
+        double data = 0;
+        qint32 anno = 0, numRif = 0, numDoc = 0;
+        quint32 testo = 0;
+        quint32 titolo = SenzaTitolo;
+    };
+    static constexpr quint32 SenzaTitolo = 0xffffffffu;
+
+    quint32 indice(const QString &testo);
+    QString titolo(const Voce &voce) const;
+
+    std::vector<Voce> m_voci;
+    QList<QString> m_testi;
+    QHash<QString, quint32> m_indici;
+};

@@ -1,0 +1,62 @@
+#include "einvoice/VociFatture.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+vb::Date giorno(int anno, int mese, int g)
+{
+    return vb::Date::fromQDate(QDate(anno, mese, g));
+}
+
+} // namespace
+
+TEST(VociFatture, TheMessageListsEachInvoiceUnderItsTitleInOrder)
+{
+    struct Voce
+    {
+        Variant anno, numRif, numDoc;
+        vb::Date data;
+        QString testo;
+    };
+    // Whole numbers of any integer type, and values kept as their own text: a Null number, a
+    // text, a number with decimals, a negative number.
+    const QList<Voce> voci = {
+        {Variant(qint16(2026)), Variant(qint32(4)), Variant(qint32(4)), giorno(2026, 3, 31),
+         u"\r\nMovimento di magazzino e provvigioni da registrare"_s},
+        {Variant(qint16(2026)), Variant(qint32(5)), Variant::null(), giorno(2026, 3, 1),
+         u"\r\nMovimento di magazzino e provvigioni da registrare"_s},
+        {Variant(quint8(7)), Variant(u"12A"_s), Variant(2.5), giorno(2025, 12, 9),
+         u"\r\nScadenza 1 senza ABI o CAB\r\nAggiunto uno 0 al codice destinatario"_s},
+        {Variant(qint32(2024)), Variant(qint32(2000000000)), Variant(qint32(-3)),
+         giorno(2024, 2, 29), u"\r\nMovimento di magazzino e provvigioni da registrare"_s},
+    };
+    VociFatture elenco;
+    EXPECT_TRUE(elenco.isEmpty());
+    for (const Voce &v : voci)
+        elenco.aggiungi(v.anno, v.numRif, v.numDoc, v.data, v.testo);
+    EXPECT_FALSE(elenco.isEmpty());
+
+    EXPECT_EQ(u"Segnalazioni non bloccanti "
+              "\r\nFattura anno 2026 n. rif. 4 n. doc. 4 del 31/03/2026"
+              "\r\nMovimento di magazzino e provvigioni da registrare"
+              "\r\nFattura anno 2026 n. rif. 5 n. doc.  del 01/03/2026"
+              "\r\nMovimento di magazzino e provvigioni da registrare"
+              "\r\nFattura anno 7 n. rif. 12A n. doc. 2,5 del 09/12/2025"
+              "\r\nScadenza 1 senza ABI o CAB\r\nAggiunto uno 0 al codice destinatario"
+              "\r\nFattura anno 2024 n. rif. 2000000000 n. doc. -3 del 29/02/2024"
+              "\r\nMovimento di magazzino e provvigioni da registrare"_s,
+              elenco.messaggio(u"Segnalazioni non bloccanti "_s));
+    // Each title as the log line writes it.
+    for (const Voce &v : voci)
+        EXPECT_TRUE(elenco.messaggio(QString()).contains(
+            u"\r\n"_s + VociFatture::titolo(v.anno, v.numRif, v.numDoc, v.data) + v.testo));
+
+    elenco.clear();
+    EXPECT_TRUE(elenco.isEmpty());
+    EXPECT_EQ(u"Intestazione"_s, elenco.messaggio(u"Intestazione"_s));
+}
