@@ -23,6 +23,16 @@ QString CodificaXml(const QString &psTesto, char32_t pcMassimo)
     static const QString RifCR = u"&#xD;"_s;
     static const QString RifLF = u"&#xA;"_s;
 
+    // Most texts are printable ASCII without a character that markup reserves: they stay as
+    // they are, without a copy.
+    const auto semplice = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 32 && u <= 126 && u != u'&' && u != u'<' && u != u'>' && u != u'"'
+               && u != u'\'';
+    };
+    if (std::all_of(psTesto.cbegin(), psTesto.cend(), semplice))
+        return psTesto;
+
     QString r;
     r.reserve(psTesto.size() + psTesto.size() / 8 + 8);
     const QStringView testo(psTesto);

@@ -9,6 +9,7 @@
 #include "runtime/Currency.h"
 #include "suite/util/CollVett.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -386,6 +387,7 @@ protected:
     /// The document being written, held in memory until it goes to its hub file in one write
     /// (or to its ".err" file, or to osNomeFileXml when the hub file cannot be written).
     std::unique_ptr<QBuffer> miFileXml;
+    QByteArray m_rigaXml; // the line being written, its room kept from line to line
     QString msFileHub;
 
     // The document being written.

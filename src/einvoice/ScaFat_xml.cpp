@@ -203,8 +203,11 @@ void ScaFat::ScriviRigaXml(const QString &psRiga)
         return;
     if (!miFileXml || !miFileXml->isOpen())
         vb::raise(52, u"ScriviRigaXml"_s);
-    const QByteArray riga =
-        (QString(qMax<qint16>(miLivelloXml, 0), u'\t') + psRiga + u"\r\n"_s).toUtf8();
+    QByteArray &riga = m_rigaXml;
+    riga.resize(0);
+    riga.append(qMax<qint16>(miLivelloXml, 0), '\t');
+    riga.append(psRiga.toUtf8());
+    riga.append("\r\n", 2);
     if (miFileXml->write(riga) != riga.size())
         vb::raise(57, u"ScriviRigaXml"_s, osNomeFileXml + u": "_s + miFileXml->errorString());
 }
@@ -254,10 +257,14 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     QString testo = pbUcase ? vb::UCase(psValore) : psValore;
-    testo.replace(u'\t', u' ');
-    testo.replace(u"\r\n"_s, RifCRLF);
-    testo.replace(u'\r', RifCR);
-    testo.replace(u'\n', RifLF);
+    // Tabs and line breaks are rare: one look says whether there is any to replace.
+    if (std::any_of(testo.cbegin(), testo.cend(),
+                    [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; })) {
+        testo.replace(u'\t', u' ');
+        testo.replace(u"\r\n"_s, RifCRLF);
+        testo.replace(u'\r', RifCR);
+        testo.replace(u'\n', RifLF);
+    }
     if (testo.compare(u"100-01-01"_s, Qt::CaseInsensitive) == 0)
         testo.clear();
 

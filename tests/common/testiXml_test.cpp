@@ -46,6 +46,8 @@ TEST(CodificaXml, EscapesMarkupCharactersAndReferencesCodePoints)
         {"a character beyond 16 bits is one reference", u"x\U0001F600y"_s, u"x&#128512;y"_s,
          u"x_y"_s},
         {"a lone surrogate", QString(QChar(0xD800)) + u"z"_s, u"_z"_s, u"_z"_s},
+        {"printable ASCII from blank to tilde kept", u" Via Roma 1/A, (MI) ~"_s,
+         u" Via Roma 1/A, (MI) ~"_s, u" Via Roma 1/A, (MI) ~"_s},
         {"empty", QString(), QString(), QString()},
     };
     for (const CasoXml &caso : casi) {
