@@ -7,6 +7,7 @@
 #include "einvoice/scFEDatiRif.h"
 #include "invoice_print/MotoreFattureBase.h"
 #include "runtime/Currency.h"
+#include "runtime/VbError.h"
 #include "suite/util/CollVett.h"
 
 #include <QByteArray>
@@ -314,6 +315,11 @@ protected:
     bool ControllaDimAllegati(bool &pbSuperato, qint64 &puTotale);
     /// The copies and what follows them in a final run or a reprint (ScaFat_scrittura.cpp).
     void ScriviFattura();
+    /// Inside the marks' transaction an error of the hub record waits here, shown once the
+    /// transaction has ended (a message must not wait for the user while the run holds the
+    /// database's write lock).
+    bool mbMarcaturaAperta = false;
+    std::optional<VbError> moErroreRecord;
     bool ScriviCopie();
     /// A final run's posting of the invoice once its copies are written (or not: pbScritta).
     void RegistraFatturaScritta(bool pbScritta);

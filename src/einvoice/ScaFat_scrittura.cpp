@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,18 +43,30 @@ void ScaFat::ScriviFattura()
         return;
     // The invoice's marks (printed, hub record) and the release of its lock reach other users
     // together, and a crash leaves all of them or none: one commit.
-    Transazione marcatura(gestoreDb(), chiaveDbAzienda());
-    bool passoRecord = false;
-    bool inserito = false;
-    if (oiTipoSta == 1) {
-        AggiornaFatturaFinale(passoRecord, inserito);
-    } else {
-        PassoRecord(false, inserito);
-        passoRecord = true;
+    moErroreRecord.reset();
+    try {
+        Transazione marcatura(gestoreDb(), chiaveDbAzienda());
+        mbMarcaturaAperta = true;
+        bool passoRecord = false;
+        bool inserito = false;
+        if (oiTipoSta == 1) {
+            AggiornaFatturaFinale(passoRecord, inserito);
+        } else {
+            PassoRecord(false, inserito);
+            passoRecord = true;
+        }
+        if (passoRecord && !inserito)
+            MarcaHub();
+        marcatura.conferma();
+    } catch (...) {
+        mbMarcaturaAperta = false;
+        if (moErroreRecord)
+            MsgErrfrm(*std::exchange(moErroreRecord, std::nullopt));
+        throw;
     }
-    if (passoRecord && !inserito)
-        MarcaHub();
-    marcatura.conferma();
+    mbMarcaturaAperta = false;
+    if (moErroreRecord)
+        MsgErrfrm(*std::exchange(moErroreRecord, std::nullopt));
 }
 
 bool ScaFat::ScriviCopie()
@@ -152,7 +165,10 @@ bool ScaFat::InsRecTestFe()
             obHubFattDaInv = true;
         return true;
     } catch (const VbError &e) {
-        MsgErrfrm(e);
+        if (mbMarcaturaAperta)
+            moErroreRecord = e;
+        else
+            MsgErrfrm(e);
         AccodaErrore(qint32(e.number()), u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText()
                                              + u": fattura elettronica non registrata: "_s
                                              + e.description());

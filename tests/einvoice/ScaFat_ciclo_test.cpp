@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 TEST(ScaFatAnno2Ascii, YearCharacters)
@@ -566,6 +568,41 @@ TEST_F(ScaFatCicloTest, EachFinalInvoiceCommitsItsLockItsNumberAndItsMarks)
                      "',') FROM FatTest t JOIN FatTestFE fe ON fe.NumRif = t.NumRif WHERE "
                      "t.NumRif >= 16"_s));
     EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+}
+
+TEST_F(ScaFatCicloTest, AHubRecordThatCannotBeWrittenIsShownOnceTheMarksHaveEnded)
+{
+    // The record's error waits for the marks' transaction to end: while the user reads it,
+    // another user can write.
+    motore.oiTipoSta = 1;
+    daStampare(16);
+    tdb.esegui(u"CREATE TRIGGER rifiuta BEFORE INSERT ON FatTestFE BEGIN "
+               "SELECT RAISE(ABORT, 'record rifiutato'); END"_s);
+    sc_test::RegistrazioniProva registrazioni;
+    QStringList scritture;
+    messaggi.mostrato = [&](const FakeMessageService::Messaggio &m) {
+        if (!m.testo.contains(u"record rifiutato"_s))
+            return;
+        sqlite3 *altro = nullptr;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(QFile::encodeName(tdb.percorso()).constData(), &altro,
+                                             SQLITE_OPEN_READWRITE, nullptr));
+        scritture << QString::number(
+            sqlite3_exec(altro, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr));
+        sqlite3_close(altro);
+    };
+    motore.AvviaStampa();
+    messaggi.mostrato = nullptr;
+    // The error itself, then the run's list of errors: both with the database free.
+    ASSERT_FALSE(scritture.isEmpty());
+    EXPECT_EQ(scritture.size(), scritture.count(QString::number(SQLITE_OK)))
+        << scritture.join(u',').toStdString();
+    EXPECT_TRUE(motore.msErrori.contains(u"fattura elettronica non registrata"_s))
+        << motore.msErrori.toStdString();
+    // Numbered, not marked printed, and its lock kept for the recovery tool.
+    EXPECT_EQ(u"1 "_s, valore(u"SELECT NumDoc || ' ' || ifnull(Stato, '') FROM FatTest "
+                              "WHERE NumRif = 16"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM FatTestFE WHERE NumRif = 16"_s));
+    EXPECT_EQ(u"16"_s, valore(u"SELECT group_concat(NumReg) FROM LockGest WHERE Tipo = 'F'"_s));
 }
 
 TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)

@@ -71,6 +71,8 @@ int FakeMessageService::msgCom(const MsgComArgs &args)
     const int risposta = m_numeri.isEmpty() ? m.pulsanteIniziale : m_numeri.dequeue();
     m.risposta = QString::number(risposta);
     m_messaggi << m;
+    if (mostrato)
+        mostrato(m);
     return risposta;
 }
 
@@ -87,6 +89,8 @@ int FakeMessageService::msgBox(const QString &prompt, int style,
     const int risposta = m_numeri.isEmpty() ? m.pulsanteIniziale : m_numeri.dequeue();
     m.risposta = QString::number(risposta);
     m_messaggi << m;
+    if (mostrato)
+        mostrato(m);
     return risposta;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 /// A message service that scripts the answers and records every message. It installs itself
@@ -45,6 +46,9 @@ public:
     /// beyond the list keep their proposed rate) and the check box. Without one the proposed
     /// rates come back.
     FakeMessageService &rispondiCambi(const QList<double> &cambi, bool aggiornaTutti = false);
+
+    /// Called with each msgCom and MsgBox as it is shown, while the caller waits for it.
+    std::function<void(const Messaggio &)> mostrato;
 
     const QList<Messaggio> &messaggi() const { return m_messaggi; }
     /// The texts of every message, in order.
