@@ -6,6 +6,7 @@
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
 #include "suite/util/CollVett.h"
+#include "suite/util/MemoriaRisposte.h"
 
 #include <QHash>
 #include <QList>
@@ -165,8 +166,9 @@ private:
     // What ConservaTabelle keeps while a run of documents lasts.
     struct TabelleConservate
     {
-        QHash<QString, std::optional<ParametriBolli>> bolli;  // by currency; none: no stamps
-        QHash<QString, std::optional<DatiIvaBollo>> ivaBolli; // by VAT code; none: no row
+        MemoriaRisposte<QString, std::optional<ParametriBolli>>
+            bolli; // by currency; none: no stamps
+        MemoriaRisposte<QString, std::optional<DatiIvaBollo>> ivaBolli; // by VAT code; none: no row
         TerminiConservati termini;
     };
     std::shared_ptr<TabelleConservate> m_tabelle; // null outside a run

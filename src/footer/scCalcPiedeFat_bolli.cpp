@@ -23,37 +23,40 @@ void scCalcPiedeFat::leggiBolli()
     osContoBol = par.sContoBol;
 }
 
+namespace {
+
+/// Reads with leggi, or once a run through memoria when the run keeps the table: a key without
+/// a row is kept as such, and gives false again without reading.
+template <typename Dati, typename Leggi>
+bool letturaConservata(MemoriaRisposte<QString, std::optional<Dati>> *memoria,
+                       const QString &chiave, Dati &dati, Leggi &&leggi)
+{
+    if (!memoria)
+        return leggi(dati);
+    const std::optional<Dati> kept = memoria->risposta(chiave, [&] {
+        Dati letti;
+        return leggi(letti) ? std::optional(letti) : std::nullopt;
+    });
+    if (!kept)
+        return false;
+    dati = *kept;
+    return true;
+}
+
+} // namespace
+
 bool scCalcPiedeFat::leggiTabBolli(ParametriBolli &par)
 {
-    if (!m_tabelle)
-        return LeggiTabBolli(recordset(), m_run.sMoneta, par);
-    auto kept = m_tabelle->bolli.constFind(m_run.sMoneta);
-    if (kept == m_tabelle->bolli.constEnd()) {
-        ParametriBolli letti;
-        const bool trovati = LeggiTabBolli(recordset(), m_run.sMoneta, letti);
-        kept =
-            m_tabelle->bolli.insert(m_run.sMoneta, trovati ? std::optional(letti) : std::nullopt);
-    }
-    if (!kept->has_value())
-        return false;
-    par = **kept;
-    return true;
+    return letturaConservata(
+        m_tabelle ? &m_tabelle->bolli : nullptr, m_run.sMoneta, par,
+        [&](ParametriBolli &letti) { return LeggiTabBolli(recordset(), m_run.sMoneta, letti); });
 }
 
 bool scCalcPiedeFat::leggiIvaBollo(const QString &iva, DatiIvaBollo &dati)
 {
-    if (!m_tabelle)
-        return LeggiIvaBollo(recordset(), iva, dati);
-    auto kept = m_tabelle->ivaBolli.constFind(iva);
-    if (kept == m_tabelle->ivaBolli.constEnd()) {
-        DatiIvaBollo letti;
-        const bool trovato = LeggiIvaBollo(recordset(), iva, letti);
-        kept = m_tabelle->ivaBolli.insert(iva, trovato ? std::optional(letti) : std::nullopt);
-    }
-    if (!kept->has_value())
-        return false;
-    dati = **kept;
-    return true;
+    return letturaConservata(
+        m_tabelle ? &m_tabelle->ivaBolli : nullptr, iva, dati,
+        [&](DatiIvaBollo &letti) { return LeggiIvaBollo(recordset(), iva, letti); });
 }
 
 ParametriBolli scCalcPiedeFat::parametriBolli() const
