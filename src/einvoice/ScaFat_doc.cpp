@@ -1,5 +1,6 @@
 #include "common/iva.h"
 #include "common/ivaPerCassa.h"
+#include "common/riepilogoIva.h"
 #include "common/testiXml.h"
 #include "core/ValoriMenu.h"
 #include "einvoice/Intermediario.h"
@@ -107,7 +108,7 @@ void ScaFat::PreparaDocXml()
 
     msFENoStampaLivelli = rs.Valore(msRsSelezione, u"FatTestFe.FENoStampaLivelli"_s).toText();
     // The header query holds the account's setting only where the database has the column.
-    if (vuoto(msFENoStampaLivelli) && esisteNelRun(u"PianoConti"_s, u"FENoStampaLivelli"_s))
+    if (vuoto(msFENoStampaLivelli) && EsisteCampo(u"PianoConti"_s, u"FENoStampaLivelli"_s))
         msFENoStampaLivelli = testa(u"PianoConti.FENoStampaLivelli"_s).toText();
     if (vuoto(msFENoStampaLivelli))
         msFENoStampaLivelli = msNoStampaLivelli;

@@ -1,3 +1,4 @@
+#include "common/riepilogoIva.h"
 #include "einvoice/Consultazione_p.h"
 #include "einvoice/ScaFat.h"
 #include "invoice_print/MemoriaRun.h"
@@ -29,7 +30,7 @@ void ScaFat::PrepSqlTestata(QString &psSql)
                   u", PianoConti.NoteFattura, PianoConti.NoteFatacc, PianoConti.Cointest"_s
                   u", PianoConti.Cognome, PianoConti.Nome, PianoConti.StatoGiurid, "
                   u"PianoConti.Ricl4"_s;
-    if (esisteNelRun(u"PianoConti"_s, u"FENoStampaLivelli"_s))
+    if (EsisteCampo(u"PianoConti"_s, u"FENoStampaLivelli"_s))
         s += u", PianoConti.FENoStampaLivelli"_s;
     s += u", PianoConti.FECodIPA, PianoConti.FETitolo, PianoConti.FECodEori"_s
          u", PianoConti.NrPrgIntenti,PianoConti.DataRicComIntenti,PianoConti.NrDichIntenti,"

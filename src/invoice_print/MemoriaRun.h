@@ -22,8 +22,6 @@ struct MemoriaRun
     MemoriaRisposte<QString, QString> chiamateMenu;
     /// Stati.Iso by country code (CodiceIsoStato).
     MemoriaRisposte<QString, QString> isoStati;
-    /// Whether the company database has a table, or a table a column ("Tabella.Campo").
-    MemoriaRisposte<QString, bool> tabelle;
     /// The first row of a query, the values of the columns asked, by the query's text (its
     /// literals hold the key) and those columns.
     MemoriaRisposte<std::pair<QString, QStringList>, std::optional<QList<Variant>>> primeRighe;

@@ -1,7 +1,6 @@
 #include "invoice_print/MotoreFattureBase.h"
 
 #include "common/ivaPerCassa.h"
-#include "common/riepilogoIva.h"
 #include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
 #include "footer/scCalcPiedeFat.h"
@@ -113,14 +112,6 @@ Variant MotoreFattureBase::valoreMenu(const QString &nome) const
 QString MotoreFattureBase::isoStato(const QString &stato) const
 {
     return rispostaRun(&MemoriaRun::isoStati, stato, [&] { return CodiceIsoStato(stato); });
-}
-
-bool MotoreFattureBase::esisteNelRun(const QString &tabella, const QString &campo) const
-{
-    if (campo.isEmpty())
-        return rispostaRun(&MemoriaRun::tabelle, tabella, [&] { return EsisteTabella(tabella); });
-    return rispostaRun(&MemoriaRun::tabelle, tabella + u'.' + campo,
-                       [&] { return EsisteCampo(tabella, campo); });
 }
 
 void MotoreFattureBase::osOrdStaDettBy(const QString &psOrdStaDettBy)

@@ -203,10 +203,6 @@ protected:
     Variant valoreMenu(const QString &nome) const;
     /// CodiceIsoStato of a country code, read once a run.
     QString isoStato(const QString &stato) const;
-    /// Whether the company database has the table (EsisteTabella), or the table the column
-    /// (EsisteCampo) when one is named; looked for once a run, as the schema does not change
-    /// while a run goes on.
-    bool esisteNelRun(const QString &tabella, const QString &campo = QString()) const;
 
     // Table names, set by the constructor.
     QString msTabTesta, msTabDett, msTabLiv, msTabSpese, msTabMatr, msTabRintraccia;

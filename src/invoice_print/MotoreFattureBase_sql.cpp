@@ -1,3 +1,4 @@
+#include "common/riepilogoIva.h"
 #include "invoice_print/MotoreFattureBase.h"
 #include "suite/util/UtilGenerali.h"
 
@@ -27,7 +28,7 @@ QString MotoreFattureBase::sqlColonneIndirizzi()
 
 QString MotoreFattureBase::sqlAnagStorico() const
 {
-    if (!esisteNelRun(u"PdcStorico"_s))
+    if (!EsisteTabella(u"PdcStorico"_s, QString()))
         return u",'' as AnagStorico"_s;
     const QString &h = msTabTesta;
     const QString sep = u"ç§^#"_s;
