@@ -102,9 +102,10 @@ TEST_F(ScaFatPostgresTest, TheDemosFinalRunWritesTheSameDocumentsAsOnSqlite)
     ASSERT_EQ(11, hub.size()) << sqlite.keys().join(u' ').toStdString();
     ASSERT_EQ(sqlite.keys(), postgres.keys());
     for (const QString &nome : sqlite.keys()) {
-        if (nome.endsWith(u".hub"_s))
+        if (nome.endsWith(u".hub"_s)) {
             EXPECT_EQ(documentoHub(sqlite[nome]), documentoHub(postgres[nome]))
                 << nome.toStdString();
+        }
         EXPECT_TRUE(sqlite[nome] == postgres[nome]) << nome.toStdString();
     }
     for (const QString &nome : hub)
@@ -167,9 +168,10 @@ TEST_F(ScaFatPostgresTest, TwoProcessesExtractingTheSameInvoicesNumberEachOnce)
         QFile uscita(cartella.filePath(u"processo-%1.txt"_s.arg(i)));
         const QByteArray testo = uscita.open(QIODevice::ReadOnly) ? uscita.readAll() : QByteArray();
         EXPECT_TRUE(finito) << "an extraction did not end:\n" << testo.right(20000).toStdString();
-        if (finito)
+        if (finito) {
             EXPECT_TRUE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
                 << testo.right(20000).toStdString();
+        }
     }
     if (!finite) {
         QSqlQuery blocchi(pg.database());

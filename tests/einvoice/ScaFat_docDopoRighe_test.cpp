@@ -38,8 +38,9 @@ protected:
     QString scriviValido()
     {
         const QString testo = scrivi();
-        if (sc_test::motivoSchemaAssente().isEmpty())
+        if (sc_test::motivoSchemaAssente().isEmpty()) {
             EXPECT_TRUE(sc_test::FatturaPAValida(completo(testo)));
+        }
         EXPECT_EQ(u""_s, motore.msCampiMancanti);
         return testo;
     }

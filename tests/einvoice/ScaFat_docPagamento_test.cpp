@@ -81,8 +81,9 @@ TEST_F(ScaFatPagamentoTest, ConditionAdvanceAndDueDates)
         "<DataScadenzaPagamento>2024-04-04</DataScadenzaPagamento>|"
         "<ImportoPagamento>1220.00</ImportoPagamento>|"_s))
         << p.toStdString();
-    if (sc_test::motivoSchemaAssente().isEmpty())
+    if (sc_test::motivoSchemaAssente().isEmpty()) {
         EXPECT_TRUE(sc_test::FatturaPAValida(documentoCompleto(testo)));
+    }
 
     // An advance: TP01, its own block first.
     p = pagamento({{1020}}, 200);

@@ -42,8 +42,9 @@ protected:
     void valido()
     {
         EXPECT_TRUE(testo.endsWith(u"\t\t</DatiBeniServizi>\r\n"_s));
-        if (sc_test::motivoSchemaAssente().isEmpty())
+        if (sc_test::motivoSchemaAssente().isEmpty()) {
             EXPECT_TRUE(sc_test::FatturaPAValida(documentoCompleto(testo)));
+        }
     }
     QString testo;
 };

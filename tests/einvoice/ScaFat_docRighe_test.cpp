@@ -86,8 +86,9 @@ protected:
     QString scriviValido()
     {
         const QString testo = scrivi();
-        if (sc_test::motivoSchemaAssente().isEmpty())
+        if (sc_test::motivoSchemaAssente().isEmpty()) {
             EXPECT_TRUE(sc_test::FatturaPAValida(completo(testo)));
+        }
         return testo;
     }
 };
@@ -123,8 +124,9 @@ TEST_F(ScaFatDocRigheTest, NumberingFollowsTheLevelSetting)
         EXPECT_TRUE(linea(testo, c.ultima).contains(u"<Descrizione>Vite</Descrizione>"_s));
         // Every line a reference names is a line the walk wrote, for the same row.
         for (const scFEDatiRif &rif : std::as_const(motore.mcOrdAcq)) {
-            if (rif.osFEIdDoc == u"ORD-6"_s)
+            if (rif.osFEIdDoc == u"ORD-6"_s) {
                 EXPECT_EQ(c.ultima, rif.olNumLinea(1));
+            }
             for (qint16 i = 1; i <= rif.oiTotLinee; ++i)
                 EXPECT_TRUE(numeri(testo).contains(rif.olNumLinea(i)))
                     << rif.osFEIdDoc.toStdString();
