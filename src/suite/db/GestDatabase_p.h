@@ -20,11 +20,27 @@ struct sqlite3;
 struct sqlite3_stmt;
 struct ConnessioneDb;
 
+/// SQLite's affinity of a declared column type: how it stores the values bound to the column.
+enum class AffinitaSqlite : quint8
+{
+    Intera,
+    Testo,
+    Nessuna,
+    Reale,
+    Numerica,
+};
+
+/// The affinity of a declared type by SQLite's own rules, in their order ("INT" first, so
+/// "POINT" is whole; no type at all, or "BLOB", keeps values as they are).
+AffinitaSqlite affinitaSqlite(const QString &dichiarato);
+
 struct ColonnaDb
 {
     QString nome;
     QString dichiarato;
     TipoCampo tipo = TipoCampo::Sconosciuto;
+    /// Fixed by the declared type once the table is described (SQLite only).
+    AffinitaSqlite affinita = AffinitaSqlite::Nessuna;
     /// Whether a row inserted without the column may find a value in it (a default, an
     /// auto-number); true where the database does not tell.
     bool predefinito = true;

@@ -32,6 +32,22 @@ const QHash<QString, SchemaDdl::Tabella> &tabelleDichiarate()
 
 } // namespace
 
+AffinitaSqlite affinitaSqlite(const QString &dichiarato)
+{
+    const auto ha = [&dichiarato](const char *parte) {
+        return dichiarato.contains(QLatin1StringView(parte), Qt::CaseInsensitive);
+    };
+    if (ha("INT"))
+        return AffinitaSqlite::Intera;
+    if (ha("CHAR") || ha("CLOB") || ha("TEXT"))
+        return AffinitaSqlite::Testo;
+    if (ha("BLOB") || dichiarato.trimmed().isEmpty())
+        return AffinitaSqlite::Nessuna;
+    if (ha("REAL") || ha("FLOA") || ha("DOUB"))
+        return AffinitaSqlite::Reale;
+    return AffinitaSqlite::Numerica;
+}
+
 int TabellaDb::colonna(const QString &nome) const
 {
     for (int i = 0; i < colonne.size(); ++i) {
@@ -107,6 +123,7 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaSqlite(const QString
         c.nome = q.valore(1).toString();
         c.dichiarato = q.valore(2).toString();
         c.tipo = tipoCampoDaDichiarato(c.dichiarato);
+        c.affinita = affinitaSqlite(c.dichiarato);
         c.predefinito = q.valore(4).isValid();
         t->colonne.append(c);
         if (const int pk = q.valore(5).toInt(); pk > 0)

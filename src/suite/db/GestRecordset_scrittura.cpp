@@ -126,32 +126,6 @@ Modifiche modificheIstanza(const InsiemeRs &rs, int istanza, qsizetype riga, boo
     return m;
 }
 
-// SQLite's affinity of a declared column type, by SQLite's own rules.
-enum class Affinita
-{
-    Intera,
-    Testo,
-    Nessuna,
-    Reale,
-    Numerica,
-};
-
-Affinita affinita(const QString &dichiarato)
-{
-    const auto ha = [&dichiarato](const char *parte) {
-        return dichiarato.contains(QLatin1StringView(parte), Qt::CaseInsensitive);
-    };
-    if (ha("INT"))
-        return Affinita::Intera;
-    if (ha("CHAR") || ha("CLOB") || ha("TEXT"))
-        return Affinita::Testo;
-    if (ha("BLOB") || dichiarato.trimmed().isEmpty())
-        return Affinita::Nessuna;
-    if (ha("REAL") || ha("FLOA") || ha("DOUB"))
-        return Affinita::Reale;
-    return Affinita::Numerica;
-}
-
 // A text that a numeric affinity keeps as it is: it holds a character no number holds.
 bool testoNonNumerico(const QString &s)
 {
@@ -166,30 +140,30 @@ bool testoNonNumerico(const QString &s)
 
 // The value that SQLite stores for a bound value in a column of the declared type, where it can
 // be told without reading it back: nothing where the database must be asked.
-std::optional<QVariant> salvatoSqlite(const QVariant &v, const QString &dichiarato)
+std::optional<QVariant> salvatoSqlite(const QVariant &v, AffinitaSqlite a)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
-    const Affinita a = affinita(dichiarato);
     switch (v.typeId()) {
     case QMetaType::LongLong:
-        if (a == Affinita::Reale)
+        if (a == AffinitaSqlite::Reale)
             return QVariant(double(v.toLongLong()));
-        if (a == Affinita::Testo)
+        if (a == AffinitaSqlite::Testo)
             return QVariant(QString::number(v.toLongLong()));
         return v;
     case QMetaType::Double: {
         const double d = v.toDouble();
-        if (a == Affinita::Testo)
+        if (a == AffinitaSqlite::Testo)
             return std::nullopt;
         // A whole number in an integer or numeric column is stored as an integer.
-        if ((a == Affinita::Intera || a == Affinita::Numerica) && d == std::trunc(d)
+        if ((a == AffinitaSqlite::Intera || a == AffinitaSqlite::Numerica) && d == std::trunc(d)
             && std::fabs(d) < 0x1p62)
             return QVariant(qlonglong(d));
         return v;
     }
     case QMetaType::QString:
-        if (a == Affinita::Testo || a == Affinita::Nessuna || testoNonNumerico(v.toString()))
+        if (a == AffinitaSqlite::Testo || a == AffinitaSqlite::Nessuna
+            || testoNonNumerico(v.toString()))
             return v;
         return std::nullopt;
     case QMetaType::QByteArray:
@@ -226,7 +200,7 @@ Esito esitoScrittura(const ConnessioneDb &c, InsiemeRs &rs, int istanza, bool in
             continue; // an update leaves the other columns as they are
         std::optional<QVariant> noto;
         if (scritto && col.posizione >= 0 && c.tipo == TipoDb::SQLite)
-            noto = salvatoSqlite(*scritto, tabella.colonne[col.posizione].dichiarato);
+            noto = salvatoSqlite(*scritto, tabella.colonne[col.posizione].affinita);
         else if (!scritto && col.posizione >= 0 && !tabella.colonne[col.posizione].predefinito)
             noto = QVariant();
         if (noto)
