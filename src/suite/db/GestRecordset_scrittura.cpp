@@ -10,8 +10,11 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -52,6 +55,44 @@ void richiediAggiornabile(const InsiemeRs &rs, const QString &operazione)
                   QStringLiteral("recordset di sola lettura"));
 }
 
+// Whether a column of SQLite's current row is the value the recordset holds, as valoreSqlite
+// would make it, told without making it; false where it cannot be told cheaply (a text that is
+// not ASCII, a blob).
+bool stessoValore(sqlite3_stmt *st, int colonna, const QVariant &v)
+{
+    switch (sqlite3_column_type(st, colonna)) {
+    case SQLITE_NULL:
+        return !v.isValid();
+    case SQLITE_INTEGER:
+        return v.typeId() == QMetaType::LongLong
+               && *static_cast<const qlonglong *>(v.constData())
+                      == sqlite3_column_int64(st, colonna);
+    case SQLITE_FLOAT: {
+        if (v.typeId() != QMetaType::Double)
+            return false;
+        const double letto = sqlite3_column_double(st, colonna);
+        return std::memcmp(&letto, v.constData(), sizeof letto) == 0;
+    }
+    case SQLITE_TEXT: {
+        if (v.typeId() != QMetaType::QString)
+            return false;
+        const auto *p = sqlite3_column_text(st, colonna);
+        const qsizetype n = sqlite3_column_bytes(st, colonna);
+        const auto &testo = *static_cast<const QString *>(v.constData());
+        if (testo.size() != n)
+            return false;
+        const QChar *u = testo.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] >= 0x80 || p[i] != u[i].unicode())
+                return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 // Reads the current row again from each table whose key it holds; a row that is gone raises
 // 3167 when asked to.
 void rileggi(InsiemeRs &rs, bool richiesta)
@@ -73,8 +114,14 @@ void rileggi(InsiemeRs &rs, bool richiesta)
                 : c.esegui(t.rilettura, sorgente, parametri);
         if (q.prossima(sorgente)) {
             for (int k = 0; k < t.colonne.size(); ++k) {
+                const QList<int> &risultato = t.colonne[k].risultato;
+                // Most of a row read again is as the recordset holds it: those cells stay.
+                if (q.sqlite && std::all_of(risultato.cbegin(), risultato.cend(), [&](int col) {
+                        return stessoValore(q.sqlite, k, rs.cella(rs.pos, col));
+                    }))
+                    continue;
                 const QVariant v = q.valore(k);
-                for (int col : t.colonne[k].risultato)
+                for (int col : risultato)
                     rs.impostaCella(rs.pos, col, v);
             }
         } else if (richiesta) {
