@@ -145,6 +145,11 @@ struct ConnessioneDb
     /// once and kept.
     IstruzioneAperta apriTesto(const QString &testo, const QList<QVariant> &parametri,
                                const QString &sorgente);
+    /// esegui for a statement of data whose shape the caller keeps in `tenuta` with its text (a
+    /// recordset's write or re-read, always the same text for the same `tenuta`): found again
+    /// without hashing the text while the connection keeps it.
+    IstruzioneAperta eseguiTenuta(std::shared_ptr<VoceIstruzione> &tenuta, const QString &testo,
+                                  const QString &sorgente, const QList<QVariant> &parametri);
     /// Before a write: every user reads what it still needs from its open statements.
     void primaDiScrivere();
     /// Before closing: users keep their rows, statements are finalized.
@@ -169,6 +174,7 @@ struct ConnessioneDb
     [[noreturn]] void erroreSqlite(const QString &sorgente) const;
 
 private:
+    std::shared_ptr<VoceIstruzione> voceTesto(const QString &testo, int nParametri);
     IstruzioneAperta prendi(const std::shared_ptr<VoceIstruzione> &voce,
                             const QList<QVariant> &parametri, const QString &sorgente);
     std::shared_ptr<const TabellaDb> leggiTabellaSqlite(const QString &nome);

@@ -72,9 +72,16 @@ struct TabellaRs
 {
     QList<ColonnaTabellaRs> colonne;
     QString rilettura; // "SELECT a, b FROM T WHERE k1 = ? AND k2 = ?"; empty without a key
-    /// The texts of the writes met so far, by the kind of statement and what it does with each
-    /// column (see scriviIstanza), at most MaxScritture.
-    QHash<QByteArray, QString> scritture;
+    std::shared_ptr<VoceIstruzione> istruzioneRilettura; // its statement, once run
+    /// A write's text and its statement, once run.
+    struct Scrittura
+    {
+        QString testo;
+        std::shared_ptr<VoceIstruzione> istruzione;
+    };
+    /// The writes met so far, by the kind of statement and what it does with each column (see
+    /// scriviIstanza), at most MaxScritture.
+    QHash<QByteArray, Scrittura> scritture;
     static constexpr qsizetype MaxScritture = 64;
 };
 

@@ -103,7 +103,7 @@ void rileggi(InsiemeRs &rs, bool richiesta)
         const IstanzaRs &ist = rs.istanze[i];
         if (!ist.tabella || !ist.chiaveCompleta() || !rigaPresente(rs, ist, rs.pos))
             continue;
-        const TabellaRs &t = rs.tabellaIstanza(i);
+        TabellaRs &t = rs.tabellaIstanza(i);
         QList<QVariant> parametri;
         for (int k : ist.colChiave)
             parametri.append(rs.cella(rs.pos, k));
@@ -111,7 +111,7 @@ void rileggi(InsiemeRs &rs, bool richiesta)
             // Inside a transaction the server keeps the row for us until it ends.
             c.tipo == TipoDb::PostgreSQL && c.livelloTrans > 0
                 ? c.esegui(t.rilettura + QStringLiteral(" FOR UPDATE"), sorgente, parametri)
-                : c.esegui(t.rilettura, sorgente, parametri);
+                : c.eseguiTenuta(t.istruzioneRilettura, t.rilettura, sorgente, parametri);
         if (q.prossima(sorgente)) {
             for (int k = 0; k < t.colonne.size(); ++k) {
                 const QList<int> &risultato = t.colonne[k].risultato;
@@ -312,13 +312,14 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
     }
     // The texts are kept by what they do: a run writes the same columns of a table again and
     // again.
-    auto testo = t.scritture.constFind(usi);
-    if (testo == t.scritture.constEnd()) {
+    auto scrittura = t.scritture.find(usi);
+    if (scrittura == t.scritture.end()) {
         if (t.scritture.size() >= TabellaRs::MaxScritture)
             t.scritture.clear();
-        testo = t.scritture.insert(usi, testoScrittura(c, ist, t, usi));
+        scrittura = t.scritture.insert(usi, {testoScrittura(c, ist, t, usi), nullptr});
     }
-    IstruzioneAperta q = c.esegui(*testo, Sorgente, parametri);
+    IstruzioneAperta q =
+        c.eseguiTenuta(scrittura->istruzione, scrittura->testo, Sorgente, parametri);
     const bool scritta = rilette.isEmpty() ? q.completa(Sorgente) > 0 : q.prossima(Sorgente);
     if (scritta) {
         for (qsizetype i = 0; i < rilette.size(); ++i)
