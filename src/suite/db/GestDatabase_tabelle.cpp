@@ -5,7 +5,9 @@
 #include "suite/db/logging.h"
 
 #include <QSqlError>
+#include <QVarLengthArray>
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -34,9 +36,14 @@ const QHash<QString, SchemaDdl::Tabella> &tabelleDichiarate()
 
 AffinitaSqlite affinitaSqlite(const QString &dichiarato)
 {
-    const auto ha = [&dichiarato](const char *parte) {
-        return dichiarato.contains(QLatin1StringView(parte), Qt::CaseInsensitive);
-    };
+    // SQLite compares the letters of the declared type without regard to case, ASCII only.
+    QVarLengthArray<char, 64> t;
+    for (const QChar c : dichiarato) {
+        const char16_t u = c.unicode();
+        t.append(u >= u'a' && u <= u'z' ? char(u - 32) : u < 128 ? char(u) : '?');
+    }
+    t.append('\0');
+    const auto ha = [&t](const char *parte) { return std::strstr(t.data(), parte) != nullptr; };
     if (ha("INT"))
         return AffinitaSqlite::Intera;
     if (ha("CHAR") || ha("CLOB") || ha("TEXT"))
