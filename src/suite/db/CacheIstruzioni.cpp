@@ -36,6 +36,7 @@ std::shared_ptr<VoceIstruzione> CacheIstruzioni::inserisci(const QString &chiave
     v->traduzione = std::move(traduzione);
     v->nParametri = nParametri;
     m_ordine.push_front(v);
+    v->posto = m_ordine.begin();
     m_indice.insert(chiave, m_ordine.begin());
     riduci();
     return v;

@@ -27,6 +27,8 @@ struct VoceIstruzione
     std::vector<std::unique_ptr<QSqlQuery>> libereQt;
     /// What the recordsets work out once per shape (their columns and tables).
     std::shared_ptr<void> struttura;
+    /// Its place in the cache's order, while the cache keeps it (valida).
+    std::list<std::shared_ptr<VoceIstruzione>>::iterator posto;
 
     ~VoceIstruzione();
     void finalizza();
@@ -44,6 +46,9 @@ public:
     std::shared_ptr<VoceIstruzione> inserisci(const QString &chiave,
                                               SqlDialetto::Traduzione traduzione, int nParametri);
     void rimuovi(const QString &chiave);
+    /// Marks a shape that the cache keeps (valida) as just used, as trova does, for a caller that
+    /// holds it already.
+    void usa(VoceIstruzione &voce) { m_ordine.splice(m_ordine.begin(), m_ordine, voce.posto); }
     /// Drops every shape; statements in use are finalized when given back.
     void svuota();
     int dimensione() const { return int(m_ordine.size()); }

@@ -422,8 +422,12 @@ std::weak_ptr<const int> GestDatabase::segnoVita() const
 
 ConnessioneDb &GestDatabase::connessione(const QString &chiave)
 {
-    const QString k = chiave.isEmpty() ? d->chiaveAzienda : chiave;
-    const auto it = d->connessioni.constFind(k.toUpper());
+    const QString &k = chiave.isEmpty() ? d->chiaveAzienda : chiave;
+    // The keys are kept in capitals, as they are given back ("DB1"): most callers pass one as it
+    // is, found without making its capitals first.
+    auto it = d->connessioni.constFind(k);
+    if (it == d->connessioni.constEnd())
+        it = d->connessioni.constFind(k.toUpper());
     if (it == d->connessioni.constEnd())
         sollevaDb(vb::ErrOggettoNonValido, Sorgente,
                   QStringLiteral("database non aperto: ") + chiave);

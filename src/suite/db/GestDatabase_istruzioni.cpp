@@ -182,17 +182,38 @@ IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
     }
 }
 
-IstruzioneAperta ConnessioneDb::apriTesto(const QString &testo, const QList<QVariant> &parametri,
-                                          const QString &sorgente)
+std::shared_ptr<VoceIstruzione> ConnessioneDb::voceTesto(const QString &testo, int nParametri)
 {
     const QString chiave = u'=' + testo;
     std::shared_ptr<VoceIstruzione> voce = istruzioni.trova(chiave);
     if (!voce) {
         SqlDialetto::Traduzione t;
         t.sql = testo;
-        voce = istruzioni.inserisci(chiave, std::move(t), int(parametri.size()));
+        voce = istruzioni.inserisci(chiave, std::move(t), nParametri);
     }
-    return prendi(voce, parametri, sorgente);
+    return voce;
+}
+
+IstruzioneAperta ConnessioneDb::apriTesto(const QString &testo, const QList<QVariant> &parametri,
+                                          const QString &sorgente)
+{
+    return prendi(voceTesto(testo, int(parametri.size())), parametri, sorgente);
+}
+
+IstruzioneAperta ConnessioneDb::eseguiTenuta(std::shared_ptr<VoceIstruzione> &tenuta,
+                                             const QString &testo, const QString &sorgente,
+                                             const QList<QVariant> &parametri)
+{
+    Q_ASSERT(daTenere(testo, tipo));
+    // A shape dropped meanwhile (the cache's limit, a schema change, a closed connection) is
+    // no longer valid: it is found or made again by its text.
+    if (tenuta && tenuta->valida) {
+        Q_ASSERT(tenuta->traduzione.sql == testo);
+        istruzioni.usa(*tenuta);
+    } else {
+        tenuta = voceTesto(testo, int(parametri.size()));
+    }
+    return prendi(tenuta, parametri, sorgente);
 }
 
 bool ConnessioneDb::daTenere(const QString &testo, TipoDb tipo)

@@ -20,11 +20,27 @@ struct sqlite3;
 struct sqlite3_stmt;
 struct ConnessioneDb;
 
+/// SQLite's affinity of a declared column type: how it stores the values bound to the column.
+enum class AffinitaSqlite : quint8
+{
+    Intera,
+    Testo,
+    Nessuna,
+    Reale,
+    Numerica,
+};
+
+/// The affinity of a declared type by SQLite's own rules, in their order ("INT" first, so
+/// "POINT" is whole; no type at all, or "BLOB", keeps values as they are).
+AffinitaSqlite affinitaSqlite(const QString &dichiarato);
+
 struct ColonnaDb
 {
     QString nome;
     QString dichiarato;
     TipoCampo tipo = TipoCampo::Sconosciuto;
+    /// Fixed by the declared type once the table is described (SQLite only).
+    AffinitaSqlite affinita = AffinitaSqlite::Nessuna;
     /// Whether a row inserted without the column may find a value in it (a default, an
     /// auto-number); true where the database does not tell.
     bool predefinito = true;
@@ -129,6 +145,11 @@ struct ConnessioneDb
     /// once and kept.
     IstruzioneAperta apriTesto(const QString &testo, const QList<QVariant> &parametri,
                                const QString &sorgente);
+    /// esegui for a statement of data whose shape the caller keeps in `tenuta` with its text (a
+    /// recordset's write or re-read, always the same text for the same `tenuta`): found again
+    /// without hashing the text while the connection keeps it.
+    IstruzioneAperta eseguiTenuta(std::shared_ptr<VoceIstruzione> &tenuta, const QString &testo,
+                                  const QString &sorgente, const QList<QVariant> &parametri);
     /// Before a write: every user reads what it still needs from its open statements.
     void primaDiScrivere();
     /// Before closing: users keep their rows, statements are finalized.
@@ -153,6 +174,7 @@ struct ConnessioneDb
     [[noreturn]] void erroreSqlite(const QString &sorgente) const;
 
 private:
+    std::shared_ptr<VoceIstruzione> voceTesto(const QString &testo, int nParametri);
     IstruzioneAperta prendi(const std::shared_ptr<VoceIstruzione> &voce,
                             const QList<QVariant> &parametri, const QString &sorgente);
     std::shared_ptr<const TabellaDb> leggiTabellaSqlite(const QString &nome);

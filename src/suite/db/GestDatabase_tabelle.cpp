@@ -5,7 +5,9 @@
 #include "suite/db/logging.h"
 
 #include <QSqlError>
+#include <QVarLengthArray>
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -31,6 +33,27 @@ const QHash<QString, SchemaDdl::Tabella> &tabelleDichiarate()
 }
 
 } // namespace
+
+AffinitaSqlite affinitaSqlite(const QString &dichiarato)
+{
+    // SQLite compares the letters of the declared type without regard to case, ASCII only.
+    QVarLengthArray<char, 64> t;
+    for (const QChar c : dichiarato) {
+        const char16_t u = c.unicode();
+        t.append(u >= u'a' && u <= u'z' ? char(u - 32) : u < 128 ? char(u) : '?');
+    }
+    t.append('\0');
+    const auto ha = [&t](const char *parte) { return std::strstr(t.data(), parte) != nullptr; };
+    if (ha("INT"))
+        return AffinitaSqlite::Intera;
+    if (ha("CHAR") || ha("CLOB") || ha("TEXT"))
+        return AffinitaSqlite::Testo;
+    if (ha("BLOB") || dichiarato.trimmed().isEmpty())
+        return AffinitaSqlite::Nessuna;
+    if (ha("REAL") || ha("FLOA") || ha("DOUB"))
+        return AffinitaSqlite::Reale;
+    return AffinitaSqlite::Numerica;
+}
 
 int TabellaDb::colonna(const QString &nome) const
 {
@@ -107,6 +130,7 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaSqlite(const QString
         c.nome = q.valore(1).toString();
         c.dichiarato = q.valore(2).toString();
         c.tipo = tipoCampoDaDichiarato(c.dichiarato);
+        c.affinita = affinitaSqlite(c.dichiarato);
         c.predefinito = q.valore(4).isValid();
         t->colonne.append(c);
         if (const int pk = q.valore(5).toInt(); pk > 0)

@@ -72,6 +72,17 @@ struct TabellaRs
 {
     QList<ColonnaTabellaRs> colonne;
     QString rilettura; // "SELECT a, b FROM T WHERE k1 = ? AND k2 = ?"; empty without a key
+    std::shared_ptr<VoceIstruzione> istruzioneRilettura; // its statement, once run
+    /// A write's text and its statement, once run.
+    struct Scrittura
+    {
+        QString testo;
+        std::shared_ptr<VoceIstruzione> istruzione;
+    };
+    /// The writes met so far, by the kind of statement and what it does with each column (see
+    /// scriviIstanza), at most MaxScritture.
+    QHash<QByteArray, Scrittura> scritture;
+    static constexpr qsizetype MaxScritture = 64;
 };
 
 /// The names last asked, by the address of their text: a caller that names a field with the
@@ -333,7 +344,7 @@ struct InsiemeRs final : UtenteConnessione
     const QVariant &valoreInModifica(int col) const;
 
     /// The columns of a table instance that the result holds (kept by the shape).
-    const TabellaRs &tabellaIstanza(int istanza);
+    TabellaRs &tabellaIstanza(int istanza);
     /// The table column that a result column of a table shows.
     const ColonnaTabellaRs &colonnaTabella(int colonna);
     void carica(ConnessioneDb &c);

@@ -8,9 +8,13 @@
 #include "suite/db/ValoriDb.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -44,31 +48,49 @@ bool rigaPresente(const InsiemeRs &rs, const IstanzaRs &ist, qsizetype riga)
     return false;
 }
 
-// Writes the values that a statement gave back, in the order of the columns, into the cells of
-// the row.
-void copiaRitorno(const IstruzioneAperta &q, InsiemeRs &rs, qsizetype riga,
-                  const QList<const ColonnaTabellaRs *> &colonne)
-{
-    for (int k = 0; k < colonne.size(); ++k) {
-        const QVariant v = q.valore(k);
-        for (int col : colonne[k]->risultato)
-            rs.impostaCella(riga, col, v);
-    }
-}
-
-QString elencoColonne(const QList<const ColonnaTabellaRs *> &colonne)
-{
-    QStringList n;
-    for (const ColonnaTabellaRs *c : colonne)
-        n.append(nome(c->colonna));
-    return n.join(QStringLiteral(", "));
-}
-
 void richiediAggiornabile(const InsiemeRs &rs, const QString &operazione)
 {
     if (!rs.aggiornabile())
         sollevaDb(vb::ErrSolaLettura, QStringLiteral("GestRecordset.") + operazione,
                   QStringLiteral("recordset di sola lettura"));
+}
+
+// Whether a column of SQLite's current row is the value the recordset holds, as valoreSqlite
+// would make it, told without making it; false where it cannot be told cheaply (a text that is
+// not ASCII, a blob).
+bool stessoValore(sqlite3_stmt *st, int colonna, const QVariant &v)
+{
+    switch (sqlite3_column_type(st, colonna)) {
+    case SQLITE_NULL:
+        return !v.isValid();
+    case SQLITE_INTEGER:
+        return v.typeId() == QMetaType::LongLong
+               && *static_cast<const qlonglong *>(v.constData())
+                      == sqlite3_column_int64(st, colonna);
+    case SQLITE_FLOAT: {
+        if (v.typeId() != QMetaType::Double)
+            return false;
+        const double letto = sqlite3_column_double(st, colonna);
+        return std::memcmp(&letto, v.constData(), sizeof letto) == 0;
+    }
+    case SQLITE_TEXT: {
+        if (v.typeId() != QMetaType::QString)
+            return false;
+        const auto *p = sqlite3_column_text(st, colonna);
+        const qsizetype n = sqlite3_column_bytes(st, colonna);
+        const auto &testo = *static_cast<const QString *>(v.constData());
+        if (testo.size() != n)
+            return false;
+        const QChar *u = testo.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] >= 0x80 || p[i] != u[i].unicode())
+                return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 // Reads the current row again from each table whose key it holds; a row that is gone raises
@@ -81,7 +103,7 @@ void rileggi(InsiemeRs &rs, bool richiesta)
         const IstanzaRs &ist = rs.istanze[i];
         if (!ist.tabella || !ist.chiaveCompleta() || !rigaPresente(rs, ist, rs.pos))
             continue;
-        const TabellaRs &t = rs.tabellaIstanza(i);
+        TabellaRs &t = rs.tabellaIstanza(i);
         QList<QVariant> parametri;
         for (int k : ist.colChiave)
             parametri.append(rs.cella(rs.pos, k));
@@ -89,67 +111,23 @@ void rileggi(InsiemeRs &rs, bool richiesta)
             // Inside a transaction the server keeps the row for us until it ends.
             c.tipo == TipoDb::PostgreSQL && c.livelloTrans > 0
                 ? c.esegui(t.rilettura + QStringLiteral(" FOR UPDATE"), sorgente, parametri)
-                : c.esegui(t.rilettura, sorgente, parametri);
+                : c.eseguiTenuta(t.istruzioneRilettura, t.rilettura, sorgente, parametri);
         if (q.prossima(sorgente)) {
             for (int k = 0; k < t.colonne.size(); ++k) {
+                const QList<int> &risultato = t.colonne[k].risultato;
+                // Most of a row read again is as the recordset holds it: those cells stay.
+                if (q.sqlite && std::all_of(risultato.cbegin(), risultato.cend(), [&](int col) {
+                        return stessoValore(q.sqlite, k, rs.cella(rs.pos, col));
+                    }))
+                    continue;
                 const QVariant v = q.valore(k);
-                for (int col : t.colonne[k].risultato)
+                for (int col : risultato)
                     rs.impostaCella(rs.pos, col, v);
             }
         } else if (richiesta) {
             sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
         }
     }
-}
-
-// The columns of one table that the edit changes, with their new and their stored values.
-struct Modifiche
-{
-    QStringList colonne;
-    QList<QVariant> valori;
-    QList<QVariant> originali;
-};
-
-Modifiche modificheIstanza(const InsiemeRs &rs, int istanza, qsizetype riga, bool aggiunta)
-{
-    Modifiche m;
-    QSet<QString> viste;
-    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it) {
-        const ColonnaRs &col = rs.colonne[it.key()];
-        if (col.istanza != istanza || viste.contains(col.colonna.toLower()))
-            continue;
-        viste.insert(col.colonna.toLower());
-        m.colonne.append(col.colonna);
-        m.valori.append(it.value());
-        m.originali.append(aggiunta ? QVariant() : rs.cella(riga, it.key()));
-    }
-    return m;
-}
-
-// SQLite's affinity of a declared column type, by SQLite's own rules.
-enum class Affinita
-{
-    Intera,
-    Testo,
-    Nessuna,
-    Reale,
-    Numerica,
-};
-
-Affinita affinita(const QString &dichiarato)
-{
-    const auto ha = [&dichiarato](const char *parte) {
-        return dichiarato.contains(QLatin1StringView(parte), Qt::CaseInsensitive);
-    };
-    if (ha("INT"))
-        return Affinita::Intera;
-    if (ha("CHAR") || ha("CLOB") || ha("TEXT"))
-        return Affinita::Testo;
-    if (ha("BLOB") || dichiarato.trimmed().isEmpty())
-        return Affinita::Nessuna;
-    if (ha("REAL") || ha("FLOA") || ha("DOUB"))
-        return Affinita::Reale;
-    return Affinita::Numerica;
 }
 
 // A text that a numeric affinity keeps as it is: it holds a character no number holds.
@@ -166,30 +144,30 @@ bool testoNonNumerico(const QString &s)
 
 // The value that SQLite stores for a bound value in a column of the declared type, where it can
 // be told without reading it back: nothing where the database must be asked.
-std::optional<QVariant> salvatoSqlite(const QVariant &v, const QString &dichiarato)
+std::optional<QVariant> salvatoSqlite(const QVariant &v, AffinitaSqlite a)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
-    const Affinita a = affinita(dichiarato);
     switch (v.typeId()) {
     case QMetaType::LongLong:
-        if (a == Affinita::Reale)
+        if (a == AffinitaSqlite::Reale)
             return QVariant(double(v.toLongLong()));
-        if (a == Affinita::Testo)
+        if (a == AffinitaSqlite::Testo)
             return QVariant(QString::number(v.toLongLong()));
         return v;
     case QMetaType::Double: {
         const double d = v.toDouble();
-        if (a == Affinita::Testo)
+        if (a == AffinitaSqlite::Testo)
             return std::nullopt;
         // A whole number in an integer or numeric column is stored as an integer.
-        if ((a == Affinita::Intera || a == Affinita::Numerica) && d == std::trunc(d)
+        if ((a == AffinitaSqlite::Intera || a == AffinitaSqlite::Numerica) && d == std::trunc(d)
             && std::fabs(d) < 0x1p62)
             return QVariant(qlonglong(d));
         return v;
     }
     case QMetaType::QString:
-        if (a == Affinita::Testo || a == Affinita::Nessuna || testoNonNumerico(v.toString()))
+        if (a == AffinitaSqlite::Testo || a == AffinitaSqlite::Nessuna
+            || testoNonNumerico(v.toString()))
             return v;
         return std::nullopt;
     case QMetaType::QByteArray:
@@ -199,112 +177,155 @@ std::optional<QVariant> salvatoSqlite(const QVariant &v, const QString &dichiara
     }
 }
 
-// What a write leaves in the columns of its table that the result holds: the values the
-// recordset can tell itself (the written ones whose stored form is known, and on an insert those
-// left out that can only be Null), and the columns read back by the write itself (an
-// auto-number, a default, a stored form that only the database knows).
-struct Esito
+// The cells of the row that a write changed, with what they held: put back when a later part of
+// the write fails.
+using Ripristino = std::vector<std::pair<int, QVariant>>;
+
+void imposta(InsiemeRs &rs, qsizetype riga, const ColonnaTabellaRs &colonna, const QVariant &v,
+             Ripristino &ripristino)
 {
-    QList<const ColonnaTabellaRs *> daRileggere;
-    QList<std::pair<const ColonnaTabellaRs *, QVariant>> noti;
+    for (int col : colonna.risultato) {
+        ripristino.emplace_back(col, rs.cella(riga, col));
+        rs.impostaCella(riga, col, v);
+    }
+}
+
+// What a write does with a column of its table, one letter a column in the key of its kept text.
+enum Uso : char
+{
+    Intatta = '0',        // not written and not read back
+    Scritta = 's',        // written, its stored form known
+    ScrittaRiletta = 'S', // written, its stored form read back by the write
+    Riletta = 'r',        // left out of an insert, read back by it (a default, an auto-number)
 };
 
-Esito esitoScrittura(const ConnessioneDb &c, InsiemeRs &rs, int istanza, bool inserimento)
+// The text of a write of the instance's table: an insert, or the update of the row by its key on
+// condition that the row still holds what was read (else another user changed it meanwhile and
+// nothing is written). `usi` holds the kind of statement, then one Uso per column.
+QString testoScrittura(const ConnessioneDb &c, const IstanzaRs &ist, const TabellaRs &t,
+                       const QByteArray &usi)
 {
-    const TabellaDb &tabella = *rs.istanze[istanza].tabella;
-    Esito e;
-    for (const ColonnaTabellaRs &col : rs.tabellaIstanza(istanza).colonne) {
-        const QVariant *scritto = nullptr;
-        for (int r : col.risultato) {
-            const auto it = rs.nuovi.constFind(r);
-            if (it != rs.nuovi.constEnd()) {
-                scritto = &*it;
-                break;
-            }
-        }
-        if (!scritto && !inserimento)
-            continue; // an update leaves the other columns as they are
-        std::optional<QVariant> noto;
-        if (scritto && col.posizione >= 0 && c.tipo == TipoDb::SQLite)
-            noto = salvatoSqlite(*scritto, tabella.colonne[col.posizione].dichiarato);
-        else if (!scritto && col.posizione >= 0 && !tabella.colonne[col.posizione].predefinito)
-            noto = QVariant();
-        if (noto)
-            e.noti.append({&col, *noto});
-        else
-            e.daRileggere.append(&col);
+    const bool inserimento = usi[0] == 'I';
+    QStringList scritte;
+    QStringList rilette;
+    for (int k = 0; k < t.colonne.size(); ++k) {
+        const char u = usi[k + 1];
+        if (u == Scritta || u == ScrittaRiletta)
+            scritte.append(nome(t.colonne[k].colonna));
+        if (u == ScrittaRiletta || u == Riletta)
+            rilette.append(nome(t.colonne[k].colonna));
     }
-    return e;
-}
-
-QString ritorno(const Esito &e)
-{
-    return e.daRileggere.isEmpty() ? QString()
-                                   : QStringLiteral(" RETURNING ") + elencoColonne(e.daRileggere);
-}
-
-// A new row, or the missing row of an outer-joined table: it is inserted.
-QString testoInserimento(const QString &tabella, const Modifiche &m, const QString &ritorno)
-{
-    QStringList segni;
-    QStringList nomi;
-    for (const QString &n : m.colonne) {
-        nomi.append(nome(n));
-        segni.append(QStringLiteral("?"));
+    const QString ritorno =
+        rilette.isEmpty() ? QString()
+                          : QStringLiteral(" RETURNING ") + rilette.join(QStringLiteral(", "));
+    if (inserimento) {
+        QStringList segni;
+        for (qsizetype k = 0; k < scritte.size(); ++k)
+            segni.append(QStringLiteral("?"));
+        return QStringLiteral("INSERT INTO ") + nome(ist.tabella->nome) + QStringLiteral(" (")
+               + scritte.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+               + segni.join(QStringLiteral(", ")) + QStringLiteral(")") + ritorno;
     }
-    return QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (")
-           + nomi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-           + segni.join(QStringLiteral(", ")) + QStringLiteral(")") + ritorno;
-}
-
-// The update of the row by its key, on condition that the row still holds what was read: else
-// another user changed it meanwhile and nothing is written.
-QString testoModifica(const ConnessioneDb &c, const InsiemeRs &rs, const IstanzaRs &ist,
-                      qsizetype riga, const Modifiche &m, const QString &ritorno,
-                      QList<QVariant> &parametri)
-{
-    QStringList assegna;
-    for (const QString &n : m.colonne)
-        assegna.append(nome(n) + QStringLiteral(" = ?"));
+    QStringList parti;
+    for (const QString &n : std::as_const(scritte))
+        parti.append(n + QStringLiteral(" = ?"));
     QString testo = QStringLiteral("UPDATE ") + nome(ist.tabella->nome) + QStringLiteral(" SET ")
-                    + assegna.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-                    + condizioneChiave(rs, ist, riga, parametri);
+                    + parti.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ");
+    parti.clear();
+    for (const QString &k : ist.chiave)
+        parti.append(nome(k) + QStringLiteral(" = ?"));
+    testo += parti.join(QStringLiteral(" AND "));
     const QString uguale = c.tipo == TipoDb::PostgreSQL ? QStringLiteral(" IS NOT DISTINCT FROM ?")
                                                         : QStringLiteral(" IS ?");
-    for (int k = 0; k < m.colonne.size(); ++k) {
-        testo += QStringLiteral(" AND ") + nome(m.colonne[k]) + uguale;
-        parametri.append(m.originali[k]);
-    }
+    for (const QString &n : std::as_const(scritte))
+        testo += QStringLiteral(" AND ") + n + uguale;
     return testo + ritorno;
 }
 
-// Writes one table's part of the row and takes what the table stored; 3197 when another user
-// changed the row meanwhile, 3167 when it is gone.
-void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga, bool aggiunta)
+// Writes one table's part of the row and takes what the table stored: the values the recordset
+// can tell itself (the written ones whose stored form is known, and on an insert those left out
+// that can only be Null), and the columns read back by the write itself (an auto-number, a
+// default, a stored form that only the database knows). 3197 when another user changed the row
+// meanwhile, 3167 when it is gone.
+void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga, bool aggiunta,
+                   Ripristino &ripristino)
 {
     const IstanzaRs &ist = rs.istanze[istanza];
-    const Modifiche m = modificheIstanza(rs, istanza, riga, aggiunta);
-    if (m.colonne.isEmpty() || !ist.tabella)
+    if (!ist.tabella)
+        return;
+    TabellaRs &t = rs.tabellaIstanza(istanza);
+    const qsizetype n = t.colonne.size();
+    // Per column of the table: the result column that holds its new value, -1 when not written.
+    QVarLengthArray<int, 128> scritte(n);
+    std::fill(scritte.begin(), scritte.end(), -1);
+    bool scrive = false;
+    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it) {
+        if (rs.colonne[it.key()].istanza != istanza)
+            continue;
+        int &s = scritte[rs.forma->posTabella[size_t(it.key())]];
+        if (s < 0 || it.key() < s)
+            s = it.key();
+        scrive = true;
+    }
+    if (!scrive)
         return;
     if (!aggiunta && !ist.chiaveCompleta())
         sollevaDb(vb::ErrSolaLettura, Sorgente,
                   QStringLiteral("chiave della tabella non disponibile: ") + ist.tabella->nome);
     const bool inserimento = aggiunta || !rigaPresente(rs, ist, riga);
-    const Esito esito = esitoScrittura(c, rs, istanza, inserimento);
-    QList<QVariant> parametri = m.valori;
-    const QString testo = inserimento
-                              ? testoInserimento(nome(ist.tabella->nome), m, ritorno(esito))
-                              : testoModifica(c, rs, ist, riga, m, ritorno(esito), parametri);
-    IstruzioneAperta q = c.esegui(testo, Sorgente, parametri);
-    const bool scritta =
-        esito.daRileggere.isEmpty() ? q.completa(Sorgente) > 0 : q.prossima(Sorgente);
-    if (scritta) {
-        if (!esito.daRileggere.isEmpty())
-            copiaRitorno(q, rs, riga, esito.daRileggere);
-        for (const auto &[colonna, valore] : esito.noti) {
-            for (int col : colonna->risultato)
-                rs.impostaCella(riga, col, valore);
+    const TabellaDb &tabella = *ist.tabella;
+
+    QByteArray usi(n + 1, Intatta);
+    usi[0] = inserimento ? 'I' : 'U';
+    QList<QVariant> parametri;
+    QList<QVariant> originali;
+    QVarLengthArray<std::pair<qsizetype, QVariant>, 32> noti;
+    QVarLengthArray<qsizetype, 32> rilette;
+    for (qsizetype k = 0; k < n; ++k) {
+        const ColonnaTabellaRs &col = t.colonne[k];
+        const QVariant *scritto = scritte[k] >= 0 ? &*rs.nuovi.constFind(scritte[k]) : nullptr;
+        if (!scritto && !inserimento)
+            continue; // an update leaves the other columns as they are
+        std::optional<QVariant> noto;
+        if (scritto && col.posizione >= 0 && c.tipo == TipoDb::SQLite)
+            noto = salvatoSqlite(*scritto, tabella.colonne[col.posizione].affinita);
+        else if (!scritto && col.posizione >= 0 && !tabella.colonne[col.posizione].predefinito)
+            noto = QVariant();
+        if (scritto) {
+            parametri.append(*scritto);
+            if (!inserimento)
+                originali.append(rs.cella(riga, scritte[k]));
         }
+        if (noto) {
+            noti.append({k, *std::move(noto)});
+            if (scritto)
+                usi[k + 1] = Scritta;
+        } else {
+            rilette.append(k);
+            usi[k + 1] = scritto ? ScrittaRiletta : Riletta;
+        }
+    }
+    if (!inserimento) {
+        for (int k : ist.colChiave)
+            parametri.append(rs.cella(riga, k));
+        parametri.append(originali);
+    }
+    // The texts are kept by what they do: a run writes the same columns of a table again and
+    // again.
+    auto scrittura = t.scritture.find(usi);
+    if (scrittura == t.scritture.end()) {
+        if (t.scritture.size() >= TabellaRs::MaxScritture)
+            t.scritture.clear();
+        scrittura = t.scritture.insert(usi, {testoScrittura(c, ist, t, usi), nullptr});
+    }
+    IstruzioneAperta q =
+        c.eseguiTenuta(scrittura->istruzione, scrittura->testo, Sorgente, parametri);
+    const bool scritta = rilette.isEmpty() ? q.completa(Sorgente) > 0 : q.prossima(Sorgente);
+    if (scritta) {
+        for (qsizetype i = 0; i < rilette.size(); ++i)
+            imposta(rs, riga, t.colonne[rilette[i]], q.valore(int(i)), ripristino);
+        for (const auto &[k, valore] : noti)
+            imposta(rs, riga, t.colonne[k], valore, ripristino);
         return;
     }
     q.restituisci();
@@ -318,23 +339,24 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
 
 // Writes the row being edited or added into each of its tables. A row spread over several tables
 // is written whole or not at all.
-void scriviRiga(InsiemeRs &rs, ConnessioneDb &c, qsizetype riga, bool aggiunta)
+void scriviRiga(InsiemeRs &rs, ConnessioneDb &c, qsizetype riga, bool aggiunta,
+                Ripristino &ripristino)
 {
-    QSet<int> daScrivere;
-    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it)
-        daScrivere.insert(rs.colonne[it.key()].istanza);
+    bool piuTabelle = false;
+    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend() && !piuTabelle; ++it)
+        piuTabelle = rs.colonne[it.key()].istanza != rs.colonne[rs.nuovi.cbegin().key()].istanza;
     std::optional<Transazione> transazione;
-    if (daScrivere.size() > 1)
+    if (piuTabelle)
         transazione.emplace(rs.gestoreVivo(), rs.chiaveDb);
     for (int i = 0; i < rs.istanze.size(); ++i)
-        scriviIstanza(rs, c, i, riga, aggiunta);
+        scriviIstanza(rs, c, i, riga, aggiunta, ripristino);
     if (transazione)
         transazione->conferma();
 }
 
 } // namespace
 
-const TabellaRs &InsiemeRs::tabellaIstanza(int istanza)
+TabellaRs &InsiemeRs::tabellaIstanza(int istanza)
 {
     if (!forma)
         forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}, {}});
@@ -443,19 +465,18 @@ void GestRecordset::Aggiorna(const QString &chiave)
     c.primaDiScrivere();
 
     // The new row takes its place at the end of the selection only once it is written.
-    const std::vector<QVariant> prima =
-        aggiunta ? std::vector<QVariant>(size_t(rs.nCol)) : rs.riga(rs.pos);
     if (aggiunta)
-        rs.aggiungiRiga(prima);
+        rs.aggiungiRiga(std::vector<QVariant>(size_t(rs.nCol)));
     const qsizetype r = aggiunta ? rs.nRighe - 1 : rs.pos;
+    Ripristino ripristino;
     try {
-        scriviRiga(rs, c, r, aggiunta);
+        scriviRiga(rs, c, r, aggiunta, ripristino);
     } catch (...) {
         if (aggiunta) {
             rs.togliUltima();
         } else {
-            for (int i = 0; i < rs.nCol; ++i)
-                rs.impostaCella(r, i, prima[size_t(i)]);
+            for (auto it = ripristino.crbegin(); it != ripristino.crend(); ++it)
+                rs.impostaCella(r, it->first, it->second);
         }
         throw;
     }

@@ -180,12 +180,30 @@ std::optional<vb::Date> dataDaTesto(QStringView t)
 QString testoDaData(vb::Date data)
 {
     const QDate d = data.date();
-    const QTime t = data.time();
-    return QStringLiteral("%1-%2-%3T")
-               .arg(d.year(), 4, 10, QLatin1Char('0'))
-               .arg(d.month(), 2, 10, QLatin1Char('0'))
-               .arg(d.day(), 2, 10, QLatin1Char('0'))
-           + (t.isValid() ? t : QTime(0, 0)).toString(QStringLiteral("HH:mm:ss.zzz"));
+    QTime t = data.time();
+    if (!t.isValid())
+        t = QTime(0, 0);
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999) {
+        return QStringLiteral("%1-%2-%3T")
+                   .arg(d.year(), 4, 10, QLatin1Char('0'))
+                   .arg(d.month(), 2, 10, QLatin1Char('0'))
+                   .arg(d.day(), 2, 10, QLatin1Char('0'))
+               + t.toString(QStringLiteral("HH:mm:ss.zzz"));
+    }
+    // Every date a write stores takes this form: written digit by digit, not through a format.
+    char16_t testo[24] = u"0000-00-00T00:00:00.000";
+    const auto cifre = [&testo](int posizione, int valore, int n) {
+        for (int i = n - 1; i >= 0; --i, valore /= 10)
+            testo[posizione + i] = char16_t(u'0' + valore % 10);
+    };
+    cifre(0, d.year(), 4);
+    cifre(5, d.month(), 2);
+    cifre(8, d.day(), 2);
+    cifre(11, t.hour(), 2);
+    cifre(14, t.minute(), 2);
+    cifre(17, t.second(), 2);
+    cifre(20, t.msec(), 3);
+    return QString::fromUtf16(testo, 23);
 }
 
 Variant variantDaDb(const QVariant &v, TipoCampo tipo)

@@ -98,6 +98,7 @@ TEST_F(GestDatabaseTest, OpensTheDatabaseUnderAKeyThatTheEmptyKeyStandsFor)
     EXPECT_EQ(tipo, db.Tipo(k));
     EXPECT_EQ(k, db.chiaveAzienda());
     EXPECT_EQ(tipo, db.Tipo(QString()));
+    EXPECT_EQ(tipo, db.Tipo(k.toLower())); // a key in any case
     EXPECT_FALSE(db.LeggiValore(k + u":DbTipoSql"_s).toBool());
     EXPECT_EQ(3420, erroreDi([&] { db.Esegui(u"NONE"_s, u"DELETE FROM Monete"_s); }).number());
 }

@@ -7,6 +7,7 @@
 #include "support/vbtest.h"
 
 #include <QDate>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -494,6 +495,67 @@ TEST_F(GestRecordsetTest, AfterAWriteTheRowHoldsWhatAFreshReadingGives)
     EXPECT_TRUE(rs.ValoreGrezzo(c, u"Libero"_s).isNull());
     SCOPED_TRACE("contatore");
     comeLetta(c, u"Select * from Contatori Where Testo = 'b'"_s);
+}
+
+TEST_F(GestRecordsetTest, AWrittenRowHoldsWhatSqliteStoresForEachDeclaredType)
+{
+    if (tdb.postgres())
+        GTEST_SKIP() << "SQLite's storage by declared type";
+    // Declared types of every affinity, some that only SQLite's rules place ("STRING" and
+    // "FLOATING POINT" hold "INT"; "NUMBER" and "VARIANT" are numeric; no type keeps values).
+    const QStringList tipi = {u"INT"_s,    u"VARCHAR(10)"_s,     u"BLOB"_s,   u""_s,
+                              u"REAL"_s,   u"FLOATING POINT"_s,  u"NUMBER"_s, u"VARIANT"_s,
+                              u"STRING"_s, u"DOUBLE PRECISION"_s};
+    QString ddl = u"CREATE TABLE Varie (Id INTEGER PRIMARY KEY"_s;
+    for (int i = 0; i < tipi.size(); ++i)
+        ddl += u", c%1 %2"_s.arg(i).arg(tipi[i]);
+    db.Esegui(k, ddl + u')', GestDatabase::OpzPassThrough);
+    const QList<Variant> valori = {Variant(7),          Variant(2.5),       Variant(3.0),
+                                   Variant(u"42"_s),    Variant(u"1e5"_s),  Variant(u"00123"_s),
+                                   Variant(u"abc"_s),   Variant(u" 12 "_s), Variant(u"-0.50"_s),
+                                   Variant(qint16(-3)), Variant(u""_s)};
+
+    // A value that does not convert to the kind of a column (a word into a number) leaves it out.
+    const auto imposta = [&](const QString &r, const QString &campo, const Variant &v) {
+        const int errore = vbtest::errorOf([&] { rs.ImpostaValore(r, campo, v); });
+        EXPECT_TRUE(errore == 0 || errore == 3421) << errore;
+    };
+
+    const QString r = apri(u"Select * from Varie"_s);
+    QSet<QString> salvati;
+    for (int v = 0; v < valori.size(); ++v) {
+        rs.Aggiungi(r);
+        rs.ImpostaValore(r, u"Id"_s, Variant(v + 1));
+        for (int i = 0; i < tipi.size(); ++i)
+            imposta(r, u"c%1"_s.arg(i), valori[v]);
+        rs.Aggiorna(r);
+        // Written again by an edit: the row then takes the stored form as an update leaves it.
+        rs.VaiUltimoModificato(r);
+        const QString modificata = apri(u"Select * from Varie Where Id = %1"_s.arg(v + 1));
+        rs.Modifica(modificata);
+        for (int i = 0; i < tipi.size(); ++i)
+            imposta(modificata, u"c%1"_s.arg(i), valori[v]);
+        rs.Aggiorna(modificata);
+
+        const QString f = apri(u"Select * from Varie Where Id = %1"_s.arg(v + 1));
+        for (int i = 0; i < tipi.size(); ++i) {
+            const QString campo = u"c%1"_s.arg(i);
+            SCOPED_TRACE(tipi[i].toStdString() + " <- " + valori[v].toString().toStdString());
+            const Variant atteso = rs.ValoreGrezzo(f, campo);
+            for (const QString &scritta : {r, modificata}) {
+                EXPECT_EQ(atteso.tipo(), rs.ValoreGrezzo(scritta, campo).tipo());
+                EXPECT_EQ(atteso, rs.ValoreGrezzo(scritta, campo));
+            }
+            salvati.insert(
+                tdb.valore(u"SELECT typeof(%1) FROM Varie WHERE Id = %2"_s.arg(campo).arg(v + 1))
+                    .toString());
+        }
+        rs.Chiudi(f);
+        rs.Chiudi(modificata);
+    }
+    // The fixture meets every storage class SQLite may choose for a bound value (an empty text
+    // into a number is Null).
+    EXPECT_EQ((QSet<QString>{u"integer"_s, u"real"_s, u"text"_s, u"null"_s}), salvati);
 }
 
 TEST_F(GestRecordsetTest, AFieldReadLateGivesWhatTheRowHeldWhenItWasRead)

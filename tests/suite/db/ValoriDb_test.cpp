@@ -23,6 +23,36 @@ TEST(ValoriDb, AStoredDateReadsAsTheCalendarGivesIt)
     }
 }
 
+TEST(ValoriDb, ADateIsStoredAsItsTextAndReadBackTheSame)
+{
+    const struct
+    {
+        QDate giorno;
+        QTime ora;
+        QString testo;
+    } casi[] = {
+        {QDate(2024, 2, 29), QTime(0, 0), u"2024-02-29T00:00:00.000"_s},
+        {QDate(2026, 3, 31), QTime(9, 5, 7), u"2026-03-31T09:05:07.000"_s},
+        {QDate(1899, 12, 30), QTime(23, 59, 59), u"1899-12-30T23:59:59.000"_s},
+        {QDate(100, 1, 1), QTime(12, 0), u"0100-01-01T12:00:00.000"_s},
+        {QDate(9999, 12, 31), QTime(0, 0, 1), u"9999-12-31T00:00:01.000"_s},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        const vb::Date data = vb::Date::fromQDate(c.giorno, c.ora);
+        EXPECT_EQ(c.testo, testoDaData(data));
+        EXPECT_EQ(c.giorno.toString(u"yyyy-MM-dd"_s) + u'T' + c.ora.toString(u"HH:mm:ss.zzz"_s),
+                  testoDaData(data));
+        EXPECT_EQ(data, dataDaTesto(testoDaData(data)));
+    }
+    // Every day of four centuries, at a time of day that moves with the day.
+    for (QDate d(1900, 1, 1); d <= QDate(2300, 12, 31); d = d.addDays(1)) {
+        const QTime ora = QTime(0, 0).addSecs(int(d.toJulianDay() % 86400));
+        const QString atteso = d.toString(u"yyyy-MM-dd"_s) + u'T' + ora.toString(u"HH:mm:ss.zzz"_s);
+        ASSERT_EQ(atteso, testoDaData(vb::Date::fromQDate(d, ora)));
+    }
+}
+
 TEST(ValoriDb, ATextThatIsNoDateIsNotReadAsOne)
 {
     for (const QString &testo :
