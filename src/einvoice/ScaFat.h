@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -394,6 +395,9 @@ protected:
     /// (or to its ".err" file, or to osNomeFileXml when the hub file cannot be written).
     std::unique_ptr<QBuffer> miFileXml;
     QByteArray m_rigaXml; // the line being written, its room kept from line to line
+    /// Writes one line made of the pieces, as ScriviRigaXml writes their text (without its
+    /// check for an empty text).
+    void scriviPezziXml(std::initializer_list<QStringView> pezzi);
     QString msFileHub;
 
     // The document being written.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -199,29 +200,65 @@ QString sostituisciOltre(const QString &testo, char32_t massimo, bool &sostituit
 
 void ScaFat::ScriviRigaXml(const QString &psRiga)
 {
-    if (UtilGenerali::istanza().Vuoto(Variant(psRiga), 8))
+    // An empty text, or one of spaces only, writes no line.
+    if (std::all_of(psRiga.cbegin(), psRiga.cend(), [](QChar c) { return c == u' '; }))
         return;
+    scriviPezziXml({psRiga});
+}
+
+void ScaFat::scriviPezziXml(std::initializer_list<QStringView> pezzi)
+{
     if (!miFileXml || !miFileXml->isOpen())
         vb::raise(52, u"ScriviRigaXml"_s);
+    const qsizetype tab = std::max<qint16>(miLivelloXml, 0);
+    qsizetype caratteri = 0;
+    for (QStringView pezzo : pezzi)
+        caratteri += pezzo.size();
+    // The lines are ASCII but for rare values: their bytes are copied as they are, and a line
+    // with any other character goes through the UTF-8 encoder.
     QByteArray &riga = m_rigaXml;
-    riga.resize(0);
-    riga.append(qMax<qint16>(miLivelloXml, 0), '\t');
-    riga.append(psRiga.toUtf8());
-    riga.append("\r\n", 2);
+    riga.resize(tab + caratteri + 2);
+    char *out = riga.data();
+    std::memset(out, '\t', size_t(tab));
+    out += tab;
+    bool ascii = true;
+    for (QStringView pezzo : pezzi) {
+        for (QChar c : pezzo) {
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+            *out++ = char(c.unicode());
+        }
+        if (!ascii)
+            break;
+    }
+    if (ascii) {
+        out[0] = '\r';
+        out[1] = '\n';
+    } else {
+        QString testo;
+        testo.reserve(caratteri);
+        for (QStringView pezzo : pezzi)
+            testo += pezzo;
+        riga.resize(tab);
+        riga.append(testo.toUtf8());
+        riga.append("\r\n", 2);
+    }
     if (miFileXml->write(riga) != riga.size())
         vb::raise(57, u"ScriviRigaXml"_s, osNomeFileXml + u": "_s + miFileXml->errorString());
 }
 
 void ScaFat::ApriGruppoXml(const QString &psElemento)
 {
-    ScriviRigaXml(u'<' + psElemento + u'>');
+    scriviPezziXml({u"<", psElemento, u">"});
     ++miLivelloXml;
 }
 
 void ScaFat::ChiudiGruppoXml(const QString &psElemento)
 {
     SottraimiTabXml(1);
-    ScriviRigaXml(u"</"_s + psElemento + u'>');
+    scriviPezziXml({u"</", psElemento, u">"});
 }
 
 void ScaFat::ScriviCampoXml(const QString &psValore, const QString &psChiave, qint16 piObblig,
