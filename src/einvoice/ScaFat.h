@@ -398,6 +398,12 @@ protected:
     /// Writes one line made of the pieces, as ScriviRigaXml writes their text (without its
     /// check for an empty text).
     void scriviPezziXml(std::initializer_list<QStringView> pezzi);
+    /// The escaped value of PrepCampoXml's element line, with its checks and logs; none when
+    /// the value gives no line.
+    std::optional<QString> valoreCampoXml(const QString &psValore, const QString &psChiave,
+                                          qint16 piObblig, const QString &psDescAgg,
+                                          qint16 piMaxLung, qint16 piMinLung, bool pbUcase,
+                                          bool pbNumerico, bool pbNoOltre126 = false);
     QString msFileHub;
 
     // The document being written.

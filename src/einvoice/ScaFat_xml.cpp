@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -265,8 +266,10 @@ void ScaFat::ScriviCampoXml(const QString &psValore, const QString &psChiave, qi
                             const QString &psDescAgg, qint16 piMaxLung, qint16 piMinLung,
                             bool pbUcase, bool pbNumerico)
 {
-    ScriviRigaXml(PrepCampoXml(psValore, psChiave, piObblig, psDescAgg, piMaxLung, piMinLung,
-                               pbUcase, pbNumerico));
+    // The element line of PrepCampoXml, written from its pieces.
+    if (const std::optional<QString> valore = valoreCampoXml(
+            psValore, psChiave, piObblig, psDescAgg, piMaxLung, piMinLung, pbUcase, pbNumerico))
+        scriviPezziXml({u"<", psChiave, u">", *valore, u"</", psChiave, u">"});
 }
 
 void ScaFat::ScriviIndirizzoXml(const QString &psGruppo, const QString &psIndirizzo,
@@ -292,6 +295,19 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
                              const QString &psDescAgg, qint16 piMaxLung, qint16 piMinLung,
                              bool pbUcase, bool pbNumerico, bool pbNoOltre126)
 {
+    const std::optional<QString> valore =
+        valoreCampoXml(psValore, psChiave, piObblig, psDescAgg, piMaxLung, piMinLung, pbUcase,
+                       pbNumerico, pbNoOltre126);
+    if (!valore)
+        return QString();
+    return u'<' + psChiave + u'>' + *valore + u"</"_s + psChiave + u'>';
+}
+
+std::optional<QString> ScaFat::valoreCampoXml(const QString &psValore, const QString &psChiave,
+                                              qint16 piObblig, const QString &psDescAgg,
+                                              qint16 piMaxLung, qint16 piMinLung, bool pbUcase,
+                                              bool pbNumerico, bool pbNoOltre126)
+{
     const UtilGenerali &u = UtilGenerali::istanza();
     QString testo = pbUcase ? vb::UCase(psValore) : psValore;
     // Tabs and line breaks are rare: one look says whether there is any to replace.
@@ -302,7 +318,7 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
         testo.replace(u'\r', RifCR);
         testo.replace(u'\n', RifLF);
     }
-    if (testo.compare(u"100-01-01"_s, Qt::CaseInsensitive) == 0)
+    if (testo.size() == 9 && testo.compare(u"100-01-01"_s, Qt::CaseInsensitive) == 0)
         testo.clear();
 
     // The log entry of the field, made only when the field has one.
@@ -316,7 +332,7 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
         msCampiMancanti += voce();
     }
     if (testo.isEmpty())
-        return QString();
+        return std::nullopt;
 
     const RegolaSchema regola = regoleSchema().value(psChiave);
     bool sostituiti = false;
@@ -333,11 +349,9 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
 
     const char32_t limite =
         pbNoOltre126 ? std::min(SoloAscii, regola.massimoCarattere) : regola.massimoCarattere;
-    const QString riga =
-        u'<' + psChiave + u'>' + CodificaXml(tenuto, limite) + u"</"_s + psChiave + u'>';
     if (piMinLung > 0 && ammesso.size() < piMinLung)
         msCampiMancanti += voce() + u" troppo corto"_s;
-    return riga;
+    return CodificaXml(tenuto, limite);
 }
 
 QString ScaFat::NumeroPA(const Variant &pvNumero, qint16 piDec, bool pbVuotoSeZero,
