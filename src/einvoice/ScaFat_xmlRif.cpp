@@ -34,7 +34,7 @@ QString elementoRif(const QString &psQuale)
 /// CUP, CIG.
 using CampiRif = std::array<QString, 7>;
 
-CampiRif campiRif(const QString &psTabella, const QString &psQuale)
+const CampiRif &campiRif(const QString &psTabella, const QString &psQuale, CampiRif &altri)
 {
     const auto componi = [](const QString &tabella, const QString &quale) {
         const QString base = tabella + u".FE"_s + quale;
@@ -63,7 +63,8 @@ CampiRif campiRif(const QString &psTabella, const QString &psQuale)
         if (voce.tabella == psTabella && voce.quale == psQuale)
             return voce.campi;
     }
-    return componi(psTabella, psQuale);
+    altri = componi(psTabella, psQuale);
+    return altri;
 }
 
 QString dataPA(vb::Date data)
@@ -78,7 +79,8 @@ void ScaFat::AggDatiRif(const QString &psRecFat, const QString &psNomeFile, cons
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     const GestRecordset &rs = recordsetLettura();
-    const CampiRif campi = campiRif(psNomeFile, psQuale);
+    CampiRif altri;
+    const CampiRif &campi = campiRif(psNomeFile, psQuale, altri);
     enum
     {
         Cod,
@@ -205,13 +207,14 @@ void ScaFat::AggDatiDdt(const QString &psRecFat, CollDatiRif &pcColl, qint32 plL
         QString numero;
         Variant data;
         if (pbDdtManuale) {
-            const QString tabella = plLinea == 0 ? u"FatTestFe"_s : u"FatDetFE"_s;
-            if (plLinea == 0)
+            const bool testa = plLinea == 0;
+            if (testa)
                 AddDdtAccum(psRecFat, pcColl, plLinea);
-            numero = valore(tabella + u".FEDdtNumero"_s).toText();
+            numero =
+                valore(testa ? u"FatTestFe.FEDdtNumero"_s : u"FatDetFE.FEDdtNumero"_s).toText();
             if (u.Vuoto(Variant(numero), 8))
                 return;
-            data = valore(tabella + u".FEDdtData"_s);
+            data = valore(testa ? u"FatTestFe.FEDdtData"_s : u"FatDetFE.FEDdtData"_s);
         } else {
             const Variant numDoc = valore(u"DDTTest.NumDoc"_s);
             if (!uguale(valore(u"FatDett.TipoProv"_s).toText(), u"D"_s)
