@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +16,20 @@ namespace {
 constexpr qsizetype CaratteriRiga = 72;
 constexpr qsizetype GruppiRiga = CaratteriRiga / 4;
 constexpr char Alfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters of every 12 bits.
+struct Coppie
+{
+    char c[4096][2];
+};
+constexpr Coppie coppie = [] {
+    Coppie t{};
+    for (int i = 0; i < 4096; ++i) {
+        t.c[i][0] = Alfabeto[i >> 6];
+        t.c[i][1] = Alfabeto[i & 63];
+    }
+    return t;
+}();
 
 // The four characters of n bytes (1 to 3), "=" in place of the missing ones.
 inline char *gruppo(const uchar *in, qsizetype n, char *out)
@@ -38,24 +53,26 @@ QByteArray Base64InByte(const QByteArray &bytes, QByteArrayView fine)
     QByteArray testo(caratteri + aCapo + fine.size(), Qt::Uninitialized);
     const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
     char *out = testo.data();
-    const uchar *const finePieni = in + bytes.size() / 3 * 3;
-    qsizetype nellaRiga = 0;
-    while (in < finePieni) {
-        if (nellaRiga == GruppiRiga) {
+    // The whole groups line by line, then the last bytes with their padding.
+    const qsizetype pieni = bytes.size() / 3;
+    for (qsizetype fatti = 0; fatti < pieni;) {
+        if (fatti > 0)
             *out++ = '\n';
-            nellaRiga = 0;
+        const qsizetype nellaRiga = std::min(pieni - fatti, GruppiRiga);
+        for (qsizetype i = 0; i < nellaRiga; ++i, in += 3, out += 4) {
+            const quint32 v = quint32(in[0]) << 16 | quint32(in[1]) << 8 | quint32(in[2]);
+            std::memcpy(out, coppie.c[v >> 12], 2);
+            std::memcpy(out + 2, coppie.c[v & 4095], 2);
         }
-        out = gruppo(in, 3, out);
-        in += 3;
-        ++nellaRiga;
+        fatti += nellaRiga;
     }
     if (const qsizetype resto = bytes.size() % 3; resto > 0) {
-        if (nellaRiga == GruppiRiga)
+        if (pieni > 0 && pieni % GruppiRiga == 0)
             *out++ = '\n';
         out = gruppo(in, resto, out);
     }
     if (!fine.isEmpty())
-        memcpy(out, fine.data(), size_t(fine.size()));
+        std::memcpy(out, fine.data(), size_t(fine.size()));
     return testo;
 }
 
