@@ -395,7 +395,7 @@ protected:
     /// (or to its ".err" file, or to osNomeFileXml when the hub file cannot be written).
     std::unique_ptr<QBuffer> miFileXml;
     QByteArray m_rigaXml; // the line being written, its room kept from line to line
-    /// Writes one line made of the pieces, as ScriviRigaXml writes their text (without its
+    /// Writes one line made of the fragments, as ScriviRigaXml writes their text (without its
     /// check for an empty text).
     void scriviPezziXml(std::initializer_list<QStringView> pezzi);
     /// The escaped value of PrepCampoXml's element line, with its checks and logs; none when

@@ -266,7 +266,7 @@ void ScaFat::ScriviCampoXml(const QString &psValore, const QString &psChiave, qi
                             const QString &psDescAgg, qint16 piMaxLung, qint16 piMinLung,
                             bool pbUcase, bool pbNumerico)
 {
-    // The element line of PrepCampoXml, written from its pieces.
+    // The element line of PrepCampoXml, written from its fragments.
     if (const std::optional<QString> valore = valoreCampoXml(
             psValore, psChiave, piObblig, psDescAgg, piMaxLung, piMinLung, pbUcase, pbNumerico))
         scriviPezziXml({u"<", psChiave, u">", *valore, u"</", psChiave, u">"});
