@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -197,6 +198,27 @@ QString sostituisciOltre(const QString &testo, char32_t massimo, bool &sostituit
     return r;
 }
 
+/// The mask of a number in FatturaPA notation: at least two decimals and at most piDec with
+/// pbFormDec, else exactly piDec.
+QString mascheraPA(qint16 piDec, bool pbFormDec)
+{
+    const auto componi = [](qint16 decimali, bool formDec) {
+        const QString parte = formDec ? u"00"_s + QString(std::max(decimali - 2, 0), u'#')
+                                      : QString(std::max<qint16>(decimali, 0), u'0');
+        return parte.isEmpty() ? u"0"_s : u"0."_s + parte;
+    };
+    // The masks of 0 to 8 decimals, the ones the writers ask for, made once.
+    static const auto maschere = [&] {
+        std::array<std::array<QString, 2>, 9> m;
+        for (qint16 d = 0; d < 9; ++d)
+            m[d] = {componi(d, false), componi(d, true)};
+        return m;
+    }();
+    if (piDec >= 0 && piDec < 9)
+        return maschere[piDec][pbFormDec ? 1 : 0];
+    return componi(piDec, pbFormDec);
+}
+
 } // namespace
 
 void ScaFat::ScriviRigaXml(const QString &psRiga)
@@ -365,10 +387,7 @@ QString ScaFat::NumeroPA(const Variant &pvNumero, qint16 piDec, bool pbVuotoSeZe
     if (numero.isNull() || numero.isEmpty() || numero.isString())
         numero = Variant(u.ConvertiNumero(pvNumero));
 
-    // At least two decimals and at most piDec with pbFormDec, else exactly piDec.
-    const QString decimali = pbFormDec ? u"00"_s + QString(std::max(piDec - 2, 0), u'#')
-                                       : QString(std::max<qint16>(piDec, 0), u'0');
-    QString testo = u.FormattaValore(numero, decimali.isEmpty() ? u"0"_s : u"0."_s + decimali);
+    QString testo = u.FormattaValore(numero, mascheraPA(piDec, pbFormDec));
     testo.replace(u',', u'.');
     if (piDec >= 3) {
         const qsizetype punto = testo.indexOf(u'.');
