@@ -73,12 +73,12 @@ TEST(Base64InByte, GivesTheTextsBytesFollowedByTheEnd)
         {QByteArray("foo"), QByteArray("Zm9v")},
         {QByteArray("foob"), QByteArray("Zm9vYg==")},
         {QByteArray("fooba"), QByteArray("Zm9vYmE=")},
-        {QByteArray("\xfb\xff\xfe\x00"), QByteArray("+//+AA==")},
+        {QByteArray("\xfb\xff\xfe\x00", 4), QByteArray("+//+AA==")},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.bytes.size());
         EXPECT_EQ(caso.atteso, Base64InByte(caso.bytes));
-        EXPECT_EQ(caso.atteso + "\r\n", Base64InByte(caso.bytes, "\r\n"));
+        EXPECT_EQ(QByteArray(caso.atteso + "\r\n"), Base64InByte(caso.bytes, "\r\n"));
     }
 }
 
@@ -98,7 +98,7 @@ TEST(Base64InByte, CutsEveryLengthAsTheTextDoes)
         for (qsizetype i = 0; i < qt.size(); i += 72)
             atteso += (i > 0 ? "\n" : "") + qt.mid(i, 72);
 
-        EXPECT_EQ(atteso + "\r\n", Base64InByte(bytes, "\r\n"));
+        EXPECT_EQ(QByteArray(atteso + "\r\n"), Base64InByte(bytes, "\r\n"));
         EXPECT_EQ(QString::fromLatin1(atteso), Base64DaByte(bytes));
     }
 }
