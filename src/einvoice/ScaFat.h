@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -394,6 +395,15 @@ protected:
     /// (or to its ".err" file, or to osNomeFileXml when the hub file cannot be written).
     std::unique_ptr<QBuffer> miFileXml;
     QByteArray m_rigaXml; // the line being written, its room kept from line to line
+    /// Writes one line made of the fragments, as ScriviRigaXml writes their text (without its
+    /// check for an empty text).
+    void scriviPezziXml(std::initializer_list<QStringView> pezzi);
+    /// The escaped value of PrepCampoXml's element line, with its checks and logs; none when
+    /// the value gives no line.
+    std::optional<QString> valoreCampoXml(const QString &psValore, const QString &psChiave,
+                                          qint16 piObblig, const QString &psDescAgg,
+                                          qint16 piMaxLung, qint16 piMinLung, bool pbUcase,
+                                          bool pbNumerico, bool pbNoOltre126 = false);
     QString msFileHub;
 
     // The document being written.

@@ -144,7 +144,7 @@ bool ScaFat::ConvFileHub()
         // hub in its next commit, so it must be on disk first; a pre-print's is named by no row.
         const QString nomeHub = NomeFileHub();
         QString errore;
-        if (!scriviIntero(nomeHub, (Base64DaByte(miFileXml->data()) + u"\r\n"_s).toLatin1(),
+        if (!scriviIntero(nomeHub, Base64InByte(miFileXml->data(), "\r\n"),
                           oiTipoSta == 1 || oiTipoSta == 2, errore))
             vb::raise(75, u"ConvFileHub"_s, nomeHub + u": "_s + errore);
         // The hub file replaces a document of the same name that an earlier run left.

@@ -17,15 +17,15 @@ void ScaFat::RiferimentiDocXml()
     const auto riga = [&](const QString &campo) { return rs.Valore(det, campo); };
     struct TipoRif
     {
-        const char16_t *tipo;
+        QString tipo;
         CollDatiRif *coll;
-        const char16_t *elemento;
+        QString elemento;
     };
-    const TipoRif tipi[] = {{u"OrdAcq", &mcOrdAcq, u"DatiOrdineAcquisto"},
-                            {u"Contr", &mcContr, u"DatiContratto"},
-                            {u"Conv", &mcConv, u"DatiConvenzione"},
-                            {u"Ricez", &mcRicez, u"DatiRicezione"},
-                            {u"FatCol", &mcFatCol, u"DatiFattureCollegate"}};
+    const TipoRif tipi[] = {{u"OrdAcq"_s, &mcOrdAcq, u"DatiOrdineAcquisto"_s},
+                            {u"Contr"_s, &mcContr, u"DatiContratto"_s},
+                            {u"Conv"_s, &mcConv, u"DatiConvenzione"_s},
+                            {u"Ricez"_s, &mcRicez, u"DatiRicezione"_s},
+                            {u"FatCol"_s, &mcFatCol, u"DatiFattureCollegate"_s}};
 
     muAliquotaDescr = Currency(-9999);
     msNaturaDescr.clear();
@@ -34,7 +34,7 @@ void ScaFat::RiferimentiDocXml()
     mcDdt.clear();
 
     for (const TipoRif &t : tipi)
-        AggDatiRif(msRsSelezione, u"FatTestFe"_s, QString::fromUtf16(t.tipo), *t.coll, 0);
+        AggDatiRif(msRsSelezione, u"FatTestFe"_s, t.tipo, *t.coll, 0);
     bool ddtNoOrig = false;
     AggDatiDdt(msRsSelezione, mcDdt, 0, ddtNoOrig, true);
 
@@ -67,7 +67,7 @@ void ScaFat::RiferimentiDocXml()
 
         if (conRiferimenti) {
             for (const TipoRif &t : tipi)
-                AggDatiRif(det, u"FatDetFE"_s, QString::fromUtf16(t.tipo), *t.coll, linea);
+                AggDatiRif(det, u"FatDetFE"_s, t.tipo, *t.coll, linea);
             AggDatiDdt(det, mcDdt, linea, ddtNoOrig, false);
             if (linea > 0) {
                 AggDatiDdt(det, mcDdt, linea, ddtNoOrig, true);
@@ -112,7 +112,7 @@ void ScaFat::RiferimentiDocXml()
         AggDatiNotaVar(msRsSelezione, u"FatTest"_s, mcFatCol);
 
     for (const TipoRif &t : tipi)
-        ScriviDatiRif(*t.coll, QString::fromUtf16(t.tipo), QString::fromUtf16(t.elemento));
+        ScriviDatiRif(*t.coll, t.tipo, t.elemento);
 
     const Variant fase = rs.Valore(msRsSelezione, u"FatTestFe.FEFaseRiferim"_s);
     if (fase.toLong() > 0) {

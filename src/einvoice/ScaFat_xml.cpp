@@ -9,7 +9,10 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -195,41 +198,100 @@ QString sostituisciOltre(const QString &testo, char32_t massimo, bool &sostituit
     return r;
 }
 
+/// The mask of a number in FatturaPA notation: at least two decimals and at most piDec with
+/// pbFormDec, else exactly piDec.
+QString mascheraPA(qint16 piDec, bool pbFormDec)
+{
+    const auto componi = [](qint16 decimali, bool formDec) {
+        const QString parte = formDec ? u"00"_s + QString(std::max(decimali - 2, 0), u'#')
+                                      : QString(std::max<qint16>(decimali, 0), u'0');
+        return parte.isEmpty() ? u"0"_s : u"0."_s + parte;
+    };
+    // The masks of 0 to 8 decimals, the ones the writers ask for, made once.
+    static const auto maschere = [&] {
+        std::array<std::array<QString, 2>, 9> m;
+        for (qint16 d = 0; d < 9; ++d)
+            m[d] = {componi(d, false), componi(d, true)};
+        return m;
+    }();
+    if (piDec >= 0 && piDec < 9)
+        return maschere[piDec][pbFormDec ? 1 : 0];
+    return componi(piDec, pbFormDec);
+}
+
 } // namespace
 
 void ScaFat::ScriviRigaXml(const QString &psRiga)
 {
-    if (UtilGenerali::istanza().Vuoto(Variant(psRiga), 8))
+    // An empty text, or one of spaces only, writes no line.
+    if (std::all_of(psRiga.cbegin(), psRiga.cend(), [](QChar c) { return c == u' '; }))
         return;
+    scriviPezziXml({psRiga});
+}
+
+void ScaFat::scriviPezziXml(std::initializer_list<QStringView> pezzi)
+{
     if (!miFileXml || !miFileXml->isOpen())
         vb::raise(52, u"ScriviRigaXml"_s);
+    const qsizetype tab = std::max<qint16>(miLivelloXml, 0);
+    qsizetype caratteri = 0;
+    for (QStringView pezzo : pezzi)
+        caratteri += pezzo.size();
+    // The lines are ASCII but for rare values: their bytes are copied as they are, and a line
+    // with any other character goes through the UTF-8 encoder.
     QByteArray &riga = m_rigaXml;
-    riga.resize(0);
-    riga.append(qMax<qint16>(miLivelloXml, 0), '\t');
-    riga.append(psRiga.toUtf8());
-    riga.append("\r\n", 2);
+    riga.resize(tab + caratteri + 2);
+    char *out = riga.data();
+    std::memset(out, '\t', size_t(tab));
+    out += tab;
+    bool ascii = true;
+    for (QStringView pezzo : pezzi) {
+        for (QChar c : pezzo) {
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+            *out++ = char(c.unicode());
+        }
+        if (!ascii)
+            break;
+    }
+    if (ascii) {
+        out[0] = '\r';
+        out[1] = '\n';
+    } else {
+        QString testo;
+        testo.reserve(caratteri);
+        for (QStringView pezzo : pezzi)
+            testo += pezzo;
+        riga.resize(tab);
+        riga.append(testo.toUtf8());
+        riga.append("\r\n", 2);
+    }
     if (miFileXml->write(riga) != riga.size())
         vb::raise(57, u"ScriviRigaXml"_s, osNomeFileXml + u": "_s + miFileXml->errorString());
 }
 
 void ScaFat::ApriGruppoXml(const QString &psElemento)
 {
-    ScriviRigaXml(u'<' + psElemento + u'>');
+    scriviPezziXml({u"<", psElemento, u">"});
     ++miLivelloXml;
 }
 
 void ScaFat::ChiudiGruppoXml(const QString &psElemento)
 {
     SottraimiTabXml(1);
-    ScriviRigaXml(u"</"_s + psElemento + u'>');
+    scriviPezziXml({u"</", psElemento, u">"});
 }
 
 void ScaFat::ScriviCampoXml(const QString &psValore, const QString &psChiave, qint16 piObblig,
                             const QString &psDescAgg, qint16 piMaxLung, qint16 piMinLung,
                             bool pbUcase, bool pbNumerico)
 {
-    ScriviRigaXml(PrepCampoXml(psValore, psChiave, piObblig, psDescAgg, piMaxLung, piMinLung,
-                               pbUcase, pbNumerico));
+    // The element line of PrepCampoXml, written from its fragments.
+    if (const std::optional<QString> valore = valoreCampoXml(
+            psValore, psChiave, piObblig, psDescAgg, piMaxLung, piMinLung, pbUcase, pbNumerico))
+        scriviPezziXml({u"<", psChiave, u">", *valore, u"</", psChiave, u">"});
 }
 
 void ScaFat::ScriviIndirizzoXml(const QString &psGruppo, const QString &psIndirizzo,
@@ -255,6 +317,19 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
                              const QString &psDescAgg, qint16 piMaxLung, qint16 piMinLung,
                              bool pbUcase, bool pbNumerico, bool pbNoOltre126)
 {
+    const std::optional<QString> valore =
+        valoreCampoXml(psValore, psChiave, piObblig, psDescAgg, piMaxLung, piMinLung, pbUcase,
+                       pbNumerico, pbNoOltre126);
+    if (!valore)
+        return QString();
+    return u'<' + psChiave + u'>' + *valore + u"</"_s + psChiave + u'>';
+}
+
+std::optional<QString> ScaFat::valoreCampoXml(const QString &psValore, const QString &psChiave,
+                                              qint16 piObblig, const QString &psDescAgg,
+                                              qint16 piMaxLung, qint16 piMinLung, bool pbUcase,
+                                              bool pbNumerico, bool pbNoOltre126)
+{
     const UtilGenerali &u = UtilGenerali::istanza();
     QString testo = pbUcase ? vb::UCase(psValore) : psValore;
     // Tabs and line breaks are rare: one look says whether there is any to replace.
@@ -265,7 +340,7 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
         testo.replace(u'\r', RifCR);
         testo.replace(u'\n', RifLF);
     }
-    if (testo.compare(u"100-01-01"_s, Qt::CaseInsensitive) == 0)
+    if (testo.size() == 9 && testo.compare(u"100-01-01"_s, Qt::CaseInsensitive) == 0)
         testo.clear();
 
     // The log entry of the field, made only when the field has one.
@@ -279,7 +354,7 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
         msCampiMancanti += voce();
     }
     if (testo.isEmpty())
-        return QString();
+        return std::nullopt;
 
     const RegolaSchema regola = regoleSchema().value(psChiave);
     bool sostituiti = false;
@@ -296,11 +371,9 @@ QString ScaFat::PrepCampoXml(const QString &psValore, const QString &psChiave, q
 
     const char32_t limite =
         pbNoOltre126 ? std::min(SoloAscii, regola.massimoCarattere) : regola.massimoCarattere;
-    const QString riga =
-        u'<' + psChiave + u'>' + CodificaXml(tenuto, limite) + u"</"_s + psChiave + u'>';
     if (piMinLung > 0 && ammesso.size() < piMinLung)
         msCampiMancanti += voce() + u" troppo corto"_s;
-    return riga;
+    return CodificaXml(tenuto, limite);
 }
 
 QString ScaFat::NumeroPA(const Variant &pvNumero, qint16 piDec, bool pbVuotoSeZero,
@@ -314,10 +387,7 @@ QString ScaFat::NumeroPA(const Variant &pvNumero, qint16 piDec, bool pbVuotoSeZe
     if (numero.isNull() || numero.isEmpty() || numero.isString())
         numero = Variant(u.ConvertiNumero(pvNumero));
 
-    // At least two decimals and at most piDec with pbFormDec, else exactly piDec.
-    const QString decimali = pbFormDec ? u"00"_s + QString(std::max(piDec - 2, 0), u'#')
-                                       : QString(std::max<qint16>(piDec, 0), u'0');
-    QString testo = u.FormattaValore(numero, decimali.isEmpty() ? u"0"_s : u"0."_s + decimali);
+    QString testo = u.FormattaValore(numero, mascheraPA(piDec, pbFormDec));
     testo.replace(u',', u'.');
     if (piDec >= 3) {
         const qsizetype punto = testo.indexOf(u'.');

@@ -7,6 +7,9 @@
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
+#include <array>
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -27,6 +30,43 @@ QString elementoRif(const QString &psQuale)
     return psQuale;
 }
 
+/// The columns of a reference, in this order: table.FE<kind>Cod, IdDoc, Data, NumItem, CodComm,
+/// CUP, CIG.
+using CampiRif = std::array<QString, 7>;
+
+const CampiRif &campiRif(const QString &psTabella, const QString &psQuale, CampiRif &altri)
+{
+    const auto componi = [](const QString &tabella, const QString &quale) {
+        const QString base = tabella + u".FE"_s + quale;
+        return CampiRif{base + u"Cod"_s,     base + u"IdDoc"_s,   base + u"Data"_s,
+                        base + u"NumItem"_s, base + u"CodComm"_s, base + u"CUP"_s,
+                        base + u"CIG"_s};
+    };
+    // The names the document writer asks for, made once: a name kept as the same text is
+    // found again by the recordset without a look-up.
+    struct Voce
+    {
+        QString tabella, quale;
+        CampiRif campi;
+    };
+    static const std::vector<Voce> noti = [&] {
+        std::vector<Voce> v;
+        for (const char16_t *tabella : {u"FatTestFe", u"FatDetFE"}) {
+            for (const char16_t *quale : {u"OrdAcq", u"Contr", u"Conv", u"Ricez", u"FatCol"}) {
+                const QString t = QString::fromUtf16(tabella), q = QString::fromUtf16(quale);
+                v.push_back(Voce{t, q, componi(t, q)});
+            }
+        }
+        return v;
+    }();
+    for (const Voce &voce : noti) {
+        if (voce.tabella == psTabella && voce.quale == psQuale)
+            return voce.campi;
+    }
+    altri = componi(psTabella, psQuale);
+    return altri;
+}
+
 QString dataPA(vb::Date data)
 {
     return UtilGenerali::istanza().FormattaValore(Variant(data), u"yyyy-mm-dd"_s);
@@ -39,22 +79,31 @@ void ScaFat::AggDatiRif(const QString &psRecFat, const QString &psNomeFile, cons
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     const GestRecordset &rs = recordsetLettura();
-    const QString base = psNomeFile + u".FE"_s + psQuale;
-    const auto campo = [&](const char16_t *suffisso) {
-        return rs.Valore(psRecFat, base + QString::fromUtf16(suffisso));
+    CampiRif altri;
+    const CampiRif &campi = campiRif(psNomeFile, psQuale, altri);
+    enum
+    {
+        Cod,
+        IdDoc,
+        Data,
+        NumItem,
+        CodComm,
+        CUP,
+        CIG
     };
-    const QString codice = campo(u"Cod").toText();
-    if (u.Vuoto(Variant(codice), 8) && u.Vuoto(campo(u"IdDoc"), 8))
+    const auto campo = [&](int quale) { return rs.Valore(psRecFat, campi[quale]); };
+    const QString codice = campo(Cod).toText();
+    if (u.Vuoto(Variant(codice), 8) && u.Vuoto(campo(IdDoc), 8))
         return;
 
     try {
         scFEDatiRif rif;
-        rif.osFEIdDoc = campo(u"IdDoc").toText();
-        rif.otFEData = u.TestoInData(campo(u"Data"));
-        rif.osFENumItem = campo(u"NumItem").toText();
-        rif.osFECodComm = campo(u"CodComm").toText();
-        rif.osFECUP = campo(u"CUP").toText();
-        rif.osFECIG = campo(u"CIG").toText();
+        rif.osFEIdDoc = campo(IdDoc).toText();
+        rif.otFEData = u.TestoInData(campo(Data));
+        rif.osFENumItem = campo(NumItem).toText();
+        rif.osFECodComm = campo(CodComm).toText();
+        rif.osFECUP = campo(CUP).toText();
+        rif.osFECIG = campo(CIG).toText();
         if (!u.Vuoto(Variant(codice), 8)) {
             const auto contratto = PrimaRigaRun(
                 u"Select * from Contratti"_s + u" Where Contratti.Contratto = "_s
@@ -158,13 +207,14 @@ void ScaFat::AggDatiDdt(const QString &psRecFat, CollDatiRif &pcColl, qint32 plL
         QString numero;
         Variant data;
         if (pbDdtManuale) {
-            const QString tabella = plLinea == 0 ? u"FatTestFe"_s : u"FatDetFE"_s;
-            if (plLinea == 0)
+            const bool testa = plLinea == 0;
+            if (testa)
                 AddDdtAccum(psRecFat, pcColl, plLinea);
-            numero = valore(tabella + u".FEDdtNumero"_s).toText();
+            numero =
+                valore(testa ? u"FatTestFe.FEDdtNumero"_s : u"FatDetFE.FEDdtNumero"_s).toText();
             if (u.Vuoto(Variant(numero), 8))
                 return;
-            data = valore(tabella + u".FEDdtData"_s);
+            data = valore(testa ? u"FatTestFe.FEDdtData"_s : u"FatDetFE.FEDdtData"_s);
         } else {
             const Variant numDoc = valore(u"DDTTest.NumDoc"_s);
             if (!uguale(valore(u"FatDett.TipoProv"_s).toText(), u"D"_s)

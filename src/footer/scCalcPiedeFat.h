@@ -103,9 +103,10 @@ public:
 
     /// pbConserva true starts a run of documents: until false, the footer keeps what it reads of
     /// the tables such a run never writes (the stamp table by currency, the stamps' VAT code,
-    /// the payment terms of the due dates by code, a code without a row included) instead of
-    /// reading them again for every document; false forgets them. Outside a run every document
-    /// reads them again, so a change to those tables between documents is seen.
+    /// the payment terms of the due dates by code, a code without a row included) and the
+    /// menu's values it reads, instead of reading them again for every document; false forgets
+    /// them. Outside a run every document reads them again, so a change to those tables or
+    /// values between documents is seen.
     void ConservaTabelle(bool pbConserva);
     /// The payment terms kept for the due-date calculations of the run; null outside a run.
     TerminiConservati *TerminiRun() const;
@@ -170,8 +171,15 @@ private:
             bolli; // by currency; none: no stamps
         MemoriaRisposte<QString, std::optional<DatiIvaBollo>> ivaBolli; // by VAT code; none: no row
         TerminiConservati termini;
+        // The menu's named values and personal parameters the footer reads, by name.
+        MemoriaRisposte<QString, Variant> valoriMenu;
     };
     std::shared_ptr<TabelleConservate> m_tabelle; // null outside a run
+
+    /// A menu value, a personal parameter ("" when missing): kept for a run, else read again
+    /// (scCalcPiedeFat_testa.cpp).
+    Variant valoreMenu(const QString &nome) const;
+    Variant parametroPersonale(const QString &sezione, const QString &chiave) const;
 
     // Phases of a run, in their order; a phase that returns false ends the run.
     void eseguiFasi(bool pbCalcRitAcc, double pdPercRitAcc,

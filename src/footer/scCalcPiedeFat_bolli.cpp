@@ -100,7 +100,7 @@ void scCalcPiedeFat::calcolaBolli(const std::optional<QString> &pvAddBolli)
         pvAddBolli ? *pvAddBolli : rs.Valore(msKeyTesta, osTabTesta + u".Bolli"_s).toText();
     const QString segno = rs.Valore(msKeyTesta, u"FattDocumenti.Segno"_s).toText();
     aggiungiBolli(BolloFatturaEsente(par, addBolli, odTotEsenteAppBol, segno,
-                                     LeggiValoreMenu(u"Fat.Onlus"_s).toText()));
+                                     valoreMenu(u"Fat.Onlus"_s).toText()));
     if (uguale(addBolli, u"S"_s) && segno == u"+"
         && uguale(rs.Valore(msKeyTesta, u"PagTipi.AddBolli"_s).toText(), u"S"_s))
         bolliEffetti(par);

@@ -176,17 +176,33 @@ void scCalcPiedeFat::PrepSqlSpesePiede(QString &sSql) const
            + u" ,spese.gruppo & spese.Mastro & spese.conto"_s;
 }
 
+Variant scCalcPiedeFat::valoreMenu(const QString &nome) const
+{
+    if (!m_tabelle)
+        return LeggiValoreMenu(nome);
+    return m_tabelle->valoriMenu.risposta(nome, [&] { return LeggiValoreMenu(nome); });
+}
+
+Variant scCalcPiedeFat::parametroPersonale(const QString &sezione, const QString &chiave) const
+{
+    const auto leggi = [&] { return LeggiParPersonal(sezione, chiave, Variant(QString())); };
+    if (!m_tabelle)
+        return leggi();
+    // Named as the menu names personal parameters, apart from its named values.
+    return m_tabelle->valoriMenu.risposta(u"Personal."_s + sezione + u".\u00a7"_s + chiave, leggi);
+}
+
 bool scCalcPiedeFat::leggiTestata()
 {
     msFase = u"Lettura testata"_s;
-    mbGesTaglie = uguale(LeggiValoreMenu(u"Mag.GesTaglie"_s).toText(), u"S"_s);
-    m_run.sContoVenDef = LeggiValoreMenu(u"CauCon.GruppoVen"_s).toText();
-    m_run.sContoVenDef += LeggiValoreMenu(u"CauCon.MastroVen"_s).toText();
-    m_run.sContoVenDef += LeggiValoreMenu(u"CauCon.ContoVen"_s).toText();
-    m_run.bGestVuotiCauz = uguale(
-        LeggiParPersonal(u"Fatture"_s, u"GestVuotiCauz"_s, Variant(QString())).toText(), u"S"_s);
-    obCassaPrevNoImpon = uguale(
-        LeggiParPersonal(u"Tutti"_s, u"CassaPrevNoImpon"_s, Variant(QString())).toText(), u"S"_s);
+    mbGesTaglie = uguale(valoreMenu(u"Mag.GesTaglie"_s).toText(), u"S"_s);
+    m_run.sContoVenDef = valoreMenu(u"CauCon.GruppoVen"_s).toText();
+    m_run.sContoVenDef += valoreMenu(u"CauCon.MastroVen"_s).toText();
+    m_run.sContoVenDef += valoreMenu(u"CauCon.ContoVen"_s).toText();
+    m_run.bGestVuotiCauz =
+        uguale(parametroPersonale(u"Fatture"_s, u"GestVuotiCauz"_s).toText(), u"S"_s);
+    obCassaPrevNoImpon =
+        uguale(parametroPersonale(u"Tutti"_s, u"CassaPrevNoImpon"_s).toText(), u"S"_s);
 
     PrepSqlTestaPiede(m_run.sSql);
     msKeyTesta = apriQuery(m_run.sSql);

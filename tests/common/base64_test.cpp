@@ -60,6 +60,49 @@ TEST(Base64DaByte, DecodesBackToTheBytes)
     EXPECT_EQ(bytes, QByteArray::fromBase64(testo.toLatin1()));
 }
 
+TEST(Base64InByte, GivesTheTextsBytesFollowedByTheEnd)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QByteArray atteso;
+    } casi[] = {
+        {QByteArray(), QByteArray()},
+        {QByteArray("f"), QByteArray("Zg==")},
+        {QByteArray("fo"), QByteArray("Zm8=")},
+        {QByteArray("foo"), QByteArray("Zm9v")},
+        {QByteArray("foob"), QByteArray("Zm9vYg==")},
+        {QByteArray("fooba"), QByteArray("Zm9vYmE=")},
+        {QByteArray("\xfb\xff\xfe\x00", 4), QByteArray("+//+AA==")},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.bytes.size());
+        EXPECT_EQ(caso.atteso, Base64InByte(caso.bytes));
+        EXPECT_EQ(QByteArray(caso.atteso + "\r\n"), Base64InByte(caso.bytes, "\r\n"));
+    }
+}
+
+TEST(Base64InByte, CutsEveryLengthAsTheTextDoes)
+{
+    // Every length around the line boundaries and a large one, against Qt's own encoding cut
+    // into lines of 72.
+    QList<int> lunghezze;
+    for (int n = 50; n <= 115; ++n)
+        lunghezze.append(n);
+    lunghezze.append(100003);
+    for (int n : lunghezze) {
+        SCOPED_TRACE(n);
+        const QByteArray bytes = sequenza(n);
+        const QByteArray qt = bytes.toBase64();
+        QByteArray atteso;
+        for (qsizetype i = 0; i < qt.size(); i += 72)
+            atteso += (i > 0 ? "\n" : "") + qt.mid(i, 72);
+
+        EXPECT_EQ(QByteArray(atteso + "\r\n"), Base64InByte(bytes, "\r\n"));
+        EXPECT_EQ(QString::fromLatin1(atteso), Base64DaByte(bytes));
+    }
+}
+
 TEST(FileInBase64, EncodesTheWholeFile)
 {
     QTemporaryDir dir;

@@ -74,6 +74,7 @@ public:
     bool haRecordsetProva() const { return haRecordset(); }
 
     // The document being written.
+    using ScaFat::ApriGruppoXml;
     using ScaFat::ChiudiGruppoXml;
     using ScaFat::mbAssoInfoDoc;
     using ScaFat::mbCedRagSociale;

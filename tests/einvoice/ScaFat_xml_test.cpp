@@ -128,6 +128,19 @@ TEST_F(ScaFatXmlTest, LinesAndLevels)
     EXPECT_EQ(u"<A>\r\n\t\t<B>x</B>\r\n\t</A>\r\n"_s, motore.testoDocumento());
 }
 
+TEST_F(ScaFatXmlTest, GroupsAndLinesBeyondAsciiInUtf8)
+{
+    motore.ApriGruppoXml(u"Contatti"_s);
+    motore.ScriviRigaXml(u"<Email>\u00e9\u20ac\U0001F600@x.it</Email>"_s);
+    motore.ApriGruppoXml(u"Dati"_s);
+    motore.ScriviRigaXml(u"<Fax>1</Fax>"_s);
+    motore.ChiudiGruppoXml(u"Dati"_s);
+    motore.ChiudiGruppoXml(u"Contatti"_s);
+    EXPECT_EQ(u"<Contatti>\r\n\t<Email>\u00e9\u20ac\U0001F600@x.it</Email>\r\n\t<Dati>\r\n"
+              u"\t\t<Fax>1</Fax>\r\n\t</Dati>\r\n</Contatti>\r\n"_s,
+              motore.testoDocumento());
+}
+
 TEST_F(ScaFatXmlTest, NumbersInTheFormatsNotation)
 {
     struct Caso

@@ -258,6 +258,29 @@ TEST_F(PiedeTest, SizeLevelRowsTakeTheirValuesAndTheLinesQuantity)
     EXPECT_EQ(57.0, piede.odTotMerceSco(1));
 }
 
+TEST_F(PiedeTest, ARunReadsTheMenuValuesOnceAndOutsideARunEveryDocumentReadsThem)
+{
+    menu.impostaPersonale(u"Fatture"_s, u"GestVuotiCauz"_s, u"s"_s);
+    tdb.inserisci("Articoli", {{"Articolo", u"CASSA"_s}, {"Cauzione", u"S"_s}});
+    testata(1);
+    riga(1, 1, u"22"_s, 1, 100, 100);
+    riga(1, 2, u"22"_s, 4, 2.5, 10, {{"Articolo", u"CASSA"_s}});
+
+    piede.ConservaTabelle(true);
+    calcola(1);
+    menu.impostaPersonale(u"Fatture"_s, u"GestVuotiCauz"_s, u"n"_s);
+    calcola(1);
+    // The run keeps the values it read first.
+    EXPECT_EQ(Currency(100), piede.odTotMerce);
+    EXPECT_EQ(1, menu.letture(u"Mag.GesTaglie"_s));
+    piede.ConservaTabelle(false);
+
+    calcola(1);
+    calcola(1);
+    EXPECT_EQ(Currency(110), piede.odTotMerce);
+    EXPECT_EQ(3, menu.letture(u"Mag.GesTaglie"_s));
+}
+
 TEST_F(PiedeTest, DepositContainersAreNoGoodsWhenHandledApart)
 {
     menu.impostaPersonale(u"Fatture"_s, u"GestVuotiCauz"_s, u"s"_s);

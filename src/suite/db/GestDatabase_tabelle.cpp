@@ -57,8 +57,10 @@ AffinitaSqlite affinitaSqlite(const QString &dichiarato)
 
 int TabellaDb::colonna(const QString &nome) const
 {
+    // Names equal in any letter case have the same length: most are told apart by it alone.
     for (int i = 0; i < colonne.size(); ++i) {
-        if (colonne[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
+        if (colonne[i].nome.size() == nome.size()
+            && colonne[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

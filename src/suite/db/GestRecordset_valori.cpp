@@ -59,9 +59,11 @@ Variant converti(const Variant &v, int tipo)
     }
 }
 
+// Names equal in any letter case have the same length: most are told apart by it alone.
 bool ugualeSemplice(const ColonnaRs &c, QStringView nome)
 {
-    return !c.nascosta && c.semplice.compare(nome, Qt::CaseInsensitive) == 0;
+    return !c.nascosta && c.semplice.size() == nome.size()
+           && c.semplice.compare(nome, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -107,7 +109,8 @@ int InsiemeRs::cercaColonna(const QString &nome) const
     int trovata = -1;
     // 1. the name as the result gives it ("FatTest.Anno", "Cod").
     for (int i = 0; i < nCol && trovata < 0; ++i) {
-        if (!colonne[i].nascosta && colonne[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
+        if (!colonne[i].nascosta && colonne[i].nome.size() == nome.size()
+            && colonne[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
             trovata = i;
     }
     const qsizetype punto = nome.lastIndexOf(u'.');

@@ -4,6 +4,7 @@
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/UtilGenerali_p.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,7 +12,8 @@ namespace utilgenerali {
 
 bool testoVuoto(const QString &testo)
 {
-    return vb::Trim(testo).isEmpty();
+    // What Trim would leave is empty: the text holds spaces only.
+    return std::all_of(testo.cbegin(), testo.cend(), [](QChar c) { return c == u' '; });
 }
 
 std::optional<double> leggiNumero(const QString &testo)
