@@ -2,7 +2,11 @@
 // final run over every unprinted invoice, against the floors of what they must do anyway.
 //
 // One size per process: SC_BENCH_FATTURE invoices of 10 lines are added to the demo company
-// (default 10,000). Run it from an optimised build, see bench/README.md.
+// (default 10,000). SC_BENCH_AZIENDA may name a company made beforehand for the same size
+// (sc-demo --crea <folder> --fatture N), which is then copied and never made again.
+// SC_BENCH_PRIME=K limits the pre-print and final runs to the first K invoices of their selection
+// (the run's own "at most" bound, at most 32,767), so that the same invoices can be measured in
+// companies of different sizes. Run it from an optimised build, see bench/README.md.
 #include "AziendaBench.h"
 #include "AziendaDemo.h"
 #include "ScalaDemo.h"
@@ -18,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -27,6 +32,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <sqlite3.h>
 
@@ -58,6 +65,24 @@ int fatture()
     return ok && n > 0 ? n : 10000;
 }
 
+/// The bound of SC_BENCH_PRIME, or 0 for every invoice.
+qint16 prime()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("SC_BENCH_PRIME", &ok);
+    if (!ok || n <= 0)
+        return 0;
+    if (n > std::numeric_limits<qint16>::max())
+        qFatal("SC_BENCH_PRIME: at most %d", int(std::numeric_limits<qint16>::max()));
+    return qint16(n);
+}
+
+/// The documents a run must write: every added invoice, or the first ones when bounded.
+int attesi()
+{
+    return prime() > 0 ? std::min(int(prime()), fatture()) : fatture();
+}
+
 /// The scaled demo company, built once, and what the final run leaves for the floors.
 struct Dati
 {
@@ -69,6 +94,13 @@ struct Dati
 
     Dati()
     {
+        base = qEnvironmentVariable("SC_BENCH_AZIENDA");
+        if (!base.isEmpty()) {
+            if (!QFileInfo::exists(QDir(base).filePath(u"azienda.db"_s)))
+                qFatal("SC_BENCH_AZIENDA must name a folder written by sc-demo --crea <folder> "
+                       "--fatture N");
+            return;
+        }
         base = radice.filePath(u"base"_s);
         AziendaDemo::crea(base, false);
         ScalaDemo scala;
@@ -131,6 +163,7 @@ public:
         motore.otDataStampa = vb::Date::fromQDate(QDate(2026, 3, 31));
         motore.oiTipoSta = tipo;
         motore.oiVersione = 2;
+        motore.oiMaxFatture = prime();
         motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
         motore.AvviaStampa();
         errori = motore.msErrori;
@@ -163,7 +196,7 @@ void esito(benchmark::State &state, qsizetype documenti, const QString &errori)
     state.counters["picco_MB"] = double(picco) / 1024.0;
     state.counters["inizio_MB"] = double(memoriaIniziale) / 1024.0;
     state.counters["sopra_MB"] = double(picco - memoriaIniziale) / 1024.0;
-    if (documenti < fatture())
+    if (documenti < attesi())
         state.SkipWithError(("documents missing: " + errori.left(500).toStdString()).c_str());
 }
 
