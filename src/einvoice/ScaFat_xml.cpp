@@ -223,8 +223,7 @@ QString mascheraPA(qint16 piDec, bool pbFormDec)
 
 void ScaFat::ScriviRigaXml(const QString &psRiga)
 {
-    // An empty text, or one of spaces only, writes no line.
-    if (std::all_of(psRiga.cbegin(), psRiga.cend(), [](QChar c) { return c == u' '; }))
+    if (UtilGenerali::istanza().Vuoto(Variant(psRiga), 8))
         return;
     scriviPezziXml({psRiga});
 }
