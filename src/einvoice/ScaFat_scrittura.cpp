@@ -101,7 +101,12 @@ void ScaFat::RegistraFatturaScritta(bool pbScritta)
                              + valoreSelezione(u"Anno"_s).toText()
                              + u": documento XML non scritto"_s);
     }
-    RegistraFatturaFinale(pbScritta, false);
+    {
+        // The posting's commit reaches the disk with the marks' commit, which follows it for the
+        // same invoice: a crash in between leaves the invoice as a crash before the posting did.
+        const SincroniaRimandata sincronia(gestoreDb(), chiaveDbAzienda());
+        RegistraFatturaFinale(pbScritta, false);
+    }
     if (pbScritta) {
         if (const QString testo = AggiornamentiFattura::attivo().AvvisoRegistrazione();
             !testo.isEmpty())

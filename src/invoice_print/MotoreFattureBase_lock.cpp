@@ -176,9 +176,16 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
     for (;;) {
         QString utente, gestione = u"F"_s, varie, stato;
         ErroreCorrente errore;
-        const int esito =
-            BloccaRecord(u"5"_s, u"F"_s, anno, numRif, -1, 0, msLockFattura, u"La fattura"_s,
-                         utente, gestione, varie, 0, QString(), 0, 0, 0, stato, &errore);
+        int esito = BloccoErrore;
+        {
+            // The lock row is for other users to see at once; on disk it has no use of its own
+            // (after a crash it would only hold the invoice). Its commit reaches the disk with
+            // the numbering's, which follows it.
+            const SincroniaRimandata sincronia(gestoreDb());
+            esito =
+                BloccaRecord(u"5"_s, u"F"_s, anno, numRif, -1, 0, msLockFattura, u"La fattura"_s,
+                             utente, gestione, varie, 0, QString(), 0, 0, 0, stato, &errore);
+        }
         if (esito == BloccoPreso)
             return 0;
         if (esito == BloccoErrore) {

@@ -274,8 +274,16 @@ QString GestDatabase::apriSqlite(const QString &percorso, bool solaLettura, bool
     QSqlQuery(c->db).exec(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
     // Write-ahead log: a long walk that reads its rows as it moves never holds back another
     // user's commit, as reading never held back writing in the legacy engine.
-    if (!solaLettura)
-        QSqlQuery(c->db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!solaLettura) {
+        QSqlQuery wal(c->db);
+        c->registroWal = wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && wal.next()
+                         && wal.value(0).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
+        wal.finish();
+        QSqlQuery sincronia(c->db);
+        if (c->registroWal && sincronia.exec(QStringLiteral("PRAGMA synchronous"))
+            && sincronia.next())
+            c->sincroniaPiena = sincronia.value(0).toInt();
+    }
     if (!c->sqlite || !registraFunzioniSqlite(c->sqlite))
         qCWarning(lcSuiteDb) << "Funzioni SQL non registrate su" << percorso;
     return registra(std::move(c));

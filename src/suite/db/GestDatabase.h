@@ -74,6 +74,14 @@ public:
     /// How many begins are pending on the key.
     int LivelloTrans(const QString &chiave = QString()) const;
 
+    /// With rimanda, the commits on the key reach the disk with the next commit made without it;
+    /// calls nest, each rimanda=true given back by one rimanda=false. On SQLite in write-ahead-
+    /// log mode the log keeps commits in their order, so the next synced commit carries the
+    /// earlier ones with it: other users see each commit at once, as ever, and a crash of the
+    /// machine before the next synced commit may lose them, as if it had come before them. For
+    /// commits whose loss leaves a state the program meets anyway. Elsewhere nothing changes.
+    void RimandaSincronia(const QString &chiave, bool rimanda);
+
     /// How long a statement waits for data locked by another user before error 3260.
     void ImpostaAttesaBlocco(const QString &chiave, int millisecondi);
 

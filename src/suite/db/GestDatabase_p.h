@@ -111,6 +111,12 @@ struct ConnessioneDb
     TipoDb tipo = TipoDb::SQLite;
     QSqlDatabase db;
     sqlite3 *sqlite = nullptr;
+    /// SQLite in write-ahead-log mode, and the sync level it was opened with ("PRAGMA
+    /// synchronous"): what RimandaSincronia lowers and gives back.
+    bool registroWal = false;
+    int sincroniaPiena = 0;
+    /// How many RimandaSincronia are pending on the connection.
+    int sincroniaRimandata = 0;
     long recordsAffected = 0;
     int livelloTrans = 0;
     QHash<QString, std::shared_ptr<const TabellaDb>> tabelle; // by lower-case name

@@ -82,3 +82,23 @@ int GestDatabase::LivelloTrans(const QString &chiave) const
 {
     return connessione(chiave).livelloTrans;
 }
+
+void GestDatabase::RimandaSincronia(const QString &chiave, bool rimanda)
+{
+    ConnessioneDb &c = connessione(chiave);
+    if (!rimanda && c.sincroniaRimandata == 0)
+        return;
+    const int prima = c.sincroniaRimandata;
+    c.sincroniaRimandata += rimanda ? 1 : -1;
+    // Only the first call and the last change the level; a log that is not write-ahead keeps
+    // its sync, which guards the file itself there.
+    if (c.tipo != TipoDb::SQLite || !c.sqlite || !c.registroWal || c.sincroniaPiena <= 1
+        || (prima != 0 && c.sincroniaRimandata != 0))
+        return;
+    const QByteArray testo = "PRAGMA synchronous = "
+                             + QByteArray::number(c.sincroniaRimandata > 0 ? 1 : c.sincroniaPiena);
+    if (sqlite3_exec(c.sqlite, testo.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        c.sincroniaRimandata = prima;
+        c.erroreSqlite(Sorgente);
+    }
+}

@@ -114,3 +114,30 @@ void Transazione::annulla()
     m_attiva = false;
     AnnullaTransazione(Variant(0), Variant(true), m_db, 0, m_chiave);
 }
+
+SincroniaRimandata::SincroniaRimandata(GestDatabase &db, const QString &chiaveDb)
+    : m_db(&db)
+    , m_chiave(chiaveDb)
+{
+    try {
+        m_db->RimandaSincronia(m_chiave, true);
+        m_rimandata = true;
+    } catch (const std::exception &e) {
+        qCWarning(lcSuiteDb) << "Sincronia del database non rimandata:" << e.what();
+    }
+}
+
+SincroniaRimandata::~SincroniaRimandata()
+{
+    if (!m_rimandata)
+        return;
+    try {
+        // A database closed meanwhile took its level with it.
+        if (m_db->Aperto(m_chiave.isEmpty() ? m_db->chiaveAzienda() : m_chiave))
+            m_db->RimandaSincronia(m_chiave, false);
+    } catch (const std::exception &e) {
+        qCWarning(lcSuiteDb) << "Sincronia del database non ripristinata:" << e.what();
+    } catch (...) {
+        qCWarning(lcSuiteDb) << "Sincronia del database non ripristinata";
+    }
+}

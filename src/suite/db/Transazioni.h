@@ -50,3 +50,21 @@ private:
     QString m_chiave;
     bool m_attiva = false;
 };
+
+/// For its life, the commits on a database reach the disk with the next commit made after it
+/// (GestDatabase::RimandaSincronia): for a step whose commit the same work follows with a commit
+/// of its own, and whose loss in a crash leaves a state the program meets anyway. It never
+/// throws: where the level cannot be changed the commits stay synced, and the failure is logged.
+class SincroniaRimandata final
+{
+public:
+    explicit SincroniaRimandata(GestDatabase &db, const QString &chiaveDb = QString());
+    ~SincroniaRimandata();
+    SincroniaRimandata(const SincroniaRimandata &) = delete;
+    SincroniaRimandata &operator=(const SincroniaRimandata &) = delete;
+
+private:
+    GestDatabase *m_db;
+    QString m_chiave;
+    bool m_rimandata = false;
+};

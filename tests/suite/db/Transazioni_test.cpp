@@ -1,5 +1,6 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
+#include "suite/db/GestDatabase_p.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/RiparaDatabase.h"
 #include "suite/db/Transazioni.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -106,6 +109,75 @@ TEST_F(TransazioniTest, TheProceduresWorkOnTheProgramsManagerAndCompanyDatabase)
     altro.Esegui(k2, blocco(2));
     ConfermaTransazione(Variant(), Variant(true), &altro, 0, k2);
     EXPECT_EQ(1, righe());
+}
+
+namespace {
+
+// The connection's own sync level ("PRAGMA synchronous": 1 NORMAL, 2 FULL).
+int sincronia(GestDatabase &db, const QString &chiave)
+{
+    sqlite3_stmt *st = nullptr;
+    int livello = -1;
+    if (sqlite3_prepare_v2(db.connessione(chiave).sqlite, "PRAGMA synchronous", -1, &st, nullptr)
+            == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        livello = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return livello;
+}
+
+} // namespace
+
+TEST_F(TransazioniTest, DeferredSyncLowersTheLevelForItsLifeAndNestsAndOutlivesErrors)
+{
+    if (db.Tipo(k) != TipoDb::SQLite)
+        GTEST_SKIP() << "the sync level is SQLite's";
+    const int pieno = sincronia(db, k);
+    ASSERT_GT(pieno, 1);
+    {
+        const SincroniaRimandata esterna(db, k);
+        EXPECT_EQ(1, sincronia(db, k));
+        {
+            const SincroniaRimandata interna(db);
+            db.Esegui(k, blocco(1));
+        }
+        // The inner guard's end does not sync the outer guard's commits.
+        EXPECT_EQ(1, sincronia(db, k));
+        const long errore = vbtest::errorOf([&] {
+            Transazione t(db, k);
+            db.Esegui(k, blocco(2));
+            db.Esegui(k, blocco(1)); // duplicate key
+            t.conferma();
+        });
+        EXPECT_EQ(3022, errore);
+    }
+    EXPECT_EQ(pieno, sincronia(db, k));
+    // Commits made under the guard are commits like any other, for this user and another.
+    EXPECT_EQ(1, righe());
+
+    // An unbalanced end, and a guard whose database closes before it ends, change nothing.
+    db.RimandaSincronia(k, false);
+    EXPECT_EQ(pieno, sincronia(db, k));
+    {
+        const SincroniaRimandata guardia(db, k);
+        db.ChiudiDatabase(k);
+    }
+    k = db.ApriDatabase(tdb.percorso());
+    EXPECT_EQ(pieno, sincronia(db, k));
+}
+
+TEST_F(TransazioniTest, DeferredSyncLeavesAReadOnlyOpeningAsItIs)
+{
+    if (db.Tipo(k) != TipoDb::SQLite)
+        GTEST_SKIP() << "the sync level is SQLite's";
+    // A read-only opening does not put the file in write-ahead-log mode: its level stays.
+    const QString sola = db.ApriDatabase(tdb.percorso(), 0, false, true);
+    const int pieno = sincronia(db, sola);
+    {
+        const SincroniaRimandata guardia(db, sola);
+        EXPECT_EQ(pieno, sincronia(db, sola));
+    }
+    EXPECT_EQ(pieno, sincronia(db, sola));
 }
 
 TEST(RiparaDatabase, AnswersZeroForASoundOrRepairedDatabase)
