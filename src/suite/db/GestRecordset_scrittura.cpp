@@ -242,29 +242,46 @@ QString testoScrittura(const ConnessioneDb &c, const IstanzaRs &ist, const Tabel
     return testo + ritorno;
 }
 
+// The values set for the row being written, by result column in ascending order: taken from the
+// pending values once per write, which every table of the row then reads.
+using Pendenti = QVarLengthArray<std::pair<int, const QVariant *>, 32>;
+
+Pendenti pendenti(const InsiemeRs &rs)
+{
+    Pendenti p;
+    p.reserve(rs.nuovi.size());
+    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it)
+        p.append({it.key(), &it.value()});
+    std::sort(p.begin(), p.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return p;
+}
+
 // Writes one table's part of the row and takes what the table stored: the values the recordset
 // can tell itself (the written ones whose stored form is known, and on an insert those left out
 // that can only be Null), and the columns read back by the write itself (an auto-number, a
 // default, a stored form that only the database knows). 3197 when another user changed the row
 // meanwhile, 3167 when it is gone.
 void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga, bool aggiunta,
-                   Ripristino &ripristino)
+                   const Pendenti &valori, Ripristino &ripristino)
 {
     const IstanzaRs &ist = rs.istanze[istanza];
     if (!ist.tabella)
         return;
     TabellaRs &t = rs.tabellaIstanza(istanza);
     const qsizetype n = t.colonne.size();
-    // Per column of the table: the result column that holds its new value, -1 when not written.
+    // Per column of the table: the first result column that holds its new value, and that value.
     QVarLengthArray<int, 128> scritte(n);
     std::fill(scritte.begin(), scritte.end(), -1);
+    QVarLengthArray<const QVariant *, 128> valoriScritti(n);
     bool scrive = false;
-    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it) {
-        if (rs.colonne[it.key()].istanza != istanza)
+    for (const auto &[col, valore] : valori) {
+        if (rs.colonne[col].istanza != istanza)
             continue;
-        int &s = scritte[rs.forma->posTabella[size_t(it.key())]];
-        if (s < 0 || it.key() < s)
-            s = it.key();
+        const int k = rs.forma->posTabella[size_t(col)];
+        if (scritte[k] < 0) {
+            scritte[k] = col;
+            valoriScritti[k] = valore;
+        }
         scrive = true;
     }
     if (!scrive)
@@ -283,7 +300,7 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
     QVarLengthArray<qsizetype, 32> rilette;
     for (qsizetype k = 0; k < n; ++k) {
         const ColonnaTabellaRs &col = t.colonne[k];
-        const QVariant *scritto = scritte[k] >= 0 ? &*rs.nuovi.constFind(scritte[k]) : nullptr;
+        const QVariant *scritto = scritte[k] >= 0 ? valoriScritti[k] : nullptr;
         if (!scritto && !inserimento)
             continue; // an update leaves the other columns as they are
         std::optional<QVariant> noto;
@@ -340,16 +357,16 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
 // Writes the row being edited or added into each of its tables. A row spread over several tables
 // is written whole or not at all.
 void scriviRiga(InsiemeRs &rs, ConnessioneDb &c, qsizetype riga, bool aggiunta,
-                Ripristino &ripristino)
+                const Pendenti &valori, Ripristino &ripristino)
 {
     bool piuTabelle = false;
-    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend() && !piuTabelle; ++it)
-        piuTabelle = rs.colonne[it.key()].istanza != rs.colonne[rs.nuovi.cbegin().key()].istanza;
+    for (qsizetype i = 1; i < valori.size() && !piuTabelle; ++i)
+        piuTabelle = rs.colonne[valori[i].first].istanza != rs.colonne[valori[0].first].istanza;
     std::optional<Transazione> transazione;
     if (piuTabelle)
         transazione.emplace(rs.gestoreVivo(), rs.chiaveDb);
     for (int i = 0; i < rs.istanze.size(); ++i)
-        scriviIstanza(rs, c, i, riga, aggiunta, ripristino);
+        scriviIstanza(rs, c, i, riga, aggiunta, valori, ripristino);
     if (transazione)
         transazione->conferma();
 }
@@ -468,9 +485,10 @@ void GestRecordset::Aggiorna(const QString &chiave)
     if (aggiunta)
         rs.aggiungiRiga(std::vector<QVariant>(size_t(rs.nCol)));
     const qsizetype r = aggiunta ? rs.nRighe - 1 : rs.pos;
+    const Pendenti valori = pendenti(rs);
     Ripristino ripristino;
     try {
-        scriviRiga(rs, c, r, aggiunta, ripristino);
+        scriviRiga(rs, c, r, aggiunta, valori, ripristino);
     } catch (...) {
         if (aggiunta) {
             rs.togliUltima();
@@ -480,9 +498,9 @@ void GestRecordset::Aggiorna(const QString &chiave)
         }
         throw;
     }
-    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it) {
-        if (rs.colonne[it.key()].istanza < 0)
-            rs.impostaCella(r, it.key(), it.value());
+    for (const auto &[col, valore] : valori) {
+        if (rs.colonne[col].istanza < 0)
+            rs.impostaCella(r, col, *valore);
     }
     if (aggiunta && rs.pos >= r)
         ++rs.pos; // past the end it stays past the end
