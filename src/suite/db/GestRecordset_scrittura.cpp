@@ -30,6 +30,7 @@ QString condizioneChiave(const InsiemeRs &rs, const IstanzaRs &ist, qsizetype ri
                          QList<QVariant> &parametri)
 {
     QStringList parti;
+    parametri.reserve(parametri.size() + ist.chiave.size());
     for (int k = 0; k < ist.chiave.size(); ++k) {
         parti.append(nome(ist.chiave[k]) + QStringLiteral(" = ?"));
         parametri.append(rs.cella(riga, ist.colChiave[k]));
@@ -105,6 +106,7 @@ void rileggi(InsiemeRs &rs, bool richiesta)
             continue;
         TabellaRs &t = rs.tabellaIstanza(i);
         QList<QVariant> parametri;
+        parametri.reserve(ist.colChiave.size());
         for (int k : ist.colChiave)
             parametri.append(rs.cella(rs.pos, k));
         IstruzioneAperta q =
@@ -273,7 +275,7 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
     QVarLengthArray<int, 128> scritte(n);
     std::fill(scritte.begin(), scritte.end(), -1);
     QVarLengthArray<const QVariant *, 128> valoriScritti(n);
-    bool scrive = false;
+    qsizetype nScritte = 0;
     for (const auto &[col, valore] : valori) {
         if (rs.colonne[col].istanza != istanza)
             continue;
@@ -281,10 +283,10 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
         if (scritte[k] < 0) {
             scritte[k] = col;
             valoriScritti[k] = valore;
+            ++nScritte;
         }
-        scrive = true;
     }
-    if (!scrive)
+    if (nScritte == 0)
         return;
     if (!aggiunta && !ist.chiaveCompleta())
         sollevaDb(vb::ErrSolaLettura, Sorgente,
@@ -294,8 +296,12 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
 
     QByteArray usi(n + 1, Intatta);
     usi[0] = inserimento ? 'I' : 'U';
+    // An update binds the values written, the key and the values the row held.
     QList<QVariant> parametri;
+    parametri.reserve(inserimento ? nScritte : 2 * nScritte + ist.colChiave.size());
     QList<QVariant> originali;
+    if (!inserimento)
+        originali.reserve(nScritte);
     QVarLengthArray<std::pair<qsizetype, QVariant>, 32> noti;
     QVarLengthArray<qsizetype, 32> rilette;
     for (qsizetype k = 0; k < n; ++k) {
