@@ -80,7 +80,7 @@ struct TabellaRs
         std::shared_ptr<VoceIstruzione> istruzione;
     };
     /// The writes met so far, by the kind of statement and what it does with each column (see
-    /// scriviIstanza), at most MaxScritture.
+    /// scriviIstanza; "D" the delete of a row by its key), at most MaxScritture.
     QHash<QByteArray, Scrittura> scritture;
     static constexpr qsizetype MaxScritture = 64;
 };

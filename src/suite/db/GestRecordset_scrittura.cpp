@@ -534,24 +534,41 @@ void GestRecordset::Elimina(const QString &chiave)
     if (!rs.suRiga())
         sollevaDb(rs.suEliminata ? vb::ErrRecordEliminato : vb::ErrNessunRecordCorrente, sorgente);
     // The row belongs to the first table of the query whose key it holds.
-    const IstanzaRs *ist = nullptr;
-    for (const IstanzaRs &i : std::as_const(rs.istanze)) {
-        if (i.tabella && i.chiaveCompleta() && rigaPresente(rs, i, rs.pos)) {
-            ist = &i;
+    int istanza = 0;
+    while (istanza < rs.istanze.size()) {
+        const IstanzaRs &i = rs.istanze[istanza];
+        if (i.tabella && i.chiaveCompleta() && rigaPresente(rs, i, rs.pos))
             break;
-        }
+        ++istanza;
     }
-    if (!ist)
+    if (istanza == rs.istanze.size())
         sollevaDb(vb::ErrSolaLettura, sorgente,
                   QStringLiteral("chiave della riga non disponibile"));
+    const IstanzaRs &ist = rs.istanze[istanza];
     ConnessioneDb &c = rs.connessione();
     c.primaDiScrivere();
     QList<QVariant> parametri;
-    const QString testo = QStringLiteral("DELETE FROM ") + nome(ist->tabella->nome)
-                          + QStringLiteral(" WHERE ")
-                          + condizioneChiave(rs, *ist, rs.pos, parametri);
-    if (c.esegui(testo, sorgente, parametri).completa(sorgente) == 0)
-        sollevaDb(vb::ErrRecordEliminato, sorgente, ist->tabella->nome);
+    parametri.reserve(ist.colChiave.size());
+    for (int k : ist.colChiave)
+        parametri.append(rs.cella(rs.pos, k));
+    // The text is kept with the table's writes, under a kind of its own: a run deletes rows of
+    // the same table again and again.
+    TabellaRs &t = rs.tabellaIstanza(istanza);
+    static const QByteArray Cancellazione(1, 'D');
+    auto scrittura = t.scritture.find(Cancellazione);
+    if (scrittura == t.scritture.end()) {
+        if (t.scritture.size() >= TabellaRs::MaxScritture)
+            t.scritture.clear();
+        QList<QVariant> chiave;
+        const QString testo = QStringLiteral("DELETE FROM ") + nome(ist.tabella->nome)
+                              + QStringLiteral(" WHERE ")
+                              + condizioneChiave(rs, ist, rs.pos, chiave);
+        scrittura = t.scritture.insert(Cancellazione, {testo, nullptr});
+    }
+    if (c.eseguiTenuta(scrittura->istruzione, scrittura->testo, sorgente, parametri)
+            .completa(sorgente)
+        == 0)
+        sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
     rs.eliminaRiga(rs.pos);
     if (rs.ultimoModificato == rs.pos)
         rs.ultimoModificato = -1;
