@@ -62,6 +62,7 @@ QString GestRecordset::Apri(GestDatabase &db, const QString &chiaveDb, const QSt
     rs->tipo = tipo;
     rs->opzioni = opzioni;
     rs->carica(rs->connessione());
+    rs->segnaLettura(-1);
     QString k = chiave;
     if (k.isEmpty()) {
         do
@@ -84,6 +85,7 @@ void GestRecordset::Riapri(const QString &chiave, const QString &sql, int tipo, 
     nuovo->tipo = tipo != 0 ? tipo : rs.tipo;
     nuovo->opzioni = opzioni;
     nuovo->carica(nuovo->connessione());
+    nuovo->segnaLettura(-1);
     m_ultimo = nullptr;
     d->insiemi.insert(chiave, std::move(nuovo));
 }

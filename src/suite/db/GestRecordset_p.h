@@ -264,6 +264,17 @@ struct InsiemeRs final : UtenteConnessione
     QHash<int, QVariant> nuovi; // column -> value to store, while editing
     qsizetype ultimoModificato = -1;
     bool nonTrovato = false;
+    /// When the rows were read from the database (riga -1: all the rows of the opening), so that
+    /// an edit inside the same SQLite write transaction, with nothing changed on the connection
+    /// since, does not read its row again (see GestRecordset_scrittura.cpp).
+    struct LetturaRiga
+    {
+        qsizetype riga = -2;
+        quint64 passiTrans = 0;
+        qint64 modifiche = 0;
+    } ultimaLettura;
+    void segnaLettura(qsizetype riga);
+    bool rigaAncoraLetta() const;
     mutable QHash<NomeCI, int> indice;
     std::shared_ptr<StrutturaRs> forma;
 

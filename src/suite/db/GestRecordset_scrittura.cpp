@@ -95,11 +95,15 @@ bool stessoValore(sqlite3_stmt *st, int colonna, const QVariant &v)
 }
 
 // Reads the current row again from each table whose key it holds; a row that is gone raises
-// 3167 when asked to.
+// 3167 when asked to. A row already read inside the SQLite write transaction still open, with
+// nothing changed on the connection since, is as the database holds it: it is not read again.
 void rileggi(InsiemeRs &rs, bool richiesta)
 {
+    if (rs.rigaAncoraLetta())
+        return;
     ConnessioneDb &c = rs.connessione();
     const QString sorgente = QStringLiteral("GestRecordset.AggiornaResta");
+    bool intera = true;
     for (int i = 0; i < rs.istanze.size(); ++i) {
         const IstanzaRs &ist = rs.istanze[i];
         if (!ist.tabella || !ist.chiaveCompleta() || !rigaPresente(rs, ist, rs.pos))
@@ -126,10 +130,14 @@ void rileggi(InsiemeRs &rs, bool richiesta)
                 for (int col : risultato)
                     rs.impostaCella(rs.pos, col, v);
             }
-        } else if (richiesta) {
-            sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
+        } else {
+            if (richiesta)
+                sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
+            intera = false;
         }
     }
+    if (intera)
+        rs.segnaLettura(rs.pos);
 }
 
 // A text that a numeric affinity keeps as it is: it holds a character no number holds.
@@ -378,6 +386,30 @@ void scriviRiga(InsiemeRs &rs, ConnessioneDb &c, qsizetype riga, bool aggiunta,
 }
 
 } // namespace
+
+// SQLite's write transactions begin IMMEDIATE: while one is open no other connection changes
+// the database, and what this one changes moves its count of changed rows. A rollback or a
+// savepoint moves passiTrans.
+void InsiemeRs::segnaLettura(qsizetype riga)
+{
+    const ConnessioneDb &c = connessione();
+    if (c.tipo != TipoDb::SQLite || !c.sqlite || c.livelloTrans == 0
+        || sqlite3_get_autocommit(c.sqlite)) {
+        ultimaLettura = LetturaRiga{};
+        return;
+    }
+    ultimaLettura = LetturaRiga{riga, c.passiTrans, sqlite3_total_changes64(c.sqlite)};
+}
+
+bool InsiemeRs::rigaAncoraLetta() const
+{
+    if (ultimaLettura.riga != -1 && ultimaLettura.riga != pos)
+        return false;
+    const ConnessioneDb &c = connessione();
+    return c.tipo == TipoDb::SQLite && c.sqlite && c.livelloTrans > 0
+           && !sqlite3_get_autocommit(c.sqlite) && ultimaLettura.passiTrans == c.passiTrans
+           && ultimaLettura.modifiche == sqlite3_total_changes64(c.sqlite);
+}
 
 TabellaRs &InsiemeRs::tabellaIstanza(int istanza)
 {
