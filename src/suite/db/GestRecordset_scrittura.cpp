@@ -252,27 +252,13 @@ QString testoScrittura(const ConnessioneDb &c, const IstanzaRs &ist, const Tabel
     return testo + ritorno;
 }
 
-// The values set for the row being written, by result column in ascending order: taken from the
-// pending values once per write, which every table of the row then reads.
-using Pendenti = QVarLengthArray<std::pair<int, const QVariant *>, 32>;
-
-Pendenti pendenti(const InsiemeRs &rs)
-{
-    Pendenti p;
-    p.reserve(rs.nuovi.size());
-    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it)
-        p.append({it.key(), &it.value()});
-    std::sort(p.begin(), p.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    return p;
-}
-
 // Writes one table's part of the row and takes what the table stored: the values the recordset
 // can tell itself (the written ones whose stored form is known, and on an insert those left out
 // that can only be Null), and the columns read back by the write itself (an auto-number, a
 // default, a stored form that only the database knows). 3197 when another user changed the row
 // meanwhile, 3167 when it is gone.
 void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga, bool aggiunta,
-                   const Pendenti &valori, Ripristino &ripristino)
+                   const ValoriNuovi &valori, Ripristino &ripristino)
 {
     const IstanzaRs &ist = rs.istanze[istanza];
     if (!ist.tabella)
@@ -284,13 +270,13 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
     std::fill(scritte.begin(), scritte.end(), -1);
     QVarLengthArray<const QVariant *, 128> valoriScritti(n);
     qsizetype nScritte = 0;
-    for (const auto &[col, valore] : valori) {
+    for (const auto &[col, valore] : valori.voci()) {
         if (rs.colonne[col].istanza != istanza)
             continue;
         const int k = rs.forma->posTabella[size_t(col)];
         if (scritte[k] < 0) {
             scritte[k] = col;
-            valoriScritti[k] = valore;
+            valoriScritti[k] = &valore;
             ++nScritte;
         }
     }
@@ -371,11 +357,12 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
 // Writes the row being edited or added into each of its tables. A row spread over several tables
 // is written whole or not at all.
 void scriviRiga(InsiemeRs &rs, ConnessioneDb &c, qsizetype riga, bool aggiunta,
-                const Pendenti &valori, Ripristino &ripristino)
+                const ValoriNuovi &valori, Ripristino &ripristino)
 {
+    const std::vector<ValoriNuovi::Voce> &voci = valori.voci();
     bool piuTabelle = false;
-    for (qsizetype i = 1; i < valori.size() && !piuTabelle; ++i)
-        piuTabelle = rs.colonne[valori[i].first].istanza != rs.colonne[valori[0].first].istanza;
+    for (size_t i = 1; i < voci.size() && !piuTabelle; ++i)
+        piuTabelle = rs.colonne[voci[i].first].istanza != rs.colonne[voci[0].first].istanza;
     std::optional<Transazione> transazione;
     if (piuTabelle)
         transazione.emplace(rs.gestoreVivo(), rs.chiaveDb);
@@ -523,10 +510,9 @@ void GestRecordset::Aggiorna(const QString &chiave)
     if (aggiunta)
         rs.aggiungiRiga(std::vector<QVariant>(size_t(rs.nCol)));
     const qsizetype r = aggiunta ? rs.nRighe - 1 : rs.pos;
-    const Pendenti valori = pendenti(rs);
     Ripristino ripristino;
     try {
-        scriviRiga(rs, c, r, aggiunta, valori, ripristino);
+        scriviRiga(rs, c, r, aggiunta, rs.nuovi, ripristino);
     } catch (...) {
         if (aggiunta) {
             rs.togliUltima();
@@ -536,9 +522,9 @@ void GestRecordset::Aggiorna(const QString &chiave)
         }
         throw;
     }
-    for (const auto &[col, valore] : valori) {
+    for (const auto &[col, valore] : rs.nuovi.voci()) {
         if (rs.colonne[col].istanza < 0)
-            rs.impostaCella(r, col, *valore);
+            rs.impostaCella(r, col, valore);
     }
     if (aggiunta && rs.pos >= r)
         ++rs.pos; // past the end it stays past the end
