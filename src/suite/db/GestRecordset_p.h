@@ -308,8 +308,8 @@ struct InsiemeRs final : UtenteConnessione
         quint64 passiTrans = 0;
         qint64 modifiche = 0;
     } ultimaLettura;
-    void segnaLettura(qsizetype riga);
-    bool rigaAncoraLetta() const;
+    void segnaLettura(const ConnessioneDb &c, qsizetype riga);
+    bool rigaAncoraLetta(const ConnessioneDb &c) const;
     mutable QHash<NomeCI, int> indice;
     std::shared_ptr<StrutturaRs> forma;
 

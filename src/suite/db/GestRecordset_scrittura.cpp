@@ -99,9 +99,9 @@ bool stessoValore(sqlite3_stmt *st, int colonna, const QVariant &v)
 // nothing changed on the connection since, is as the database holds it: it is not read again.
 void rileggi(InsiemeRs &rs, bool richiesta)
 {
-    if (rs.rigaAncoraLetta())
-        return;
     ConnessioneDb &c = rs.connessione();
+    if (rs.rigaAncoraLetta(c))
+        return;
     const QString sorgente = QStringLiteral("GestRecordset.AggiornaResta");
     bool intera = true;
     for (int i = 0; i < rs.istanze.size(); ++i) {
@@ -137,7 +137,7 @@ void rileggi(InsiemeRs &rs, bool richiesta)
         }
     }
     if (intera)
-        rs.segnaLettura(rs.pos);
+        rs.segnaLettura(c, rs.pos);
 }
 
 // A text that a numeric affinity keeps as it is: it holds a character no number holds.
@@ -377,9 +377,8 @@ void scriviRiga(InsiemeRs &rs, ConnessioneDb &c, qsizetype riga, bool aggiunta,
 // SQLite's write transactions begin IMMEDIATE: while one is open no other connection changes
 // the database, and what this one changes moves its count of changed rows. A rollback or a
 // savepoint moves passiTrans.
-void InsiemeRs::segnaLettura(qsizetype riga)
+void InsiemeRs::segnaLettura(const ConnessioneDb &c, qsizetype riga)
 {
-    const ConnessioneDb &c = connessione();
     if (c.tipo != TipoDb::SQLite || !c.sqlite || c.livelloTrans == 0
         || sqlite3_get_autocommit(c.sqlite)) {
         ultimaLettura = LetturaRiga{};
@@ -388,11 +387,10 @@ void InsiemeRs::segnaLettura(qsizetype riga)
     ultimaLettura = LetturaRiga{riga, c.passiTrans, sqlite3_total_changes64(c.sqlite)};
 }
 
-bool InsiemeRs::rigaAncoraLetta() const
+bool InsiemeRs::rigaAncoraLetta(const ConnessioneDb &c) const
 {
     if (ultimaLettura.riga != -1 && ultimaLettura.riga != pos)
         return false;
-    const ConnessioneDb &c = connessione();
     return c.tipo == TipoDb::SQLite && c.sqlite && c.livelloTrans > 0
            && !sqlite3_get_autocommit(c.sqlite) && ultimaLettura.passiTrans == c.passiTrans
            && ultimaLettura.modifiche == sqlite3_total_changes64(c.sqlite);
