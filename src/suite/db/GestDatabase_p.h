@@ -119,6 +119,9 @@ struct ConnessioneDb
     int sincroniaRimandata = 0;
     long recordsAffected = 0;
     int livelloTrans = 0;
+    /// Moves at every begin, commit and rollback, savepoints included: what was read before
+    /// may have changed since (see InsiemeRs::ultimaLettura).
+    quint64 passiTrans = 0;
     QHash<QString, std::shared_ptr<const TabellaDb>> tabelle; // by lower-case name
     /// The tables found missing (by lower-case name), with SQLite's schema version then: asked
     /// again after a schema change on this connection, or on SQLite on any other.

@@ -26,6 +26,7 @@ void GestDatabase::IniziaTrans(const QString &chiave)
 {
     ConnessioneDb &c = connessione(chiave);
     c.primaDiScrivere();
+    ++c.passiTrans;
     if (c.livelloTrans > 0) {
         esegui(c, QStringLiteral("SAVEPOINT ") + puntoSalvataggio(c.livelloTrans));
     } else if (c.tipo == TipoDb::SQLite) {
@@ -42,6 +43,7 @@ void GestDatabase::ConfermaTrans(const QString &chiave)
 {
     ConnessioneDb &c = connessione(chiave);
     c.primaDiScrivere();
+    ++c.passiTrans;
     if (c.livelloTrans == 0)
         sollevaDb(vb::ErrTransazioneNonIniziata, Sorgente);
     if (c.livelloTrans > 1) {
@@ -58,6 +60,7 @@ void GestDatabase::AnnullaTrans(const QString &chiave)
 {
     ConnessioneDb &c = connessione(chiave);
     c.primaDiScrivere();
+    ++c.passiTrans;
     if (c.livelloTrans == 0)
         sollevaDb(vb::ErrTransazioneNonIniziata, Sorgente);
     if (c.livelloTrans > 1) {

@@ -61,7 +61,9 @@ QString GestRecordset::Apri(GestDatabase &db, const QString &chiaveDb, const QSt
     rs->sql = sql;
     rs->tipo = tipo;
     rs->opzioni = opzioni;
-    rs->carica(rs->connessione());
+    ConnessioneDb &c = rs->connessione();
+    rs->carica(c);
+    rs->segnaLettura(c, -1);
     QString k = chiave;
     if (k.isEmpty()) {
         do
@@ -83,7 +85,9 @@ void GestRecordset::Riapri(const QString &chiave, const QString &sql, int tipo, 
     nuovo->sql = sql.isEmpty() ? rs.sql : sql;
     nuovo->tipo = tipo != 0 ? tipo : rs.tipo;
     nuovo->opzioni = opzioni;
-    nuovo->carica(nuovo->connessione());
+    ConnessioneDb &c = nuovo->connessione();
+    nuovo->carica(c);
+    nuovo->segnaLettura(c, -1);
     m_ultimo = nullptr;
     d->insiemi.insert(chiave, std::move(nuovo));
 }

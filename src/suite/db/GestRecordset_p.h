@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -80,7 +81,7 @@ struct TabellaRs
         std::shared_ptr<VoceIstruzione> istruzione;
     };
     /// The writes met so far, by the kind of statement and what it does with each column (see
-    /// scriviIstanza), at most MaxScritture.
+    /// scriviIstanza; "D" the delete of a row by its key), at most MaxScritture.
     QHash<QByteArray, Scrittura> scritture;
     static constexpr qsizetype MaxScritture = 64;
 };
@@ -206,6 +207,40 @@ private:
 /// window; a row that has left the window is read again from its tables by key. Before any
 /// write on the connection the open statement is read to its end (the kept columns only), so
 /// that no read depends on a statement that lives across a write or a commit.
+/// The values set on the row being edited, by result column in ascending order: a few a row,
+/// in one block that an edit empties without giving it back.
+class ValoriNuovi
+{
+public:
+    using Voce = std::pair<int, QVariant>;
+
+    void insert(int colonna, const QVariant &valore)
+    {
+        const auto it = posto(colonna);
+        if (it != m_voci.end() && it->first == colonna)
+            it->second = valore;
+        else
+            m_voci.insert(it, {colonna, valore});
+    }
+    const QVariant *constFind(int colonna) const
+    {
+        const auto it = const_cast<ValoriNuovi *>(this)->posto(colonna);
+        return it != m_voci.end() && it->first == colonna ? &it->second : nullptr;
+    }
+    const QVariant *constEnd() const { return nullptr; }
+    void clear() { m_voci.clear(); }
+    bool isEmpty() const { return m_voci.empty(); }
+    const std::vector<Voce> &voci() const { return m_voci; }
+
+private:
+    std::vector<Voce>::iterator posto(int colonna)
+    {
+        return std::lower_bound(m_voci.begin(), m_voci.end(), colonna,
+                                [](const Voce &v, int c) { return v.first < c; });
+    }
+    std::vector<Voce> m_voci;
+};
+
 struct InsiemeRs final : UtenteConnessione
 {
     enum class Modo
@@ -261,9 +296,20 @@ struct InsiemeRs final : UtenteConnessione
     qsizetype pos = 0; // -1 before the first row, nRighe past the last
     bool suEliminata = false;
     Modo modo = Modo::Nessuno;
-    QHash<int, QVariant> nuovi; // column -> value to store, while editing
+    ValoriNuovi nuovi; // column -> value to store, while editing
     qsizetype ultimoModificato = -1;
     bool nonTrovato = false;
+    /// When the rows were read from the database (riga -1: all the rows of the opening), so that
+    /// an edit inside the same SQLite write transaction, with nothing changed on the connection
+    /// since, does not read its row again (see GestRecordset_scrittura.cpp).
+    struct LetturaRiga
+    {
+        qsizetype riga = -2;
+        quint64 passiTrans = 0;
+        qint64 modifiche = 0;
+    } ultimaLettura;
+    void segnaLettura(const ConnessioneDb &c, qsizetype riga);
+    bool rigaAncoraLetta(const ConnessioneDb &c) const;
     mutable QHash<NomeCI, int> indice;
     std::shared_ptr<StrutturaRs> forma;
 

@@ -30,6 +30,7 @@ QString condizioneChiave(const InsiemeRs &rs, const IstanzaRs &ist, qsizetype ri
                          QList<QVariant> &parametri)
 {
     QStringList parti;
+    parametri.reserve(parametri.size() + ist.chiave.size());
     for (int k = 0; k < ist.chiave.size(); ++k) {
         parti.append(nome(ist.chiave[k]) + QStringLiteral(" = ?"));
         parametri.append(rs.cella(riga, ist.colChiave[k]));
@@ -94,17 +95,22 @@ bool stessoValore(sqlite3_stmt *st, int colonna, const QVariant &v)
 }
 
 // Reads the current row again from each table whose key it holds; a row that is gone raises
-// 3167 when asked to.
+// 3167 when asked to. A row already read inside the SQLite write transaction still open, with
+// nothing changed on the connection since, is as the database holds it: it is not read again.
 void rileggi(InsiemeRs &rs, bool richiesta)
 {
     ConnessioneDb &c = rs.connessione();
+    if (rs.rigaAncoraLetta(c))
+        return;
     const QString sorgente = QStringLiteral("GestRecordset.AggiornaResta");
+    bool intera = true;
     for (int i = 0; i < rs.istanze.size(); ++i) {
         const IstanzaRs &ist = rs.istanze[i];
         if (!ist.tabella || !ist.chiaveCompleta() || !rigaPresente(rs, ist, rs.pos))
             continue;
         TabellaRs &t = rs.tabellaIstanza(i);
         QList<QVariant> parametri;
+        parametri.reserve(ist.colChiave.size());
         for (int k : ist.colChiave)
             parametri.append(rs.cella(rs.pos, k));
         IstruzioneAperta q =
@@ -124,10 +130,14 @@ void rileggi(InsiemeRs &rs, bool richiesta)
                 for (int col : risultato)
                     rs.impostaCella(rs.pos, col, v);
             }
-        } else if (richiesta) {
-            sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
+        } else {
+            if (richiesta)
+                sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
+            intera = false;
         }
     }
+    if (intera)
+        rs.segnaLettura(c, rs.pos);
 }
 
 // A text that a numeric affinity keeps as it is: it holds a character no number holds.
@@ -248,26 +258,29 @@ QString testoScrittura(const ConnessioneDb &c, const IstanzaRs &ist, const Tabel
 // default, a stored form that only the database knows). 3197 when another user changed the row
 // meanwhile, 3167 when it is gone.
 void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga, bool aggiunta,
-                   Ripristino &ripristino)
+                   const ValoriNuovi &valori, Ripristino &ripristino)
 {
     const IstanzaRs &ist = rs.istanze[istanza];
     if (!ist.tabella)
         return;
     TabellaRs &t = rs.tabellaIstanza(istanza);
     const qsizetype n = t.colonne.size();
-    // Per column of the table: the result column that holds its new value, -1 when not written.
+    // Per column of the table: the first result column that holds its new value, and that value.
     QVarLengthArray<int, 128> scritte(n);
     std::fill(scritte.begin(), scritte.end(), -1);
-    bool scrive = false;
-    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it) {
-        if (rs.colonne[it.key()].istanza != istanza)
+    QVarLengthArray<const QVariant *, 128> valoriScritti(n);
+    qsizetype nScritte = 0;
+    for (const auto &[col, valore] : valori.voci()) {
+        if (rs.colonne[col].istanza != istanza)
             continue;
-        int &s = scritte[rs.forma->posTabella[size_t(it.key())]];
-        if (s < 0 || it.key() < s)
-            s = it.key();
-        scrive = true;
+        const int k = rs.forma->posTabella[size_t(col)];
+        if (scritte[k] < 0) {
+            scritte[k] = col;
+            valoriScritti[k] = &valore;
+            ++nScritte;
+        }
     }
-    if (!scrive)
+    if (nScritte == 0)
         return;
     if (!aggiunta && !ist.chiaveCompleta())
         sollevaDb(vb::ErrSolaLettura, Sorgente,
@@ -277,13 +290,17 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
 
     QByteArray usi(n + 1, Intatta);
     usi[0] = inserimento ? 'I' : 'U';
+    // An update binds the values written, the key and the values the row held.
     QList<QVariant> parametri;
+    parametri.reserve(inserimento ? nScritte : 2 * nScritte + ist.colChiave.size());
     QList<QVariant> originali;
+    if (!inserimento)
+        originali.reserve(nScritte);
     QVarLengthArray<std::pair<qsizetype, QVariant>, 32> noti;
     QVarLengthArray<qsizetype, 32> rilette;
     for (qsizetype k = 0; k < n; ++k) {
         const ColonnaTabellaRs &col = t.colonne[k];
-        const QVariant *scritto = scritte[k] >= 0 ? &*rs.nuovi.constFind(scritte[k]) : nullptr;
+        const QVariant *scritto = scritte[k] >= 0 ? valoriScritti[k] : nullptr;
         if (!scritto && !inserimento)
             continue; // an update leaves the other columns as they are
         std::optional<QVariant> noto;
@@ -340,21 +357,44 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
 // Writes the row being edited or added into each of its tables. A row spread over several tables
 // is written whole or not at all.
 void scriviRiga(InsiemeRs &rs, ConnessioneDb &c, qsizetype riga, bool aggiunta,
-                Ripristino &ripristino)
+                const ValoriNuovi &valori, Ripristino &ripristino)
 {
+    const std::vector<ValoriNuovi::Voce> &voci = valori.voci();
     bool piuTabelle = false;
-    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend() && !piuTabelle; ++it)
-        piuTabelle = rs.colonne[it.key()].istanza != rs.colonne[rs.nuovi.cbegin().key()].istanza;
+    for (size_t i = 1; i < voci.size() && !piuTabelle; ++i)
+        piuTabelle = rs.colonne[voci[i].first].istanza != rs.colonne[voci[0].first].istanza;
     std::optional<Transazione> transazione;
     if (piuTabelle)
         transazione.emplace(rs.gestoreVivo(), rs.chiaveDb);
     for (int i = 0; i < rs.istanze.size(); ++i)
-        scriviIstanza(rs, c, i, riga, aggiunta, ripristino);
+        scriviIstanza(rs, c, i, riga, aggiunta, valori, ripristino);
     if (transazione)
         transazione->conferma();
 }
 
 } // namespace
+
+// SQLite's write transactions begin IMMEDIATE: while one is open no other connection changes
+// the database, and what this one changes moves its count of changed rows. A rollback or a
+// savepoint moves passiTrans.
+void InsiemeRs::segnaLettura(const ConnessioneDb &c, qsizetype riga)
+{
+    if (c.tipo != TipoDb::SQLite || !c.sqlite || c.livelloTrans == 0
+        || sqlite3_get_autocommit(c.sqlite)) {
+        ultimaLettura = LetturaRiga{};
+        return;
+    }
+    ultimaLettura = LetturaRiga{riga, c.passiTrans, sqlite3_total_changes64(c.sqlite)};
+}
+
+bool InsiemeRs::rigaAncoraLetta(const ConnessioneDb &c) const
+{
+    if (ultimaLettura.riga != -1 && ultimaLettura.riga != pos)
+        return false;
+    return c.tipo == TipoDb::SQLite && c.sqlite && c.livelloTrans > 0
+           && !sqlite3_get_autocommit(c.sqlite) && ultimaLettura.passiTrans == c.passiTrans
+           && ultimaLettura.modifiche == sqlite3_total_changes64(c.sqlite);
+}
 
 TabellaRs &InsiemeRs::tabellaIstanza(int istanza)
 {
@@ -470,7 +510,7 @@ void GestRecordset::Aggiorna(const QString &chiave)
     const qsizetype r = aggiunta ? rs.nRighe - 1 : rs.pos;
     Ripristino ripristino;
     try {
-        scriviRiga(rs, c, r, aggiunta, ripristino);
+        scriviRiga(rs, c, r, aggiunta, rs.nuovi, ripristino);
     } catch (...) {
         if (aggiunta) {
             rs.togliUltima();
@@ -480,9 +520,9 @@ void GestRecordset::Aggiorna(const QString &chiave)
         }
         throw;
     }
-    for (auto it = rs.nuovi.cbegin(); it != rs.nuovi.cend(); ++it) {
-        if (rs.colonne[it.key()].istanza < 0)
-            rs.impostaCella(r, it.key(), it.value());
+    for (const auto &[col, valore] : rs.nuovi.voci()) {
+        if (rs.colonne[col].istanza < 0)
+            rs.impostaCella(r, col, valore);
     }
     if (aggiunta && rs.pos >= r)
         ++rs.pos; // past the end it stays past the end
@@ -510,24 +550,41 @@ void GestRecordset::Elimina(const QString &chiave)
     if (!rs.suRiga())
         sollevaDb(rs.suEliminata ? vb::ErrRecordEliminato : vb::ErrNessunRecordCorrente, sorgente);
     // The row belongs to the first table of the query whose key it holds.
-    const IstanzaRs *ist = nullptr;
-    for (const IstanzaRs &i : std::as_const(rs.istanze)) {
-        if (i.tabella && i.chiaveCompleta() && rigaPresente(rs, i, rs.pos)) {
-            ist = &i;
+    int istanza = 0;
+    while (istanza < rs.istanze.size()) {
+        const IstanzaRs &i = rs.istanze[istanza];
+        if (i.tabella && i.chiaveCompleta() && rigaPresente(rs, i, rs.pos))
             break;
-        }
+        ++istanza;
     }
-    if (!ist)
+    if (istanza == rs.istanze.size())
         sollevaDb(vb::ErrSolaLettura, sorgente,
                   QStringLiteral("chiave della riga non disponibile"));
+    const IstanzaRs &ist = rs.istanze[istanza];
     ConnessioneDb &c = rs.connessione();
     c.primaDiScrivere();
     QList<QVariant> parametri;
-    const QString testo = QStringLiteral("DELETE FROM ") + nome(ist->tabella->nome)
-                          + QStringLiteral(" WHERE ")
-                          + condizioneChiave(rs, *ist, rs.pos, parametri);
-    if (c.esegui(testo, sorgente, parametri).completa(sorgente) == 0)
-        sollevaDb(vb::ErrRecordEliminato, sorgente, ist->tabella->nome);
+    parametri.reserve(ist.colChiave.size());
+    for (int k : ist.colChiave)
+        parametri.append(rs.cella(rs.pos, k));
+    // The text is kept with the table's writes, under a kind of its own: a run deletes rows of
+    // the same table again and again.
+    TabellaRs &t = rs.tabellaIstanza(istanza);
+    static const QByteArray Cancellazione(1, 'D');
+    auto scrittura = t.scritture.find(Cancellazione);
+    if (scrittura == t.scritture.end()) {
+        if (t.scritture.size() >= TabellaRs::MaxScritture)
+            t.scritture.clear();
+        QList<QVariant> chiave;
+        const QString testo = QStringLiteral("DELETE FROM ") + nome(ist.tabella->nome)
+                              + QStringLiteral(" WHERE ")
+                              + condizioneChiave(rs, ist, rs.pos, chiave);
+        scrittura = t.scritture.insert(Cancellazione, {testo, nullptr});
+    }
+    if (c.eseguiTenuta(scrittura->istruzione, scrittura->testo, sorgente, parametri)
+            .completa(sorgente)
+        == 0)
+        sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
     rs.eliminaRiga(rs.pos);
     if (rs.ultimoModificato == rs.pos)
         rs.ultimoModificato = -1;

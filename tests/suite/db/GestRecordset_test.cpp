@@ -382,6 +382,42 @@ TEST_F(GestRecordsetTest, AnEditStartsFromTheStoredRowAndConflictsWithLaterChang
     EXPECT_EQ(3167, vbtest::errorOf([&] { rs.Modifica(r); }));
 }
 
+TEST_F(GestRecordsetTest, AnEditInsideATransactionSeesEveryChangeMadeSinceItsRowWasRead)
+{
+    tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFC"_s}, {"Numero", 7}});
+    const QString sql = u"Select * from Numeratori Where anno = 2024 And Codice = 'AFC'"_s;
+
+    db.IniziaTrans(k);
+    const QString r = apri(sql);
+    db.Esegui(k, u"UPDATE Numeratori SET Numero = 8"_s); // our own statement
+    rs.Modifica(r);
+    EXPECT_EQ(Variant(8), rs.Valore(r, u"Numero"_s));
+    rs.AnnullaModifica(r);
+
+    // A row read inside a savepoint that is then rolled back.
+    db.IniziaTrans(k);
+    db.Esegui(k, u"UPDATE Numeratori SET Numero = 9"_s);
+    rs.AggiornaResta(r, true);
+    EXPECT_EQ(Variant(9), rs.Valore(r, u"Numero"_s));
+    db.AnnullaTrans(k);
+    rs.Modifica(r);
+    EXPECT_EQ(Variant(8), rs.Valore(r, u"Numero"_s));
+    rs.ImpostaValore(r, u"Numero"_s, Variant(10));
+    rs.Aggiorna(r);
+    db.ConfermaTrans(k);
+
+    // Another user between two transactions.
+    rs.AggiornaResta(r, true);
+    tdb.esegui(u"UPDATE Numeratori SET Numero = 30"_s);
+    db.IniziaTrans(k);
+    rs.Modifica(r);
+    EXPECT_EQ(Variant(30), rs.Valore(r, u"Numero"_s));
+    rs.ImpostaValore(r, u"Numero"_s, Variant(31));
+    rs.Aggiorna(r);
+    db.ConfermaTrans(k);
+    EXPECT_EQ(31, tdb.valore(u"SELECT Numero FROM Numeratori"_s).toInt());
+}
+
 TEST_F(GestRecordsetTest, ReopeningReadsTheRowsAgain)
 {
     const QString r = apri(u"select * from MovMagTes where anno = 2024 and NumReg = 1"_s);
