@@ -79,22 +79,25 @@ public:
         qsizetype lunghezza = 0;
         for (int i = 0; i < m_n; ++i) {
             CellaGrezza &c = celle[i];
-            const int tipo = sqlite3_column_type(st, i);
+            // One call into the statement per column: the value is read on this connection's
+            // own thread, before the next step, as the column functions would read it.
+            sqlite3_value *v = sqlite3_column_value(st, i);
+            const int tipo = sqlite3_value_type(v);
             switch (tipo) {
             case SQLITE_INTEGER:
                 c.tipo = CellaGrezza::Intera;
-                c.n = sqlite3_column_int64(st, i);
+                c.n = sqlite3_value_int64(v);
                 break;
             case SQLITE_FLOAT:
                 c.tipo = CellaGrezza::Reale;
-                c.reale = sqlite3_column_double(st, i);
+                c.reale = sqlite3_value_double(v);
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
                 const bool testo = tipo == SQLITE_TEXT;
-                const void *p = testo ? static_cast<const void *>(sqlite3_column_text(st, i))
-                                      : sqlite3_column_blob(st, i);
-                const int n = sqlite3_column_bytes(st, i);
+                const void *p = testo ? static_cast<const void *>(sqlite3_value_text(v))
+                                      : sqlite3_value_blob(v);
+                const int n = sqlite3_value_bytes(v);
                 c.tipo = testo ? CellaGrezza::Testo : CellaGrezza::Blob;
                 c.n = inizio + lunghezza;
                 c.byte = quint32(n);
