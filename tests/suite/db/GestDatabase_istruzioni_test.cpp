@@ -361,7 +361,10 @@ TEST_F(RiusoIstruzioniTest, TextsThatBeginAlikeGiveTheRowsOfTheirOwnText)
         {"lo stesso testo", u"NumRif = 1"_s, {1}},
         {"un altro numero", u"NumRif = 3"_s, {3}},
         {"un testo", u"RagSoc = 'Rossi 1'"_s, {1}},
-        {"il testo in altre lettere", u"RagSoc = 'ROSSI 1'"_s, {}},
+        {"il testo in altre lettere",
+         u"RagSoc = 'ROSSI 1'"_s,
+         {1}}, // compared as the legacy engine did
+        {"un altro testo", u"RagSoc = 'Rossi 3'"_s, {3}},
         {"un nome in altre lettere", u"numrif = 2"_s, {2}},
         {"un segnaposto", u"NumRif = ?"_s, {}},
         {"dopo il segnaposto", u"NumRif = 4"_s, {4}},
