@@ -233,9 +233,10 @@ bool Scansione::scorri(qsizetype i)
             && (c == u'\'' || c == u'#' || c.isDigit()
                 || (c == u'.' && i + 1 < n && m_s[i + 1].isDigit())))
             segnaPunto(i);
-        // What any token reads past its end: an operator's second character, a number's
-        // exponent; lookahead further on is marked where it is made.
-        vede(i + 2);
+        // What any token reads past its end: an operator's second character, the digit after a
+        // point; lookahead further on (a number's exponent) is marked where it is made. No more:
+        // a literal whose next character parts two texts is scanned on from its own start.
+        vede(i + 1);
         if (c.isSpace()) {
             i = saltaSpazi(i);
         } else if (c == u'\'') {
