@@ -177,8 +177,10 @@ void Scansione::letterale(qsizetype inizio, qsizetype fine, QVariant valore)
         libero = false;
     if (libero) {
         // The text is copied in runs, from the end of the last literal taken out to this one.
-        if (valori.isEmpty())
+        if (valori.isEmpty()) {
             testo.reserve(m_s.size());
+            valori.reserve(8);
+        }
         testo += QStringView(m_s).mid(m_copiato, inizio - m_copiato);
         testo += u'?';
         m_copiato = fine;
@@ -219,7 +221,10 @@ bool Scansione::riprendi(const Punto &p, const SqlDialetto::Modello &prima)
     if (p.nValori > 0) {
         testo.reserve(m_s.size());
         testo.append(QStringView(prima.testo).left(p.lungTesto));
-        valori = prima.valori.first(p.nValori);
+        // Room for as many literals as the earlier text had, and a few more.
+        valori.reserve(prima.valori.size() + 4);
+        for (qsizetype k = 0; k < p.nValori; ++k)
+            valori.append(prima.valori[k]);
     }
     return scorri(p.pos);
 }
