@@ -5,6 +5,7 @@
 #include "suite/db/logging.h"
 
 #include <QSqlError>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -31,6 +32,21 @@ int segnaposti(const QString &sql)
     return n;
 }
 
+// Binds a text of ASCII characters, whose UTF-8 is its characters, from a copy on the stack
+// (SQLite copies it again); false, binding nothing, for any other text.
+bool legaAscii(sqlite3_stmt *st, int i, const QString &t)
+{
+    QVarLengthArray<char, 256> byte(t.size());
+    char *d = byte.data();
+    for (const QChar c : t) {
+        if (c.unicode() >= 0x80)
+            return false;
+        *d++ = char(c.unicode());
+    }
+    sqlite3_bind_text(st, i, byte.constData(), int(byte.size()), SQLITE_TRANSIENT);
+    return true;
+}
+
 void lega(sqlite3_stmt *st, int i, const QVariant &v)
 {
     switch (v.typeId()) {
@@ -49,7 +65,8 @@ void lega(sqlite3_stmt *st, int i, const QVariant &v)
     default:
         if (v.isNull()) {
             sqlite3_bind_null(st, i);
-        } else {
+        } else if (v.typeId() != QMetaType::QString
+                   || !legaAscii(st, i, *static_cast<const QString *>(v.constData()))) {
             const QByteArray t = v.toString().toUtf8();
             sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
