@@ -163,11 +163,10 @@ IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
         f.modello.testo = sql;
     SqlDialetto::Modello &m = f.modello;
     ScansioniSql::Tenuta *tenuta = f.tenuta;
-    std::shared_ptr<VoceIstruzione> voce;
-    if (tenuta && tenuta->istruzione && tenuta->istruzione->valida
-        && tenuta->chiaviNascoste == chiaviNascoste && (f.stessoTesto || !tenuta->soloTesto)) {
+    std::shared_ptr<VoceIstruzione> voce = tenuta ? tenuta->istruzione.lock() : nullptr;
+    if (voce && voce->valida && tenuta->chiaviNascoste == chiaviNascoste
+        && (f.stessoTesto || !tenuta->soloTesto)) {
         // The statement of the last text of this shape under the same start, still kept.
-        voce = tenuta->istruzione;
         istruzioni.usa(*voce);
         if (tenuta->soloTesto)
             m = SqlDialetto::Modello{sql, {}};

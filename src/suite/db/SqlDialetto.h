@@ -106,10 +106,11 @@ class ScansioniSql final
 {
 public:
     /// What the connection keeps with the shape of the last text under a start: the statement it
-    /// found for it, so that the next text of the same shape finds it without hashing the shape.
+    /// found for it, so that the next text of the same shape finds it without hashing the shape
+    /// (while the connection's cache keeps it: a statement dropped there is not held here).
     struct Tenuta
     {
-        std::shared_ptr<VoceIstruzione> istruzione;
+        std::weak_ptr<VoceIstruzione> istruzione;
         bool chiaviNascoste = false;
         /// The statement of this very text (its own shape): not for another text of the shape.
         bool soloTesto = false;
