@@ -355,6 +355,13 @@ TEST_F(RiusoIstruzioniTest, TextsThatBeginAlikeGiveTheRowsOfTheirOwnText)
         const char *nome;
         QString coda;
         QList<int> attese;
+        bool soloConfronto = false; // the backend decides: compared with a fresh connection only
+    };
+    // The rows, or the error's number (negative) when the opening fails.
+    auto esito = [&](GestDatabase &g, const QString &chiave, const QString &sql) {
+        QList<int> n;
+        const long errore = vbtest::errorOf([&] { n = righe(g, chiave, sql); });
+        return errore != 0 ? QList<int>{int(-errore)} : n;
     };
     const QList<Caso> casi = {
         {"primo", u"NumRif = 1"_s, {1}},
@@ -366,7 +373,9 @@ TEST_F(RiusoIstruzioniTest, TextsThatBeginAlikeGiveTheRowsOfTheirOwnText)
          {1}}, // compared as the legacy engine did
         {"un altro testo", u"RagSoc = 'Rossi 3'"_s, {3}},
         {"un nome in altre lettere", u"numrif = 2"_s, {2}},
-        {"un segnaposto", u"NumRif = ?"_s, {}},
+        // Without a value: no row on SQLite, an error on PostgreSQL's driver; either way the
+        // same as on a fresh connection.
+        {"un segnaposto", u"NumRif = ?"_s, {}, true},
         {"dopo il segnaposto", u"NumRif = 4"_s, {4}},
         {"un LIKE", u"RagSoc Like 'Ross*' Order By NumRif"_s, {1, 3, 4}},
         {"un altro LIKE", u"RagSoc Like 'L*' Order By NumRif"_s, {2}},
@@ -382,10 +391,11 @@ TEST_F(RiusoIstruzioniTest, TextsThatBeginAlikeGiveTheRowsOfTheirOwnText)
         GestDatabase nuovo;
         const QString kn = nuovo.ApriDatabase(tdb.percorso());
 
-        const QList<int> viste = righe(db, k, base + c.coda);
+        const QList<int> viste = esito(db, k, base + c.coda);
 
-        EXPECT_EQ(c.attese, viste);
-        EXPECT_EQ(righe(nuovo, kn, base + c.coda), viste);
+        if (!c.soloConfronto)
+            EXPECT_EQ(c.attese, viste);
+        EXPECT_EQ(esito(nuovo, kn, base + c.coda), viste);
     }
 }
 
