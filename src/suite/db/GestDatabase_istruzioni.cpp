@@ -5,6 +5,7 @@
 #include "suite/db/logging.h"
 
 #include <QSqlError>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -12,8 +13,6 @@ namespace {
 
 // Free statements kept per shape: enough for nested loops over the same shape.
 constexpr size_t LiberePerVoce = 2;
-// The texts whose shapes are kept (all forgotten at once past the limit).
-constexpr qsizetype LimiteModelli = 256;
 
 // The "?" of a translated text outside quoted texts and names.
 int segnaposti(const QString &sql)
@@ -31,6 +30,21 @@ int segnaposti(const QString &sql)
         }
     }
     return n;
+}
+
+// Binds a text of ASCII characters, whose UTF-8 is its characters, from a copy on the stack
+// (SQLite copies it again); false, binding nothing, for any other text.
+bool legaAscii(sqlite3_stmt *st, int i, const QString &t)
+{
+    QVarLengthArray<char, 256> byte(t.size());
+    char *d = byte.data();
+    for (const QChar c : t) {
+        if (c.unicode() >= 0x80)
+            return false;
+        *d++ = char(c.unicode());
+    }
+    sqlite3_bind_text(st, i, byte.constData(), int(byte.size()), SQLITE_TRANSIENT);
+    return true;
 }
 
 void lega(sqlite3_stmt *st, int i, const QVariant &v)
@@ -51,7 +65,8 @@ void lega(sqlite3_stmt *st, int i, const QVariant &v)
     default:
         if (v.isNull()) {
             sqlite3_bind_null(st, i);
-        } else {
+        } else if (v.typeId() != QMetaType::QString
+                   || !legaAscii(st, i, *static_cast<const QString *>(v.constData()))) {
             const QByteArray t = v.toString().toUtf8();
             sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
@@ -141,37 +156,41 @@ void ConnessioneDb::erroreSqlite(const QString &sorgente) const
 IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
                                      const QString &sorgente)
 {
-    const QString marca = chiaviNascoste ? QStringLiteral("1") : QStringLiteral("0");
-    SqlDialetto::Modello m;
-    if (tipo == TipoDb::SQLite || tipo == TipoDb::PostgreSQL) {
-        const auto noto = modelli.constFind(sql);
-        if (noto != modelli.constEnd()) {
-            m = *noto;
-        } else {
-            m = scansioni.modello(sql, tipo);
-            if (modelli.size() >= LimiteModelli)
-                modelli.clear();
-            modelli.insert(sql, m);
-        }
-    } else {
-        m.testo = sql;
-    }
-    std::shared_ptr<VoceIstruzione> voce = istruzioni.trova(marca + m.testo);
-    if (!voce) {
-        SqlDialetto::Traduzione t = traduci(m.testo, chiaviNascoste);
-        int n = m.valori.isEmpty() ? 0 : segnaposti(t.sql);
-        if (n != m.valori.size()) {
-            // The translation moved or repeated a parameter: the text is its own shape.
+    ScansioniSql::Forma f;
+    if (tipo == TipoDb::SQLite || tipo == TipoDb::PostgreSQL)
+        f = scansioni.forma(sql, tipo);
+    else
+        f.modello.testo = sql;
+    SqlDialetto::Modello &m = f.modello;
+    ScansioniSql::Tenuta *tenuta = f.tenuta;
+    std::shared_ptr<VoceIstruzione> voce = tenuta ? tenuta->istruzione.lock() : nullptr;
+    if (voce && voce->valida && tenuta->chiaviNascoste == chiaviNascoste
+        && (f.stessoTesto || !tenuta->soloTesto)) {
+        // The statement of the last text of this shape under the same start, still kept.
+        istruzioni.usa(*voce);
+        if (tenuta->soloTesto)
             m = SqlDialetto::Modello{sql, {}};
-            if (modelli.contains(sql))
-                modelli.insert(sql, m);
-            voce = istruzioni.trova(marca + sql);
+    } else {
+        const QString marca = chiaviNascoste ? QStringLiteral("1") : QStringLiteral("0");
+        bool soloTesto = false;
+        voce = istruzioni.trova(marca + m.testo);
+        if (!voce) {
+            SqlDialetto::Traduzione t = traduci(m.testo, chiaviNascoste);
+            int n = m.valori.isEmpty() ? 0 : segnaposti(t.sql);
+            if (n != m.valori.size()) {
+                // The translation moved or repeated a parameter: the text is its own shape.
+                m = SqlDialetto::Modello{sql, {}};
+                soloTesto = true;
+                voce = istruzioni.trova(marca + sql);
+                if (!voce)
+                    t = traduci(sql, chiaviNascoste);
+                n = 0;
+            }
             if (!voce)
-                t = traduci(sql, chiaviNascoste);
-            n = 0;
+                voce = istruzioni.inserisci(marca + m.testo, std::move(t), n);
         }
-        if (!voce)
-            voce = istruzioni.inserisci(marca + m.testo, std::move(t), n);
+        if (tenuta)
+            *tenuta = {voce, chiaviNascoste, soloTesto};
     }
     try {
         return prendi(voce, m.valori, sorgente);
@@ -316,7 +335,6 @@ void ConnessioneDb::primaDiChiudere()
         u->primaDiChiudere();
     utenti.clear();
     istruzioni.svuota();
-    modelli.clear();
     scansioni.svuota();
     sqlite3_finalize(std::exchange(istruzioneVersione, nullptr));
 }

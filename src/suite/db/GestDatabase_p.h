@@ -129,10 +129,9 @@ struct ConnessioneDb
     /// "PRAGMA schema_version", prepared at its first use (not a shape of the statement cache).
     sqlite3_stmt *istruzioneVersione = nullptr;
     CacheIstruzioni istruzioni;
-    /// The shapes of the texts opened last, by their exact text: a text opened again is not
-    /// scanned again (a shape depends on the text alone).
-    QHash<QString, SqlDialetto::Modello> modelli;
-    /// The scans of recent texts, from which a new text that begins alike is scanned on.
+    /// The scans of recent texts, from which a new text that begins alike is scanned on, each
+    /// with the statement of its shape: the same text, or the same shape, opened again is
+    /// neither scanned again nor looked up by its whole text.
     ScansioniSql scansioni;
     QList<UtenteConnessione *> utenti;
 

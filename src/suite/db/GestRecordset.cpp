@@ -67,7 +67,7 @@ QString GestRecordset::Apri(GestDatabase &db, const QString &chiaveDb, const QSt
     QString k = chiave;
     if (k.isEmpty()) {
         do
-            k = QStringLiteral("RS%1").arg(d->prossimo++);
+            k = QStringLiteral("RS") + QString::number(d->prossimo++);
         while (d->insiemi.contains(k));
     }
     m_ultimo = nullptr;

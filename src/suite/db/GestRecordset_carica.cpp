@@ -7,7 +7,9 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <cstring>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -70,34 +72,50 @@ public:
             return false;
         if (rc != SQLITE_ROW)
             m_c.erroreSqlite(Sorgente);
+        // The texts' and blobs' bytes stay SQLite's until the next step: the row's are copied
+        // together, with the bytes grown once.
+        m_pezzi.clear();
+        const qsizetype inizio = byte.size();
+        qsizetype lunghezza = 0;
         for (int i = 0; i < m_n; ++i) {
             CellaGrezza &c = celle[i];
-            const int tipo = sqlite3_column_type(st, i);
+            // One call into the statement per column: the value is read on this connection's
+            // own thread, before the next step, as the column functions would read it.
+            sqlite3_value *v = sqlite3_column_value(st, i);
+            const int tipo = sqlite3_value_type(v);
             switch (tipo) {
             case SQLITE_INTEGER:
                 c.tipo = CellaGrezza::Intera;
-                c.n = sqlite3_column_int64(st, i);
+                c.n = sqlite3_value_int64(v);
                 break;
             case SQLITE_FLOAT:
                 c.tipo = CellaGrezza::Reale;
-                c.reale = sqlite3_column_double(st, i);
+                c.reale = sqlite3_value_double(v);
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
                 const bool testo = tipo == SQLITE_TEXT;
-                const void *p = testo ? static_cast<const void *>(sqlite3_column_text(st, i))
-                                      : sqlite3_column_blob(st, i);
-                const int n = sqlite3_column_bytes(st, i);
+                const void *p = testo ? static_cast<const void *>(sqlite3_value_text(v))
+                                      : sqlite3_value_blob(v);
+                const int n = sqlite3_value_bytes(v);
                 c.tipo = testo ? CellaGrezza::Testo : CellaGrezza::Blob;
-                c.n = byte.size();
+                c.n = inizio + lunghezza;
                 c.byte = quint32(n);
-                byte.append(static_cast<const char *>(p), n);
+                if (n > 0)
+                    m_pezzi.push_back({i, p});
+                lunghezza += n;
                 break;
             }
             default:
                 c.tipo = CellaGrezza::Nulla;
                 break;
             }
+        }
+        if (lunghezza > 0) {
+            byte.resize(inizio + lunghezza);
+            char *dati = byte.data();
+            for (const auto &[i, p] : m_pezzi)
+                std::memcpy(dati + celle[i].n, p, celle[i].byte);
         }
         return true;
     }
@@ -106,6 +124,7 @@ private:
     IstruzioneAperta m_a;
     ConnessioneDb &m_c;
     int m_n;
+    std::vector<std::pair<int, const void *>> m_pezzi; // a row's texts and blobs, while read
 };
 
 class LettoreQt final : public LettoreRs

@@ -96,18 +96,47 @@ public:
     static QStringList funzioniPostgres();
 };
 
+struct VoceIstruzione;
+
 /// SqlDialetto::modello for the texts of one connection: a text that begins as a recent one did
 /// (a query opened again with other keys, near the end of its text) is scanned from the last
-/// literal before the point where the two part, with the state the earlier scan had there.
+/// literal before the point where the two part, with the state the earlier scan had there; the
+/// same text again is not scanned at all.
 class ScansioniSql final
 {
 public:
+    /// What the connection keeps with the shape of the last text under a start: the statement it
+    /// found for it, so that the next text of the same shape finds it without hashing the shape
+    /// (while the connection's cache keeps it: a statement dropped there is not held here).
+    struct Tenuta
+    {
+        std::weak_ptr<VoceIstruzione> istruzione;
+        bool chiaviNascoste = false;
+        /// The statement of this very text (its own shape): not for another text of the shape.
+        bool soloTesto = false;
+    };
+    /// A text's shape, with the place of what the connection keeps for it (null for a text
+    /// holding a "?", whose shape is not kept). `stessoTesto`: the text is the last one scanned
+    /// under its start, character for character.
+    struct Forma
+    {
+        SqlDialetto::Modello modello;
+        Tenuta *tenuta = nullptr;
+        bool stessoTesto = false;
+    };
+
     ScansioniSql();
     ~ScansioniSql();
     ScansioniSql(const ScansioniSql &) = delete;
     ScansioniSql &operator=(const ScansioniSql &) = delete;
 
-    SqlDialetto::Modello modello(const QString &sql, TipoDb tipo);
+    SqlDialetto::Modello modello(const QString &sql, TipoDb tipo)
+    {
+        return forma(sql, tipo).modello;
+    }
+    /// The shape of a text; what is kept with it stays while the texts under its start keep that
+    /// shape, and is dropped as soon as one does not. The place is valid until the next call.
+    Forma forma(const QString &sql, TipoDb tipo);
     void svuota();
 
 private:

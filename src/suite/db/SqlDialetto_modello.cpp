@@ -177,8 +177,10 @@ void Scansione::letterale(qsizetype inizio, qsizetype fine, QVariant valore)
         libero = false;
     if (libero) {
         // The text is copied in runs, from the end of the last literal taken out to this one.
-        if (valori.isEmpty())
+        if (valori.isEmpty()) {
             testo.reserve(m_s.size());
+            valori.reserve(8);
+        }
         testo += QStringView(m_s).mid(m_copiato, inizio - m_copiato);
         testo += u'?';
         m_copiato = fine;
@@ -219,7 +221,10 @@ bool Scansione::riprendi(const Punto &p, const SqlDialetto::Modello &prima)
     if (p.nValori > 0) {
         testo.reserve(m_s.size());
         testo.append(QStringView(prima.testo).left(p.lungTesto));
-        valori = prima.valori.first(p.nValori);
+        // Room for as many literals as the earlier text had, and a few more.
+        valori.reserve(prima.valori.size() + 4);
+        for (qsizetype k = 0; k < p.nValori; ++k)
+            valori.append(prima.valori[k]);
     }
     return scorri(p.pos);
 }
@@ -233,9 +238,10 @@ bool Scansione::scorri(qsizetype i)
             && (c == u'\'' || c == u'#' || c.isDigit()
                 || (c == u'.' && i + 1 < n && m_s[i + 1].isDigit())))
             segnaPunto(i);
-        // What any token reads past its end: an operator's second character, a number's
-        // exponent; lookahead further on is marked where it is made.
-        vede(i + 2);
+        // What any token reads past its end: an operator's second character, the digit after a
+        // point; lookahead further on (a number's exponent) is marked where it is made. No more:
+        // a literal whose next character parts two texts is scanned on from its own start.
+        vede(i + 1);
         if (c.isSpace()) {
             i = saltaSpazi(i);
         } else if (c == u'\'') {
@@ -350,6 +356,7 @@ struct ScansioniSql::Voce
     QString testo;
     SqlDialetto::Modello modello; // the scan's own result: the text and its literals
     std::vector<Punto> punti;
+    Tenuta tenuta;
 };
 
 namespace {
@@ -384,23 +391,29 @@ void ScansioniSql::svuota()
     m_voci.clear();
 }
 
-SqlDialetto::Modello ScansioniSql::modello(const QString &sql, TipoDb tipo)
+ScansioniSql::Forma ScansioniSql::forma(const QString &sql, TipoDb tipo)
 {
-    auto voce = std::make_shared<Voce>();
-    voce->testo = sql;
-    Scansione s(sql, tipo);
-    s.punti = &voce->punti;
     const QString chiave = sql.left(LungChiave);
+    const auto it = m_voci.find(chiave);
+    Voce *prima = it != m_voci.end() ? it->get() : nullptr;
+    Scansione s(sql, tipo);
+    std::vector<Punto> nuovi;
+    s.punti = &nuovi;
+    size_t tenuti = 0;    // the earlier text's points that hold for this one
+    qsizetype uguali = 0; // the characters of the shape that are the earlier shape's by the scan
     bool ok = false;
     bool ripresa = false;
-    if (const auto it = m_voci.constFind(chiave); it != m_voci.cend()) {
-        const Voce &prima = **it;
-        const qsizetype comuni = inizioComune(sql, prima.testo);
-        for (auto p = prima.punti.crbegin(); p != prima.punti.crend(); ++p) {
+    if (prima) {
+        const qsizetype comuni = inizioComune(sql, prima->testo);
+        if (comuni == sql.size() && comuni == prima->testo.size())
+            return {prima->modello, &prima->tenuta, true};
+        for (auto p = prima->punti.crbegin(); p != prima->punti.crend(); ++p) {
             if (p->visto < comuni) {
-                const auto quanti = prima.punti.crend() - p - 1;
-                voce->punti.assign(prima.punti.cbegin(), prima.punti.cbegin() + quanti);
-                ok = s.riprendi(*p, prima.modello);
+                tenuti = size_t(prima->punti.crend() - p - 1);
+                // The shape up to the last literal taken out is the earlier one's, and so are
+                // the characters from there to the point, copied as they are.
+                uguali = p->lungTesto + (p->pos - p->copiato);
+                ok = s.riprendi(*p, prima->modello);
                 ripresa = true;
                 break;
             }
@@ -409,13 +422,31 @@ SqlDialetto::Modello ScansioniSql::modello(const QString &sql, TipoDb tipo)
     if (!ripresa)
         ok = s.esegui();
     if (!ok)
-        return {sql, {}};
+        return {{sql, {}}, nullptr, false}; // the earlier text stays the one compared with
+    SqlDialetto::Modello m;
     if (s.valori.isEmpty())
-        voce->modello = {sql, {}};
+        m = {sql, {}};
     else
-        voce->modello = {std::move(s.testo), std::move(s.valori)};
-    if (m_voci.size() >= LimiteVoci)
-        m_voci.clear();
-    m_voci.insert(chiave, voce);
-    return voce->modello;
+        m = {std::move(s.testo), std::move(s.valori)};
+    if (!prima) {
+        if (m_voci.size() >= LimiteVoci)
+            m_voci.clear();
+        prima = m_voci.insert(chiave, std::make_shared<Voce>())->get();
+    } else {
+        const QString &forma = prima->modello.testo;
+        const bool stessa =
+            m.testo.size() == forma.size()
+            && QStringView(m.testo).sliced(uguali) == QStringView(forma).sliced(uguali);
+        Q_ASSERT(stessa == (m.testo == forma));
+        if (stessa)
+            m.testo = forma; // one copy of the shape's text
+        else
+            prima->tenuta = {};
+    }
+    prima->punti.erase(prima->punti.begin() + qsizetype(tenuti), prima->punti.end());
+    prima->punti.insert(prima->punti.end(), std::make_move_iterator(nuovi.begin()),
+                        std::make_move_iterator(nuovi.end()));
+    prima->testo = sql;
+    prima->modello = std::move(m);
+    return {prima->modello, &prima->tenuta, false};
 }

@@ -342,3 +342,80 @@ TEST_F(RiusoIstruzioniTest, TheRecordsetsWritesAreKeptAfterTheirFirstRow)
                     u"Select * from FatTest Where RagSoc In ('a', 'b', 'c') Order By "
                     u"NumRif"_s));
 }
+
+// Texts that begin alike find their statement through the last text of their start: each text
+// gives the rows a connection that never saw the others gives, whatever it shares with them.
+TEST_F(RiusoIstruzioniTest, TextsThatBeginAlikeGiveTheRowsOfTheirOwnText)
+{
+    // Over 64 characters in common, so that every text is compared with the one before.
+    const QString base = u"Select FatTest.NumRif, FatTest.RagSoc, FatTest.Anno From FatTest Where "
+                         u"FatTest.Anno = 2024 And "_s;
+    struct Caso
+    {
+        const char *nome;
+        QString coda;
+        QList<int> attese;
+        bool soloConfronto = false; // the backend decides: compared with a fresh connection only
+    };
+    // The rows, or the error's number (negative) when the opening fails.
+    auto esito = [&](GestDatabase &g, const QString &chiave, const QString &sql) {
+        QList<int> n;
+        const long errore = vbtest::errorOf([&] { n = righe(g, chiave, sql); });
+        return errore != 0 ? QList<int>{int(-errore)} : n;
+    };
+    const QList<Caso> casi = {
+        {"primo", u"NumRif = 1"_s, {1}},
+        {"lo stesso testo", u"NumRif = 1"_s, {1}},
+        {"un altro numero", u"NumRif = 3"_s, {3}},
+        {"un testo", u"RagSoc = 'Rossi 1'"_s, {1}},
+        {"il testo in altre lettere",
+         u"RagSoc = 'ROSSI 1'"_s,
+         {1}}, // compared as the legacy engine did
+        {"un altro testo", u"RagSoc = 'Rossi 3'"_s, {3}},
+        {"un nome in altre lettere", u"numrif = 2"_s, {2}},
+        // Without a value: no row on SQLite, an error on PostgreSQL's driver; either way the
+        // same as on a fresh connection.
+        {"un segnaposto", u"NumRif = ?"_s, {}, true},
+        {"dopo il segnaposto", u"NumRif = 4"_s, {4}},
+        {"un LIKE", u"RagSoc Like 'Ross*' Order By NumRif"_s, {1, 3, 4}},
+        {"un altro LIKE", u"RagSoc Like 'L*' Order By NumRif"_s, {2}},
+        {"un decimale", u"Cambio = 1.5"_s, {1}},
+        {"un intero al posto del decimale", u"Cambio = 2"_s, {2}},
+        {"una data", u"DataDoc = #03/12/2024#"_s, {2}},
+        {"un testo al posto della data", u"DataDoc = '2024-03-13T00:00:00.000'"_s, {3}},
+        {"un confronto in più", u"NumRif > 1 And NumRif < 4 Order By NumRif"_s, {2, 3}},
+        {"di nuovo la prima forma", u"NumRif = 2"_s, {2}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        GestDatabase nuovo;
+        const QString kn = nuovo.ApriDatabase(tdb.percorso());
+
+        const QList<int> viste = esito(db, k, base + c.coda);
+
+        if (!c.soloConfronto)
+            EXPECT_EQ(c.attese, viste);
+        EXPECT_EQ(esito(nuovo, kn, base + c.coda), viste);
+    }
+}
+
+// A text opened read-only and then updatable (or the other way) has a statement for each: the
+// updatable one reads the hidden key columns its writes need.
+TEST_F(RiusoIstruzioniTest, ATextOpenedReadOnlyAndUpdatableHasAStatementForEach)
+{
+    const QString testo = u"Select RagSoc From FatTest Where NumRif = %1"_s;
+    GestRecordset rs;
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const QString sola =
+            rs.Apri(db, k, QString(), testo.arg(n), false, GestRecordset::TipoSnapshot);
+        EXPECT_EQ(3027, vbtest::errorOf([&] { rs.Modifica(sola); }));
+
+        const QString r = rs.Apri(db, k, QString(), testo.arg(n));
+        rs.Modifica(r);
+        rs.ImpostaValore(r, u"RagSoc"_s, Variant(u"nuovo %1"_s.arg(n)));
+        rs.Aggiorna(r);
+    }
+    EXPECT_EQ((QList<int>{1, 2, 3}),
+              righe(db, k, u"Select * from FatTest Where RagSoc Like 'nuovo*' Order By NumRif"_s));
+}
