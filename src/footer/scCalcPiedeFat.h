@@ -173,6 +173,8 @@ private:
         TerminiConservati termini;
         // The menu's named values and personal parameters the footer reads, by name.
         MemoriaRisposte<QString, Variant> valoriMenu;
+        // The queries' texts but for the document's key, by the settings they are made of.
+        MemoriaRisposte<QString, QString> testiSql;
     };
     std::shared_ptr<TabelleConservate> m_tabelle; // null outside a run
 
@@ -225,7 +227,13 @@ private:
     /// by database, query (psQuery) and tables.
     QStringList colonneLette(const QString &psQuery, const QStringList &tabelle,
                              const QList<CampoLetto> &campi) const;
+    /// A part of a query's text made by fa: kept for a run under chiave, else made again.
+    template <typename Fa> QString testoRun(const QString &chiave, Fa &&fa) const
+    {
+        return m_tabelle ? m_tabelle->testiSql.risposta(chiave, std::forward<Fa>(fa)) : fa();
+    }
     void PrepSqlTestaPiede(QString &sSql) const;
+    void prepSqlTestaPiede(QString &sSql) const; // its columns and joins
     void PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const;
     void PrepSqlSpesePiede(QString &sSql) const;
 
