@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -282,15 +284,31 @@ void ScaFat::scriviPezziXml(std::initializer_list<QStringView> pezzi)
     out += tab;
     bool ascii = true;
     for (QStringView pezzo : pezzi) {
-        for (QChar c : pezzo) {
-            if (c.unicode() >= 0x80) {
+        const char16_t *c = pezzo.utf16();
+        const qsizetype n = pezzo.size();
+        qsizetype i = 0;
+        // Four characters at a time: all ASCII when no bit above the seventh is set, then
+        // their low bytes side by side (in memory order on a little-endian machine).
+        for (; std::endian::native == std::endian::little && i + 4 <= n; i += 4) {
+            std::uint64_t quattro;
+            std::memcpy(&quattro, c + i, sizeof quattro);
+            if (quattro & 0xFF80FF80FF80FF80ULL)
+                break;
+            const std::uint32_t byte =
+                std::uint32_t((quattro & 0xFF) | ((quattro >> 8) & 0xFF00)
+                              | ((quattro >> 16) & 0xFF0000) | ((quattro >> 24) & 0xFF000000));
+            std::memcpy(out + i, &byte, sizeof byte);
+        }
+        for (; i < n; ++i) {
+            if (c[i] >= 0x80) {
                 ascii = false;
                 break;
             }
-            *out++ = char(c.unicode());
+            out[i] = char(c[i]);
         }
         if (!ascii)
             break;
+        out += n;
     }
     if (ascii) {
         out[0] = '\r';
