@@ -144,6 +144,8 @@ private:
         // that it walks them again instead of opening the same statement twice; "" when the
         // document has no expenses table.
         QString sKeySpese;
+        // The document's queries opened by this run, their keys by their texts.
+        QHash<QString, QString> aperte;
         // A pension-fund row that the pension-fund pass will book: with VAT-inclusive prices
         // that pass rebuilds the VAT-inclusive expenses from the net ones.
         bool bCassaPrevDaPassare = false;
@@ -289,7 +291,10 @@ private:
     // lives.
     mutable QHash<QString, QStringList> m_colonneLette;
 
-    std::unique_ptr<GestRecordset> mgRecordset; // every query of the run, released at its end
+    std::shared_ptr<GestRecordset> mgRecordset; // every query of the run, released at its end
+    // The withholding pass's owner's queries of the same document, by their texts: the pass
+    // walks those rows again instead of opening the same statements twice. Null in any other run.
+    const QHash<QString, QString> *m_aperteProprietario = nullptr;
     QString msKeyTesta;
     QString msKeyDett;
     QString msKeySpese;
