@@ -175,7 +175,7 @@ QString scCalcPiedeFat::apriQuery(const QString &sql)
         // The same text of the same document, read moments ago with nothing of it written in
         // between: its rows again, from the first.
         if (const auto aperta = m_aperteProprietario->constFind(sql);
-            aperta != m_aperteProprietario->cend()) {
+            aperta != m_aperteProprietario->cend() && rs.Aperto(*aperta)) {
             if (!rs.Vuoto(*aperta))
                 rs.PrimoRecord(*aperta);
             return *aperta;

@@ -42,11 +42,11 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, qint16 piNumDec)
     interna.m_colonneLette = m_colonneLette; // the same tables: their columns are known already
     interna.m_tabelle = m_tabelle;           // and the same run
     // The same document's rows: the pass reads them through this run's queries.
+    GestRecordset &rs = recordset();
     interna.mgRecordset = mgRecordset;
     interna.m_aperteProprietario = &m_run.aperte;
     // The pass may come in the middle of a walk over these rows (the pension-fund pass asks for
     // the base at each of its rows): each of them goes back where it was.
-    GestRecordset &rs = recordset();
     struct Posto
     {
         QString chiave;
@@ -54,8 +54,10 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, qint16 piNumDec)
         bool fine;
     };
     QList<Posto> posti;
-    for (const QString &chiave : std::as_const(m_run.aperte))
-        posti.append({chiave, rs.Posizione(chiave), rs.FineRecord(chiave)});
+    for (const QString &chiave : std::as_const(m_run.aperte)) {
+        if (rs.Aperto(chiave))
+            posti.append({chiave, rs.Posizione(chiave), rs.FineRecord(chiave)});
+    }
     interna.CalcPiedeFat(miAnno, mlNumRif, true, -1);
     for (const Posto &p : std::as_const(posti)) {
         if (p.riga >= 0) {
