@@ -1,6 +1,7 @@
 #include "common/iva.h"
 #include "common/testiXml.h"
 #include "einvoice/ScaFat.h"
+#include "runtime/DecimalDigits.h"
 #include "runtime/VbError.h"
 #include "runtime/VbText.h"
 #include "suite/util/UtilGenerali.h"
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -219,6 +223,41 @@ QString mascheraPA(qint16 piDec, bool pbFormDec)
     return componi(piDec, pbFormDec);
 }
 
+/// A finite number as mascheraPA's mask writes it, "." for the point: its decimal form (15
+/// significant digits) rounded half away from zero to the mask's most decimals, at least one
+/// integer digit, the decimals up to the last that is not 0 but never fewer than the mask's
+/// least, a minus only when a digit other than 0 is left. The number masks' own rendering,
+/// without a mask read for every number.
+QString numeroSecondoMaschera(double valore, qint16 piDec, bool pbFormDec)
+{
+    const int massimi = pbFormDec ? std::max<int>(piDec, 2) : std::max<int>(piDec, 0);
+    const int minimi = pbFormDec ? 2 : massimi;
+    vb::DecimalDigits cifre = vb::toDecimalDigits(std::fabs(valore));
+    vb::roundDecimals(cifre, massimi, vb::HalfRule::AwayFromZero);
+    const std::string intere = cifre.integerDigits();
+    const std::string decimali = cifre.fractionDigits(massimi);
+    int mostrati = minimi;
+    for (int i = massimi; i > minimi; --i) {
+        if (decimali[size_t(i - 1)] != '0') {
+            mostrati = i;
+            break;
+        }
+    }
+    QString testo;
+    testo.reserve(qsizetype(intere.size()) + mostrati + 3);
+    if (valore < 0 && !cifre.isZero())
+        testo += u'-';
+    if (intere.empty())
+        testo += u'0';
+    else
+        testo += QLatin1StringView(intere.data(), qsizetype(intere.size()));
+    if (massimi > 0) {
+        testo += u'.';
+        testo += QLatin1StringView(decimali.data(), mostrati);
+    }
+    return testo;
+}
+
 } // namespace
 
 void ScaFat::ScriviRigaXml(const QString &psRiga)
@@ -245,15 +284,31 @@ void ScaFat::scriviPezziXml(std::initializer_list<QStringView> pezzi)
     out += tab;
     bool ascii = true;
     for (QStringView pezzo : pezzi) {
-        for (QChar c : pezzo) {
-            if (c.unicode() >= 0x80) {
+        const char16_t *c = pezzo.utf16();
+        const qsizetype n = pezzo.size();
+        qsizetype i = 0;
+        // Four characters at a time: all ASCII when no bit above the seventh is set, then
+        // their low bytes side by side (in memory order on a little-endian machine).
+        for (; std::endian::native == std::endian::little && i + 4 <= n; i += 4) {
+            std::uint64_t quattro;
+            std::memcpy(&quattro, c + i, sizeof quattro);
+            if (quattro & 0xFF80FF80FF80FF80ULL)
+                break;
+            const std::uint32_t byte =
+                std::uint32_t((quattro & 0xFF) | ((quattro >> 8) & 0xFF00)
+                              | ((quattro >> 16) & 0xFF0000) | ((quattro >> 24) & 0xFF000000));
+            std::memcpy(out + i, &byte, sizeof byte);
+        }
+        for (; i < n; ++i) {
+            if (c[i] >= 0x80) {
                 ascii = false;
                 break;
             }
-            *out++ = char(c.unicode());
+            out[i] = char(c[i]);
         }
         if (!ascii)
             break;
+        out += n;
     }
     if (ascii) {
         out[0] = '\r';
@@ -386,8 +441,15 @@ QString ScaFat::NumeroPA(const Variant &pvNumero, qint16 piDec, bool pbVuotoSeZe
     if (numero.isNull() || numero.isEmpty() || numero.isString())
         numero = Variant(u.ConvertiNumero(pvNumero));
 
-    QString testo = u.FormattaValore(numero, mascheraPA(piDec, pbFormDec));
-    testo.replace(u',', u'.');
+    QString testo;
+    const Variant::Tipo tipo = numero.tipo();
+    if (tipo != Variant::Tipo::Date && tipo != Variant::Tipo::Object
+        && std::isfinite(numero.toDouble())) {
+        testo = numeroSecondoMaschera(numero.toDouble(), piDec, pbFormDec);
+    } else {
+        testo = u.FormattaValore(numero, mascheraPA(piDec, pbFormDec));
+        testo.replace(u',', u'.');
+    }
     if (piDec >= 3) {
         const qsizetype punto = testo.indexOf(u'.');
         while (punto >= 0 && testo.size() - punto - 1 > 2 && testo.endsWith(u'0'))

@@ -163,15 +163,28 @@ TerminiConservati *scCalcPiedeFat::TerminiRun() const
 GestRecordset &scCalcPiedeFat::recordset()
 {
     if (!mgRecordset)
-        mgRecordset = std::make_unique<GestRecordset>();
+        mgRecordset = std::make_shared<GestRecordset>();
     return *mgRecordset;
 }
 
 QString scCalcPiedeFat::apriQuery(const QString &sql)
 {
     qCDebug(lcFooter) << sql;
-    return recordset().Apri(GestDatabase::globale(), Programma().sIdDbAzienda, QString(), sql,
-                            false, GestRecordset::TipoSnapshot);
+    GestRecordset &rs = recordset();
+    if (m_aperteProprietario) {
+        // The same text of the same document, read moments ago with nothing of it written in
+        // between: its rows again, from the first.
+        if (const auto aperta = m_aperteProprietario->constFind(sql);
+            aperta != m_aperteProprietario->cend() && rs.Aperto(*aperta)) {
+            if (!rs.Vuoto(*aperta))
+                rs.PrimoRecord(*aperta);
+            return *aperta;
+        }
+    }
+    const QString chiave = rs.Apri(GestDatabase::globale(), Programma().sIdDbAzienda, QString(),
+                                   sql, false, GestRecordset::TipoSnapshot);
+    m_run.aperte.insert(sql, chiave);
+    return chiave;
 }
 
 scCalcPiedeFat::ContoIva scCalcPiedeFat::preparaConto(scIva &iva, const QString &conto,

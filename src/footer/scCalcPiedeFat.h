@@ -144,6 +144,8 @@ private:
         // that it walks them again instead of opening the same statement twice; "" when the
         // document has no expenses table.
         QString sKeySpese;
+        // The document's queries opened by this run, their keys by their texts.
+        QHash<QString, QString> aperte;
         // A pension-fund row that the pension-fund pass will book: with VAT-inclusive prices
         // that pass rebuilds the VAT-inclusive expenses from the net ones.
         bool bCassaPrevDaPassare = false;
@@ -173,6 +175,8 @@ private:
         TerminiConservati termini;
         // The menu's named values and personal parameters the footer reads, by name.
         MemoriaRisposte<QString, Variant> valoriMenu;
+        // The queries' texts but for the document's key, by the settings they are made of.
+        MemoriaRisposte<QString, QString> testiSql;
     };
     std::shared_ptr<TabelleConservate> m_tabelle; // null outside a run
 
@@ -225,7 +229,13 @@ private:
     /// by database, query (psQuery) and tables.
     QStringList colonneLette(const QString &psQuery, const QStringList &tabelle,
                              const QList<CampoLetto> &campi) const;
+    /// A part of a query's text made by fa: kept for a run under chiave, else made again.
+    template <typename Fa> QString testoRun(const QString &chiave, Fa &&fa) const
+    {
+        return m_tabelle ? m_tabelle->testiSql.risposta(chiave, std::forward<Fa>(fa)) : fa();
+    }
     void PrepSqlTestaPiede(QString &sSql) const;
+    void prepSqlTestaPiede(QString &sSql) const; // its columns and joins
     void PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const;
     void PrepSqlSpesePiede(QString &sSql) const;
 
@@ -281,7 +291,10 @@ private:
     // lives.
     mutable QHash<QString, QStringList> m_colonneLette;
 
-    std::unique_ptr<GestRecordset> mgRecordset; // every query of the run, released at its end
+    std::shared_ptr<GestRecordset> mgRecordset; // every query of the run, released at its end
+    // The withholding pass's owner's queries of the same document, by their texts: the pass
+    // walks those rows again instead of opening the same statements twice. Null in any other run.
+    const QHash<QString, QString> *m_aperteProprietario = nullptr;
     QString msKeyTesta;
     QString msKeyDett;
     QString msKeySpese;

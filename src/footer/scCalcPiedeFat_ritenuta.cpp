@@ -41,7 +41,32 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, qint16 piNumDec)
     interna.obErrNoDett = obErrNoDett;
     interna.m_colonneLette = m_colonneLette; // the same tables: their columns are known already
     interna.m_tabelle = m_tabelle;           // and the same run
+    // The same document's rows: the pass reads them through this run's queries.
+    GestRecordset &rs = recordset();
+    interna.mgRecordset = mgRecordset;
+    interna.m_aperteProprietario = &m_run.aperte;
+    // The pass may come in the middle of a walk over these rows (the pension-fund pass asks for
+    // the base at each of its rows): each of them goes back where it was.
+    struct Posto
+    {
+        QString chiave;
+        long riga;
+        bool fine;
+    };
+    QList<Posto> posti;
+    for (const QString &chiave : std::as_const(m_run.aperte)) {
+        if (rs.Aperto(chiave))
+            posti.append({chiave, rs.Posizione(chiave), rs.FineRecord(chiave)});
+    }
     interna.CalcPiedeFat(miAnno, mlNumRif, true, -1);
+    for (const Posto &p : std::as_const(posti)) {
+        if (p.riga >= 0) {
+            rs.VaiAPosizione(p.chiave, p.riga);
+        } else if (p.fine && !rs.FineRecord(p.chiave)) {
+            rs.UltimoRecord(p.chiave);
+            rs.Successivo(p.chiave);
+        }
+    }
     if (interna.oiNumErrori <= 0) {
         odTotImpRitAcc = interna.odTotEsente + interna.odTotImponibile;
         odTotImpRitAccEff = odTotImpRitAcc;

@@ -24,6 +24,20 @@ QString letterale(const Variant &valore, int tipo)
 void scCalcPiedeFat::PrepSqlTestaPiede(QString &sSql) const
 {
     const QString &t = osTabTesta;
+    // All but the document's key depends on the tables and the schema only.
+    sSql = testoRun(u"testa\x1f"_s + Programma().sIdDbAzienda + u'\x1f' + t + u'\x1f' + osTipoGest,
+                    [&] {
+                        QString s;
+                        prepSqlTestaPiede(s);
+                        return s;
+                    });
+    sSql += u" Where"_s + u" "_s + t + u".NumRif = "_s + letterale(mlNumRif, 3) + u" And "_s + t
+            + u".Anno = "_s + letterale(miAnno, 2);
+}
+
+void scCalcPiedeFat::prepSqlTestaPiede(QString &sSql) const
+{
+    const QString &t = osTabTesta;
     const bool fatTest = uguale(t, u"FatTest"_s);
     const bool ordAcq = uguale(t, u"OrdAcqTes"_s);
     sSql = u"SELECT"_s + u" "_s + t + u".Acconto"_s;
@@ -61,8 +75,6 @@ void scCalcPiedeFat::PrepSqlTestaPiede(QString &sSql) const
             + u" = PianoConti.Mastro"_s + u" AND "_s + t + u".Conto"_s + conto
             + u" = PianoConti.Conto)"_s;
     sSql += u" LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato"_s;
-    sSql += u" Where"_s + u" "_s + t + u".NumRif = "_s + letterale(mlNumRif, 3) + u" And "_s + t
-            + u".Anno = "_s + letterale(miAnno, 2);
 }
 
 QStringList scCalcPiedeFat::colonneLette(const QString &psQuery, const QStringList &tabelle,
@@ -129,38 +141,49 @@ void scCalcPiedeFat::PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const
 {
     const QString &d = osTabDett;
     const QString &l = osTabLiv;
+    const bool livelli = !UtilGenerali::istanza().Vuoto(l, 8) && mbGesTaglie;
+    // The columns, the joins, the kinds of line and the order depend on the tables, the settings
+    // and the schema only: the document's key goes between them.
+    const QString chiave = Programma().sIdDbAzienda + u'\x1f' + d + u'\x1f' + l + u'\x1f'
+                           + (livelli ? u'1' : u'0') + (bGestVuotiCauz ? u'1' : u'0');
     const QString conto = d + u".gruppoven & "_s + d + u".MastroVen & "_s + d + u".contoVen"_s;
-    const QString cauzione =
-        bGestVuotiCauz ? u"Articoli.Cauzione as ArtCauzione"_s : u"'N' as ArtCauzione"_s;
-    const QString articoli = u") LEFT JOIN Articoli ON "_s + d + u".Articolo = Articoli.Articolo"_s;
-    const QString dove = u" Where"_s + u" "_s + d + u".NumRif = "_s + letterale(mlNumRif, 3)
-                         + u" And "_s + d + u".Anno = "_s + letterale(miAnno, 2);
-    // Only the columns the footer reads: the lines table has some two hundred.
-    if (!UtilGenerali::istanza().Vuoto(l, 8) && mbGesTaglie) {
-        const QStringList c = colonneLette(u"dett"_s, {d, l, u"TabIva"_s}, campiLettiDett());
-        sSql = u"SELECT "_s
-               + elencoSelect({c.at(0), conto + u" AS Conto"_s, c.at(1), c.at(2), cauzione});
-        sSql += u" FROM "_s + (bGestVuotiCauz ? u"("_s : QString()) + u"("_s + d + u"  "_s;
-        sSql += u" LEFT JOIN TabIva ON "_s + d + u".Iva = TabIva.Iva)"_s;
-        sSql += u" LEFT JOIN "_s + l + u" ON "_s + d + u".RigLiv = "_s + l + u".RigLiv"_s
-                + u" AND "_s + d + u".NumRif = "_s + l + u".NumRif"_s + u" AND "_s + d
-                + u".Anno = "_s + l + u".Anno"_s;
+    sSql = testoRun(u"dett\x1f"_s + chiave, [&] {
+        const QString cauzione =
+            bGestVuotiCauz ? u"Articoli.Cauzione as ArtCauzione"_s : u"'N' as ArtCauzione"_s;
+        const QString articoli =
+            u") LEFT JOIN Articoli ON "_s + d + u".Articolo = Articoli.Articolo"_s;
+        QString s;
+        // Only the columns the footer reads: the lines table has some two hundred.
+        if (livelli) {
+            const QStringList c = colonneLette(u"dett"_s, {d, l, u"TabIva"_s}, campiLettiDett());
+            s = u"SELECT "_s
+                + elencoSelect({c.at(0), conto + u" AS Conto"_s, c.at(1), c.at(2), cauzione});
+            s += u" FROM "_s + (bGestVuotiCauz ? u"("_s : QString()) + u"("_s + d + u"  "_s;
+            s += u" LEFT JOIN TabIva ON "_s + d + u".Iva = TabIva.Iva)"_s;
+            s += u" LEFT JOIN "_s + l + u" ON "_s + d + u".RigLiv = "_s + l + u".RigLiv"_s
+                 + u" AND "_s + d + u".NumRif = "_s + l + u".NumRif"_s + u" AND "_s + d
+                 + u".Anno = "_s + l + u".Anno"_s;
+        } else {
+            const QStringList c = colonneLette(u"dett"_s, {d, u"TabIva"_s}, campiLettiDett());
+            s = u"SELECT "_s + elencoSelect({c.at(0), conto + u" AS Conto"_s, c.at(1), cauzione});
+            s += u" FROM "_s + (bGestVuotiCauz ? u"("_s : QString());
+            s += d + u" LEFT JOIN TabIva ON "_s + d + u".Iva = TabIva.Iva"_s;
+        }
         if (bGestVuotiCauz)
-            sSql += articoli;
-        sSql += dove;
-        sSql += u" and ("_s + d + u".TipoRiga = "_s + letterale(u"M"_s, 8) + u" or "_s + d
-                + u".TipoRiga = "_s + letterale(u"A"_s, 8) + u")"_s;
-    } else {
-        const QStringList c = colonneLette(u"dett"_s, {d, u"TabIva"_s}, campiLettiDett());
-        sSql = u"SELECT "_s + elencoSelect({c.at(0), conto + u" AS Conto"_s, c.at(1), cauzione});
-        sSql += u" FROM "_s + (bGestVuotiCauz ? u"("_s : QString());
-        sSql += d + u" LEFT JOIN TabIva ON "_s + d + u".Iva = TabIva.Iva"_s;
-        if (bGestVuotiCauz)
-            sSql += articoli;
-        sSql += dove;
-    }
-    // Lines by VAT code, then by sales account, then in their order.
-    sSql += u" order by "_s + d + u".Iva,"_s + conto + u","_s + d + u".RigDet"_s;
+            s += articoli;
+        return s;
+    });
+    sSql += u" Where"_s + u" "_s + d + u".NumRif = "_s + letterale(mlNumRif, 3) + u" And "_s + d
+            + u".Anno = "_s + letterale(miAnno, 2);
+    sSql += testoRun(u"dett.fine\x1f"_s + chiave, [&] {
+        QString s;
+        if (livelli)
+            s += u" and ("_s + d + u".TipoRiga = "_s + letterale(u"M"_s, 8) + u" or "_s + d
+                 + u".TipoRiga = "_s + letterale(u"A"_s, 8) + u")"_s;
+        // Lines by VAT code, then by sales account, then in their order.
+        s += u" order by "_s + d + u".Iva,"_s + conto + u","_s + d + u".RigDet"_s;
+        return s;
+    });
 }
 
 void scCalcPiedeFat::PrepSqlSpesePiede(QString &sSql) const

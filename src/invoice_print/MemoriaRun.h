@@ -27,4 +27,7 @@ struct MemoriaRun
     MemoriaRisposte<std::pair<QString, QStringList>, std::optional<QList<Variant>>> primeRighe;
     /// Rows of a query read as texts, by the query's text.
     MemoriaRisposte<QString, QList<QStringList>> righeTesto;
+    /// Parts of the document queries' texts made of the run's settings and the schema only, by
+    /// the settings they are made of.
+    MemoriaRisposte<QString, QString> partiSql;
 };

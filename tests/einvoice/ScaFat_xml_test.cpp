@@ -1,9 +1,14 @@
 #include "ScaFatFixture.h"
 #include "common/testiXml.h"
 #include "runtime/Currency.h"
+#include "suite/util/UtilGenerali.h"
 #include "support/SchemaFatturaPA.h"
 
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+#include <random>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -171,6 +176,87 @@ TEST_F(ScaFatXmlTest, NumbersInTheFormatsNotation)
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.atteso.toStdString() + " from " + c.numero.toText().toStdString());
         EXPECT_EQ(c.atteso, motore.NumeroPA(c.numero, c.decimali, c.vuotoSeZero, c.formDec));
+    }
+}
+
+namespace {
+
+/// A number as the general formatter writes it with the mask of piDec decimals (at least two
+/// and at most piDec with pbFormDec), "." for the point and at most two trailing zeros kept
+/// from three decimals on.
+QString numeroDaMaschera(const Variant &numero, qint16 piDec, bool pbFormDec)
+{
+    const QString parte = pbFormDec ? u"00"_s + QString(std::max(piDec - 2, 0), u'#')
+                                    : QString(std::max<qint16>(piDec, 0), u'0');
+    QString testo =
+        UtilGenerali::istanza().FormattaValore(numero, parte.isEmpty() ? u"0"_s : u"0."_s + parte);
+    testo.replace(u',', u'.');
+    if (piDec >= 3) {
+        const qsizetype punto = testo.indexOf(u'.');
+        while (punto >= 0 && testo.size() - punto - 1 > 2 && testo.endsWith(u'0'))
+            testo.chop(1);
+    }
+    return testo;
+}
+
+} // namespace
+
+TEST_F(ScaFatXmlTest, NumbersAsTheGeneralFormatterWritesThem)
+{
+    // Halves at every decimal place, values that round to zero from below, the edges of the
+    // 15 significant digits, the largest magnitudes, and numbers of every size drawn at random.
+    QList<double> numeri = {0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            1.005,
+                            2.675,
+                            -2.675,
+                            0.125,
+                            0.0049,
+                            -0.0049,
+                            -0.005,
+                            -0.000000004,
+                            0.000000005,
+                            9.995,
+                            99.9999999951,
+                            -99.9999999951,
+                            123456789012345.0,
+                            1234567890123456.0,
+                            -9.87654321098765e17,
+                            1e21,
+                            1e-300,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::denorm_min()};
+    for (int cifre = 1; cifre <= 9; ++cifre) {
+        const double unita = std::pow(10.0, -cifre);
+        numeri.append({0.5 * unita, 1.5 * unita, -2.5 * unita, 12.0 + 0.5 * unita});
+    }
+    std::mt19937_64 generatore(20261213);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> esponente(-10, 16);
+    for (int i = 0; i < 2000; ++i)
+        numeri.append(mantissa(generatore) * std::pow(10.0, esponente(generatore)));
+    for (int i = 0; i < 500; ++i) // amounts of a few decimals, where halves are common
+        numeri.append(double(std::uniform_int_distribution<int>(-2000000, 2000000)(generatore))
+                      / 1000.0);
+
+    for (const double n : numeri) {
+        for (qint16 decimali = -1; decimali <= 10; ++decimali) {
+            for (const bool formDec : {false, true}) {
+                SCOPED_TRACE(QString::number(n, 'g', 17).toStdString() + " decimals "
+                             + std::to_string(decimali) + (formDec ? " at least two" : ""));
+                ASSERT_EQ(numeroDaMaschera(Variant(n), decimali, formDec),
+                          motore.NumeroPA(Variant(n), decimali, false, formDec));
+            }
+        }
+    }
+    // Other kinds of number take the same way; a date keeps the general one.
+    for (const Variant &v :
+         {Variant(Currency::fromDouble(-1234.56785)), Variant(true), Variant(qint32(-7)),
+          Variant(qint16(3)), Variant(quint8(200)), Variant(vb::Date(45000.0))}) {
+        EXPECT_EQ(numeroDaMaschera(v, 4, true), motore.NumeroPA(v, 4, false, true));
+        EXPECT_EQ(numeroDaMaschera(v, 2, false), motore.NumeroPA(v, 2, false, false));
     }
 }
 
