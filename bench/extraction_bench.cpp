@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -33,9 +34,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -279,6 +282,29 @@ void BM_PavimentoScrittura(benchmark::State &state)
     esito(state, file.size(), QString());
 }
 
+/// The write floor as the final run must write: each document whole in a file aside, synced,
+/// linked under its name, and its folder synced, before the commit that would name it.
+void BM_PavimentoDurevole(benchmark::State &state)
+{
+    azzeraPicco();
+    const auto file = documentiFinale();
+    const QDir uscita(dati().uscitaFinale);
+    const QByteArray cartella = QFile::encodeName(uscita.absolutePath());
+    for (auto _ : state) {
+        for (const auto &[nome, testo] : file) {
+            QSaveFile f(uscita.filePath(u"copia_sincrona_"_s + nome));
+            f.setDirectWriteFallback(false);
+            if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size() || !f.commit())
+                qFatal("cannot write %s", qPrintable(f.fileName()));
+            const int fd = ::open(cartella.constData(), O_RDONLY | O_DIRECTORY);
+            if (fd < 0 || ::fsync(fd) != 0)
+                qFatal("cannot sync %s", cartella.constData());
+            ::close(fd);
+        }
+    }
+    esito(state, file.size(), QString());
+}
+
 /// The write floor plus each written invoice's rows read through plain prepared queries: its
 /// header with the customer, its lines with article and VAT code, its expenses and e-invoice
 /// record.
@@ -369,6 +395,7 @@ BENCHMARK(BM_Prestampa)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_Finale)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PavimentoScrittura)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PavimentoIO)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PavimentoDurevole)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommitNudi)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
