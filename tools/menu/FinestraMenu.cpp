@@ -11,7 +11,10 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -32,7 +35,12 @@ FinestraMenu::FinestraMenu(MenuStandin &menu, QWidget *parent)
     , m_menu(menu)
     , m_stato(new QLabel(this))
     , m_registro(new QListWidget(this))
+    , m_tempoRegistro(new QTimer(this))
 {
+    m_registro->setUniformItemSizes(true);
+    m_tempoRegistro->setSingleShot(true);
+    m_tempoRegistro->setInterval(AttesaRegistro);
+    connect(m_tempoRegistro, &QTimer::timeout, this, &FinestraMenu::scriviRighe);
     const Variant vuoto{QString()};
     const QString azienda =
         m_menu.impostazioni().leggiValore(QStringLiteral("DescAzie"), vuoto).toText();
@@ -59,7 +67,7 @@ FinestraMenu::FinestraMenu(MenuStandin &menu, QWidget *parent)
 
     MenuServer &server = m_menu.server();
     connect(&server, &MenuServer::eventoRegistrato, m_registro,
-            [this](const QString &testo) { m_registro->addItem(testo); });
+            [this](const QString &testo) { aggiungiRiga(testo); });
     connect(&server, &MenuServer::messaggio, this, &FinestraMenu::mostraMessaggio);
     connect(&server, &MenuServer::programmaConnesso, this, &FinestraMenu::aggiornaStato);
     connect(&server, &MenuServer::programmaScollegato, this, &FinestraMenu::aggiornaStato);
@@ -69,7 +77,7 @@ FinestraMenu::FinestraMenu(MenuStandin &menu, QWidget *parent)
         activateWindow();
     });
     connect(&m_menu.lancio(), &LancioProgramma::terminato, this, [this](int codice) {
-        m_registro->addItem(QStringLiteral("Programma terminato (%1)").arg(codice));
+        aggiungiRiga(QStringLiteral("Programma terminato (%1)").arg(codice));
         aggiornaStato();
         if (m_chiusuraInCorso) {
             m_chiusuraConcessa = true;
@@ -91,7 +99,7 @@ void FinestraMenu::apriFinestra(const QString &finestra)
 
 void FinestraMenu::mostraMessaggio(const QString &testo)
 {
-    m_registro->addItem(QStringLiteral("Messaggio: ") + testo);
+    aggiungiRiga(QStringLiteral("Messaggio: ") + testo);
     const QString registro = qEnvironmentVariable("SC_MESSAGES_LOG");
     if (!registro.isEmpty()) {
         MenuStandin::registraMessaggio(registro, testo);
@@ -102,6 +110,25 @@ void FinestraMenu::mostraMessaggio(const QString &testo)
                                 QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+void FinestraMenu::aggiungiRiga(const QString &testo)
+{
+    m_righeNuove.append(testo);
+    if (m_righeNuove.size() > RigheRegistro)
+        m_righeNuove.removeFirst();
+    if (!m_tempoRegistro->isActive())
+        m_tempoRegistro->start();
+}
+
+void FinestraMenu::scriviRighe()
+{
+    m_tempoRegistro->stop();
+    if (m_righeNuove.isEmpty())
+        return;
+    m_registro->addItems(std::exchange(m_righeNuove, {}));
+    if (const int oltre = m_registro->count() - RigheRegistro; oltre > 0)
+        m_registro->model()->removeRows(0, oltre);
 }
 
 void FinestraMenu::aggiornaStato()

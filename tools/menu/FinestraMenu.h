@@ -5,16 +5,25 @@
 class MenuStandin;
 class QLabel;
 class QListWidget;
+class QTimer;
 
 /// The stand-in's window: the company, the five windows it can open, the state of the program
 /// and what the program asked or told. "MsgBox" commands appear in a message box, or go to the
 /// message log when SC_MESSAGES_LOG names one. Closing sends the program "fine" and closes only
 /// when the program has ended.
+///
+/// A run calls the menu several times an invoice: the register shows only its last lines and
+/// takes the new ones in batches, so that a call costs the program no redrawing of the window.
 class FinestraMenu final : public QWidget
 {
     Q_OBJECT
 
 public:
+    /// Lines the register keeps; older ones leave it.
+    static constexpr int RigheRegistro = 1000;
+    /// How long new lines wait before the register shows them, in ms.
+    static constexpr int AttesaRegistro = 100;
+
     explicit FinestraMenu(MenuStandin &menu, QWidget *parent = nullptr);
 
     void apriFinestra(const QString &finestra);
@@ -25,10 +34,14 @@ protected:
 private:
     void mostraMessaggio(const QString &testo);
     void aggiornaStato();
+    void aggiungiRiga(const QString &testo);
+    void scriviRighe();
 
     MenuStandin &m_menu;
     QLabel *m_stato;
     QListWidget *m_registro;
+    QTimer *m_tempoRegistro;
+    QStringList m_righeNuove;
     bool m_chiusuraConcessa = false;
     bool m_chiusuraInCorso = false;
 };

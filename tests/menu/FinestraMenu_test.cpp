@@ -1,0 +1,65 @@
+// The stand-in's window: what the program asked or told shows in its register, in order, in
+// batches, and the register keeps only its last lines however long the run.
+#include "FinestraMenu.h"
+#include "MenuServer.h"
+#include "MenuStandin.h"
+#include "support/attesa.h"
+
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList righe(const QListWidget &registro)
+{
+    QStringList testi;
+    for (int i = 0; i < registro.count(); ++i)
+        testi.append(registro.item(i)->text());
+    return testi;
+}
+
+TEST(FinestraMenu, TheRegisterShowsNewLinesInOrderAfterAShortWait)
+{
+    MenuStandin menu;
+    FinestraMenu finestra(menu);
+    auto *registro = finestra.findChild<QListWidget *>();
+    ASSERT_NE(nullptr, registro);
+
+    for (const char *testo : {"Connetti(A)", "Utente()", "LeggiValore(DescAzie)"})
+        Q_EMIT menu.server().eventoRegistrato(QString::fromLatin1(testo));
+    EXPECT_EQ(0, registro->count()) << "each call would redraw the window";
+
+    ASSERT_TRUE(sc_test::attendi([&] { return registro->count() == 3; }));
+    EXPECT_EQ(QStringList({u"Connetti(A)"_s, u"Utente()"_s, u"LeggiValore(DescAzie)"_s}),
+              righe(*registro));
+}
+
+TEST(FinestraMenu, TheRegisterKeepsItsLastLinesAcrossBatches)
+{
+    MenuStandin menu;
+    FinestraMenu finestra(menu);
+    auto *registro = finestra.findChild<QListWidget *>();
+    ASSERT_NE(nullptr, registro);
+    const int limite = FinestraMenu::RigheRegistro;
+
+    // One batch of more lines than the register keeps, then a second one that pushes the first's
+    // lines out.
+    int n = 0;
+    for (; n < limite + 250; ++n)
+        Q_EMIT menu.server().eventoRegistrato(u"Utente() "_s + QString::number(n));
+    ASSERT_TRUE(sc_test::attendi([&] { return registro->count() == limite; }));
+    EXPECT_EQ(u"Utente() 250"_s, registro->item(0)->text());
+
+    for (const int fine = n + 300; n < fine; ++n)
+        Q_EMIT menu.server().eventoRegistrato(u"Utente() "_s + QString::number(n));
+    ASSERT_TRUE(sc_test::attendi([&] {
+        return registro->item(limite - 1)->text() == u"Utente() "_s + QString::number(n - 1);
+    }));
+    EXPECT_EQ(limite, registro->count());
+    EXPECT_EQ(u"Utente() 550"_s, registro->item(0)->text());
+}
+
+} // namespace
