@@ -55,6 +55,7 @@ bool MenuClientSocket::connesso() const
 void MenuClientSocket::Connetti(const QString &chiaveMenu, const QString &chiaveProgramma,
                                 const QString &chiaveSecondaria)
 {
+    m_utente.reset();
     if (m_canale) {
         m_canale->chiudi();
         m_canale->deleteLater();
@@ -153,7 +154,10 @@ QString MenuClientSocket::NomeTerminale()
 
 QString MenuClientSocket::Utente()
 {
-    return chiama(QStringLiteral("Utente")).toText();
+    // The user of a link does not change while it lasts; a lost link answers as before.
+    if (!m_utente || !connesso())
+        m_utente = chiama(QStringLiteral("Utente")).toText();
+    return *m_utente;
 }
 
 DatiLancioMenu MenuClientSocket::DatiLancio()
@@ -198,6 +202,7 @@ void MenuClientSocket::FormChiusa(const QString &chiaveSecondaria)
 
 void MenuClientSocket::Disconnetti()
 {
+    m_utente.reset();
     if (!m_canale)
         return;
     MenuCanale *canale = std::exchange(m_canale, nullptr);

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class MenuCanale;
 
 /// The menu client that talks to the menu program over a local socket in the user's runtime
@@ -67,6 +69,8 @@ private:
 
     QString m_percorso;
     MenuCanale *m_canale = nullptr;
+    /// The menu's user as answered on this link: a run asks for it at every lock it takes.
+    std::optional<QString> m_utente;
     int m_attesaMassima = 30000;
     uint m_uidAtteso;
 };

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -399,16 +401,40 @@ TEST_F(MenuCollegamento, CallsFailWithError5OnceTheMenuIsGone)
 
 TEST_F(MenuCollegamento, LostLinkIsReportedAsError5)
 {
+    EXPECT_EQ(QStringLiteral("mario"), client.Utente());
     client.Disconnetti();
 
     EXPECT_FALSE(client.connesso());
-    try {
-        client.PortaInPrimoPiano(QStringLiteral("Tutti"));
-        FAIL() << "no error";
-    } catch (const VbError &e) {
-        EXPECT_EQ(5, e.number());
+    // The user answered before is not given without a link.
+    for (const std::function<void()> &chiamata :
+         {std::function<void()>([&] { client.PortaInPrimoPiano(QStringLiteral("Tutti")); }),
+          std::function<void()>([&] { client.Utente(); })}) {
+        try {
+            chiamata();
+            ADD_FAILURE() << "no error";
+        } catch (const VbError &e) {
+            EXPECT_EQ(5, e.number());
+        }
     }
     EXPECT_FALSE(server.programmaRegistrato());
+}
+
+TEST_F(MenuCollegamento, TheUserIsAskedOnceALink)
+{
+    const auto domande = [&] {
+        return std::count_if(server.eventi().begin(), server.eventi().end(),
+                             [](const MenuServer::Evento &e) { return e.operazione == u"Utente"; });
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(QStringLiteral("mario"), client.Utente());
+    EXPECT_EQ(1, domande());
+
+    client.Disconnetti();
+    client.Connetti(server.preparaLancio(QStringLiteral("frmScaFat")),
+                    QStringLiteral("StampaFatture"), QStringLiteral("frmScaFat"));
+    EXPECT_EQ(QStringLiteral("mario"), client.Utente());
+    EXPECT_EQ(QStringLiteral("mario"), client.Utente());
+    EXPECT_EQ(2, domande());
 }
 
 } // namespace
