@@ -10,6 +10,7 @@
 #include "AziendaBench.h"
 #include "AziendaDemo.h"
 #include "ScalaDemo.h"
+#include "common/fileIntero.h"
 #include "core/StatoProgramma.h"
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -34,11 +34,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -282,24 +280,19 @@ void BM_PavimentoScrittura(benchmark::State &state)
     esito(state, file.size(), QString());
 }
 
-/// The write floor as the final run must write: each document whole in a file aside, synced,
-/// linked under its name, and its folder synced, before the commit that would name it.
+/// The write floor as the final run writes its hub files: each document through the run's own
+/// writer, whole in a file aside, synced, linked under its name, and its folder synced.
 void BM_PavimentoDurevole(benchmark::State &state)
 {
     azzeraPicco();
     const auto file = documentiFinale();
     const QDir uscita(dati().uscitaFinale);
-    const QByteArray cartella = QFile::encodeName(uscita.absolutePath());
     for (auto _ : state) {
         for (const auto &[nome, testo] : file) {
-            QSaveFile f(uscita.filePath(u"copia_sincrona_"_s + nome));
-            f.setDirectWriteFallback(false);
-            if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size() || !f.commit())
-                qFatal("cannot write %s", qPrintable(f.fileName()));
-            const int fd = ::open(cartella.constData(), O_RDONLY | O_DIRECTORY);
-            if (fd < 0 || ::fsync(fd) != 0)
-                qFatal("cannot sync %s", cartella.constData());
-            ::close(fd);
+            QString errore;
+            if (!ScriviFileIntero(uscita.filePath(u"copia_sincrona_"_s + nome), testo, true,
+                                  errore))
+                qFatal("cannot write %s: %s", qPrintable(nome), qPrintable(errore));
         }
     }
     esito(state, file.size(), QString());

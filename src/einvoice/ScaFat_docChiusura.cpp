@@ -1,4 +1,5 @@
 #include "common/base64.h"
+#include "common/fileIntero.h"
 #include "einvoice/ScaFat.h"
 #include "einvoice/ValoriXml_p.h"
 #include "runtime/VbError.h"
@@ -10,14 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,64 +21,6 @@ QString conEstensione(const QString &psPercorso, const QString &psEstensione)
 {
     const QFileInfo info(psPercorso);
     return info.dir().filePath(info.completeBaseName() + psEstensione);
-}
-
-/// Syncs the folder's entries (a file just linked under its name). False with psErrore.
-bool sincronizzaCartella(const QString &psCartella, QString &psErrore)
-{
-    const int fd = ::open(QFile::encodeName(psCartella).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        psErrore = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
-/// Writes psPercorso whole or not at all: the bytes go to a file aside in the same folder,
-/// renamed over the name once complete. With pbSincrono the file is on disk before the rename
-/// and linked (a row will name it); without, the disk is left to the system. False with psErrore.
-bool scriviIntero(const QString &psPercorso, const QByteArray &dati, bool pbSincrono,
-                  QString &psErrore)
-{
-    if (pbSincrono) {
-        QSaveFile file(psPercorso);
-        file.setDirectWriteFallback(false);
-        if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit()) {
-            psErrore = file.errorString();
-            return false;
-        }
-        // The new name itself on disk too: the folder's entry is what a reader finds.
-        if (sincronizzaCartella(QFileInfo(psPercorso).absolutePath(), psErrore))
-            return true;
-        QFile::remove(psPercorso);
-        return false;
-    }
-    QFile file;
-    for (int prova = 0; prova < 8 && !file.isOpen(); ++prova) {
-        file.setFileName(psPercorso + u'.'
-                         + QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp"_s);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !file.exists())
-            break; // not a clash of names: the folder cannot take the file
-    }
-    if (!file.isOpen()) {
-        psErrore = file.errorString();
-        return false;
-    }
-    const bool scritto = file.write(dati) == dati.size() && file.flush();
-    psErrore = file.errorString();
-    file.close();
-    if (scritto
-        && std::rename(QFile::encodeName(file.fileName()).constData(),
-                       QFile::encodeName(psPercorso).constData())
-               == 0)
-        return true;
-    if (scritto)
-        psErrore = QString::fromLocal8Bit(std::strerror(errno));
-    file.remove();
-    return false;
 }
 
 } // namespace
@@ -144,8 +79,8 @@ bool ScaFat::ConvFileHub()
         // hub in its next commit, so it must be on disk first; a pre-print's is named by no row.
         const QString nomeHub = NomeFileHub();
         QString errore;
-        if (!scriviIntero(nomeHub, Base64InByte(miFileXml->data(), "\r\n"),
-                          oiTipoSta == 1 || oiTipoSta == 2, errore))
+        if (!ScriviFileIntero(nomeHub, Base64InByte(miFileXml->data(), "\r\n"),
+                              oiTipoSta == 1 || oiTipoSta == 2, errore))
             vb::raise(75, u"ConvFileHub"_s, nomeHub + u": "_s + errore);
         // The hub file replaces a document of the same name that an earlier run left.
         QFile::remove(documento);

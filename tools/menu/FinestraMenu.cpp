@@ -123,9 +123,6 @@ void FinestraMenu::aggiungiRiga(const QString &testo)
 
 void FinestraMenu::scriviRighe()
 {
-    m_tempoRegistro->stop();
-    if (m_righeNuove.isEmpty())
-        return;
     m_registro->addItems(std::exchange(m_righeNuove, {}));
     if (const int oltre = m_registro->count() - RigheRegistro; oltre > 0)
         m_registro->model()->removeRows(0, oltre);

@@ -1,0 +1,73 @@
+#include "common/fileIntero.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+/// Syncs the folder's entries (a file just linked under its name). False with psErrore.
+bool sincronizzaCartella(const QString &psCartella, QString &psErrore)
+{
+    const int fd = ::open(QFile::encodeName(psCartella).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        psErrore = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+bool ScriviFileIntero(const QString &psPercorso, const QByteArray &dati, bool pbSincrono,
+                      QString &psErrore)
+{
+    if (pbSincrono) {
+        QSaveFile file(psPercorso);
+        file.setDirectWriteFallback(false);
+        if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit()) {
+            psErrore = file.errorString();
+            return false;
+        }
+        // The new name itself on disk too: the folder's entry is what a reader finds.
+        if (sincronizzaCartella(QFileInfo(psPercorso).absolutePath(), psErrore))
+            return true;
+        QFile::remove(psPercorso);
+        return false;
+    }
+    QFile file;
+    for (int prova = 0; prova < 8 && !file.isOpen(); ++prova) {
+        file.setFileName(psPercorso + u'.'
+                         + QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp"_s);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !file.exists())
+            break; // not a clash of names: the folder cannot take the file
+    }
+    if (!file.isOpen()) {
+        psErrore = file.errorString();
+        return false;
+    }
+    const bool scritto = file.write(dati) == dati.size() && file.flush();
+    psErrore = file.errorString();
+    file.close();
+    if (scritto
+        && std::rename(QFile::encodeName(file.fileName()).constData(),
+                       QFile::encodeName(psPercorso).constData())
+               == 0)
+        return true;
+    if (scritto)
+        psErrore = QString::fromLocal8Bit(std::strerror(errno));
+    file.remove();
+    return false;
+}
