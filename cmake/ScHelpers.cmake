@@ -10,17 +10,85 @@ target_compile_definitions(sc_options INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
     QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)
 
-# sc_add_library(name SOURCES ... LIBS ...): a static library with src/ on its include path.
+# The program's libraries are static by default (the installed program); the test build makes
+# them shared, so that each test program links them instead of carrying a copy of its own.
+option(SC_SHARED_LIBS "Build the program's libraries as shared libraries" OFF)
+
+# The program's own sources (src/, tools/) build without warnings: each is an error there.
+add_library(sc_senza_avvisi INTERFACE)
+target_compile_options(sc_senza_avvisi INTERFACE -Werror)
+
+# sc_add_library(name [FOLDER folder] [RECURSE] [HEADERS h ...] SOURCES ... LIBS ...
+#                [PRIVATE_LIBS ...]): one library of the program.
+# With FOLDER (a folder of src/), the library's headers are staged under
+# build/include/<name>/<folder>/ and that folder, not src/, is on its include path and on the
+# path of what links it: a source sees its own library's headers and those of the libraries
+# it declares (LIBS, and theirs), so an include against the declared direction fails to
+# compile. The headers are the folder's *.h (RECURSE: its subfolders' too), or those listed
+# in HEADERS (relative to the folder) when a folder gives two libraries.
 function(sc_add_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    cmake_parse_arguments(ARG "RECURSE" "FOLDER" "SOURCES;HEADERS;LIBS;PRIVATE_LIBS" ${ARGN})
+    if(SC_SHARED_LIBS)
+        add_library(${name} SHARED ${ARG_SOURCES})
+        # A library that uses another without declaring it fails to link.
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+        # No <name>_EXPORTS macro: nothing uses it, and it would make the libraries' compile
+        # flags differ, so that the shared precompiled header could not serve them.
+        set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+    else()
+        add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
     target_link_libraries(${name} PUBLIC sc_options ${ARG_LIBS})
+    if(ARG_PRIVATE_LIBS)
+        target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LIBS})
+    endif()
+    target_link_libraries(${name} PRIVATE sc_senza_avvisi)
+    # One precompiled header for every library (sc_pch, src/CMakeLists.txt), built once.
+    if(name STREQUAL "sc_pch")
+        target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h)
+    else()
+        target_precompile_headers(${name} REUSE_FROM sc_pch)
+    endif()
+    if(NOT ARG_FOLDER)
+        return()
+    endif()
+    set(origine ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER})
+    set(stadio ${CMAKE_BINARY_DIR}/include/${name})
+    if(ARG_HEADERS)
+        set(intestazioni ${ARG_HEADERS})
+    elseif(ARG_RECURSE)
+        file(GLOB_RECURSE intestazioni RELATIVE ${origine} CONFIGURE_DEPENDS ${origine}/*.h)
+    else()
+        file(GLOB intestazioni RELATIVE ${origine} CONFIGURE_DEPENDS ${origine}/*.h)
+    endif()
+    # Staged anew at every configuration, so that a header moved away is gone from here too.
+    file(REMOVE_RECURSE ${stadio})
+    foreach(intestazione ${intestazioni})
+        if(NOT EXISTS ${origine}/${intestazione})
+            message(FATAL_ERROR "${name}: no header ${origine}/${intestazione}")
+        endif()
+        get_filename_component(cartella ${stadio}/${ARG_FOLDER}/${intestazione} DIRECTORY)
+        file(MAKE_DIRECTORY ${cartella})
+        file(CREATE_LINK ${origine}/${intestazione} ${stadio}/${ARG_FOLDER}/${intestazione}
+             SYMBOLIC)
+    endforeach()
+    target_include_directories(${name} PUBLIC ${stadio})
 endfunction()
 
 # sc_add_sources(target file ...): adds a subfolder's sources to a target defined elsewhere.
 function(sc_add_sources target)
     target_sources(${target} PRIVATE ${ARGN})
+endfunction()
+
+# sc_prima_dei_test(target): tests/support/vbtest.h first in every file of a test program, so
+# that QString prints the same way in all of them (gtest needs that); it comes within the
+# tests' precompiled header (sc_pch_test, tests/support), built once for every test program.
+function(sc_prima_dei_test name)
+    if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+        target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/vbtest.h)
+    else()
+        target_precompile_headers(${name} REUSE_FROM sc_pch_test)
+    endif()
 endfunction()
 
 # sc_add_test(name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
@@ -30,9 +98,9 @@ function(sc_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE sc_options sc_runtime ${ARG_LIBS} GTest::gtest GTest::gmock)
-    # One printer for QString in every file of a test executable (gtest needs it the same in all).
-    target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/vbtest.h)
-    if(NOT "sc_testmain_gui" IN_LIST ARG_LIBS AND NOT "sc_testmain" IN_LIST ARG_LIBS)
+    sc_prima_dei_test(${name})
+    if(NOT "sc_testmain_gui" IN_LIST ARG_LIBS AND NOT "sc_testmain" IN_LIST ARG_LIBS
+       AND NOT "sc_testmain_programma" IN_LIST ARG_LIBS)
         target_link_libraries(${name} PRIVATE sc_testmain)
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)

@@ -13,6 +13,7 @@
 #include "suite/messages/messaggiErrore.h"
 #include "ui_common/DialogoRicerca.h"
 #include "ui_common/WidgetMessageService.h"
+#include "windows/finestreProgramma.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
         qCWarning(lcUi).noquote() << "Errore" << errore.number() << "in" << dove;
         MsgErrfrm(errore);
     });
+    InstallaFinestreProgramma();
     InstallaFinestreAvvio();
     InstallaFinestraRicerca();
     InstallaFinestreStampa();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/util/ServizioInstallabile.h"
+#include "suite/ServizioInstallabile.h"
 /// The screen's mouse pointer, numbered as the legacy code does: 0 default, 1 arrow, 3 text
 /// cursor, 11 hourglass, 13 arrow and hourglass ... The window layer installs the screen's;
 /// without one, as in a run without windows, the pointer is only remembered.

@@ -5,7 +5,7 @@
 #include "einvoice/VociFatture.h"
 #include "einvoice/scAltroXArt.h"
 #include "einvoice/scFEDatiRif.h"
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "runtime/Currency.h"
 #include "runtime/VbError.h"
 #include "suite/util/CollVett.h"

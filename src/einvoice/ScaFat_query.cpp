@@ -1,7 +1,7 @@
 #include "common/riepilogoIva.h"
 #include "einvoice/Consultazione_p.h"
 #include "einvoice/ScaFat.h"
-#include "invoice_print/MemoriaRun.h"
+#include "invoice_base/MemoriaRun.h"
 
 using namespace Qt::Literals::StringLiterals;
 

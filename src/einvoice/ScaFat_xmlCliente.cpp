@@ -2,7 +2,7 @@
 #include "common/statiHub.h"
 #include "common/testiXml.h"
 #include "einvoice/ScaFat.h"
-#include "invoice_print/MemoriaRun.h"
+#include "invoice_base/MemoriaRun.h"
 #include "runtime/VbText.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"

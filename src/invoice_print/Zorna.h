@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "runtime/Variant.h"
 #include "runtime/VbDate.h"
 

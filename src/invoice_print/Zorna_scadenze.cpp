@@ -1,5 +1,5 @@
+#include "invoice_base/testiScadenze.h"
 #include "invoice_print/Zorna.h"
-#include "invoice_print/testiScadenze.h"
 
 using namespace Qt::Literals::StringLiterals;
 

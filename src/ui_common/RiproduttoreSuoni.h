@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/util/ServizioInstallabile.h"
+#include "suite/ServizioInstallabile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ui_common/WidgetMessageService.h"
 
+#include "runtime/VbError.h"
 #include "ui_common/frmMsgCom.h"
-#include "windows/FrmInpCambi.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -157,7 +157,24 @@ QStringList WidgetMessageService::filtriFile(const QString &filtro)
     return filtri;
 }
 
+namespace {
+
+WidgetMessageService::DialogoCambi &dialogoCambi()
+{
+    static WidgetMessageService::DialogoCambi dialogo;
+    return dialogo;
+}
+
+} // namespace
+
+void WidgetMessageService::impostaDialogoCambi(DialogoCambi dialogo)
+{
+    dialogoCambi() = std::move(dialogo);
+}
+
 RichiestaCambi WidgetMessageService::chiediCambi(const RichiestaCambi &richiesta)
 {
-    return FrmInpCambi::Mostra(richiesta);
+    if (!dialogoCambi())
+        vb::raise(vb::ErrOggettoNonImpostato, u"chiediCambi"_s);
+    return dialogoCambi()(richiesta);
 }

@@ -16,8 +16,6 @@
 #include "ui_common/formAperte.h"
 #include "ui_common/frmPrincipale.h"
 #include "ui_common/segnalaErroreMenu.h"
-#include "windows/FrmQuibel.h"
-#include "windows/frmScaFat.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -119,29 +117,26 @@ bool attivaCaricata(QWidget *trovata, const QString &psNomeForm, const QString &
     return true;
 }
 
+QList<FinestraApribile> &finestreApribili()
+{
+    static QList<FinestraApribile> tabella;
+    return tabella;
+}
+
 } // namespace
+
+void RegistraFinestreApribili(QList<FinestraApribile> tabella)
+{
+    finestreApribili() = std::move(tabella);
+}
 
 void ApriFormRichiesta(const QString &psNomeForm, bool pbAttiva, const QString &psKeySec,
                        const QString &psKeyLancia, const QString &psKeySecLancia,
                        const QString &psParamLancia)
 {
-    struct Riga
-    {
-        QString nome;
-        QString variante;
-        QPointer<QObject> StatoFinestre::*riferimento;
-    };
-    static const Riga tabella[] = {
-        {u"FrmQuibelDir"_s, u"N"_s, &StatoFinestre::ofrmQuibelDir},
-        {u"FrmQuibelDett"_s, u"D"_s, &StatoFinestre::ofrmQuibelDett},
-        {u"frmQuibelAcc"_s, u"S"_s, &StatoFinestre::ofrmQuibelAcc},
-        {u"frmScaFat"_s, u"N"_s, &StatoFinestre::ofrmScaFat},
-        {u"frmScaFatAcc"_s, u"S"_s, &StatoFinestre::ofrmScaFat},
-    };
-
     const QString nome = psNomeForm.trimmed().toLower();
-    const Riga *riga = nullptr;
-    for (const Riga &r : tabella) {
+    const FinestraApribile *riga = nullptr;
+    for (const FinestraApribile &r : finestreApribili()) {
         if (!nome.isEmpty() && r.nome.toLower() == nome) {
             riga = &r;
             break;
@@ -153,17 +148,8 @@ void ApriFormRichiesta(const QString &psNomeForm, bool pbAttiva, const QString &
     }
 
     QPointer<QObject> &riferimento = Finestre().*(riga->riferimento);
-    FormContratto *finestra = FinestraViva(riferimento);
-    const bool stampa = riga->riferimento != &StatoFinestre::ofrmScaFat;
-    if (finestra == nullptr) {
-        finestra = stampa ? static_cast<FormContratto *>(new FrmQuibel(riga->nome))
-                          : static_cast<FormContratto *>(new frmScaFat);
-        riferimento = finestra;
-    }
-    if (auto *quibel = qobject_cast<FrmQuibel *>(finestra))
-        quibel->osFattAcc = riga->variante;
-    else if (auto *scaFat = qobject_cast<frmScaFat *>(finestra))
-        scaFat->osFattAcc = riga->variante;
+    FormContratto *finestra = riga->prepara(FinestraViva(riferimento), riga->nome, riga->variante);
+    riferimento = finestra;
 
     ApriAttivaForm(finestra, finestra->objectName(), pbAttiva, psKeySec, psKeyLancia,
                    psKeySecLancia, psParamLancia);

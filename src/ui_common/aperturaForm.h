@@ -1,15 +1,37 @@
 #pragma once
 
+#include "ui_common/StatoFinestre.h"
+
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class FormContratto;
 
 // Opening the windows the menu asks for, and leaving them.
 
+/// A window the menu can open by name: the variant it is opened with, the member of the
+/// program's windows that keeps it, and how to make it ready: prepara creates the window when
+/// given nullptr and sets the variant on it, returning the window.
+struct FinestraApribile
+{
+    QString nome;
+    QString variante;
+    QPointer<QObject> StatoFinestre::*riferimento = nullptr;
+    std::function<FormContratto *(FormContratto *finestra, const QString &nome,
+                                  const QString &variante)>
+        prepara;
+};
+
+/// The table of the windows the menu can open; the program's windows register it at start
+/// (InstallaFinestreProgramma), tests with it too.
+void RegistraFinestreApribili(QList<FinestraApribile> tabella);
+
 /// Opens or activates the window named by the menu ("FrmQuibelDir", "FrmQuibelDett",
-/// "frmQuibelAcc", "frmScaFat", "frmScaFatAcc"; trimmed, letter case ignored), setting its
+/// "frmQuibelAcc", "frmScaFat", "frmScaFatAcc" in the registered table; trimmed, letter case
+/// ignored), setting its
 /// variant; an empty or unknown name shows "La form richiesta e' inesistente" and asks for the
 /// deferred close.
 void ApriFormRichiesta(const QString &psNomeForm, bool pbAttiva, const QString &psKeySec,

@@ -2,7 +2,7 @@
 // date, the ranges handed to the engine, the exchange rates of the selected invoices.
 #include "common/codiciConto.h"
 #include "core/StatoProgramma.h"
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "suite/db/GestDatabase.h"

@@ -1,6 +1,6 @@
 #include "MotoreFixture.h"
 #include "footer/scCalcPiedeFat.h"
-#include "invoice_print/testiScadenze.h"
+#include "invoice_base/testiScadenze.h"
 #include "runtime/VbDate.h"
 #include "suite/util/CollVett.h"
 #include "suite/util/UtilGenerali.h"

@@ -1,3 +1,7 @@
+#ifdef SC_TEST_PROGRAMMA
+#include "windows/finestreProgramma.h"
+#endif
+
 #ifdef SC_TEST_GUI
 #include <QApplication>
 #else
@@ -13,6 +17,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#ifdef SC_TEST_PROGRAMMA
+    InstallaFinestreProgramma();
+#endif
 #else
     QCoreApplication app(argc, argv);
 #endif

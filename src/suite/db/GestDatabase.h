@@ -1,8 +1,8 @@
 #pragma once
 
 #include "runtime/Variant.h"
+#include "suite/ServizioInstallabile.h"
 #include "suite/db/TipoDb.h"
-#include "suite/util/ServizioInstallabile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/Variant.h"
-#include "suite/util/ServizioInstallabile.h"
+#include "suite/ServizioInstallabile.h"
 
 #include <QList>
 #include <QString>

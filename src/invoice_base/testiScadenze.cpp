@@ -1,4 +1,4 @@
-#include "invoice_print/testiScadenze.h"
+#include "invoice_base/testiScadenze.h"
 
 #include "runtime/VbFormat.h"
 #include "suite/util/UtilGenerali.h"

@@ -1,5 +1,5 @@
 #include "core/ValoriMenu.h"
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
 

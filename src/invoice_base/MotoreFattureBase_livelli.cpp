@@ -1,5 +1,5 @@
 #include "common/progressivi.h"
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 

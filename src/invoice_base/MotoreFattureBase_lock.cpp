@@ -3,7 +3,7 @@
 #include "common/valute.h"
 #include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"

@@ -1,11 +1,11 @@
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 
 #include "common/ivaPerCassa.h"
 #include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
 #include "footer/scCalcPiedeFat.h"
-#include "invoice_print/MemoriaRun.h"
-#include "invoice_print/logging.h"
+#include "invoice_base/MemoriaRun.h"
+#include "invoice_base/logging.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
@@ -177,7 +177,7 @@ void MotoreFattureBase::AccodaErrore(qint32 numero, const QString &testo)
     ++miNumErrori;
     if (numero != 0)
         ++miNumErrCodice;
-    qCWarning(lcInvoicePrint).noquote() << "Errore" << numero << "in" << NomeProcCorrente;
+    qCWarning(lcMotoreFatture).noquote() << "Errore" << numero << "in" << NomeProcCorrente;
 }
 
 void MotoreFattureBase::AccodaErroriCalcolo(qint32 piNumErrori, const QString &psErrori)

@@ -1,6 +1,6 @@
 #include "common/progressivi.h"
 #include "core/StatoProgramma.h"
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "runtime/VbError.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/util/UtilGenerali.h"

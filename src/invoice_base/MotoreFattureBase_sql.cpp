@@ -1,5 +1,5 @@
 #include "common/riepilogoIva.h"
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;

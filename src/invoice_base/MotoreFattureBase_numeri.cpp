@@ -1,6 +1,6 @@
 #include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "suite/db/GestDatabase.h"

@@ -1,5 +1,5 @@
-#include "invoice_print/MotoreFattureBase.h"
-#include "invoice_print/testiScadenze.h"
+#include "invoice_base/MotoreFattureBase.h"
+#include "invoice_base/testiScadenze.h"
 
 QString MotoreFattureBase::ElabStringa(const QString &psTesto, const QString &psChiave,
                                        bool pbTieni)

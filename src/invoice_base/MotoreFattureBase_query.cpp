@@ -1,4 +1,4 @@
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
 

@@ -4,7 +4,7 @@
 #include "common/riepilogoIva.h"
 #include "core/ValoriMenu.h"
 #include "footer/scCalcPiedeFat.h"
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/menu/ListaValori.h"
 #include "suite/util/UtilGenerali.h"

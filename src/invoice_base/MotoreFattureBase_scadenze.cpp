@@ -1,6 +1,6 @@
 #include "footer/ScadUtil.h"
 #include "footer/scCalcPiedeFat.h"
-#include "invoice_print/MotoreFattureBase.h"
+#include "invoice_base/MotoreFattureBase.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"

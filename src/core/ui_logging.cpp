@@ -1,3 +1,0 @@
-#include "core/logging.h"
-
-Q_LOGGING_CATEGORY(lcUi, "sc.ui")
