@@ -91,14 +91,8 @@ int ScaFat::ElaboraFattura(const QString &psErroriPrima, qint32 piRighePrima, bo
     // A listed attachment that is missing refuses the invoice before it is numbered.
     const QString mancanti = AllegatiMancanti();
     if (mancanti.isEmpty()) {
-        if (oiTipoSta == 1) {
-            int risultato = 0;
-            PrendeNumeroELock(risultato);
-            if (risultato == 1 || risultato == 2) {
-                FinAggFat();
-                return risultato;
-            }
-        }
+        if (const int esito = NumeraEBloccaFattura(); esito != 0)
+            return esito;
         ImpostaProgressivo();
         ImpostaNomiFile();
         AllegaPdf();

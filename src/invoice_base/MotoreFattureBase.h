@@ -148,6 +148,11 @@ public:
     /// transaction numbers it, converts its lines to the run's exchange rate, reserves its
     /// warehouse movement and writes its header. piRisultato: 0 go on, 1 skip it, 2 stop.
     void PrendeNumeroELock(int &piRisultato);
+    /// The step both runs take for each invoice before its work: in a final run, numbers and
+    /// locks it (PrendeNumeroELock) and, when that skips the invoice (1) or stops the run (2),
+    /// ends its work (FinAggFat) and returns that result. 0: go on (always outside a final run,
+    /// which numbers nothing).
+    int NumeraEBloccaFattura();
     /// Ends the work on the current invoice: releases its lock, unless an entry with an error
     /// number was added since the invoice began (the lock row then stays).
     void FinAggFat();

@@ -31,6 +31,18 @@ QString testoFattura(qint32 numRif, qint16 anno)
 
 } // namespace
 
+int MotoreFattureBase::NumeraEBloccaFattura()
+{
+    if (oiTipoSta != 1)
+        return 0;
+    int risultato = 0;
+    PrendeNumeroELock(risultato);
+    if (risultato != 1 && risultato != 2)
+        return 0;
+    FinAggFat();
+    return risultato;
+}
+
 void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
 {
     std::optional<Transazione> transazione;

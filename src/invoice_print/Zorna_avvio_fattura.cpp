@@ -65,15 +65,9 @@ int Zorna::LeggiFattura()
     mlNumRifEmail = valoreSelezione(u"NumRif"_s).toLong();
     mtDataEmail = valoreSelezione(u"DataInvEmail"_s).toDate();
 
-    if (oiTipoSta == 1) {
-        int risultato = 0;
-        PrendeNumeroELock(risultato);
-        if (risultato == 1 || risultato == 2) {
-            FinAggFat();
-            return risultato;
-        }
-        mbFatturaNumerata = true;
-    }
+    if (const int esito = NumeraEBloccaFattura(); esito != 0)
+        return esito;
+    mbFatturaNumerata = oiTipoSta == 1;
     mbPdfNominato = false;
     if ((msPdfFattura.isEmpty() || !obPdfUno) && ogOpzSta->StaVid() == 0 && obPdfAutom) {
         msPdfFattura = NomePdfFattura();
