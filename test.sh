@@ -7,15 +7,31 @@ sc_install_deps || exit 1
 # ./test.sh --asan (or SC_ASAN=1): the whole suite built with the address, undefined-behaviour
 # and leak sanitizers, in build-asan/.
 build=build
-cmake_args=()
+# The program's libraries shared, so that the test programs link them instead of each carrying
+# a copy of its own (the installed program, built by run.sh, stays static).
+cmake_args=(-DSC_SHARED_LIBS=ON)
 if [ "${1:-}" = "--asan" ] || [ -n "${SC_ASAN:-}" ]; then
     build=build-asan
     san="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
-    cmake_args=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" -DCMAKE_SHARED_LINKER_FLAGS="$san")
+    cmake_args+=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" -DCMAKE_SHARED_LINKER_FLAGS="$san")
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 fi
+# Every FatturaPA document the tests write is checked against the official schema: without it
+# the run fails, unless the caller makes it optional (SC_SCHEMA_OPZIONALE=1), in which case
+# those checks are skipped with the reason.
+schema_dir=${SC_FATTURAPA_DIR:-$PWD/../shared/fatturapa}
+if [ ! -f "$schema_dir/FatturaPA_v1.2.2.xsd" ]; then
+    if [ "${SC_SCHEMA_OPZIONALE:-}" = 1 ]; then
+        echo "FatturaPA schema not found in $schema_dir: its checks are skipped (SC_SCHEMA_OPZIONALE=1)."
+    else
+        echo "FatturaPA schema not found in $schema_dir (FatturaPA_v1.2.2.xsd). Set SC_FATTURAPA_DIR to" >&2
+        echo "its folder, or SC_SCHEMA_OPZIONALE=1 to run without checking the documents." >&2
+        exit 1
+    fi
+fi
+cmake_args+=(-DSC_FATTURAPA_DIR="$schema_dir")
 SC_BUILD_TYPE=Debug sc_build "$build" "${cmake_args[@]}" || exit 1
 
 # A private PostgreSQL server for the tests that run on it (SC_TEST_PG_DSN), stopped at the end.

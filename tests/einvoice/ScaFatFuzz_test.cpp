@@ -226,7 +226,7 @@ protected:
                 QFile f(uscita.filePath(rs.Valore(k, u"FEFileXML"_s).toText()));
                 ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << numero << " " << numRif.toStdString();
                 const QString documento = QString::fromUtf8(QByteArray::fromBase64(f.readAll()));
-                if (sc_test::motivoSchemaAssente().isEmpty()) {
+                if (sc_test::schemaDisponibile()) {
                     EXPECT_TRUE(sc_test::FatturaPAValida(documento))
                         << "round " << numero << " invoice " << numRif.toStdString();
                 }
@@ -289,6 +289,6 @@ TEST_F(ScaFatFuzzTest, EveryDocumentIsValidOrItsInvoiceIsLoggedAndNotSent)
     EXPECT_EQ(n * 11, m_fatture);
     // Most texts only lose characters: most invoices still give a document.
     EXPECT_GT(m_valide, m_fatture / 2);
-    if (!sc_test::motivoSchemaAssente().isEmpty())
+    if (!sc_test::schemaDisponibile())
         GTEST_SKIP() << sc_test::motivoSchemaAssente().toStdString();
 }

@@ -81,7 +81,7 @@ TEST_F(ScaFatPagamentoTest, ConditionAdvanceAndDueDates)
         "<DataScadenzaPagamento>2024-04-04</DataScadenzaPagamento>|"
         "<ImportoPagamento>1220.00</ImportoPagamento>|"_s))
         << p.toStdString();
-    if (sc_test::motivoSchemaAssente().isEmpty()) {
+    if (sc_test::schemaDisponibile()) {
         EXPECT_TRUE(sc_test::FatturaPAValida(documentoCompleto(testo)));
     }
 

@@ -42,7 +42,7 @@ protected:
     void valido()
     {
         EXPECT_TRUE(testo.endsWith(u"\t\t</DatiBeniServizi>\r\n"_s));
-        if (sc_test::motivoSchemaAssente().isEmpty()) {
+        if (sc_test::schemaDisponibile()) {
             EXPECT_TRUE(sc_test::FatturaPAValida(documentoCompleto(testo)));
         }
     }

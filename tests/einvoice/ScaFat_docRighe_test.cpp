@@ -86,7 +86,7 @@ protected:
     QString scriviValido()
     {
         const QString testo = scrivi();
-        if (sc_test::motivoSchemaAssente().isEmpty()) {
+        if (sc_test::schemaDisponibile()) {
             EXPECT_TRUE(sc_test::FatturaPAValida(completo(testo)));
         }
         return testo;

@@ -80,6 +80,22 @@ QString motivoSchemaAssente()
     return QString();
 }
 
+bool schemaFacoltativo()
+{
+    return qEnvironmentVariable("SC_SCHEMA_OPZIONALE") == u"1"_s;
+}
+
+bool schemaDisponibile()
+{
+    const QString motivo = motivoSchemaAssente();
+    if (motivo.isEmpty())
+        return true;
+    if (!schemaFacoltativo())
+        ADD_FAILURE() << motivo.toStdString()
+                      << " (with SC_SCHEMA_OPZIONALE=1 the documents go unchecked instead)";
+    return false;
+}
+
 testing::AssertionResult FatturaPAValida(const QString &psDocumento)
 {
     if (const QString motivo = motivoSchemaAssente(); !motivo.isEmpty())

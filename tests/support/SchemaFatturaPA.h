@@ -10,6 +10,14 @@ namespace sc_test {
 /// set or lacks FatturaPA_v1.2.2.xsd), "" when they can.
 QString motivoSchemaAssente();
 
+/// True when the caller made the schema optional (SC_SCHEMA_OPZIONALE=1): without it, a test
+/// that checks documents skips instead of failing.
+bool schemaFacoltativo();
+
+/// True when documents can be checked against the schema here. Without the schema it fails the
+/// running test with the reason, unless the schema is optional (schemaFacoltativo).
+bool schemaDisponibile();
+
 /// Checks a FatturaPA 1.2 document (FPA12 or FPR12) against the official schema with libxml2,
 /// without network access. Fails with the parser's and the schema's messages; also fails when
 /// the schema is absent (callers skip first, see SC_EXPECT_FATTURAPA_VALIDA).
@@ -38,11 +46,14 @@ QString DocumentoDaInizio(const QString &psInizio, const QString &psUltimo);
 
 } // namespace sc_test
 
-/// Checks a document against the FatturaPA schema; skips the rest of the test, with the reason,
-/// when the schema is not available here. Put it after the test's other checks.
+/// Checks a document against the FatturaPA schema. Without the schema the test fails, or skips
+/// its rest with the reason when the schema is optional. Put it after the test's other checks.
 #define SC_EXPECT_FATTURAPA_VALIDA(documento)                                                      \
     do {                                                                                           \
-        if (const QString motivo_ = sc_test::motivoSchemaAssente(); !motivo_.isEmpty())            \
-            GTEST_SKIP() << motivo_.toStdString();                                                 \
+        if (!sc_test::schemaDisponibile()) {                                                       \
+            if (sc_test::schemaFacoltativo())                                                      \
+                GTEST_SKIP() << sc_test::motivoSchemaAssente().toStdString();                      \
+            return;                                                                                \
+        }                                                                                          \
         EXPECT_TRUE(sc_test::FatturaPAValida(documento));                                          \
     } while (0)
