@@ -1,4 +1,4 @@
-// The footer of a 50-line invoice against the time of its three document queries alone.
+// The footer of a 50-line invoice against its three document queries read as it reads them.
 
 #include "core/StatoProgramma.h"
 #include "footer/scCalcPiedeFat.h"
@@ -6,6 +6,8 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/SchemaDdl.h"
 #include "suite/menu/MenuClient.h"
+#include "suite/util/UtilGenerali.h"
+#include "suite/util/confronti.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -178,40 +180,139 @@ void BM_CalcPiedeFatRun(benchmark::State &state)
         state.SkipWithError(piede.osErrori.toStdString().c_str());
 }
 
-// The queries the calculation opens, each read to its end, and nothing else.
-void apriQuery(benchmark::State &state, const QStringList &testi)
+// The footer's reading of its document queries, through the data-layer calls the footer makes
+// and on the rows it makes them: the header's fields by name, the lines' by the positions resolved
+// once per query, the expense rows' by name. Values only: what the footer computes from them is
+// left out. The fixture's settings decide a few reads once: no size levels (the menu sets none),
+// a payment discount on the header, one plain expense row.
+struct LetturaPiede
 {
-    Dati &d = dati();
-    for (auto _ : state) {
-        GestRecordset rs;
-        for (const QString &sql : testi) {
-            const QString k = rs.Apri(d.gestore, Programma().sIdDbAzienda, QString(), sql, false,
-                                      GestRecordset::TipoSnapshot);
-            for (; !rs.FineRecord(k); rs.Successivo(k))
-                benchmark::DoNotOptimize(k);
+    static void testata(const GestRecordset &rs, const QString &k)
+    {
+        for (const auto &[campo, tipo] :
+             {std::pair{u"FatTest.ScoPagSuDett"_s, 0},
+              std::pair{u"FattDocumenti.RegimeMargine"_s, 0}, std::pair{u"PrezziIvati"_s, 0},
+              std::pair{u"Monete.NumDec"_s, 0}, std::pair{u"FatTest.Moneta"_s, 0},
+              std::pair{u"PagTipi.TipoEffetto"_s, 0}, std::pair{u"FatTest.Abbuono"_s, 5},
+              std::pair{u"FatTest.Acconto"_s, 5}, std::pair{u"FatTest.ScontoPag"_s, 0},
+              std::pair{u"FatTest.PercRitAcc"_s, 0}})
+            benchmark::DoNotOptimize(rs.Valore(k, campo, tipo));
+    }
+
+    // Every name the footer resolves on the lines query, each line's reads in the footer's order.
+    static void righe(GestRecordset &rs, const QString &k)
+    {
+        const auto indice = [&](const QString &nome) { return rs.IndiceCampo(k, nome); };
+        const int tipoRiga = indice(u"TipoRiga"_s), conto = indice(u"Conto"_s),
+                  centroDiCosto = indice(u"CentroDiCosto"_s),
+                  compGiornMens = indice(u"CompGiornMens"_s), dataCompDa = indice(u"DataCompDa"_s),
+                  dataCompA = indice(u"DataCompA"_s), beneUsato = indice(u"BeneUsato"_s),
+                  aliquota = indice(u"TabIva.Aliquota"_s), tipoIva = indice(u"TabIva.TipoIva"_s),
+                  descrizioneBreve = indice(u"TabIva.DescrizioneBreve"_s),
+                  descrizione = indice(u"TabIva.Descrizione"_s),
+                  descrMemo = indice(u"TabIva.DescrMemo"_s),
+                  applBolloEse = indice(u"TabIva.ApplBolloEse"_s),
+                  artCauzione = indice(u"ArtCauzione"_s), scontoTot = indice(u"Scontotot"_s),
+                  soggRitAcc = indice(u"FatDett.SoggRitAcc"_s),
+                  omaggio = indice(u"FatDett.Omaggio"_s), iva = indice(u"FatDett.Iva"_s),
+                  flScontoPag = indice(u"FatDett.FlScontoPag"_s), qta = indice(u"FatDett.qta"_s),
+                  valTotale = indice(u"FatDett.ValTotale"_s),
+                  valUnitario = indice(u"FatDett.ValUnitario"_s);
+        for (const QString &nome :
+             {u"FatLiv.Livello1"_s, u"FatLiv.ValTotale"_s, u"FatLiv.ValUnitario"_s})
+            benchmark::DoNotOptimize(indice(nome));
+        const auto leggi = [&](int i, int tipo = 0) { return rs.ValoreIndice(k, i, tipo); };
+        const auto testo = [&](int i) { return leggi(i).toText(); };
+        const UtilGenerali &util = UtilGenerali::istanza();
+        QString ivaPrecedente;
+        bool prima = true;
+        for (; !rs.FineRecord(k); rs.Successivo(k)) {
+            const QString tipo = testo(tipoRiga);
+            benchmark::DoNotOptimize(leggi(soggRitAcc));
+            if (!uguale(tipo, u"A") && !uguale(tipo, u"M"))
+                continue;
+            const QString dono = testo(omaggio);
+            benchmark::DoNotOptimize(leggi(conto));
+            benchmark::DoNotOptimize(leggi(centroDiCosto));
+            const Variant giornMens = leggi(compGiornMens);
+            const Variant da = leggi(dataCompDa);
+            // The end of the competence period only where the period is given.
+            if (!util.Vuoto(giornMens, 8) && !util.Vuoto(da, 7))
+                benchmark::DoNotOptimize(leggi(dataCompA));
+            const QString codice = leggi(iva).toText();
+            benchmark::DoNotOptimize(leggi(beneUsato));
+            benchmark::DoNotOptimize(leggi(valTotale, 5));
+            benchmark::DoNotOptimize(leggi(flScontoPag));
+            // The VAT code's data on the first line of each code (the lines come by code).
+            if (prima || codice != ivaPrecedente) {
+                for (const int i :
+                     {aliquota, tipoIva, descrizioneBreve, descrizione, descrMemo, applBolloEse})
+                    benchmark::DoNotOptimize(leggi(i));
+                ivaPrecedente = codice;
+                prima = false;
+            }
+            // Only goods go on to the deposit flag, the unit price and the discount steps.
+            if (!uguale(dono, u"N"))
+                continue;
+            benchmark::DoNotOptimize(leggi(artCauzione));
+            benchmark::DoNotOptimize(leggi(valUnitario, 5));
+            benchmark::DoNotOptimize(leggi(qta));
+            benchmark::DoNotOptimize(leggi(scontoTot));
         }
     }
-}
 
-QStringList testiQuery(bool conSpese)
+    // The fields the expense phase reads on a fixed expense row, in its order.
+    static void spese(GestRecordset &rs, const QString &k)
+    {
+        for (; !rs.FineRecord(k); rs.Successivo(k)) {
+            for (const QString &campo :
+                 {u"FatSpese.CassaPrev"_s, u"FatSpese.SoggRitAcc"_s, u"FatSpese.TipoAddebito"_s,
+                  u"spese.gruppo"_s, u"spese.Mastro"_s, u"spese.conto"_s, u"TabIva.ApplBolloEse"_s,
+                  u"Spese.AddebitoIva"_s, u"FatSpese.Iva"_s})
+                benchmark::DoNotOptimize(rs.Valore(k, campo));
+            benchmark::DoNotOptimize(rs.Valore(k, u"TabIva.Aliquota"_s, 6));
+            for (const QString &campo :
+                 {u"TabIva.DescrizioneBreve"_s, u"TabIva.Descrizione"_s, u"TabIva.DescrMemo"_s,
+                  u"TabIva.TipoIva"_s, u"Spese.TipoAddebito"_s, u"FatSpese.ImportoMax"_s,
+                  u"FatSpese.ImportoMin"_s, u"FatSpese.Importo"_s, u"Spese.SoggScontoPagam"_s,
+                  u"Spese.RifStampa"_s})
+                benchmark::DoNotOptimize(rs.Valore(k, campo));
+        }
+    }
+};
+
+// The footer's document queries opened in its order and read as the footer reads them, and
+// nothing else: the floor of its reading. The footer also reads the stamp table (once a run
+// within one) and walks the expense rows again for the pension fund; those count as its own.
+void leggiQuery(benchmark::State &state, bool conSpese)
 {
-    dati();
+    Dati &d = dati();
     scCalcPiedeFat piede;
     piede.CalcPiedeFat(2026, 1, false, -1);
-    QStringList testi = {AccessoPiedeProva::sqlTesta(piede), AccessoPiedeProva::sqlDett(piede)};
-    if (conSpese)
-        testi.append(AccessoPiedeProva::sqlSpese(piede));
-    return testi;
+    const QString testa = AccessoPiedeProva::sqlTesta(piede);
+    const QString dett = AccessoPiedeProva::sqlDett(piede);
+    const QString spese = AccessoPiedeProva::sqlSpese(piede);
+    const auto apri = [&](GestRecordset &rs, const QString &sql) {
+        return rs.Apri(d.gestore, Programma().sIdDbAzienda, QString(), sql, false,
+                       GestRecordset::TipoSnapshot);
+    };
+    for (auto _ : state) {
+        GestRecordset rs;
+        LetturaPiede::testata(rs, apri(rs, testa));
+        LetturaPiede::righe(rs, apri(rs, dett));
+        if (conSpese)
+            LetturaPiede::spese(rs, apri(rs, spese));
+    }
 }
 
 void BM_TreQuery(benchmark::State &state)
 {
-    apriQuery(state, testiQuery(true));
+    leggiQuery(state, true);
 }
 
 void BM_QuerySenzaSpese(benchmark::State &state)
 {
-    apriQuery(state, testiQuery(false));
+    leggiQuery(state, false);
 }
 
 } // namespace
