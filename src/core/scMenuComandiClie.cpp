@@ -39,16 +39,6 @@ scMenuComandiClie::~scMenuComandiClie()
     scollega();
 }
 
-void scMenuComandiClie::setOgMenuClient(MenuClient *menuClient)
-{
-    if (menuClient == m_menuClient)
-        return;
-    scollega();
-    m_menuClient = menuClient;
-    m_menuClientProprio.reset();
-    collega();
-}
-
 void scMenuComandiClie::mgMenuClient_EseguiComando(const QString &psIdMenu, const QString &psKeySec,
                                                    const QString &psCom, const Variant &pvParam,
                                                    Variant &pvRitComando)

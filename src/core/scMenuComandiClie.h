@@ -30,10 +30,8 @@ public:
     /// Stops receiving the client's commands and releases a client of its own.
     ~scMenuComandiClie() override;
 
-    /// The menu client. Replacing it moves the reception of commands to the new client, which
-    /// stays the caller's; a client of the holder's own is released.
+    /// The menu client.
     MenuClient *ogMenuClient() const { return m_menuClient; }
-    void setOgMenuClient(MenuClient *menuClient);
 
     /// The last command text received.
     QString UltCom() const { return m_ultCom; }

@@ -62,13 +62,6 @@ public:
         const auto it = m_indice.find(chiave);
         return it == m_indice.end() ? nullptr : it->second.get();
     }
-    Puntatore Condiviso(const QString &chiave) const
-    {
-        const auto it = m_indice.find(chiave);
-        if (it == m_indice.end())
-            vb::raise(vb::ErrChiamataNonValida, QStringLiteral("Collection.Item"));
-        return it->second;
-    }
     /// The element at a position counted from 1.
     T &ElementoA(int posizione) const
     {

@@ -6,6 +6,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/ListaErroriLimitata.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -428,13 +429,8 @@ GestRecordset &TerminiConservati::recordset()
 
 void AccodaErroreScad(ListaErroriScad &lista, qint32 plNumErr, const QString &psErrore)
 {
-    if (lista.iNumErrori == 30) {
-        lista.sErrori += u".............."_s;
-    } else if (lista.iNumErrori < 30) {
-        lista.sErrori += u"Errore n°"_s + UtilGenerali::istanza().NumeroInTesto(Variant(plNumErr))
-                         + u" : "_s + psErrore + u" in "_s + lista.sFase + u"\r\n"_s;
-    }
-    lista.iNumErrori = qint16(lista.iNumErrori + 1);
+    ListaErroriLimitata(lista.sErrori, lista.iNumErrori)
+        .accodaErrore(plNumErr, psErrore, lista.sFase);
     lista.voci.append({plNumErr, psErrore});
 }
 

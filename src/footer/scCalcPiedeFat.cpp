@@ -8,7 +8,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/util/UtilGenerali.h"
+#include "suite/util/ListaErroriLimitata.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -97,15 +97,8 @@ void scCalcPiedeFat::AzzeraVarPiede()
 void scCalcPiedeFat::AccodaErrorePiede(qint32 plNumErr, const QString &psErrore)
 {
     qCWarning(lcFooter) << "CalcPiedeFat" << miAnno << mlNumRif << msFase << plNumErr << psErrore;
-    const qint16 n = oiNumErrori;
-    if (n < 30) {
-        osErrori += u"Errore n°"_s + UtilGenerali::istanza().NumeroInTesto(Variant(plNumErr))
-                    + u" : "_s + psErrore + u" in "_s + u" CalcPiedeFat ("_s + msFase + u") "_s
-                    + u"\r\n"_s;
-    } else if (n == 30) {
-        osErrori += u".............."_s;
-    }
-    oiNumErrori = qint16(n + 1);
+    ListaErroriLimitata(osErrori, oiNumErrori)
+        .accodaErrore(plNumErr, psErrore, u" CalcPiedeFat ("_s + msFase + u") "_s);
     m_vociErrore.append({plNumErr, psErrore});
 }
 

@@ -38,16 +38,6 @@ bool scIva::obCdcCompEsiste(const QString &psConto, const QString &psCentroDiCos
     return ocCollControPte.Elemento(psConto).obCdcCompEsiste(psCentroDiCosto, psCompetenza);
 }
 
-void scIva::CPClear()
-{
-    // Each element is removed under the key it reports itself, as the legacy walk did.
-    QList<QString> chiavi;
-    for (const scControP &conto : ocCollControPte)
-        chiavi.append(conto.osIndex());
-    for (const QString &chiave : chiavi)
-        ocCollControPte.Rimuovi(chiave);
-}
-
 void scIva::AddControP(const QString &psConto, const QString &psCentroDiCosto,
                        const QString &psCompetenza)
 {

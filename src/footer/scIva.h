@@ -84,8 +84,6 @@ public:
     /// The account's slice test; fails when the account is absent.
     bool obCdcCompEsiste(const QString &psConto, const QString &psCentroDiCosto,
                          const QString &psCompetenza) const;
-    /// Empties the accounts.
-    void CPClear();
     /// Appends the account together with its first slice.
     void AddControP(const QString &psConto, const QString &psCentroDiCosto,
                     const QString &psCompetenza);

@@ -9,6 +9,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/ListaErroriLimitata.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QRegularExpression>
@@ -16,8 +17,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr qint32 MaxRigheErrori = 30;
 
 template <typename Vettore> auto &elemento(Vettore &v, int piEle)
 {
@@ -168,13 +167,8 @@ Variant MotoreFattureBase::valoreSelezione(const QString &campo) const
 
 void MotoreFattureBase::AccodaErrore(qint32 numero, const QString &testo)
 {
-    if (miNumErrori == MaxRigheErrori) {
-        msErrori += u".............."_s;
-    } else if (miNumErrori < MaxRigheErrori) {
-        msErrori += u"Errore n°"_s + UtilGenerali::istanza().NumeroInTesto(Variant(numero))
-                    + u" : "_s + testo + u" in "_s + NomeProcCorrente + u" di Zorna\r\n"_s;
-    }
-    ++miNumErrori;
+    ListaErroriLimitata(msErrori, miNumErrori)
+        .accodaErrore(numero, testo, NomeProcCorrente + u" di Zorna"_s);
     if (numero != 0)
         ++miNumErrCodice;
     qCWarning(lcMotoreFatture).noquote() << "Errore" << numero << "in" << NomeProcCorrente;

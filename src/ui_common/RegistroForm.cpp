@@ -79,16 +79,6 @@ QWidget *RegistroForm::perNome(const QString &nome) const
     return nullptr;
 }
 
-QWidget *RegistroForm::perCaption(const QString &caption) const
-{
-    pulisci();
-    for (const QPointer<QWidget> &f : m_finestre) {
-        if (f->windowTitle().compare(caption, Qt::CaseInsensitive) == 0)
-            return f;
-    }
-    return nullptr;
-}
-
 void RegistroForm::pulisci() const
 {
     m_finestre.removeIf([](const QPointer<QWidget> &f) { return f.isNull(); });

@@ -36,8 +36,6 @@ public:
     int indice(const QWidget *finestra) const;
     /// The first loaded window with that name, nullptr when none.
     QWidget *perNome(const QString &nome) const;
-    /// The first loaded window with that caption, nullptr when none.
-    QWidget *perCaption(const QString &caption) const;
 
 private:
     void pulisci() const;

@@ -6,7 +6,7 @@ MovimentiMagazzino::~MovimentiMagazzino() = default;
 
 MovimentiMagazzino &MovimentiMagazzino::attivo()
 {
-    // Seam: the warehouse posting issue completes the program's own implementation.
+    // Seam: the program's own posting so far only reserves the movement header of an invoice.
     static MovimentiMagazzinoProgramma programma;
     MovimentiMagazzino *servizio = installato();
     return servizio ? *servizio : programma;

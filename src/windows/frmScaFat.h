@@ -29,8 +29,6 @@ public:
 
     void MenuFrm() override;
     void PassaA() override;
-    /// Shows or hides together the last extracted file txt(300) and its caption.
-    void LabUltEstr(bool pbVisible);
     /// Selects the "Se già trasferito su Hub" option from the setting "OperGiaTrasf" and the
     /// print type: "R" re-mark, "L" leave, "S" re-mark under "Stampa / Invio" and "I" under
     /// "Ristampa" (else leave); any other letter changes nothing.

@@ -275,9 +275,3 @@ void frmScaFat::PassaA()
         return;
     MenuProgramma().RegistraPassaA(u"Fattura Elettronica"_s, u"frmScaFat"_s, osKeySec());
 }
-
-void frmScaFat::LabUltEstr(bool pbVisible)
-{
-    controllo(u"Label1"_s, 300)->setVisible(pbVisible);
-    txtCampo(300)->setVisible(pbVisible);
-}

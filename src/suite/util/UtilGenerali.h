@@ -156,8 +156,6 @@ public:
     QString ValoreOpzione(const QString &riga, const QString &opzione) const;
     /// The same, also written into valore.
     QString ValoreOpzione(const QString &riga, const QString &opzione, QString &valore) const;
-    /// Removes every item of a collection.
-    template <typename C> void SvuotaCollezione(C &collezione) const { collezione.clear(); }
 
     // --- Files and INI ----------------------------------------------------------------------
     // Paths of the settings may be Windows-style; the results are local paths (Percorsi.h).

@@ -1,8 +1,6 @@
 #include "suite/print/modello/ErroriModello.h"
 
-namespace {
-constexpr int RigheNelTesto = 30;
-}
+#include "suite/util/ListaErroriLimitata.h"
 
 void ErroriModello::Aggiungi(const QString &riga)
 {
@@ -13,9 +11,9 @@ void ErroriModello::Aggiungi(const QString &riga)
 QString ErroriModello::Testo() const
 {
     QString testo;
-    for (int i = 0; i < m_righe.size() && i < RigheNelTesto; ++i)
-        testo += m_righe[i] + QStringLiteral("\r\n");
-    if (m_righe.size() > RigheNelTesto)
-        testo += QStringLiteral("..............");
+    qint32 numero = 0;
+    ListaErroriLimitata lista(testo, numero);
+    for (const QString &riga : m_righe)
+        lista.accoda(riga);
     return testo;
 }
