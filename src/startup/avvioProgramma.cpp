@@ -64,11 +64,25 @@ VbError spiegaDatabaseSenzaTabelle(const VbError &errore)
                    errore.source());
 }
 
-/// Every failure of the start-up ends here: the process will end with a failure code, and the
-/// close runs at once when control is back in the event loop.
+/// A stopped start-up never uses the company database again, and the close that releases it runs
+/// later (or never, while a window refuses it): the database is closed here, so that the file is
+/// not held meanwhile. An open connection in write-ahead-log mode keeps a shared lock on it, which
+/// stops any other program from rewriting the file or changing its mode.
+void rilasciaDatabaseAzienda()
+{
+    StatoProgramma &stato = Programma();
+    stato.possessoDbAziendaDiretto.reset();
+    if (GestDatabase *gestore = GestDatabase::installato();
+        gestore != nullptr && ChiaveDbValida(stato.sIdDbAzienda))
+        gestore->ChiudiDatabase(stato.sIdDbAzienda);
+}
+
+/// Every failure of the start-up ends here: the company database is released, the process will
+/// end with a failure code, and the close runs at once when control is back in the event loop.
 void fermaAvvio()
 {
     Programma().AvvioFallito = true;
+    rilasciaDatabaseAzienda();
     AvviaChiusura();
 }
 

@@ -280,7 +280,7 @@ TEST_F(ScaFatRifTest, TransportDocuments)
         QString esclusi;
         qint32 primaLinea;
         QStringList atteso;
-        QString mancanti;
+        QString mancanti = QString(); // the missing data reported; most cases have none
     };
     const Caso casi[] = {
         {"every line from one note",

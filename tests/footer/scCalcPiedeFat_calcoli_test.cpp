@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -78,21 +80,66 @@ TEST_F(PiedeTest, TheAccountsOfAVatLineAddUpToItsVat)
     EXPECT_EQ(euro("4.41"), piede.odTotIva);
 }
 
-TEST_F(PiedeTest, WhenNoSliceCanTakeTheDifferenceTheFirstOneDoes)
+/// Three lines at 22%: one on the first account, two on the last account's slices (cost centres
+/// A and B). The rounded accounts miss the line's VAT by a cent, which the last account takes and
+/// one of its slices with it.
+struct CasoFettaDifferenza
 {
+    const char *nome;
+    double primoConto;
+    double fettaA;
+    double fettaB;
+    const char *ivaRiga;
+    const char *ivaUltimoConto;
+    const char *ivaFettaA;
+    const char *ivaFettaB;
+};
+
+void PrintTo(const CasoFettaDifferenza &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
+class FettaDifferenza : public PiedeTest, public testing::WithParamInterface<CasoFettaDifferenza>
+{
+};
+
+TEST_P(FettaDifferenza, TheFirstSliceThatStaysAtZeroOrMoreTakesTheDifference)
+{
+    const CasoFettaDifferenza &caso = GetParam();
     testata(1);
-    riga(1, 1, u"22"_s, 1, -10.03, -10.03);
-    riga(1, 2, u"22"_s, 1, -10.03, -10.03, {{"ContoVen", u"0002"_s}, {"CentroDiCosto", u"A"_s}});
-    riga(1, 3, u"22"_s, 1, -10.03, -10.03, {{"ContoVen", u"0002"_s}, {"CentroDiCosto", u"B"_s}});
+    riga(1, 1, u"22"_s, 1, caso.primoConto, caso.primoConto);
+    riga(1, 2, u"22"_s, 1, caso.fettaA, caso.fettaA,
+         {{"ContoVen", u"0002"_s}, {"CentroDiCosto", u"A"_s}});
+    riga(1, 3, u"22"_s, 1, caso.fettaB, caso.fettaB,
+         {{"ContoVen", u"0002"_s}, {"CentroDiCosto", u"B"_s}});
 
     calcola(1);
 
     const scIva &iva = piede.ogIve.ogIva(u"22"_s);
-    EXPECT_EQ(euro("-6.62"), iva.odImpos);
-    EXPECT_EQ(euro("-4.41"), iva.ogControp(u"60100002"_s).odImpos);
-    EXPECT_EQ(euro("-2.20"), iva.ogCdcComp(u"60100002"_s, u"A"_s, QString()).odImpos);
-    EXPECT_EQ(euro("-2.21"), iva.ogCdcComp(u"60100002"_s, u"B"_s, QString()).odImpos);
+    const scControPCDCComp &a = iva.ogCdcComp(u"60100002"_s, u"A"_s, QString());
+    const scControPCDCComp &b = iva.ogCdcComp(u"60100002"_s, u"B"_s, QString());
+    EXPECT_EQ(euro(caso.ivaRiga), iva.odImpos);
+    EXPECT_EQ(euro(caso.ivaUltimoConto), iva.ogControp(u"60100002"_s).odImpos);
+    EXPECT_EQ(euro(caso.ivaFettaA), a.odImpos);
+    EXPECT_EQ(euro(caso.ivaFettaB), b.odImpos);
+    EXPECT_EQ(Currency::fromDouble(caso.fettaA), a.odImpon);
+    EXPECT_EQ(Currency::fromDouble(caso.fettaB), b.odImpon);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, FettaDifferenza,
+    testing::Values(
+        // Every VAT rounded up (2.2066 to 2.21), the line's 6.62 not: the first slice gives a cent.
+        CasoFettaDifferenza{"LaPrima", 10.03, 10.03, 10.03, "6.62", "4.41", "2.20", "2.21"},
+        // The first slice's taxable 0.01 stays above 0 but its VAT 0.00 would go to -0.01: the
+        // second slice gives the cent.
+        CasoFettaDifferenza{"NonQuellaConIvaSottoZero", 10.07, 0.01, 10.07, "4.43", "2.21", "0.00",
+                            "2.21"},
+        // With negative lines no slice stays at 0 or more: the first takes the difference.
+        CasoFettaDifferenza{"NessunaSopraZeroLaPrima", -10.03, -10.03, -10.03, "-6.62", "-4.41",
+                            "-2.20", "-2.21"}),
+    [](const testing::TestParamInfo<CasoFettaDifferenza> &info) { return info.param.nome; });
 
 struct CasoScontoPagamento
 {

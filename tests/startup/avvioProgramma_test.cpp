@@ -17,11 +17,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <functional>
 #include <ostream>
 
 using namespace Qt::StringLiterals;
@@ -93,6 +96,28 @@ protected:
         EXPECT_EQ(0, principale.oiChiudi);
         EXPECT_TRUE(principale.timChiudi()->isActive());
         EXPECT_FALSE(CercaFormAperta(u"FrmQuibelDir"_s));
+    }
+
+    /// Runs a statement on the file through a connection of its own, as another program would,
+    /// without waiting for a lock: the error's text, empty when it ran.
+    static QString scriviAltroProgramma(const QString &file, const QString &sql)
+    {
+        const QString nome = u"altro_programma"_s;
+        QString errore;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, nome);
+            db.setDatabaseName(file);
+            db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=0"_s);
+            if (!db.open()) {
+                errore = db.lastError().text();
+            } else {
+                QSqlQuery istruzione(db);
+                if (!istruzione.exec(sql))
+                    errore = istruzione.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+        return errore;
     }
 
     QString demo;
@@ -265,13 +290,9 @@ TEST_F(AvvioProgrammaTest, ACompanyDatabaseWithoutTablesIsNamed)
         SCOPED_TRACE(vuoto ? "0 bytes" : "another table only");
         ASSERT_TRUE(QFile::resize(file, 0));
         if (!vuoto) {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"senza_tabelle"_s);
-            db.setDatabaseName(file);
-            ASSERT_TRUE(db.open());
-            QSqlQuery(db).exec(u"CREATE TABLE Appunti (Testo TEXT)"_s);
-            db.close();
+            ASSERT_EQ(QString(),
+                      scriviAltroProgramma(file, u"CREATE TABLE Appunti (Testo TEXT)"_s));
         }
-        QSqlDatabase::removeDatabase(u"senza_tabelle"_s);
         const qsizetype prima = servizio.messaggi().size();
 
         AvvioProgramma(38);
@@ -285,6 +306,57 @@ TEST_F(AvvioProgrammaTest, ACompanyDatabaseWithoutTablesIsNamed)
         verificaFermato();
     }
 }
+
+/// A start-up stopped by an error, before or after the company's direct connection is open.
+struct CasoAvvioFermato
+{
+    const char *nome;
+    std::function<void(FakeMenuClient &)> guasto;
+};
+
+void PrintTo(const CasoAvvioFermato &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
+class AvvioFermato : public AvvioProgrammaTest, public testing::WithParamInterface<CasoAvvioFermato>
+{
+};
+
+// The close that follows a stopped start-up runs later: the company database is released at
+// once, so that another program may take the file for itself meanwhile (leaving the
+// write-ahead log needs the only connection).
+TEST_P(AvvioFermato, TheCompanyDatabaseIsReleasedAtOnce)
+{
+    GetParam().guasto(menu);
+
+    AvvioProgramma(38);
+
+    verificaFermato();
+    const StatoProgramma &stato = Programma();
+    ASSERT_TRUE(ChiaveDbValida(stato.sIdDbAzienda));
+    EXPECT_FALSE(GestDatabase::globale().Aperto(stato.sIdDbAzienda));
+    EXPECT_TRUE(stato.ogDbAzienda.expired());
+    EXPECT_EQ(QString(),
+              scriviAltroProgramma(demo + u"/azienda.db"_s, u"PRAGMA journal_mode = DELETE"_s));
+    EXPECT_EQ(QString(), scriviAltroProgramma(demo + u"/azienda.db"_s,
+                                              u"CREATE TABLE Appunti (Testo TEXT)"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guasti, AvvioFermato,
+    // A colour that is not a number stops the company parameters after their first reads.
+    testing::Values(CasoAvvioFermato{"ColoreMenu",
+                                     [](FakeMenuClient &menu) {
+                                         menu.impostaValore(u"ColBackGotFocus"_s, u"giallo"_s);
+                                     }},
+                    // The answer to "AddSeg" comes after every connection of the start-up is open.
+                    CasoAvvioFermato{"RispostaAddSeg",
+                                     [](FakeMenuClient &menu) {
+                                         menu.impostaRisposta(u"AddSeg"_s,
+                                                              Variant::object(std::any(0)));
+                                     }}),
+    [](const testing::TestParamInfo<CasoAvvioFermato> &info) { return info.param.nome; });
 
 TEST_F(AvvioProgrammaTest, CompanyKeyWithErrStopsWithoutAMessageOfItsOwn)
 {

@@ -4,6 +4,7 @@
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "runtime/VbText.h"
+#include "suite/db/ErroriDb.h"
 #include "suite/db/ValoriDb.h"
 
 #include <sqlite3.h>
@@ -188,4 +189,16 @@ bool registraFunzioniSqlite(sqlite3 *db)
              && ok;
     }
     return ok;
+}
+
+void verificaLibreriaSqlite(const QString &versioneDriver, const QString &versioneProgramma)
+{
+    if (!versioneDriver.isEmpty() && versioneDriver == versioneProgramma)
+        return;
+    const QString driver =
+        versioneDriver.isEmpty() ? QStringLiteral("sconosciuta") : versioneDriver;
+    sollevaDb(vb::ErrOdbc, QStringLiteral("GestDatabase"),
+              QStringLiteral("La libreria SQLite del driver Qt (versione %1) non è quella del "
+                             "programma (versione %2)")
+                  .arg(driver, versioneProgramma));
 }

@@ -152,6 +152,16 @@ QString perDriverQt(const QString &testo)
     return testo.startsWith(QLatin1StringView("DSN="), Qt::CaseInsensitive) ? testo.mid(4) : testo;
 }
 
+// The version of the SQLite library that Qt's driver runs the connection on; empty when the
+// driver does not answer.
+QString versioneSqliteDriver(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT sqlite_version()")) || !q.next())
+        return QString();
+    return q.value(0).toString();
+}
+
 bool istruzioneDdl(const QString &sql)
 {
     const QString s = sql.trimmed();
@@ -251,17 +261,28 @@ QString GestDatabase::apriSqlite(const QString &percorso, bool solaLettura, bool
     if (solaLettura)
         opzioni += QStringLiteral(";QSQLITE_OPEN_READONLY");
     c->db.setConnectOptions(opzioni);
-    auto rinuncia = [&c](const QSqlError &e) {
-        const TipoDb tipo = c->tipo;
+    auto togli = [&c] {
         const QString nome = c->nomeConnessione;
         c->db.close();
         c->db = QSqlDatabase();
         c.reset();
         QSqlDatabase::removeDatabase(nome);
+    };
+    auto rinuncia = [&c, &togli](const QSqlError &e) {
+        const TipoDb tipo = c->tipo;
+        togli();
         sollevaErroreDb(e, tipo, Sorgente);
     };
     if (!c->db.open())
         rinuncia(c->db.lastError());
+    // No sqlite3_* call on the driver's handle unless the driver runs on our SQLite library.
+    try {
+        verificaLibreriaSqlite(versioneSqliteDriver(c->db),
+                               QString::fromLatin1(sqlite3_libversion()));
+    } catch (const VbError &) {
+        togli();
+        throw;
+    }
     const QVariant h = c->db.driver()->handle();
     if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
         c->sqlite = *static_cast<sqlite3 *const *>(h.constData());

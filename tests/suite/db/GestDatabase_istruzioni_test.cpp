@@ -393,8 +393,9 @@ TEST_F(RiusoIstruzioniTest, TextsThatBeginAlikeGiveTheRowsOfTheirOwnText)
 
         const QList<int> viste = esito(db, k, base + c.coda);
 
-        if (!c.soloConfronto)
+        if (!c.soloConfronto) {
             EXPECT_EQ(c.attese, viste);
+        }
         EXPECT_EQ(esito(nuovo, kn, base + c.coda), viste);
     }
 }

@@ -1,5 +1,6 @@
 #include "StampaVariant.h"
 #include "runtime/VbError.h"
+#include "suite/db/FunzioniSqlite.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/util/UtilGenerali.h"
 #include "support/TestDb.h"
@@ -7,9 +8,12 @@
 #include <QDate>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -89,6 +93,55 @@ TEST(GestDatabaseApertura, ReportsMissingFilesForeignFilesAndMissingDrivers)
         EXPECT_TRUE(e.description().contains(u"file DSN non trovato: "_s + dsn)) << e.what();
     }
     EXPECT_TRUE(db.Chiavi().isEmpty());
+}
+
+// The data layer calls the linked SQLite's functions on the handle of Qt's driver: here both are
+// one library, so the databases open.
+TEST(GestDatabaseLibreriaSqlite, QtsDriverRunsOnTheLinkedLibrary)
+{
+    sc_test::TestDb tdb;
+    QString versioneDriver;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"versione_driver"_s);
+        c.setDatabaseName(tdb.percorso());
+        ASSERT_TRUE(c.open());
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec(u"SELECT sqlite_version()"_s) && q.next());
+        versioneDriver = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(u"versione_driver"_s);
+
+    EXPECT_EQ(QString::fromLatin1(sqlite3_libversion()), versioneDriver);
+    EXPECT_EQ(0, erroreDi([&] {
+                     verificaLibreriaSqlite(versioneDriver,
+                                            QString::fromLatin1(sqlite3_libversion()));
+                 }).number());
+    GestDatabase db;
+    EXPECT_TRUE(db.Aperto(db.ApriDatabase(tdb.percorso())));
+}
+
+TEST(GestDatabaseLibreriaSqlite, ADriverOnAnotherLibraryIsRefused)
+{
+    struct Caso
+    {
+        QString driver, programma, dettaglio;
+    } casi[] = {
+        {u"3.40.1"_s, u"3.46.1"_s,
+         u"La libreria SQLite del driver Qt (versione 3.40.1) non è quella del programma "
+         u"(versione 3.46.1)"_s},
+        {u"3.46.10"_s, u"3.46.1"_s,
+         u"La libreria SQLite del driver Qt (versione 3.46.10) non è quella del programma "
+         u"(versione 3.46.1)"_s},
+        {QString(), u"3.46.1"_s,
+         u"La libreria SQLite del driver Qt (versione sconosciuta) non è quella del programma "
+         u"(versione 3.46.1)"_s},
+    };
+    for (const Caso &c : casi) {
+        const VbError e = erroreDi([&] { verificaLibreriaSqlite(c.driver, c.programma); });
+        EXPECT_EQ(3146, e.number()) << c.driver.toStdString();
+        EXPECT_TRUE(e.description().endsWith(u" ("_s + c.dettaglio + u')'))
+            << e.description().toStdString();
+    }
 }
 
 TEST_F(GestDatabaseTest, OpensTheDatabaseUnderAKeyThatTheEmptyKeyStandsFor)

@@ -295,9 +295,10 @@ TEST_F(RigheRecordsetTest, ALargeSelectionKeepsOnlyItsKeysForTheRowsBehindTheWin
             ASSERT_EQ(Variant(n), rs.Valore(r, u"NumRif"_s));
             EXPECT_EQ(Variant(u"Ditta %1"_s.arg(n)), rs.Valore(r, u"FatTest.RagSoc"_s));
             EXPECT_EQ(Variant(n / 4.0), rs.Valore(r, u"Cambio"_s));
-            if (sql == fe)
+            if (sql == fe) {
                 EXPECT_EQ(n % 2 ? Variant::null() : Variant(u"IT0%1.xml"_s.arg(n)),
                           rs.ValoreGrezzo(r, u"FatTestFE.FEFileXML"_s));
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "suite/print/lavoro/OpzioniStampa.h"
 #include "suite/print/lavoro/Stampante.h"
 #include "suite/print/motore/PaginaStampa.h"
+#include "suite/print/sistema/SistemaStampanti.h"
 #include "suite/print/uscite/DisegnaPagina.h"
 #include "suite/print/uscite/Uscite.h"
 #include "support/FakeFinestreStampa.h"
@@ -30,6 +31,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A queue of the printing system that makes copies itself.
+VoceStampante coda(const QString &nome, bool predefinita = false)
+{
+    VoceStampante voce;
+    voce.nome = nome;
+    voce.predefinita = predefinita;
+    return voce;
+}
 
 // A fixed-pitch page of two lines.
 PaginaStampa paginaFissa(int numero)
@@ -198,7 +208,7 @@ TEST_F(LavoroStampaTest, RenderingAt72DpiMatchesTheGoldenImage)
 // job name, then deleted.
 TEST_F(LavoroStampaTest, PrinterOptionsReachThePrintingSystem)
 {
-    sistema.code = {{u"Altra"_s, true, true}, {u"Laser"_s, false, true}};
+    sistema.code = {coda(u"Altra"_s, true), coda(u"Laser"_s)};
     sistema.cassetti[u"Laser"_s] = {{"auto", u"Automatico"_s}, {"tray-2", u"Vassoio 2"_s}};
     sistema.carte[u"Laser"_s] = {{"iso_a4_210x297mm", u"A4"_s}};
     opzioni.NomeStampante(u"Laser"_s);
@@ -252,7 +262,7 @@ TEST_F(LavoroStampaTest, QueueChoice)
     };
     for (const Caso &c : casi) {
         FakeSistemaStampanti fake;
-        fake.code = {{u"Predefinita"_s, c.predefinita, true}, {u"Laser"_s, false, true}};
+        fake.code = {coda(u"Predefinita"_s, c.predefinita), coda(u"Laser"_s)};
         OpzioniStampa o;
         o.NomeStampante(c.nomeStampante);
         LavoroStampa l;
@@ -282,7 +292,7 @@ TEST_F(LavoroStampaTest, QueueChoice)
 // and marks the job cancelled. Neither reaches the printing system.
 TEST_F(LavoroStampaTest, VirtualPdfPrinterAsksWhereToSaveAndNeverReachesCups)
 {
-    sistema.code = {{u"PDFCreator"_s, true, true}};
+    sistema.code = {coda(u"PDFCreator"_s, true)};
     opzioni.NomeStampante(u"PDFCreator"_s);
     const QString pdf = cartella.filePath(u"scelto.pdf"_s);
     FakeMessageService messaggi;
@@ -305,7 +315,7 @@ TEST_F(LavoroStampaTest, VirtualPdfPrinterAsksWhereToSaveAndNeverReachesCups)
 
 TEST_F(LavoroStampaTest, RefusedSubmissionRaises30201AndDeletesTheSpool)
 {
-    sistema.code = {{u"Laser"_s, true, true}};
+    sistema.code = {coda(u"Laser"_s, true)};
     sistema.rifiuta = {u"Laser"_s};
     CopiaDemo copia(lavoro);
     copia.Stampa(3);
@@ -319,7 +329,7 @@ TEST_F(LavoroStampaTest, InterruptionKeepsThePagesAlreadyLaidOut)
 {
     for (int richiesta : {1, 2}) {
         FakeSistemaStampanti fake;
-        fake.code = {{u"Laser"_s, true, true}};
+        fake.code = {coda(u"Laser"_s, true)};
         LavoroStampa l;
         l.Opzioni(&opzioni);
         l.DirLavoro(cartella.path());
