@@ -8,8 +8,9 @@ sc_install_deps || exit 1
 # and leak sanitizers, in build-asan/.
 build=build
 # The program's libraries shared, so that the test programs link them instead of each carrying
-# a copy of its own (the installed program, built by run.sh, stays static).
-cmake_args=(-DSC_SHARED_LIBS=ON)
+# a copy of its own (the installed program, built by run.sh, stays static); each test program's
+# files compiled in batches (SC_TEST_UNITY).
+cmake_args=(-DSC_SHARED_LIBS=ON -DSC_TEST_UNITY=ON)
 if [ "${1:-}" = "--asan" ] || [ -n "${SC_ASAN:-}" ]; then
     build=build-asan
     san="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -17,6 +18,12 @@ if [ "${1:-}" = "--asan" ] || [ -n "${SC_ASAN:-}" ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+else
+    # Debug information in .dwo files beside the objects, compressed: the programs and libraries
+    # carry none of it, so the tree is a fraction of the size and links are cheaper; a debugger
+    # finds it there. (The sanitizers' reports read the debug information of the binaries, so
+    # their build keeps it inside.)
+    cmake_args+=(-DCMAKE_CXX_FLAGS_DEBUG="-g -gsplit-dwarf -gz")
 fi
 # Every FatturaPA document the tests write is checked against the official schema: without it
 # the run fails, unless the caller makes it optional (SC_SCHEMA_OPZIONALE=1), in which case

@@ -80,6 +80,8 @@ function(sc_add_sources target)
     target_sources(${target} PRIVATE ${ARGN})
 endfunction()
 
+option(SC_TEST_UNITY "Compile each test program's files in batches (unity build)" OFF)
+
 # sc_prima_dei_test(target): tests/support/vbtest.h first in every file of a test program, so
 # that QString prints the same way in all of them (gtest needs that); it comes within the
 # tests' precompiled header (sc_pch_test, tests/support), built once for every test program.
@@ -91,6 +93,12 @@ function(sc_prima_dei_test name)
     endif()
 endfunction()
 
+# sc_test_da_solo(file ...): test files left out of the batches (their file-local helpers share
+# names with those of another file of the same program).
+function(sc_test_da_solo)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # sc_add_test(name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
 # Tests run on Qt's offscreen platform, in a private temporary folder.
 function(sc_add_test name)
@@ -99,6 +107,10 @@ function(sc_add_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE sc_options sc_runtime ${ARG_LIBS} GTest::gtest GTest::gmock)
     sc_prima_dei_test(${name})
+    # The files of a test program compiled a batch at a time: the templates they share (Qt's,
+    # GoogleTest's, the fixtures') are instantiated once a batch instead of once a file.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${SC_TEST_UNITY}
+                                             UNITY_BUILD_BATCH_SIZE 8)
     if(NOT "sc_testmain_gui" IN_LIST ARG_LIBS AND NOT "sc_testmain" IN_LIST ARG_LIBS
        AND NOT "sc_testmain_programma" IN_LIST ARG_LIBS)
         target_link_libraries(${name} PRIVATE sc_testmain)
