@@ -5,7 +5,6 @@
 #include "core/ValoriMenu.h"
 #include "core/logging.h"
 #include "core/scMenuComandiClie.h"
-#include "print_output/FrmSceltaStamForm.h"
 #include "runtime/Variant.h"
 #include "runtime/VbError.h"
 #include "startup/apriIniDatabase.h"
@@ -40,6 +39,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+std::function<void()> &finestreIniziali()
+{
+    static std::function<void()> carica;
+    return carica;
+}
 
 /// A statement refused because the company database holds none of the company's tables (a file
 /// of 0 bytes, or a database never filled) is told as that, naming the file; any other error is
@@ -354,6 +359,12 @@ bool InizializzaPrg()
     // fonts and texts live there, so the start-up stops as for the company database.
     if (ApriDbMenu() != 0)
         return false;
-    FormSceltaStampa();
+    if (finestreIniziali())
+        finestreIniziali()();
     return true;
+}
+
+void RegistraFinestreIniziali(std::function<void()> carica)
+{
+    finestreIniziali() = std::move(carica);
 }

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 // The program's start-up under the menu program: registration, configuration, company and menu
 // databases, company parameters, decode library, and the window the menu asked for.
 
@@ -20,7 +22,13 @@ void Main();
 void AvvioProgramma(qint32 plNumProgramma);
 
 /// The program's initialisation hook, once the company database is open: company parameters,
-/// "Mag.GesArtFor", the intermediate rounding flag, the menu database and the print destination
-/// window. False when the menu database could not be opened (the failure has been shown and the
-/// shared objects released): the start-up cannot go on.
+/// "Mag.GesArtFor", the intermediate rounding flag, the menu database and the windows registered
+/// with RegistraFinestreIniziali (the print destination window). False when the menu database could
+/// not be opened (the failure has been shown and the shared objects released): the start-up cannot
+/// go on.
 bool InizializzaPrg();
+
+/// What InizializzaPrg loads, hidden, once the menu database is open: the print destination
+/// window, which the program's windows register (InstallaFinestreProgramma). An empty function
+/// loads nothing.
+void RegistraFinestreIniziali(std::function<void()> carica);

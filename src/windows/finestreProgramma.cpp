@@ -1,5 +1,7 @@
 #include "windows/finestreProgramma.h"
 
+#include "print_output/FrmSceltaStamForm.h"
+#include "startup/avvioProgramma.h"
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/WidgetMessageService.h"
 #include "ui_common/aperturaForm.h"
@@ -43,4 +45,5 @@ void InstallaFinestreProgramma()
         {u"frmScaFatAcc"_s, u"S"_s, &StatoFinestre::ofrmScaFat, preparaScaFat},
     });
     WidgetMessageService::impostaDialogoCambi(&FrmInpCambi::Mostra);
+    RegistraFinestreIniziali([] { FormSceltaStampa(); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-/// Registers the program's windows with the shared window layer: the table of the windows the
-/// menu opens by name (FrmQuibel in its three variants, frmScaFat in its two) and the
-/// exchange-rate dialog FrmInpCambi of the message service. The program calls it at start;
-/// tests that open windows by name call it too. Calling it again changes nothing.
+/// Registers the program's windows with the layers below them: the table of the windows the
+/// menu opens by name (FrmQuibel in its three variants, frmScaFat in its two), the exchange-rate
+/// dialog FrmInpCambi of the message service, and the print destination window that the
+/// start-up loads. The program calls it at start, the window tests' main too; calling it again
+/// changes nothing.
 void InstallaFinestreProgramma();

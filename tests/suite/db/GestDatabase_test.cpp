@@ -99,11 +99,15 @@ TEST(GestDatabaseApertura, ReportsMissingFilesForeignFilesAndMissingDrivers)
 // one library, so the databases open.
 TEST(GestDatabaseLibreriaSqlite, QtsDriverRunsOnTheLinkedLibrary)
 {
-    sc_test::TestDb tdb;
+    // A SQLite file of its own: the check concerns SQLite also when the tests' databases live
+    // on PostgreSQL.
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QString percorso = cartella.filePath(u"libreria.db"_s);
     QString versioneDriver;
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"versione_driver"_s);
-        c.setDatabaseName(tdb.percorso());
+        c.setDatabaseName(percorso);
         ASSERT_TRUE(c.open());
         QSqlQuery q(c);
         ASSERT_TRUE(q.exec(u"SELECT sqlite_version()"_s) && q.next());
@@ -117,7 +121,7 @@ TEST(GestDatabaseLibreriaSqlite, QtsDriverRunsOnTheLinkedLibrary)
                                             QString::fromLatin1(sqlite3_libversion()));
                  }).number());
     GestDatabase db;
-    EXPECT_TRUE(db.Aperto(db.ApriDatabase(tdb.percorso())));
+    EXPECT_TRUE(db.Aperto(db.ApriDatabase(percorso)));
 }
 
 TEST(GestDatabaseLibreriaSqlite, ADriverOnAnotherLibraryIsRefused)
