@@ -18,8 +18,8 @@ option(SC_SHARED_LIBS "Build the program's libraries as shared libraries" OFF)
 add_library(sc_senza_avvisi INTERFACE)
 target_compile_options(sc_senza_avvisi INTERFACE -Werror)
 
-# sc_add_library(name [FOLDER folder] [RECURSE] [HEADERS h ...] SOURCES ... LIBS ...
-#                [PRIVATE_LIBS ...]): one library of the program.
+# sc_add_library(name [FOLDER folder] [RECURSE] [HEADERS h ...] SOURCES ... LIBS ...): one
+# library of the program.
 # With FOLDER (a folder of src/), the library's headers are staged under
 # build/include/<name>/<folder>/ and that folder, not src/, is on its include path and on the
 # path of what links it: a source sees its own library's headers and those of the libraries
@@ -27,7 +27,7 @@ target_compile_options(sc_senza_avvisi INTERFACE -Werror)
 # compile. The headers are the folder's *.h (RECURSE: its subfolders' too), or those listed
 # in HEADERS (relative to the folder) when a folder gives two libraries.
 function(sc_add_library name)
-    cmake_parse_arguments(ARG "RECURSE" "FOLDER" "SOURCES;HEADERS;LIBS;PRIVATE_LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "RECURSE" "FOLDER" "SOURCES;HEADERS;LIBS" ${ARGN})
     if(SC_SHARED_LIBS)
         add_library(${name} SHARED ${ARG_SOURCES})
         # A library that uses another without declaring it fails to link.
@@ -39,9 +39,6 @@ function(sc_add_library name)
         add_library(${name} STATIC ${ARG_SOURCES})
     endif()
     target_link_libraries(${name} PUBLIC sc_options ${ARG_LIBS})
-    if(ARG_PRIVATE_LIBS)
-        target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LIBS})
-    endif()
     target_link_libraries(${name} PRIVATE sc_senza_avvisi)
     # One precompiled header for every library (sc_pch, src/CMakeLists.txt), built once.
     if(name STREQUAL "sc_pch")
@@ -73,11 +70,6 @@ function(sc_add_library name)
              SYMBOLIC)
     endforeach()
     target_include_directories(${name} PUBLIC ${stadio})
-endfunction()
-
-# sc_add_sources(target file ...): adds a subfolder's sources to a target defined elsewhere.
-function(sc_add_sources target)
-    target_sources(${target} PRIVATE ${ARGN})
 endfunction()
 
 option(SC_TEST_UNITY "Compile each test program's files in batches (unity build)" OFF)
