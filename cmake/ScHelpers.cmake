@@ -103,6 +103,11 @@ function(sc_add_test name)
     # GoogleTest's, the fixtures') are instantiated once a batch instead of once a file.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${SC_TEST_UNITY}
                                              UNITY_BUILD_BATCH_SIZE 8)
+    if(SC_TEST_UNITY)
+        # A batch includes its files, so GCC takes each for a header and warns that a test class
+        # derives from its file's anonymous-namespace fixture: true of a header, not of these.
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     if(NOT "sc_testmain_gui" IN_LIST ARG_LIBS AND NOT "sc_testmain" IN_LIST ARG_LIBS
        AND NOT "sc_testmain_programma" IN_LIST ARG_LIBS)
         target_link_libraries(${name} PRIVATE sc_testmain)
