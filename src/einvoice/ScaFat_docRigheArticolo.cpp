@@ -1,6 +1,5 @@
 #include "common/iva.h"
 #include "common/sconti.h"
-#include "core/StatoProgramma.h"
 #include "einvoice/ScaFat.h"
 #include "einvoice/ValoriRiga_p.h"
 #include "einvoice/ValoriXml_p.h"
@@ -152,16 +151,14 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
     // Quantity.
     double quantita = riga(livello ? u"FatLiv.Qta"_s : u"FatDett.Qta"_s).toDouble();
     pRiga.segno = ConfrontaValori(Variant(quantita), Variant(0), -8) < 0 ? -1 : 1;
-    quantita *= pRiga.segno;
+    // The quantity keeps the decimals it holds, up to the 8 the format allows (2 in version
+    // 1.0): rounding it to the company's quantity decimals would break PrezzoUnitario x Quantita
+    // = PrezzoTotale. The figures below use the quantity as written.
+    const qint16 decQuantita = oiVersione == 0 ? 2 : 8;
+    quantita = arrotonda(quantita * pRiga.segno, decQuantita);
     pRiga.quantita = quantita;
-    if (oiVersione == 0) {
-        ScriviCampoXml(NumeroPA(Variant(quantita), 2, true), u"Quantita"_s, 0, desc, 21, 0, true,
-                       true);
-    } else {
-        const qint16 decimali = qint16(std::clamp<int>(Programma().DecimaliQta, 2, 8));
-        ScriviCampoXml(NumeroPA(Variant(quantita), decimali, true), u"Quantita"_s, 0, desc,
-                       qint16(decimali + 13), 0, true, true);
-    }
+    ScriviCampoXml(NumeroPA(Variant(quantita), decQuantita, true), u"Quantita"_s, 0, desc, 21, 0,
+                   true, true);
     ScriviCampoXml(testo(u"FatDett.UM"_s), u"UnitaMisura"_s, 0, QString(), 10, 0, true);
     for (const auto &[campo, elemento] :
          {std::pair{u"FatDetFE.FEDataInizPer", u"DataInizioPeriodo"},

@@ -229,8 +229,9 @@ void ScaFat::AggDatiDdt(const QString &psRecFat, CollDatiRif &pcColl, qint32 plL
             numero = u.FormattaValore(numDoc, u"0"_s).trimmed();
             if (numero.isEmpty())
                 numero = u"0"_s;
+            // An empty prefix, like ".", leaves the bare number: "103", never "103/".
             const QString prefisso = valore(u"DDTTest.PreDoc"_s).toText();
-            if (prefisso != u"."_s)
+            if (prefisso != u"."_s && !prefisso.trimmed().isEmpty())
                 numero += u'/' + prefisso;
             data = valore(u"DDTTest.DataDoc"_s);
         }

@@ -159,8 +159,9 @@ void ScaFat::RigheSpese(qint32 &plCont)
             const bool sconto = conSconto && uguale(testo(u"Spese.SoggScontoPagam"_s), u"S"_s);
             const double totale =
                 TotaleRigaSpesa(importo, sconto, ive.ogIva(iva), iva, plCont, desc);
-            ScriviCampoXml(NumeroPA(Variant(totale), 2, true), u"PrezzoTotale"_s, 1, desc, 21, 4,
-                           true, true);
+            // An expense of 0 is a whole line of 0.00: PrezzoTotale is mandatory in every line.
+            ScriviCampoXml(NumeroPA(Variant(totale), 2), u"PrezzoTotale"_s, 1, desc, 21, 4, true,
+                           true);
             const Variant aliquota = campo(u"TabIva.Aliquota"_s);
             ScriviCampoXml(NumeroPA(aliquota, 2), u"AliquotaIVA"_s, 1, desc, 6, 4, true, true);
             if (uguale(testo(u"FatSpese.SoggRitAcc"_s), u"S"_s) && piede.odRitAcc > Currency(0))
@@ -210,8 +211,7 @@ void ScaFat::RigheSpese(qint32 &plCont)
                        true);
         const bool sconto = conSconto && !zero(Variant(voce.odScoPagamSpese));
         const double totale = TotaleRigaSpesa(importo, sconto, voce, voce.osIva, plCont, desc);
-        ScriviCampoXml(NumeroPA(Variant(totale), 2, true), u"PrezzoTotale"_s, 1, desc, 21, 4, true,
-                       true);
+        ScriviCampoXml(NumeroPA(Variant(totale), 2), u"PrezzoTotale"_s, 1, desc, 21, 4, true, true);
         QList<std::pair<QString, QString>> tipi;
         for (const QString &tipo : std::as_const(tipiSpesa))
             tipi.append({tipo, desc});

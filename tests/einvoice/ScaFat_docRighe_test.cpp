@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+#include <string>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -362,18 +365,53 @@ TEST_F(ScaFatDocRigheTest, QuantitiesPricesAndDiscounts)
               parte(testo, 1, u"<Quantita>"_s, u"</PrezzoTotale>"_s));
     EXPECT_EQ(u"ZurPrLordo::12.20"_s, voci(testo, 1));
     EXPECT_EQ(20.0, motore.mgCalcPiede().ogIve.ocCollIva.Elemento(u"22"_s).odValIvScorp.toDouble());
+}
 
-    // The quantity's decimals: the company's, kept between 2 and 8.
-    tdb.esegui(u"UPDATE FatTest SET PrezziIvati = 'N'"_s);
-    tdb.esegui(u"UPDATE FatDett SET Qta = 1.123456789, ValTotale = 13.71"_s);
+TEST_F(ScaFatDocRigheTest, QuantitiesKeepTheirDecimalsSoThatPriceTimesQuantityGivesTheTotal)
+{
+    struct CasoQuantita
+    {
+        double qta, unitario, totale;
+        const char16_t *quantita, *prezzo, *prezzoTotale;
+    };
+    const CasoQuantita casiQuantita[] = {
+        {3, 2.5, 7.5, u"3.00", u"2.50", u"7.50"},
+        {1.125, 10, 11.25, u"1.125", u"10.00", u"11.25"},
+        {2.12345, 100, 212.35, u"2.12345", u"100.00", u"212.35"},
+        {1.12345678, 1000, 1123.46, u"1.12345678", u"1000.00", u"1123.46"},
+        // Beyond the 8 decimals of the format the quantity is rounded, and the figures follow.
+        {1.123456789, 1000, 1123.46, u"1.12345679", u"1000.00", u"1123.46"},
+        {0.00000001, 5000000, 0.05, u"0.00000001", u"5000000.00", u"0.05"},
+        {987654321.125, 8, 7901234569, u"987654321.125", u"8.00", u"7901234569.00"},
+        {-2.125, 4, -8.5, u"2.125", u"-4.00", u"-8.50"},
+        // A stored total that strays: the price is brought back from it over the quantity
+        // written.
+        {0.333333333, 3, 1.5, u"0.33333333", u"4.50000005", u"1.50"},
+    };
+    const auto valore = [](const QString &l, const QString &tag) {
+        const qsizetype da = l.indexOf(u'<' + tag + u'>');
+        return da < 0 ? QString() : l.mid(da + tag.size() + 2).section(u'<', 0, 0);
+    };
+    fattura();
+    fe({});
     const qint16 prima = Programma().DecimaliQta;
-    for (const auto &[decimali, attesa] :
-         {std::pair{0, u"1.12"}, {5, u"1.12346"}, {12, u"1.12345679"}}) {
+    for (const int decimali : {0, 2, 5}) {
         Programma().DecimaliQta = qint16(decimali);
-        testo = scriviValido();
-        EXPECT_TRUE(linea(testo, 1).contains(u"<Quantita>"_s + QString::fromUtf16(attesa)
-                                             + u"</Quantita>"_s))
-            << decimali;
+        for (const CasoQuantita &c : casiQuantita) {
+            SCOPED_TRACE(QString::fromUtf16(c.quantita).toStdString() + " with "
+                         + std::to_string(decimali) + " company decimals");
+            tdb.esegui(u"DELETE FROM FatDett"_s);
+            riga(1, {{"Qta", c.qta}, {"ValUnitario", c.unitario}, {"ValTotale", c.totale}});
+            const QString l = linea(scriviValido(), 1);
+            EXPECT_EQ(QString::fromUtf16(c.quantita), valore(l, u"Quantita"_s));
+            EXPECT_EQ(QString::fromUtf16(c.prezzo), valore(l, u"PrezzoUnitario"_s));
+            EXPECT_EQ(QString::fromUtf16(c.prezzoTotale), valore(l, u"PrezzoTotale"_s));
+            // The exchange system's check of a line, on the texts written.
+            const double scarto =
+                valore(l, u"PrezzoUnitario"_s).toDouble() * valore(l, u"Quantita"_s).toDouble()
+                - valore(l, u"PrezzoTotale"_s).toDouble();
+            EXPECT_LE(std::abs(scarto), 0.01 + 1e-9);
+        }
     }
     Programma().DecimaliQta = prima;
 }

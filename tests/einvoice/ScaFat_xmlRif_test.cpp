@@ -270,6 +270,8 @@ TEST_F(ScaFatRifTest, TransportDocuments)
     ddt(100, 15, u"B"_s, QDate(2024, 3, 1));
     ddt(101, 16, u"."_s, QDate(2024, 3, 2));
     ddt(102, 17, u"."_s, QDate(2024, 3, 3), u"BA"_s);
+    ddt(103, 103, QString(), QDate(2024, 3, 4));
+    ddt(104, 104, u"  "_s, QDate(2024, 3, 5));
     const auto daDdt = [](int numRif) -> QList<sc_test::TestDb::Campo> {
         return {{"TipoProv", u"D"_s}, {"AnnoRifProv", 2024}, {"NumRifProv", numRif}};
     };
@@ -318,6 +320,14 @@ TEST_F(ScaFatRifTest, TransportDocuments)
          {u"<DatiDDT>"_s, u"<NumeroDDT>15/B</NumeroDDT>"_s, u"<DataDDT>2024-03-01</DataDDT>"_s,
           u"<RiferimentoNumeroLinea>1</RiferimentoNumeroLinea>"_s, u"</DatiDDT>"_s, u"<DatiDDT>"_s,
           u"<NumeroDDT>17</NumeroDDT>"_s, u"<DataDDT>2024-03-03</DataDDT>"_s,
+          u"<RiferimentoNumeroLinea>2</RiferimentoNumeroLinea>"_s, u"</DatiDDT>"_s}},
+        {"notes without prefix",
+         {103, 104},
+         QString(),
+         1,
+         {u"<DatiDDT>"_s, u"<NumeroDDT>103</NumeroDDT>"_s, u"<DataDDT>2024-03-04</DataDDT>"_s,
+          u"<RiferimentoNumeroLinea>1</RiferimentoNumeroLinea>"_s, u"</DatiDDT>"_s, u"<DatiDDT>"_s,
+          u"<NumeroDDT>104</NumeroDDT>"_s, u"<DataDDT>2024-03-05</DataDDT>"_s,
           u"<RiferimentoNumeroLinea>2</RiferimentoNumeroLinea>"_s, u"</DatiDDT>"_s}},
         {"a line number of five digits",
          {100, 0},
@@ -380,6 +390,33 @@ TEST_F(ScaFatRifTest, SummaryInvoiceAndNoteTypedOnTheHeader)
     const QString testo = scriviDdt(coll, noOrig);
     EXPECT_TRUE(testo.contains(u"<NumeroDDT>M-3</NumeroDDT>"_s));
     EXPECT_EQ(1, testo.count(u"<RiferimentoNumeroLinea>"_s));
+}
+
+TEST_F(ScaFatRifTest, SummaryInvoiceNoteWithoutPrefixIsOneBlockWithItsLines)
+{
+    ddt(100, 103, u""_s, QDate(2024, 3, 4));
+    ddt(101, 104, u"A"_s, QDate(2024, 3, 5));
+    for (int numRif : {100, 101})
+        tdb.inserisci("FatAccum", {{"FatAnno", 2024},
+                                   {"FatNumRif", 15},
+                                   {"FatRigDet", 1},
+                                   {"DdtAnno", 2024},
+                                   {"DdtNumRif", numRif},
+                                   {"DdtRigDet", 1}});
+    riga(1, {{"TipoProv", u"D"_s}, {"AnnoRifProv", 2024}, {"NumRifProv", 100}});
+    riga(2, {{"TipoProv", u"D"_s}, {"AnnoRifProv", 2024}, {"NumRifProv", 101}});
+    apri();
+    bool noOrig = false;
+    const CollDatiRif coll = raccogliDdt(noOrig);
+    QStringList numeri;
+    for (const scFEDatiRif &d : coll)
+        numeri.append(d.osFEIdDoc + u':' + QString::number(d.oiTotLinee));
+    // The summary table names the note by its bare number, the line by number and prefix.
+    EXPECT_EQ((QStringList{u"103:2"_s, u"104:1"_s, u"104/A:1"_s}), numeri);
+    const QString testo = scriviDdt(coll, noOrig);
+    EXPECT_FALSE(testo.contains(u"103/"_s));
+    SC_EXPECT_FATTURAPA_VALIDA(
+        sc_test::DocumentoConBlocco(testo, u"DatiGeneraliDocumento"_s, sc_test::PostoBlocco::Dopo));
 }
 
 TEST_F(ScaFatRifTest, VatCodeData)

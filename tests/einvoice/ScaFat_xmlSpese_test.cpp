@@ -251,13 +251,21 @@ TEST_F(ScaFatSpeseTest, SplitTextInItalianForm)
     }
 }
 
-TEST_F(ScaFatSpeseTest, ZeroAmountAndComputedAmounts)
+TEST_F(ScaFatSpeseTest, ZeroAmountsAreWholeLinesOfZero)
 {
+    // An expense of 0, a computed amount, one the footer did not compute, and a split share that
+    // the payment discount brings to 0.
     spesa(1, u"TR"_s, u"Trasporto"_s, 0);
     spesa(2, u"PC"_s, u"Percentuale"_s, 99, {{"TipoAddebito", u"P"_s}});
     spesa(3, u"PS"_s, u"Peso"_s, 99, {{"TipoAddebito", u"s"_s}});
+    spesa(4, u"IM"_s, u"Imballo"_s, 10, {{"AddebitoIva", u"R"_s}});
     apri();
     voce(u"22"_s, 22);
+    scIva &ripartita = voce(u"10"_s, 10);
+    ripartita.odSpeseRipart = Currency(10);
+    ripartita.odScoPagamSpese = Currency(10);
+    piede().odScontoPag = Currency(100);
+    motore.mbScoPagSuDett = true;
     piede().ogSpesePerc.ScriviValuta(u"2"_s, true, Currency::fromRaw(123456));
     qint32 cont = 0;
 
@@ -265,14 +273,27 @@ TEST_F(ScaFatSpeseTest, ZeroAmountAndComputedAmounts)
 
     const QString testo = motore.testoDocumento();
     const QStringList righe = testo.split(u"</DettaglioLinee>"_s);
-    ASSERT_EQ(4, righe.size());
-    EXPECT_TRUE(righe[0].contains(u"<PrezzoUnitario>0.00</PrezzoUnitario>"_s));
-    EXPECT_FALSE(righe[0].contains(u"PrezzoTotale"_s));
-    EXPECT_TRUE(righe[1].contains(u"<PrezzoUnitario>12.35</PrezzoUnitario>\r\n"
-                                  "\t<PrezzoTotale>12.35</PrezzoTotale>"_s));
-    EXPECT_TRUE(righe[2].contains(u"<PrezzoUnitario>0.00</PrezzoUnitario>"_s));
-    EXPECT_EQ(u"\r\nPrezzoTotale Spesa 1 - Trasporto\r\nPrezzoTotale Spesa 3 - Peso"_s,
-              motore.msCampiMancanti);
+    ASSERT_EQ(5, righe.size());
+    const struct
+    {
+        const char16_t *prezzi;
+        const char16_t *aliquota;
+    } atteseRighe[] = {
+        {u"<PrezzoUnitario>0.00</PrezzoUnitario>\r\n\t<PrezzoTotale>0.00</PrezzoTotale>", u"22.00"},
+        {u"<PrezzoUnitario>12.35</PrezzoUnitario>\r\n\t<PrezzoTotale>12.35</PrezzoTotale>",
+         u"22.00"},
+        {u"<PrezzoUnitario>0.00</PrezzoUnitario>\r\n\t<PrezzoTotale>0.00</PrezzoTotale>", u"22.00"},
+        {u"<Percentuale>100.00</Percentuale>\r\n\t</ScontoMaggiorazione>\r\n"
+         u"\t<PrezzoTotale>0.00</PrezzoTotale>",
+         u"10.00"},
+    };
+    for (qsizetype i = 0; i < 4; ++i) {
+        const QString attesa = QString::fromUtf16(atteseRighe[i].prezzi) + u"\r\n\t<AliquotaIVA>"_s
+                               + QString::fromUtf16(atteseRighe[i].aliquota) + u"</AliquotaIVA>"_s;
+        EXPECT_TRUE(righe[i].contains(attesa)) << i << righe[i].toStdString();
+    }
+    EXPECT_EQ(u""_s, motore.msCampiMancanti);
+    SC_EXPECT_FATTURAPA_VALIDA(documento(testo));
 }
 
 TEST_F(ScaFatSpeseTest, ExemptExpenseWithWithholdingAndReference)
