@@ -10,6 +10,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+/// The longest term GiorniTerminiPagamento admits, in days.
+constexpr qint64 GiorniTerminiMassimi = 999;
+
 bool zero(double importo)
 {
     return ConfrontaValori(Variant(importo), Variant(0), -8) == 0;
@@ -77,10 +80,15 @@ void ScaFat::PagamentoDocXml()
                 riferimento = mtScadDataIniz;
             ScriviCampoXml(dataPA(riferimento), u"DataRiferimentoTerminiPagamento"_s, 0, QString(),
                            0, 0, true);
-            if (!vb::IsDataVuota(riferimento))
-                ScriviCampoXml(QString::number(vb::DateDiff(u"d"_s, riferimento,
-                                                            mtScadData.value(i, vb::DataVuota()))),
-                               u"GiorniTerminiPagamento"_s, 0, QString(), 0, 0, true);
+            if (!vb::IsDataVuota(riferimento)) {
+                // The format admits 0 to 999 days: a due date before the reference date, or
+                // further from it, states no term (the due date itself follows).
+                const qint64 giorni =
+                    vb::DateDiff(u"d"_s, riferimento, mtScadData.value(i, vb::DataVuota()));
+                if (giorni >= 0 && giorni <= GiorniTerminiMassimi)
+                    ScriviCampoXml(QString::number(giorni), u"GiorniTerminiPagamento"_s, 0,
+                                   QString(), 0, 0, true);
+            }
         }
         ScriviCampoXml(dataPA(mtScadData.value(i, vb::DataVuota())), u"DataScadenzaPagamento"_s, 1,
                        QString(), 0, 0, true);

@@ -1,6 +1,8 @@
 #include "ScaFatDocFixture.h"
 #include "runtime/VbDate.h"
 
+#include <QDate>
+
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,6 +26,7 @@ protected:
         double importo;
         QString modo = u"MP05"_s;
         QString stDatRif = u"S"_s;
+        QDate rifPag = {}; ///< the due date's own reference date, none when null
     };
     /// The DatiPagamento block, element lines without indentation joined by "|".
     QString pagamento(const QList<Scadenza> &scadenze, double acconto = 0)
@@ -51,6 +54,8 @@ protected:
             motore.msScadPagTipo[i + 1] = u"X"_s;
             motore.msScadFETipPag[i + 1] = scadenze[i].modo;
             motore.msScadStDatRifPag[i + 1] = scadenze[i].stDatRif;
+            if (scadenze[i].rifPag.isValid())
+                motore.mtScadDataRifPag[i + 1] = vb::Date::fromQDate(scadenze[i].rifPag);
         }
         motore.msSegnalazioni.clear();
         motore.PagamentoDocXml();
@@ -106,6 +111,43 @@ TEST_F(ScaFatPagamentoTest, ConditionAdvanceAndDueDates)
     // TD02: TP03.
     tdb.esegui(u"UPDATE FattDocumenti SET FETipoDoc = 'TD02'"_s);
     EXPECT_TRUE(pagamento({{610}}).startsWith(u"<CondizioniPagamento>TP03"_s));
+}
+
+TEST_F(ScaFatPagamentoTest, DaysOfTheTermsOnlyWithinWhatTheFormatAdmits)
+{
+    // The due date is 4 April 2024; the days run from the due date's own reference date.
+    const QDate scadenza(2024, 4, 4);
+    struct CasoGiorni
+    {
+        const char *nome;
+        QDate riferimento;
+        QString giorni; ///< the element's value, empty when it is left out
+    };
+    const CasoGiorni casiGiorni[] = {
+        {"thirty days after the reference", QDate(2024, 3, 5), u"30"_s},
+        {"due on the reference date", scadenza, u"0"_s},
+        {"due the day before the reference", scadenza.addDays(1), QString()},
+        {"due a year before the reference", scadenza.addYears(1), QString()},
+        {"the longest term", scadenza.addDays(-999), u"999"_s},
+        {"a term longer than the format admits", scadenza.addDays(-1000), QString()},
+    };
+    for (const CasoGiorni &c : casiGiorni) {
+        SCOPED_TRACE(c.nome);
+        Scadenza rata{1220};
+        rata.rifPag = c.riferimento;
+
+        const QString p = pagamento({rata});
+
+        const QString rif = u"<DataRiferimentoTerminiPagamento>"_s
+                            + c.riferimento.toString(u"yyyy-MM-dd"_s)
+                            + u"</DataRiferimentoTerminiPagamento>|"_s;
+        const QString giorni = c.giorni.isEmpty() ? QString()
+                                                  : u"<GiorniTerminiPagamento>"_s + c.giorni
+                                                        + u"</GiorniTerminiPagamento>|"_s;
+        EXPECT_TRUE(p.contains(rif + giorni + u"<DataScadenzaPagamento>2024-04-04<"_s))
+            << p.toStdString();
+        SC_EXPECT_FATTURAPA_VALIDA(documentoCompleto(testo));
+    }
 }
 
 TEST_F(ScaFatPagamentoTest, NoPaymentData)
