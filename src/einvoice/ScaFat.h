@@ -243,6 +243,11 @@ protected:
     /// DatiPagamento: the payment condition, the advance and every due date with an amount;
     /// nothing without a payment code or due-date amounts.
     void PagamentoDocXml();
+    /// The due dates' amounts in the document's currency (Divisa), rows 1 to miScadNum: in
+    /// euro their euro amounts; in another currency their own amounts when the stored due dates
+    /// hold some, else their euro amounts at the invoice's rate (the run's rate when it has
+    /// none), the rounding difference to the total to pay on the last due date.
+    QList<double> ImportiScadenzeDoc();
     /// One Allegati per entry of osAllegati, its file's content in Base64; a file missing or
     /// unreadable raises 53 or 75.
     void AllegatiDocXml();

@@ -1,14 +1,21 @@
 #include "common/iva.h"
+#include "common/valute.h"
 #include "einvoice/ScaFat.h"
 #include "einvoice/ValoriXml_p.h"
 #include "footer/scCalcPiedeFat.h"
 #include "runtime/VbDate.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/CollVett.h"
 #include "suite/util/UtilGenerali.h"
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+/// The longest term GiorniTerminiPagamento admits, in days.
+constexpr qint64 GiorniTerminiMassimi = 999;
 
 bool zero(double importo)
 {
@@ -25,6 +32,67 @@ QString dataPA(vb::Date data)
 
 } // namespace
 
+QList<double> ScaFat::ImportiScadenzeDoc()
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    const qint16 righe = qMax<qint16>(miScadNum, 0);
+    QList<double> euro(righe + 1, 0.0), propri(righe + 1, 0.0);
+    bool conPropri = false;
+    for (qint16 i = 1; i <= righe; ++i) {
+        euro[i] = mdScadImportoEuro.value(i);
+        propri[i] = mdScadImporto.value(i);
+        conPropri = conPropri || !zero(propri[i]);
+    }
+    const GestRecordset &rs = recordsetLettura();
+    const QString divisa = rs.Valore(msRsTestata, u"Monete.Iso"_s).toText();
+    if (u.Vuoto(Variant(divisa), 8) || uguale(divisa, u"EUR"_s))
+        return euro;
+    // Computed due dates hold the document's amounts in both columns; stored ones their own
+    // amounts, when the program that stored them kept them.
+    if (conPropri)
+        return propri;
+
+    scCalcPiedeFat &piede = mgCalcPiede();
+    const Currency totale = piede.odTotPagare - (mbSplitPayment ? piede.odTotIva : Currency());
+    double sommaEuro = 0;
+    for (qint16 i = 1; i <= righe; ++i)
+        sommaEuro += euro[i];
+    const QString moneta = valoreSelezione(u"Moneta"_s).toText();
+    double cambio = valoreSelezione(u"Cambio"_s).toDouble();
+    if (cambio == 0 && ogCambi().Esiste(moneta))
+        cambio = ogCambi().LeggiDouble(moneta);
+    // Units of the document's currency for one euro; without any rate, that of its totals.
+    double fattore = 0;
+    if (cambio != 0)
+        fattore = EuroInValuta(Variant(1.0), Variant(cambio),
+                               rs.Valore(msRsTestata, u"Monete.Operatore"_s).toText(), moneta,
+                               false, std::nullopt, false);
+    else if (!zero(sommaEuro))
+        fattore = totale.toDouble() / sommaEuro;
+
+    const int decimali = qBound(0, int(miNumDecMoneta), 2);
+    const auto arrotonda = [&](double importo) {
+        return u.Arrotonda(Variant(importo), u"A"_s, 1, -decimali).toDouble();
+    };
+    QList<double> importi(righe + 1, 0.0);
+    double somma = 0;
+    qint16 ultima = 0;
+    for (qint16 i = 1; i <= righe; ++i) {
+        importi[i] = arrotonda(euro[i] * fattore);
+        somma += importi[i];
+        if (!zero(importi[i]))
+            ultima = i;
+    }
+    // Only a difference that the roundings of the two currencies explain goes on the last due
+    // date: due dates that do not cover the total are left as they are.
+    const double differenza = totale.toDouble() - somma;
+    const double tolleranza =
+        (righe + 1) * std::fabs(fattore) * 0.005 + righe * 0.5 * std::pow(10.0, -decimali) + 1e-9;
+    if (ultima > 0 && std::fabs(differenza) <= tolleranza)
+        importi[ultima] = arrotonda(importi[ultima] + differenza);
+    return importi;
+}
+
 void ScaFat::PagamentoDocXml()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
@@ -32,9 +100,11 @@ void ScaFat::PagamentoDocXml()
     const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo).toText(); };
     const auto vuoto = [&](const QString &t) { return u.Vuoto(Variant(t), 8); };
 
+    // Every amount of the document is in its currency, the due dates' too.
+    const QList<double> importiScad = ImportiScadenzeDoc();
     bool importi = false;
     for (qint16 i = 1; i <= miScadNum; ++i)
-        importi = importi || !zero(mdScadImportoEuro.value(i));
+        importi = importi || !zero(importiScad.value(i));
     if (vuoto(valoreSelezione(u"Pagamento"_s).toText()) || miScadNum < 1 || !importi)
         return;
 
@@ -59,7 +129,7 @@ void ScaFat::PagamentoDocXml()
     }
 
     for (qint16 i = 1; i <= miScadNum; ++i) {
-        if (zero(mdScadImportoEuro.value(i)))
+        if (zero(importiScad.value(i)))
             continue;
         ApriGruppoXml(u"DettaglioPagamento"_s);
         ScriviCampoXml(valoreSelezione(u"FEBeneficiario"_s).toText(), u"Beneficiario"_s, 0,
@@ -77,15 +147,20 @@ void ScaFat::PagamentoDocXml()
                 riferimento = mtScadDataIniz;
             ScriviCampoXml(dataPA(riferimento), u"DataRiferimentoTerminiPagamento"_s, 0, QString(),
                            0, 0, true);
-            if (!vb::IsDataVuota(riferimento))
-                ScriviCampoXml(QString::number(vb::DateDiff(u"d"_s, riferimento,
-                                                            mtScadData.value(i, vb::DataVuota()))),
-                               u"GiorniTerminiPagamento"_s, 0, QString(), 0, 0, true);
+            if (!vb::IsDataVuota(riferimento)) {
+                // The format admits 0 to 999 days: a due date before the reference date, or
+                // further from it, states no term (the due date itself follows).
+                const qint64 giorni =
+                    vb::DateDiff(u"d"_s, riferimento, mtScadData.value(i, vb::DataVuota()));
+                if (giorni >= 0 && giorni <= GiorniTerminiMassimi)
+                    ScriviCampoXml(QString::number(giorni), u"GiorniTerminiPagamento"_s, 0,
+                                   QString(), 0, 0, true);
+            }
         }
         ScriviCampoXml(dataPA(mtScadData.value(i, vb::DataVuota())), u"DataScadenzaPagamento"_s, 1,
                        QString(), 0, 0, true);
-        ScriviCampoXml(NumeroPA(Variant(mdScadImportoEuro.value(i)), 2, true),
-                       u"ImportoPagamento"_s, 1, QString(), 0, 0, true, true);
+        ScriviCampoXml(NumeroPA(Variant(importiScad.value(i)), 2, true), u"ImportoPagamento"_s, 1,
+                       QString(), 0, 0, true, true);
         ScriviCampoXml(banca(u"CodUffPostale"_s), u"CodUfficioPostale"_s,
                        uguale(modo, u"MP17"_s) ? 1 : 0, QString(), 20, 0, true);
         const qint16 quietanza = uguale(modo, u"MP04"_s) ? 1 : 0;

@@ -140,9 +140,10 @@ void ScaFat::AltriDatiPerPagam()
              u"Anticipo - Pagamento "_s + QString::number(k), k);
     }
 
+    const QList<double> importi = ImportiScadenzeDoc();
     for (qint16 i = 1; i <= miScadNum; ++i) {
         // A due date of nothing to pay has no payment in the document.
-        if (ConfrontaValori(Variant(mdScadImportoEuro.value(i)), Variant(0), -8) == 0)
+        if (ConfrontaValori(Variant(importi.value(i)), Variant(0), -8) == 0)
             continue;
         // Each due date finds its own type: none is taken over from the one before.
         QString descrizione, codice;

@@ -7,6 +7,8 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/util/UtilGenerali.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -14,6 +16,18 @@ namespace {
 QString attributo(const QString &nome, const QString &valore)
 {
     return nome + u"=\""_s + valore + u'"';
+}
+
+/// Whether the text, as written, is an address the format admits in PECDestinatario: dotted
+/// atoms of printable characters on both sides of one "@", at most 256 characters.
+bool indirizzoPec(const QString &testo)
+{
+    static const QRegularExpression forma = [] {
+        const QString atomo = u"[!#-'*+/-9=?A-Z^-~-]+"_s;
+        const QString punti = atomo + u"(\\."_s + atomo + u")*"_s;
+        return QRegularExpression(u'^' + punti + u'@' + punti + u'$');
+    }();
+    return testo.size() <= 256 && forma.match(testo).hasMatch();
 }
 
 } // namespace
@@ -86,16 +100,41 @@ void ScaFat::Intestazione(const QString &psVers, const QString &psXsd,
         qint16 n = u.TestoInIntero(rs.Valore(msRsTestata, u"PianoConti.EmailPEC"_s));
         if (n == 0)
             n = oiQualeEmail;
+        // A text that is no address (no "@", blanks) counts as none: the exchange system
+        // refuses the document that carries it. The first one met is named in the warning.
+        QString scartato;
+        const auto pec = [&](const QString &campo) {
+            const QString testo = campo.trimmed();
+            if (indirizzoPec(testo.toUpper()))
+                return testo;
+            if (scartato.isEmpty())
+                scartato = testo;
+            return QString();
+        };
         // The customer record holds four addresses: another number names none.
-        QString indirizzo = n >= 1 && n <= 4 ? email(n) : QString();
+        QString indirizzo = n >= 1 && n <= 4 ? pec(email(n)) : QString();
         if (!mbPecNoAltreEmail) {
-            if (u.Vuoto(Variant(indirizzo), 8))
-                indirizzo = email(1);
-            if (u.Vuoto(Variant(indirizzo), 8))
-                indirizzo = email(2);
+            if (indirizzo.isEmpty())
+                indirizzo = pec(email(1));
+            if (indirizzo.isEmpty())
+                indirizzo = pec(email(2));
         }
-        if (!u.Vuoto(Variant(indirizzo), 8))
+        if (!indirizzo.isEmpty()) {
             ScriviCampoXml(indirizzo, u"PECDestinatario"_s, 1, u"PECDestinatario"_s, 0, 0, true);
+        } else {
+            // Not an error: the invoice reaches the customer's tax drawer only.
+            const auto sel = [&](const QString &campo) { return valoreSelezione(campo).toText(); };
+            QString nome = rs.Valore(msRsTestata, u"PianoConti.RagSoc"_s).toText();
+            if (u.Vuoto(Variant(nome), 8))
+                nome = rs.Valore(msRsTestata, u"PianoConti.Descrizione"_s).toText();
+            msSegnalazioni +=
+                u"\r\nCliente "_s + sel(u"GruppoCli"_s) + u'-' + sel(u"MastroCli"_s) + u'-'
+                + sel(u"ContoCli"_s) + u' ' + nome.trimmed() + u": codice destinatario 0000000 "_s
+                + (scartato.isEmpty() ? u"senza PEC"_s
+                                      : u"e PEC non valida (\""_s + scartato + u"\") non scritta"_s)
+                + u": la fattura arriverà al cliente solo tramite il suo cassetto "
+                  "fiscale"_s;
+        }
     }
     ChiudiGruppoXml(u"DatiTrasmissione"_s);
 }

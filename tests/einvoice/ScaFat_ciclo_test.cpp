@@ -297,6 +297,35 @@ TEST_F(ScaFatCicloTest, ReprintWithAMissingFieldRecordsNoHubColumns)
                                                      "\r\nFattura anno 2024 n. rif. 15"_s));
 }
 
+TEST_F(ScaFatCicloTest, ACustomerWithoutCertifiedAddressIsAWarningOfTheRun)
+{
+    // Recipient code seven zeros, the customer's certified address field holding no address.
+    fattura();
+    riga(1);
+    tdb.esegui(u"UPDATE PianoConti SET FECodIPA = '0000000', EmailPEC = 1, EMail = 'vedi sito'"_s);
+    motore.obCarHubImm = true;
+
+    motore.AvviaStampa();
+
+    // Not blocking: the document is written and marked for the hub, without PECDestinatario.
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_TRUE(motore.obHubFattDaInv);
+    const QString documento = documentoScritto(motore);
+    EXPECT_TRUE(documento.contains(u"<CodiceDestinatario>0000000</CodiceDestinatario>"_s));
+    EXPECT_FALSE(documento.contains(u"PECDestinatario"_s));
+    SC_EXPECT_FATTURAPA_VALIDA(documento);
+    const QString avviso = u"Cliente 01-02-0003 Rossi Spa: codice destinatario 0000000 e PEC non "
+                           "valida (\"vedi sito\") non scritta: la fattura arriverà al cliente "
+                           "solo tramite il suo cassetto fiscale"_s;
+    EXPECT_EQ(u"Fattura anno 2024 n. rif. 15 n. doc. 125 del 05/03/2024 - Altre segnalazioni:"_s
+                  + avviso + u"\r\n"_s,
+              log());
+    EXPECT_EQ(u"Segnalazioni non bloccanti \r\nFattura anno 2024 n. rif. 15 n. doc. 125 del "
+              "05/03/2024\r\n"_s
+                  + avviso,
+              messaggi.testi().value(0));
+}
+
 TEST_F(ScaFatCicloTest, TransferredInvoicesAreMarkedAgainOnlyWhenAsked)
 {
     fattura();

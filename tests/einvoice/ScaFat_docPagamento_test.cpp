@@ -1,7 +1,11 @@
 #include "ScaFatDocFixture.h"
 #include "runtime/VbDate.h"
 
+#include <QDate>
+#include <QRegularExpression>
+
 #include <functional>
+#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,6 +28,7 @@ protected:
         double importo;
         QString modo = u"MP05"_s;
         QString stDatRif = u"S"_s;
+        QDate rifPag = {}; ///< the due date's own reference date, none when null
     };
     /// The DatiPagamento block, element lines without indentation joined by "|".
     QString pagamento(const QList<Scadenza> &scadenze, double acconto = 0)
@@ -51,6 +56,8 @@ protected:
             motore.msScadPagTipo[i + 1] = u"X"_s;
             motore.msScadFETipPag[i + 1] = scadenze[i].modo;
             motore.msScadStDatRifPag[i + 1] = scadenze[i].stDatRif;
+            if (scadenze[i].rifPag.isValid())
+                motore.mtScadDataRifPag[i + 1] = vb::Date::fromQDate(scadenze[i].rifPag);
         }
         motore.msSegnalazioni.clear();
         motore.PagamentoDocXml();
@@ -108,6 +115,43 @@ TEST_F(ScaFatPagamentoTest, ConditionAdvanceAndDueDates)
     EXPECT_TRUE(pagamento({{610}}).startsWith(u"<CondizioniPagamento>TP03"_s));
 }
 
+TEST_F(ScaFatPagamentoTest, DaysOfTheTermsOnlyWithinWhatTheFormatAdmits)
+{
+    // The due date is 4 April 2024; the days run from the due date's own reference date.
+    const QDate scadenza(2024, 4, 4);
+    struct CasoGiorni
+    {
+        const char *nome;
+        QDate riferimento;
+        QString giorni; ///< the element's value, empty when it is left out
+    };
+    const CasoGiorni casiGiorni[] = {
+        {"thirty days after the reference", QDate(2024, 3, 5), u"30"_s},
+        {"due on the reference date", scadenza, u"0"_s},
+        {"due the day before the reference", scadenza.addDays(1), QString()},
+        {"due a year before the reference", scadenza.addYears(1), QString()},
+        {"the longest term", scadenza.addDays(-999), u"999"_s},
+        {"a term longer than the format admits", scadenza.addDays(-1000), QString()},
+    };
+    for (const CasoGiorni &c : casiGiorni) {
+        SCOPED_TRACE(c.nome);
+        Scadenza rata{1220};
+        rata.rifPag = c.riferimento;
+
+        const QString p = pagamento({rata});
+
+        const QString rif = u"<DataRiferimentoTerminiPagamento>"_s
+                            + c.riferimento.toString(u"yyyy-MM-dd"_s)
+                            + u"</DataRiferimentoTerminiPagamento>|"_s;
+        const QString giorni = c.giorni.isEmpty() ? QString()
+                                                  : u"<GiorniTerminiPagamento>"_s + c.giorni
+                                                        + u"</GiorniTerminiPagamento>|"_s;
+        EXPECT_TRUE(p.contains(rif + giorni + u"<DataScadenzaPagamento>2024-04-04<"_s))
+            << p.toStdString();
+        SC_EXPECT_FATTURAPA_VALIDA(documentoCompleto(testo));
+    }
+}
+
 TEST_F(ScaFatPagamentoTest, NoPaymentData)
 {
     EXPECT_EQ(QString(), pagamento({{0}, {0}}));
@@ -136,4 +180,124 @@ TEST_F(ScaFatPagamentoTest, IbanOfTheCompanysBank)
     EXPECT_EQ(u""_s, motore.msSegnalazioni);
     EXPECT_EQ(u""_s, motore.msCampiMancanti);
     SC_EXPECT_FATTURAPA_VALIDA(documentoCompleto(testo));
+}
+
+namespace {
+
+/// Invoice 15 in US dollars at 1.0873 dollars a euro (one line of 1000 at 22 %: 1220 dollars),
+/// paid by bank transfer in two due dates, written whole.
+class ScaFatPagamentoValutaTest : public ScaFatPagamentoTest
+{
+protected:
+    ScaFatPagamentoValutaTest()
+    {
+        tdb.inserisci(
+            "Monete",
+            {{"Moneta", u"USD"_s}, {"NumDec", 2}, {"Operatore", u"/"_s}, {"Iso", u"USD"_s}});
+        bancaB1();
+        tdb.inserisci("PagTipi", {{"PagTipo", u"BB"_s}, {"FETipPag", u"MP05"_s}});
+        tdb.inserisci("Pagamenti", {{"Pagamento", u"RB30"_s},
+                                    {"PagTipo", u"BB"_s},
+                                    {"NumScad", 2},
+                                    {"Decorrenza", u"F"_s},
+                                    {"Periodicita", u"M"_s},
+                                    {"NumGGMM", 1}});
+        tdb.esegui(u"UPDATE FatTest SET Moneta = 'USD', FEBanca = 'B1', FEModPagAnt = 'MP05'"_s);
+    }
+    /// The values of the elements named tag in the document, in order.
+    static QList<double> valoriElemento(const QString &documento, const QString &tag)
+    {
+        QList<double> valori;
+        const QRegularExpression re(u'<' + tag + u">([^<]*)</"_s + tag + u'>');
+        for (const QRegularExpressionMatch &m : re.globalMatch(documento))
+            valori.append(m.captured(1).toDouble());
+        return valori;
+    }
+};
+
+} // namespace
+
+TEST_F(ScaFatPagamentoValutaTest, EveryPaymentInTheDocumentsCurrency)
+{
+    struct Rata
+    {
+        double importo, euro; ///< the stored due date's Importo and ImportoEuro
+    };
+    struct CasoValuta
+    {
+        const char *nome;
+        double cambio;        ///< the invoice's rate, 0 for none
+        double cambioRun;     ///< the run's rate of the dollar, 0 for none
+        double acconto;       ///< the advance, in dollars
+        QList<Rata> rate;     ///< the stored due dates, none: computed from the terms
+        QList<double> attesi; ///< the ImportoPagamento of the document, the advance first
+        bool interi = true;   ///< the payments make the whole document
+    };
+    const double cambio = 1.0873;
+    const CasoValuta casiValuta[] = {
+        {"due dates computed from the terms", cambio, cambio, 0, {}, {610, 610}},
+        {"stored due dates with their dollar amounts",
+         cambio,
+         cambio,
+         0,
+         {{600, 551.83}, {620, 570.22}},
+         {600, 620}},
+        // 561.02 and 561.03 euro make 610.00 and 610.01 dollars: the cent goes.
+        {"stored due dates in euro only", cambio, 0, 0, {{0, 561.02}, {0, 561.03}}, {610, 610}},
+        {"stored due dates in euro only and an advance",
+         cambio,
+         0,
+         200,
+         {{0, 469.05}, {0, 469.06}},
+         {200, 510, 510}},
+        // Due dates short of the total are converted, not made up to it.
+        {"stored due dates in euro short of the total",
+         cambio,
+         0,
+         0,
+         {{0, 100}, {0, 200}},
+         {108.73, 217.46},
+         false},
+        {"stored due dates in euro, the invoice without a rate: the run's",
+         0,
+         cambio,
+         0,
+         {{0, 100}, {0, 200}},
+         {108.73, 217.46},
+         false},
+        {"stored due dates in euro and no rate at all: shares of the total",
+         0,
+         0,
+         0,
+         {{0, 100}, {0, 200}},
+         {406.67, 813.33}},
+    };
+    for (const CasoValuta &c : casiValuta) {
+        SCOPED_TRACE(c.nome);
+        tdb.esegui(u"DELETE FROM FatScadenze"_s);
+        motore.ogCambi().ScriviDouble(u"USD"_s, true, c.cambioRun);
+        tdb.esegui(u"UPDATE FatTest SET Cambio = %1, Acconto = %2"_s.arg(c.cambio).arg(c.acconto));
+        for (qsizetype i = 0; i < c.rate.size(); ++i)
+            tdb.inserisci("FatScadenze", {{"Anno", 2024},
+                                          {"NumRif", 15},
+                                          {"Rata", int(i + 1)},
+                                          {"DataScad", QDate(2024, 4 + int(i), 30)},
+                                          {"Importo", c.rate[i].importo},
+                                          {"ImportoEuro", c.rate[i].euro},
+                                          {"PagTipo", u"BB"_s},
+                                          {"StDatRifPag", u"N"_s}});
+
+        const QString documento = scrivi();
+
+        EXPECT_TRUE(documento.contains(u"<Divisa>USD</Divisa>"_s));
+        const QList<double> importi = valoriElemento(documento, u"ImportoPagamento"_s);
+        EXPECT_EQ(c.attesi, importi);
+        // Nothing is left out of the total to pay here: the payments make the whole document.
+        const QList<double> totale = valoriElemento(documento, u"ImportoTotaleDocumento"_s);
+        ASSERT_EQ(1, totale.size());
+        EXPECT_DOUBLE_EQ(1220.0, totale[0]);
+        if (c.interi)
+            EXPECT_NEAR(totale[0], std::accumulate(importi.begin(), importi.end(), 0.0), 1e-9);
+        SC_EXPECT_FATTURAPA_VALIDA(documento);
+    }
 }

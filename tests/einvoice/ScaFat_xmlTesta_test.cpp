@@ -151,22 +151,42 @@ TEST_F(ScaFatTestataTest, CertifiedAddressOfTheCustomer)
         bool pecNoAltre;
         QString email, email2, email3;
         QString atteso;
+        QString segnalazione; ///< the warning on the customer, "" for none
     };
     const QString pec3 = u"\t\t\t<PECDestinatario>PEC@ROSSI.IT</PECDestinatario>\r\n"_s;
+    const QString cliente = u"\r\nCliente 01-02-0003 Rossi Spa: codice destinatario 0000000 "_s;
+    const QString cassetto =
+        u": la fattura arriverà al cliente solo tramite il suo cassetto fiscale"_s;
+    const QString senzaPec = cliente + u"senza PEC"_s + cassetto;
+    const auto nonValida = [&](const QString &testo) -> QString {
+        return cliente + u"e PEC non valida (\""_s + testo + u"\") non scritta"_s + cassetto;
+    };
     const Caso casi[] = {
         {"run's choice 3", u"0000000"_s, u"0"_s, 3, true, u"a@b.it"_s, u""_s, u"pec@rossi.it"_s,
-         pec3},
+         pec3, u""_s},
         {"customer's choice 3", u"0000000"_s, u"3"_s, 1, true, u"a@b.it"_s, u""_s,
-         u"pec@rossi.it"_s, pec3},
-        {"choice 1", u"0000000"_s, u"1"_s, 3, true, u"pec@rossi.it"_s, u""_s, u""_s, pec3},
+         u"pec@rossi.it"_s, pec3, u""_s},
+        {"choice 1", u"0000000"_s, u"1"_s, 3, true, u"pec@rossi.it"_s, u""_s, u""_s, pec3, u""_s},
         {"empty, no other address", u"0000000"_s, u"0"_s, 3, true, u"a@b.it"_s, u"c@d.it"_s, u""_s,
-         u""_s},
+         u""_s, senzaPec},
         {"empty, the first other one", u"0000000"_s, u"0"_s, 3, false, u""_s, u"pec@rossi.it"_s,
-         u""_s, pec3},
+         u""_s, pec3, u""_s},
         {"a number that names no field", u"0000000"_s, u"9"_s, 3, true, u"a@b.it"_s, u""_s,
-         u"pec@rossi.it"_s, u""_s},
+         u"pec@rossi.it"_s, u""_s, senzaPec},
         {"another recipient code", u"ABC1234"_s, u"3"_s, 3, false, u"a@b.it"_s, u"c@d.it"_s,
-         u"pec@rossi.it"_s, u""_s},
+         u"pec@rossi.it"_s, u""_s, u""_s},
+        {"another recipient code, no address", u"ABC1234"_s, u"3"_s, 3, true, u""_s, u""_s, u""_s,
+         u""_s, u""_s},
+        {"not an address: no @", u"0000000"_s, u"3"_s, 3, true, u"a@b.it"_s, u""_s,
+         u"pec.rossi.it"_s, u""_s, nonValida(u"pec.rossi.it"_s)},
+        {"not an address: a blank", u"0000000"_s, u"3"_s, 3, true, u"a@b.it"_s, u""_s,
+         u"pec rossi@rossi.it"_s, u""_s, nonValida(u"pec rossi@rossi.it"_s)},
+        {"not an address, nor the others", u"0000000"_s, u"3"_s, 3, false, u"vedi sito"_s, u""_s,
+         u"telefonare"_s, u""_s, nonValida(u"telefonare"_s)},
+        {"not an address, the first other one", u"0000000"_s, u"3"_s, 3, false, u"pec@rossi.it"_s,
+         u""_s, u"vedi sito"_s, pec3, u""_s},
+        {"blanks around an address", u"0000000"_s, u"3"_s, 3, true, u"a@b.it"_s, u""_s,
+         u"  pec@rossi.it "_s, pec3, u""_s},
     };
     motore.oiVersione = 2;
     for (const Caso &c : casi) {
@@ -178,11 +198,13 @@ TEST_F(ScaFatTestataTest, CertifiedAddressOfTheCustomer)
         motore.oiQualeEmail = c.qualeEmail;
         motore.mbPecNoAltreEmail = c.pecNoAltre;
         motore.apriDocumento(cartella.filePath(u"doc.xht"_s));
+
         const QString testo = intestazione(c.codice);
+
         EXPECT_EQ(c.atteso, dopoCodice(testo));
-        if (!c.atteso.isEmpty()) {
-            SC_EXPECT_FATTURAPA_VALIDA(sc_test::DocumentoDaInizio(testo, u"DatiTrasmissione"_s));
-        }
+        EXPECT_EQ(c.segnalazione, motore.msSegnalazioni);
+        EXPECT_EQ(u""_s, motore.msCampiMancanti);
+        SC_EXPECT_FATTURAPA_VALIDA(sc_test::DocumentoDaInizio(testo, u"DatiTrasmissione"_s));
     }
 }
 
