@@ -143,8 +143,12 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocument
     if (voci.hasNext())
         log = QString::fromUtf8(contenuto(voci.next()));
     EXPECT_EQ(11, log.count(u"\r\n"_s)) << log.toStdString();
-    EXPECT_EQ(11, log.count(u"Altre segnalazioni:Movimento di magazzino e provvigioni da "
-                            "registrare\r\n"_s))
+    EXPECT_EQ(11, log.count(u"Movimento di magazzino e provvigioni da registrare\r\n"_s))
+        << log.toStdString();
+    // The one private customer without a certified address is named: the document reaches her
+    // only through the tax portal.
+    EXPECT_EQ(1, log.count(u"Altre segnalazioni:Cliente 04-10-0002 Rossi Giulia: codice "
+                           "destinatario 0000000 senza PEC"_s))
         << log.toStdString();
 
     // The hub request came back and the program no longer waits for it (while it waits, the
