@@ -107,7 +107,7 @@ const QString RitenutaDoc = u"<DatiRitenuta><TipoRitenuta>RT02</TipoRitenuta>"
                             "<ImportoRitenuta>20.00</ImportoRitenuta>"
                             "<AliquotaRitenuta>20.00</AliquotaRitenuta>"
                             "<CausalePagamento>A</CausalePagamento></DatiRitenuta>"_s;
-const QString BuyerIva = u"<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>01234567897</IdCodice>"
+const QString BuyerIva = u"<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>05678901234</IdCodice>"
                          "</IdFiscaleIVA><CodiceFiscale>RSSMRA80A01F205X</CodiceFiscale>"_s;
 const QString BuyerAltraIva = u"<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>09876543210</IdCodice>"
                               "</IdFiscaleIVA><CodiceFiscale>RSSMRA80A01F205X</CodiceFiscale>"_s;
