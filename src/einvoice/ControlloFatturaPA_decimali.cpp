@@ -109,8 +109,12 @@ Decimale Decimale::arrotondato(int cifre) const
 int Decimale::confronta(const Decimale &a, const Decimale &b)
 {
     Decimale x = a, y = b;
-    if (!allinea(x, y))
-        return x.scala > y.scala ? (y.m < 0 ? 1 : -1) : (x.m < 0 ? -1 : 1);
+    if (!allinea(x, y)) {
+        // Too large to bring to the finer scale: compared at the coarser one instead.
+        const int scala = std::min(a.scala, b.scala);
+        x = a.arrotondato(scala);
+        y = b.arrotondato(scala);
+    }
     return x.m < y.m ? -1 : (x.m > y.m ? 1 : 0);
 }
 

@@ -160,6 +160,18 @@ TEST(ControlloFatturaPA, EachBrokenRuleIsCaughtWithItsCode)
                                          controlloSconto(u"MG"_s, u"5.00"_s))
                           + controlloRiepilogo(u"22.00"_s, u"105.00"_s, u"23.10"_s)),
          u""_s},
+        {"negative prices of a credit line",
+         controlloConBeni(controlloLinea(1, u"3.00"_s, u"-10.00"_s, u"-30.00"_s, u"22.00"_s)
+                          + controlloRiepilogo(u"22.00"_s, u"-30.00"_s, u"-6.60"_s)),
+         u""_s},
+        {"negative total a cent too high",
+         controlloConBeni(controlloLinea(1, u"3.00"_s, u"-10.00"_s, u"-29.98"_s, u"22.00"_s)
+                          + controlloRiepilogo(u"22.00"_s, u"-29.98"_s, u"-6.60"_s)),
+         u"00423"_s, 1},
+        {"unit price of eight decimals",
+         controlloConBeni(controlloLinea(1, u"3.00000000"_s, u"1.16666667"_s, u"3.50"_s, u"22.00"_s)
+                          + controlloRiepilogo(u"22.00"_s, u"3.50"_s, u"0.77"_s)),
+         u""_s},
         {"tax two cents off",
          controlloConBeni(linea100 + controlloRiepilogo(u"22.00"_s, u"100.00"_s, u"22.02"_s)),
          u"00421"_s},
