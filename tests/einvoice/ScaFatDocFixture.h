@@ -61,7 +61,7 @@ protected:
             menu.impostaValore(QStringLiteral("Ditta.") + QString::fromUtf16(nome),
                                QString::fromUtf16(valore));
         tdb.esegui(QStringLiteral(
-            "UPDATE PianoConti SET PartIva = '01234567897', CodFisc = '01234567897', "
+            "UPDATE PianoConti SET PartIva = '09876543210', CodFisc = '09876543210', "
             "Indirizzo = 'Via Verdi 2', CAP = '10100', Comune = 'Torino', Pr = 'TO', "
             "FECodIPA = 'ABC1234'"));
         // A document type with its own reason: the company's default reasons are not needed.

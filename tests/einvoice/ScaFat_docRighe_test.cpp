@@ -1,5 +1,6 @@
 #include "ScaFatDocFixture.h"
 #include "core/StatoProgramma.h"
+#include "einvoice/ControlloFatturaPA.h"
 #include "einvoice/ValoriRiga_p.h"
 #include "suite/decode/TeldoxAiutoDecod.h"
 
@@ -426,7 +427,7 @@ TEST_F(ScaFatDocRigheTest, VatWithholdingNatureAndAdministrationReference)
     riga(1, {{"SoggRitAcc", u"s"_s}}, {{"FERifAmmin", u"abcdefghij0123456789KLMNO"_s}});
     riga(2, {{"Iva", u"Z0"_s}});
     riga(3, {{"Iva", u"Z1"_s}});
-    QString testo = scriviValido();
+    QString testo = scrivi();
     EXPECT_EQ(u"<AliquotaIVA>22.00</AliquotaIVA>|"
               "<RiferimentoAmministrazione>ABCDEFGHIJ0123456789</RiferimentoAmministrazione>"_s,
               parte(testo, 1, u"<AliquotaIVA>"_s, u"</RiferimentoAmministrazione>"_s));
@@ -438,6 +439,11 @@ TEST_F(ScaFatDocRigheTest, VatWithholdingNatureAndAdministrationReference)
     EXPECT_EQ(u"\r\nNatura \r\nRiferimentoNormativo DatiRiepilogo Z0\r\nNatura "
               "\r\nRiferimentoNormativo DatiRiepilogo Z1"_s,
               motore.msCampiMancanti);
+    // The document check finds the same two missing natures.
+    QStringList codici;
+    for (const ProblemaFatturaPA &p : ControlloFatturaPA::controlla(completo(testo)))
+        codici += p.codice + u':' + QString::number(p.riga);
+    EXPECT_EQ((QStringList{u"00400:3"_s, u"00429:0"_s}), codici);
     EXPECT_EQ(u"\r\nRiferimentoAmministrazione Linea 1 troncato"_s, motore.msSegnalazioni);
 
     // With a withholding on the invoice the line subject to it says so.

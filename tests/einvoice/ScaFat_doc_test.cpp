@@ -230,9 +230,9 @@ TEST_F(ScaFatDocTest, IssuerOfTheDocument)
         QString soggetto;
     };
     const Caso casi[] = {
-        {"DI, self-billing", u"DI"_s, true, u"TD17"_s, false, u"CC"_s},
+        {"DI, self-billing", u"DI"_s, true, u"TD16"_s, false, u"CC"_s},
         {"DI", u"di"_s, false, u"TD01"_s, false, QString()},
-        {"empty, self-billing", u""_s, true, u"TD17"_s, true, u"CC"_s},
+        {"empty, self-billing", u""_s, true, u"TD16"_s, true, u"CC"_s},
         {"empty", u""_s, false, u"TD01"_s, true, u"TZ"_s},
         {"other", u"tz"_s, false, u"TD01"_s, true, u"TZ"_s},
         {"CC", u"CC"_s, false, u"TD01"_s, false, u"CC"_s},
@@ -438,7 +438,7 @@ TEST_F(ScaFatDocTest, PensionFund)
     EXPECT_EQ(u"\r\nRiferimentoAmministrazione (CassaPrevidenziale) troncato"
               "\r\nRiferimentoAmministrazione (CassaPrevidenziale) troncato"_s,
               motore.msSegnalazioni);
-    SC_EXPECT_FATTURAPA_VALIDA(completo(testo));
+    SC_EXPECT_FATTURAPA_SCHEMA(completo(testo));
 
     // As withholding: one block per fund row, each with the whole fund total.
     menu.impostaValore(u"Personal.Tutti.§CassaPrevNoImpon"_s, u"S"_s);

@@ -186,7 +186,7 @@ TEST_F(ScaFatInfoTest, OnlyWhatTheInvoiceCarries)
     EXPECT_FALSE(testo.contains(u"ZurDestB2B"_s));
     EXPECT_FALSE(testo.contains(u"ZurTipoPag"_s));
     EXPECT_EQ(u""_s, motore.msCampiMancanti);
-    SC_EXPECT_FATTURAPA_VALIDA(documento(testo));
+    SC_EXPECT_FATTURAPA_SCHEMA(documento(testo));
 }
 
 TEST_F(ScaFatInfoTest, FailingDeclarationQueryLeavesAWellFormedLine)

@@ -1,57 +1,14 @@
 #include "support/SchemaFatturaPA.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStringList>
+#include "einvoice/ControlloFatturaPA.h"
 
-#include <libxml/parser.h>
-#include <libxml/xmlIO.h>
-#include <libxml/xmlerror.h>
-#include <libxml/xmlschemas.h>
+#include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace sc_test {
 
 namespace {
-
-const QString FileSchema = u"FatturaPA_v1.2.2.xsd"_s;
-
-QString percorsoSchema()
-{
-    const QString cartella = qEnvironmentVariable("SC_FATTURAPA_DIR");
-    return cartella.isEmpty() ? QString() : QDir(cartella).filePath(FileSchema);
-}
-
-void raccogliErrore(void *dati, xmlErrorPtr errore)
-{
-    auto *messaggi = static_cast<QStringList *>(dati);
-    messaggi->append(
-        u"riga %1: %2"_s.arg(errore->line).arg(QString::fromUtf8(errore->message).trimmed()));
-}
-
-/// The schema, parsed once; nullptr (with the messages) when it cannot be.
-xmlSchemaPtr schema(QStringList &messaggi)
-{
-    static QStringList messaggiSchema;
-    static xmlSchemaPtr parsed = [] {
-        // The signature schema names a DTD on the web: nothing is fetched, the document is
-        // local and the DTD is not needed.
-        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-        const QByteArray percorso = QFile::encodeName(percorsoSchema());
-        xmlSchemaParserCtxtPtr ctx = xmlSchemaNewParserCtxt(percorso.constData());
-        if (!ctx)
-            return xmlSchemaPtr(nullptr);
-        xmlSchemaSetParserStructuredErrors(ctx, raccogliErrore, &messaggiSchema);
-        xmlSchemaPtr s = xmlSchemaParse(ctx);
-        xmlSchemaFreeParserCtxt(ctx);
-        return s;
-    }();
-    if (!parsed)
-        messaggi += messaggiSchema;
-    return parsed;
-}
 
 /// The first element named psElemento: the position of its start tag and the position after
 /// its end tag; -1 when the document has none.
@@ -71,13 +28,11 @@ std::pair<qsizetype, qsizetype> elemento(const QString &documento, const QString
 
 QString motivoSchemaAssente()
 {
-    const QString percorso = percorsoSchema();
-    if (percorso.isEmpty())
-        return u"SC_FATTURAPA_DIR is not set: FatturaPA documents are not checked"_s;
-    if (!QFileInfo::exists(percorso))
-        return u"the FatturaPA schema is not at "_s + percorso
-               + u": FatturaPA documents are not checked"_s;
-    return QString();
+    if (!ControlloFatturaPA::cartellaSchema().isEmpty())
+        return QString();
+    return u"the FatturaPA schema shipped with the program is not in any of "_s
+           + ControlloFatturaPA::cartelleSchema().join(u", "_s)
+           + u": FatturaPA documents are not checked"_s;
 }
 
 bool schemaFacoltativo()
@@ -96,34 +51,33 @@ bool schemaDisponibile()
     return false;
 }
 
+namespace {
+
+testing::AssertionResult esitoControllo(const QString &psDocumento,
+                                        const QList<ProblemaFatturaPA> &pProblemi)
+{
+    if (pProblemi.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "the FatturaPA document does not pass its check:\n"
+           << ControlloFatturaPA::testo(pProblemi).toStdString() << "\n--- document:\n"
+           << psDocumento.toStdString();
+}
+
+} // namespace
+
 testing::AssertionResult FatturaPAValida(const QString &psDocumento)
 {
     if (const QString motivo = motivoSchemaAssente(); !motivo.isEmpty())
         return testing::AssertionFailure() << motivo.toStdString();
-    QStringList messaggi;
-    xmlSchemaPtr s = schema(messaggi);
-    if (!s)
-        return testing::AssertionFailure() << "the FatturaPA schema does not load:\n"
-                                           << messaggi.join(u'\n').toStdString();
+    return esitoControllo(psDocumento, ControlloFatturaPA::controlla(psDocumento));
+}
 
-    const QByteArray testo = psDocumento.toUtf8();
-    xmlSetStructuredErrorFunc(&messaggi, raccogliErrore);
-    xmlDocPtr doc = xmlReadMemory(testo.constData(), int(testo.size()), "documento.xml", nullptr,
-                                  XML_PARSE_NONET);
-    int esito = -1;
-    if (doc) {
-        xmlSchemaValidCtxtPtr ctx = xmlSchemaNewValidCtxt(s);
-        xmlSchemaSetValidStructuredErrors(ctx, raccogliErrore, &messaggi);
-        esito = xmlSchemaValidateDoc(ctx, doc);
-        xmlSchemaFreeValidCtxt(ctx);
-        xmlFreeDoc(doc);
-    }
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (esito == 0)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "the document does not match the FatturaPA schema:\n"
-                                       << messaggi.join(u'\n').toStdString() << "\n--- document:\n"
-                                       << psDocumento.toStdString();
+testing::AssertionResult FatturaPASchemaValida(const QString &psDocumento)
+{
+    if (const QString motivo = motivoSchemaAssente(); !motivo.isEmpty())
+        return testing::AssertionFailure() << motivo.toStdString();
+    return esitoControllo(psDocumento, ControlloFatturaPA::controllaSchema(psDocumento));
 }
 
 QString DocumentoFisso()
@@ -149,7 +103,7 @@ QString DocumentoFisso()
             u"<DatiAnagrafici>"_s,
             u"<IdFiscaleIVA>"_s,
             u"<IdPaese>IT</IdPaese>"_s,
-            u"<IdCodice>01234567897</IdCodice>"_s,
+            u"<IdCodice>05678901234</IdCodice>"_s,
             u"</IdFiscaleIVA>"_s,
             u"<Anagrafica>"_s,
             u"<Denominazione>Ditta Prova Srl</Denominazione>"_s,

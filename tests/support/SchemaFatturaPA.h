@@ -6,8 +6,8 @@
 
 namespace sc_test {
 
-/// Why FatturaPA documents cannot be checked here (the schema folder SC_FATTURAPA_DIR is not
-/// set or lacks FatturaPA_v1.2.2.xsd), "" when they can.
+/// Why FatturaPA documents cannot be checked here (the schema shipped with the program is in
+/// none of the folders ControlloFatturaPA looks in), "" when they can.
 QString motivoSchemaAssente();
 
 /// True when the caller made the schema optional (SC_SCHEMA_OPZIONALE=1): without it, a test
@@ -18,10 +18,16 @@ bool schemaFacoltativo();
 /// running test with the reason, unless the schema is optional (schemaFacoltativo).
 bool schemaDisponibile();
 
-/// Checks a FatturaPA 1.2 document (FPA12 or FPR12) against the official schema with libxml2,
-/// without network access. Fails with the parser's and the schema's messages; also fails when
-/// the schema is absent (callers skip first, see SC_EXPECT_FATTURAPA_VALIDA).
+/// Checks a FatturaPA 1.2 document (FPA12 or FPR12) as the program checks the documents it
+/// writes (ControlloFatturaPA: the official schema and the content rules). Fails with the
+/// check's messages; also fails when the schema is absent (callers skip first, see
+/// SC_EXPECT_FATTURAPA_VALIDA).
 testing::AssertionResult FatturaPAValida(const QString &psDocumento);
+
+/// Only the schema part of FatturaPAValida: for a document put together from a written block
+/// and the rest of the fixed document, whose lines, contributions and VAT summaries cannot
+/// agree with each other.
+testing::AssertionResult FatturaPASchemaValida(const QString &psDocumento);
 
 /// A fixed, valid FPR12 document: transmission data, seller, buyer, general data, one line and
 /// its VAT summary, one element per line.
@@ -46,8 +52,9 @@ QString DocumentoDaInizio(const QString &psInizio, const QString &psUltimo);
 
 } // namespace sc_test
 
-/// Checks a document against the FatturaPA schema. Without the schema the test fails, or skips
-/// its rest with the reason when the schema is optional. Put it after the test's other checks.
+/// Checks a document against the FatturaPA schema and content rules. Without the schema the test
+/// fails, or skips its rest with the reason when the schema is optional. Put it after the test's
+/// other checks.
 #define SC_EXPECT_FATTURAPA_VALIDA(documento)                                                      \
     do {                                                                                           \
         if (!sc_test::schemaDisponibile()) {                                                       \
@@ -56,4 +63,16 @@ QString DocumentoDaInizio(const QString &psInizio, const QString &psUltimo);
             return;                                                                                \
         }                                                                                          \
         EXPECT_TRUE(sc_test::FatturaPAValida(documento));                                          \
+    } while (0)
+
+/// SC_EXPECT_FATTURAPA_VALIDA for a document put together from a written block and the fixed
+/// rest: the schema only (FatturaPASchemaValida).
+#define SC_EXPECT_FATTURAPA_SCHEMA(documento)                                                      \
+    do {                                                                                           \
+        if (!sc_test::schemaDisponibile()) {                                                       \
+            if (sc_test::schemaFacoltativo())                                                      \
+                GTEST_SKIP() << sc_test::motivoSchemaAssente().toStdString();                      \
+            return;                                                                                \
+        }                                                                                          \
+        EXPECT_TRUE(sc_test::FatturaPASchemaValida(documento));                                    \
     } while (0)

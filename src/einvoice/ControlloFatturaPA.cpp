@@ -1,0 +1,214 @@
+#include "einvoice/ControlloFatturaPA.h"
+
+#include "einvoice/ControlloFatturaPA_p.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <libxml/parser.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace controllo_fatturapa;
+
+namespace {
+
+struct LiberaDoc
+{
+    void operator()(xmlDocPtr d) const { xmlFreeDoc(d); }
+};
+using DocXml = std::unique_ptr<xmlDoc, LiberaDoc>;
+
+/// A libxml2 message with the place it names.
+struct MessaggioXml
+{
+    int rigaFile = 0;
+    QString elemento;
+    int numeroLinea = 0;
+    QString testo;
+};
+
+/// The NumeroLinea of the DettaglioLinee holding the node, 0 outside one.
+int numeroLineaDi(const xmlNode *pNodo)
+{
+    for (const xmlNode *n = pNodo; n; n = n->parent) {
+        if (n->type != XML_ELEMENT_NODE || !xmlStrEqual(n->name, BAD_CAST "DettaglioLinee"))
+            continue;
+        for (const xmlNode *f = n->children; f; f = f->next) {
+            if (f->type == XML_ELEMENT_NODE && xmlStrEqual(f->name, BAD_CAST "NumeroLinea")) {
+                xmlChar *t = xmlNodeGetContent(f);
+                const int numero = QString::fromUtf8(reinterpret_cast<const char *>(t)).toInt();
+                xmlFree(t);
+                return numero;
+            }
+        }
+        return 0;
+    }
+    return 0;
+}
+
+void raccogli(void *pDati, xmlErrorPtr pErrore)
+{
+    auto *messaggi = static_cast<QList<MessaggioXml> *>(pDati);
+    MessaggioXml m;
+    m.rigaFile = pErrore->line;
+    m.testo = QString::fromUtf8(pErrore->message).trimmed();
+    if (const auto *nodo = static_cast<const xmlNode *>(pErrore->node);
+        nodo && nodo->type == XML_ELEMENT_NODE) {
+        m.elemento = QString::fromUtf8(reinterpret_cast<const char *>(nodo->name));
+        m.numeroLinea = numeroLineaDi(nodo);
+    }
+    messaggi->append(m);
+}
+
+ProblemaFatturaPA problemaSchema(const MessaggioXml &m, const QString &prefisso)
+{
+    return {u"schema"_s, m.numeroLinea, m.elemento,
+            prefisso + u" (riga %1 del file): "_s.arg(m.rigaFile) + m.testo};
+}
+
+/// The schema, parsed once; nullptr when it cannot be (the reason in motivo).
+xmlSchemaPtr schema(QString &motivo)
+{
+    static QString motivoSchema;
+    static xmlSchemaPtr letto = [] {
+        // The signature schema names a DTD on the web: nothing is ever fetched.
+        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+        const QString cartella = ControlloFatturaPA::cartellaSchema();
+        if (cartella.isEmpty()) {
+            motivoSchema = u"Schema FatturaPA non trovato (cercato in: "_s
+                           + ControlloFatturaPA::cartelleSchema().join(u", "_s) + u')';
+            return xmlSchemaPtr(nullptr);
+        }
+        const QString percorso = QDir(cartella).filePath(ControlloFatturaPA::fileSchema());
+        QList<MessaggioXml> messaggi;
+        xmlSchemaParserCtxtPtr ctx = xmlSchemaNewParserCtxt(QFile::encodeName(percorso));
+        xmlSchemaPtr s = nullptr;
+        if (ctx) {
+            xmlSchemaSetParserStructuredErrors(ctx, raccogli, &messaggi);
+            s = xmlSchemaParse(ctx);
+            xmlSchemaFreeParserCtxt(ctx);
+        }
+        if (!s) {
+            QStringList testi;
+            for (const MessaggioXml &m : messaggi)
+                testi += m.testo;
+            motivoSchema =
+                u"Schema FatturaPA non leggibile in "_s + percorso + u": "_s + testi.join(u"; "_s);
+        }
+        return s;
+    }();
+    motivo = motivoSchema;
+    return letto;
+}
+
+/// The document parsed without network access; nullptr (with the messages) when it cannot be.
+DocXml leggiDocumento(const QByteArray &pTesto, QList<MessaggioXml> &pMessaggi)
+{
+    xmlSetStructuredErrorFunc(&pMessaggi, raccogli);
+    DocXml doc(xmlReadMemory(pTesto.constData(), int(pTesto.size()), "documento.xml", nullptr,
+                             XML_PARSE_NONET));
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return doc;
+}
+
+QList<ProblemaFatturaPA> documentoIlleggibile(const QList<MessaggioXml> &pMessaggi)
+{
+    QList<ProblemaFatturaPA> problemi;
+    for (const MessaggioXml &m : pMessaggi)
+        problemi += problemaSchema(m, u"Documento non leggibile"_s);
+    if (problemi.isEmpty())
+        problemi += {u"schema"_s, 0, QString(), u"Documento non leggibile"_s};
+    return problemi;
+}
+
+QList<ProblemaFatturaPA> validaSchema(xmlDocPtr pDoc)
+{
+    QString motivo;
+    xmlSchemaPtr s = schema(motivo);
+    if (!s)
+        return {{u"schema"_s, 0, QString(), motivo}};
+    QList<MessaggioXml> messaggi;
+    xmlSchemaValidCtxtPtr ctx = xmlSchemaNewValidCtxt(s);
+    xmlSchemaSetValidStructuredErrors(ctx, raccogli, &messaggi);
+    const int esito = xmlSchemaValidateDoc(ctx, pDoc);
+    xmlSchemaFreeValidCtxt(ctx);
+    QList<ProblemaFatturaPA> problemi;
+    for (const MessaggioXml &m : messaggi)
+        problemi += problemaSchema(m, u"Documento non conforme allo schema"_s);
+    if (esito != 0 && problemi.isEmpty())
+        problemi += {u"schema"_s, 0, QString(), u"Documento non conforme allo schema"_s};
+    return problemi;
+}
+
+} // namespace
+
+QList<ProblemaFatturaPA> ControlloFatturaPA::controlla(const QString &psDocumento)
+{
+    QList<MessaggioXml> messaggi;
+    const DocXml doc = leggiDocumento(psDocumento.toUtf8(), messaggi);
+    if (!doc)
+        return documentoIlleggibile(messaggi);
+    QList<ProblemaFatturaPA> problemi = validaSchema(doc.get());
+    problemi += controlliContenuto(doc.get());
+    return problemi;
+}
+
+QList<ProblemaFatturaPA> ControlloFatturaPA::controllaSchema(const QString &psDocumento)
+{
+    QList<MessaggioXml> messaggi;
+    const DocXml doc = leggiDocumento(psDocumento.toUtf8(), messaggi);
+    if (!doc)
+        return documentoIlleggibile(messaggi);
+    return validaSchema(doc.get());
+}
+
+QList<ProblemaFatturaPA> ControlloFatturaPA::controllaContenuto(const QString &psDocumento)
+{
+    QList<MessaggioXml> messaggi;
+    const DocXml doc = leggiDocumento(psDocumento.toUtf8(), messaggi);
+    if (!doc)
+        return documentoIlleggibile(messaggi);
+    return controlliContenuto(doc.get());
+}
+
+QStringList ControlloFatturaPA::cartelleSchema()
+{
+    QStringList cartelle;
+    if (QCoreApplication::instance()) {
+        const QString programma = QCoreApplication::applicationDirPath();
+        cartelle += programma + u"/fatturapa"_s;
+        cartelle += QDir::cleanPath(programma + u"/../share/stampafatture/fatturapa"_s);
+    }
+    cartelle += cartellaInstallata();
+    cartelle += cartellaSorgente();
+    cartelle.removeDuplicates();
+    return cartelle;
+}
+
+QString ControlloFatturaPA::cartellaSchema()
+{
+    for (const QString &cartella : cartelleSchema()) {
+        if (QFileInfo::exists(QDir(cartella).filePath(fileSchema())))
+            return cartella;
+    }
+    return QString();
+}
+
+QString ControlloFatturaPA::fileSchema()
+{
+    return u"FatturaPA_v1.2.2.xsd"_s;
+}
+
+QString ControlloFatturaPA::testo(const QList<ProblemaFatturaPA> &pProblemi)
+{
+    QStringList righe;
+    for (const ProblemaFatturaPA &p : pProblemi)
+        righe += u'[' + p.codice + u"] "_s + p.messaggio;
+    return righe.join(u'\n');
+}
