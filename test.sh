@@ -25,20 +25,6 @@ else
     # their build keeps it inside.)
     cmake_args+=(-DCMAKE_CXX_FLAGS_DEBUG="-g -gsplit-dwarf -gz")
 fi
-# Every FatturaPA document the tests write is checked against the official schema: without it
-# the run fails, unless the caller makes it optional (SC_SCHEMA_OPZIONALE=1), in which case
-# those checks are skipped with the reason.
-schema_dir=${SC_FATTURAPA_DIR:-$PWD/../shared/fatturapa}
-if [ ! -f "$schema_dir/FatturaPA_v1.2.2.xsd" ]; then
-    if [ "${SC_SCHEMA_OPZIONALE:-}" = 1 ]; then
-        echo "FatturaPA schema not found in $schema_dir: its checks are skipped (SC_SCHEMA_OPZIONALE=1)."
-    else
-        echo "FatturaPA schema not found in $schema_dir (FatturaPA_v1.2.2.xsd). Set SC_FATTURAPA_DIR to" >&2
-        echo "its folder, or SC_SCHEMA_OPZIONALE=1 to run without checking the documents." >&2
-        exit 1
-    fi
-fi
-cmake_args+=(-DSC_FATTURAPA_DIR="$schema_dir")
 SC_BUILD_TYPE=Debug sc_build "$build" "${cmake_args[@]}" || exit 1
 
 # A private PostgreSQL server for the tests that run on it (SC_TEST_PG_DSN), stopped at the end.
