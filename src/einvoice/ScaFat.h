@@ -208,6 +208,12 @@ protected:
     /// by an earlier run goes. A failure is shown, leaves the document in osNomeFileXml and no
     /// hub file, and gives false.
     bool ConvFileHub();
+    /// The closed document checked as the exchange system would check it (ControlloFatturaPA),
+    /// when the writer found no missing field. A document that fails gets no hub file and is
+    /// never marked for the hub: each fault is an entry of the run's errors naming the invoice,
+    /// the invoice is listed for the closing message, and the document stays in osNomeFileXml
+    /// for its reader. True when it passed.
+    bool ControllaDocumento();
     /// The preparation of a document: currency, footer and due dates, logs, level setting, the
     /// document opened (75 when osNomeFileXml cannot be written), the customer's country.
     void PreparaDocXml();
@@ -431,7 +437,9 @@ protected:
     bool mbIveDoppie = false, mbIvaDoppiaScritta = false;
     QString msRecLotti;                                ///< batch query of the current line
     VociFatture mvTotCampiMancanti, mvTotSegnalazioni; ///< the run's lists for its closing
+    VociFatture mvTotRifiutate; ///< invoices whose document failed the check, for the closing
     bool mbDocScritto = false;
+    bool mbDocumentoRifiutato = false; ///< the current invoice's document failed the check
 
     // The document being written: set by the run and the writer, and by the header loader.
     qint16 miCopia = 1;          ///< copy being written, from 1

@@ -89,6 +89,7 @@ bool ScaFat::PreparaEstrazione()
     NomeProcCorrente = u"AvviaStampa"_s;
     mvTotCampiMancanti.clear();
     mvTotSegnalazioni.clear();
+    mvTotRifiutate.clear();
     LeggiOpzioniRun();
     mbDocScritto = false;
     ImpostaCartelle();

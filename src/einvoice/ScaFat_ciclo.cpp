@@ -36,6 +36,17 @@ QString elenco(VociFatture &voci, const QString &intestazione)
     return testo;
 }
 
+/// The heading of the invoices whose document failed the check: how many, that they were
+/// numbered but not sent, and how to send them.
+QString intestazioneRifiutate(qsizetype quante)
+{
+    return (quante == 1 ? u"1 fattura numerata ma non inviata all'hub"_s
+                        : QString::number(quante) + u" fatture numerate ma non inviate all'hub"_s)
+           + u": il documento non supera i controlli dello SDI, che lo scarterebbe. Correggere i "
+             "dati indicati e ristampare le fatture con gli stessi numeri (Ristampa): la "
+             "ristampa le invia."_s;
+}
+
 /// An attachment list without its blank entries, which name no file.
 QString senzaRigheVuote(const QString &elenco)
 {
@@ -193,6 +204,10 @@ void ScaFat::FineEstrazione()
     passo([&] {
         if (miNumErrori > 0)
             messaggio(msErrori);
+    });
+    passo([&] {
+        if (!mvTotRifiutate.isEmpty())
+            messaggio(elenco(mvTotRifiutate, intestazioneRifiutate(mvTotRifiutate.size())));
     });
     passo([&] { ChiudiEstrazione(); });
     passo([&] {

@@ -80,6 +80,8 @@ void ScaFat::ScriviDocXml(bool &ok)
         }
         return;
     }
+    if (!ControllaDocumento())
+        return;
     if (!ConvFileHub())
         ok = false;
 }
@@ -91,6 +93,7 @@ void ScaFat::PreparaDocXml()
     const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo); };
 
     miFileXml.reset();
+    mbDocumentoRifiutato = false;
     mbScoPagSuDett = uguale(valoreSelezione(u"ScoPagSuDett"_s).toText(), u"S"_s);
     miLivelloXml = 0;
     miNumDecMoneta = qint16(testa(u"Monete.NumDec"_s).toLong());

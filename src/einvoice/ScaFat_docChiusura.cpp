@@ -1,10 +1,13 @@
 #include "common/base64.h"
 #include "common/fileIntero.h"
+#include "einvoice/ControlloFatturaPA.h"
 #include "einvoice/ScaFat.h"
 #include "einvoice/ValoriXml_p.h"
+#include "invoice_base/logging.h"
 #include "runtime/VbError.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/ListaErroriLimitata.h"
 #include "suite/util/Percorsi.h"
 
 #include <QBuffer>
@@ -99,4 +102,36 @@ bool ScaFat::ConvFileHub()
         MsgErrfrm(e, QString(), QString(), u"Invio file hub"_s);
         return false;
     }
+}
+
+bool ScaFat::ControllaDocumento()
+{
+    // A document the writer already refused for a missing field goes to no hub anyway.
+    if (!miFileXml || !msCampiMancanti.isEmpty())
+        return true;
+    const QList<ProblemaFatturaPA> problemi =
+        ControlloFatturaPA::controlla(QString::fromUtf8(miFileXml->data()));
+    if (problemi.isEmpty())
+        return true;
+
+    mbDocumentoRifiutato = true;
+    const QString fattura = u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText()
+                            + u" anno "_s + valoreSelezione(u"Anno"_s).toText() + u": "_s;
+    QString elenco;
+    ListaErroriLimitata errori(msErrori, miNumErrori);
+    for (const ProblemaFatturaPA &problema : problemi) {
+        errori.accoda(fattura + problema.messaggio);
+        elenco += u"\r\n"_s + problema.messaggio;
+    }
+    mvTotRifiutate.aggiungi(valoreSelezione(u"Anno"_s), valoreSelezione(u"NumRif"_s),
+                            valoreSelezione(u"NumDoc"_s), valoreSelezione(u"DataDoc"_s).toDate(),
+                            elenco);
+    qCWarning(lcMotoreFatture).noquote()
+        << "Documento rifiutato dal controllo:" << fattura << problemi.size() << "problemi";
+
+    // No hub file: the document stays under its own name, for its reader.
+    QFile documento(percorsi::locale(osNomeFileXml));
+    if (documento.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        documento.write(miFileXml->data());
+    return false;
 }

@@ -151,7 +151,7 @@ bool ScaFat::InsRecTestFe()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     try {
-        const bool hub = u.Vuoto(Variant(msCampiMancanti), 8);
+        const bool hub = u.Vuoto(Variant(msCampiMancanti), 8) && !mbDocumentoRifiutato;
         QString sql = u"INSERT INTO FatTestFE (Anno, NumRif, FEAllegati, FEAllegPdf"_s;
         if (hub)
             sql += u", FEHubInvio, FEHubTermInvio, FEFileXML, FEHubStatoIniz"_s;
@@ -185,7 +185,8 @@ void ScaFat::MarcaHub()
 {
     GestRecordset &rs = mgRecordset();
     const QString stato = rs.Valore(msRsSelezione, u"FatTestFE.FEHubInvio"_s).toText();
-    if ((uguale(stato, u"I"_s) && !obReimpGiaTrasf) || !msCampiMancanti.isEmpty())
+    if ((uguale(stato, u"I"_s) && !obReimpGiaTrasf) || !msCampiMancanti.isEmpty()
+        || mbDocumentoRifiutato)
         return;
     rs.Modifica(msRsSelezione);
     // A missing record is created by the edit: it needs its key.

@@ -24,6 +24,7 @@ public:
     void aggiungi(const Variant &anno, const Variant &numRif, const Variant &numDoc, vb::Date data,
                   const QString &testo);
     bool isEmpty() const { return m_voci.empty(); }
+    qsizetype size() const { return qsizetype(m_voci.size()); }
     void clear();
     /// psIntestazione, then for each invoice in the order added: CR LF, its title, its text.
     QString messaggio(const QString &psIntestazione) const;

@@ -757,3 +757,46 @@ TEST_F(ScaFatMagazzinoTest, TheLogLineFollowsTheErrorCountersNotTheListText)
     EXPECT_TRUE(log().endsWith(u" - Errori: 1 (elenco degli errori già completo)\r\n"_s))
         << log().toStdString();
 }
+
+TEST_F(ScaFatCicloTest, ADocumentTheExchangeSystemWouldRejectIsNumberedButNotSent)
+{
+    // The customer holds the company's own VAT number: an ordinary invoice to itself, which
+    // the exchange system refuses.
+    motore.oiTipoSta = 1;
+    motore.obCarHubImm = true;
+    daStampare(16);
+    tdb.esegui(u"UPDATE PianoConti SET PartIva = '01234567890'"_s);
+    sc_test::RegistrazioniProva registrazioni;
+    motore.AvviaStampa();
+
+    // Numbered and printed, its lock released; neither marked for the hub nor given a hub file:
+    // the document stays for its reader.
+    const QString statoHub =
+        u"SELECT t.Stato || ' ' || t.NumDoc || ' ' || coalesce(fe.FEHubInvio, '-') FROM FatTest t "
+        "LEFT JOIN FatTestFE fe ON fe.NumRif = t.NumRif WHERE t.NumRif = 16"_s;
+    EXPECT_EQ(u"S 1 -"_s, valore(statoHub));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+    EXPECT_FALSE(motore.obHubFattDaInv);
+    EXPECT_TRUE(QDir(uscita(QString())).entryList({u"*.hub"_s}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QFile::exists(motore.osNomeFileXml));
+    const QString motivo = u"Tipo documento TD01 con cedente e cessionario della stessa partita "
+                           "IVA IT01234567890"_s;
+    EXPECT_EQ(u"Fattura n.rif 16 anno 2024: "_s + motivo + u"\r\n"_s, motore.msErrori);
+    // The closing message lists it apart and says how to send it.
+    EXPECT_TRUE(messaggi.testi().contains(
+        u"1 fattura numerata ma non inviata all'hub: il documento non supera i controlli dello "
+        "SDI, che lo scarterebbe. Correggere i dati indicati e ristampare le fatture con gli "
+        "stessi numeri (Ristampa): la ristampa le invia.\r\nFattura anno 2024 n. rif. 16 n. doc. "
+        "1 del 31/03/2024\r\n"_s
+        + motivo))
+        << messaggi.testi().join(u'\n').toStdString();
+
+    // Its data mended, a reprint of the same number sends it.
+    tdb.esegui(u"UPDATE PianoConti SET PartIva = '09876543210'"_s);
+    motore.oiTipoSta = 2;
+    messaggi.azzera();
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(u"S 1 A"_s, valore(statoHub));
+    EXPECT_TRUE(motore.obHubFattDaInv);
+}
