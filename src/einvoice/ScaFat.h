@@ -435,9 +435,10 @@ protected:
     QList<scAltroXArt> mcAltroXArt;             ///< items waiting for the next article line
     QList<IvaDoppia> mvIveDoppie;               ///< VAT codes of the VAT summary
     bool mbIveDoppie = false, mbIvaDoppiaScritta = false;
-    QString msRecLotti;                                ///< batch query of the current line
-    VociFatture mvTotCampiMancanti, mvTotSegnalazioni; ///< the run's lists for its closing
-    VociFatture mvTotRifiutate; ///< invoices whose document failed the check, for the closing
+    QString msRecLotti; ///< batch query of the current line
+    // The run's lists for its closing, each entry titled with the current invoice's prefix.
+    VociFatture mvTotCampiMancanti{&msPreDoc}, mvTotSegnalazioni{&msPreDoc};
+    VociFatture mvTotRifiutate{&msPreDoc}; ///< invoices whose document failed the check
     bool mbDocScritto = false;
     bool mbDocumentoRifiutato = false; ///< the current invoice's document failed the check
 

@@ -689,13 +689,14 @@ TEST_F(ScaFatMagazzinoTest, TheClosingMessagesListEachInvoiceUnderItsTitle)
     tdb.esegui(u"UPDATE PianoConti SET Indirizzo = ''"_s);
     motore.AvviaStampa();
     const QString avviso = u"\r\nMovimento di magazzino e provvigioni da registrare"_s;
-    EXPECT_EQ(u"Segnalazioni non bloccanti \r\nFattura anno 2024 n. rif. 16 n. doc. 1 del "
+    EXPECT_EQ(u"Segnalazioni non bloccanti \r\nFattura anno 2024 n. rif. 16 n. doc. 1/A del "
               "31/03/2024"_s
-                  + avviso + u"\r\nFattura anno 2024 n. rif. 17 n. doc. 2 del 31/03/2024"_s + avviso
-                  + u"\r\nFattura anno 2024 n. rif. 18 n. doc. 3 del 31/03/2024"_s + avviso,
+                  + avviso + u"\r\nFattura anno 2024 n. rif. 17 n. doc. 2/A del 31/03/2024"_s
+                  + avviso + u"\r\nFattura anno 2024 n. rif. 18 n. doc. 3/A del 31/03/2024"_s
+                  + avviso,
               messaggi.testi().value(1));
     EXPECT_TRUE(messaggi.testi().value(0).startsWith(
-        u"Campi obbligatori mancanti o troppo corti\r\nFattura anno 2024 n. rif. 16 n. doc. 1 "
+        u"Campi obbligatori mancanti o troppo corti\r\nFattura anno 2024 n. rif. 16 n. doc. 1/A "
         "del 31/03/2024\r\n"_s))
         << messaggi.testi().value(0).toStdString();
 }
@@ -787,7 +788,7 @@ TEST_F(ScaFatCicloTest, ADocumentTheExchangeSystemWouldRejectIsNumberedButNotSen
         u"1 fattura numerata ma non inviata all'hub: il documento non supera i controlli dello "
         "SDI, che lo scarterebbe. Correggere i dati indicati e ristampare le fatture con gli "
         "stessi numeri (Ristampa): la ristampa le invia.\r\nFattura anno 2024 n. rif. 16 n. doc. "
-        "1 del 31/03/2024\r\n"_s
+        "1/A del 31/03/2024\r\n"_s
         + motivo))
         << messaggi.testi().join(u'\n').toStdString();
 
