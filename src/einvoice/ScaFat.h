@@ -314,6 +314,10 @@ protected:
     QString NumeroPerNome(bool pbSoloZero) const;
     /// The document date of the current invoice, or otDataStampa when it is empty.
     vb::Date DataPerNome() const;
+    /// The document date of the current invoice; in a pre-print an invoice that has none yet
+    /// takes otDataStampa, the date a final run would give it. Final runs and reprints read
+    /// the invoice's own.
+    vb::Date DataDocumento() const;
     /// Whether the document name psBase (folder and name, no extension) is taken: by an
     /// earlier invoice of this run, by another invoice's hub file, or (without obSovrascrive)
     /// by a file of its names ".xml", ".xht" or ".hub".
