@@ -314,6 +314,10 @@ protected:
     QString NumeroPerNome(bool pbSoloZero) const;
     /// The document date of the current invoice, or otDataStampa when it is empty.
     vb::Date DataPerNome() const;
+    /// The document date of the current invoice; in a pre-print an invoice that has none yet
+    /// takes otDataStampa, the date a final run would give it. Final runs and reprints read
+    /// the invoice's own.
+    vb::Date DataDocumento() const;
     /// Whether the document name psBase (folder and name, no extension) is taken: by an
     /// earlier invoice of this run, by another invoice's hub file, or (without obSovrascrive)
     /// by a file of its names ".xml", ".xht" or ".hub".
@@ -435,9 +439,10 @@ protected:
     QList<scAltroXArt> mcAltroXArt;             ///< items waiting for the next article line
     QList<IvaDoppia> mvIveDoppie;               ///< VAT codes of the VAT summary
     bool mbIveDoppie = false, mbIvaDoppiaScritta = false;
-    QString msRecLotti;                                ///< batch query of the current line
-    VociFatture mvTotCampiMancanti, mvTotSegnalazioni; ///< the run's lists for its closing
-    VociFatture mvTotRifiutate; ///< invoices whose document failed the check, for the closing
+    QString msRecLotti; ///< batch query of the current line
+    // The run's lists for its closing, each entry titled with the current invoice's prefix.
+    VociFatture mvTotCampiMancanti{&msPreDoc}, mvTotSegnalazioni{&msPreDoc};
+    VociFatture mvTotRifiutate{&msPreDoc}; ///< invoices whose document failed the check
     bool mbDocScritto = false;
     bool mbDocumentoRifiutato = false; ///< the current invoice's document failed the check
 

@@ -157,7 +157,7 @@ void ScaFat::RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima)
     if (!obFaiLog || !miFileLog)
         return;
 
-    const QString titolo = VociFatture::titolo(anno, numRif, numDoc, data);
+    const QString titolo = VociFatture::titolo(anno, numRif, numDoc, msPreDoc, data);
 
     // The counters tell whether the invoice added errors: a full list no longer grows.
     const bool errori = miNumErrori != piRighePrima;

@@ -121,8 +121,8 @@ void ScaFat::PagamentoDocXml()
         ApriGruppoXml(u"DettaglioPagamento"_s);
         ScriviCampoXml(valoreSelezione(u"FEModPagAnt"_s).toText(), u"ModalitaPagamento"_s, 1, desc,
                        4, 4, true);
-        ScriviCampoXml(dataPA(valoreSelezione(u"DataDoc"_s).toDate()), u"DataScadenzaPagamento"_s,
-                       1, desc, 0, 0, true);
+        // Paid on the document's date: a pre-print's unnumbered invoice, on the print date.
+        ScriviCampoXml(dataPA(DataDocumento()), u"DataScadenzaPagamento"_s, 1, desc, 0, 0, true);
         ScriviCampoXml(NumeroPA(Variant(acconto), 2, true), u"ImportoPagamento"_s, 1, desc, 0, 0,
                        true, true);
         ChiudiGruppoXml(u"DettaglioPagamento"_s);

@@ -43,6 +43,12 @@ vb::Date ScaFat::DataPerNome() const
     return data.date().year() == 100 ? otDataStampa : data;
 }
 
+vb::Date ScaFat::DataDocumento() const
+{
+    const vb::Date data = valoreSelezione(u"DataDoc"_s).toDate();
+    return oiTipoSta == 0 && vb::IsDataVuota(data) ? otDataStampa : data;
+}
+
 QString ScaFat::NumeroPerNome(bool pbSoloZero) const
 {
     const qint32 numero = valoreSelezione(u"NumDoc"_s).toLong();
@@ -64,7 +70,7 @@ void ScaFat::ImpostaProgressivo()
         p += msPreDoc == u"§"_s ? u"_"_s : msPreDoc;
         maschera = u"000"_s;
     }
-    p += Anno2Ascii(qint16(valoreSelezione(u"DataDoc"_s).toDate().date().year()));
+    p += Anno2Ascii(qint16(DataDocumento().date().year()));
     const qint32 numero = valoreSelezione(u"NumDoc"_s).toLong();
     if (oiTipoSta == 0 && numero <= 0) {
         if (UltNumPreStampa.Esiste(msPreDoc))

@@ -1,5 +1,6 @@
 #include "einvoice/VociFatture.h"
 
+#include "common/anni.h"
 #include "runtime/VbFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,27 +21,47 @@ bool intero(const Variant &v, qint32 &numero)
     }
 }
 
-QString componi(const QString &anno, const QString &numRif, const QString &numDoc, vb::Date data)
+/// No number and no date: an invoice that only a pre-print (or a refusal before numbering)
+/// meets, whose title would otherwise read "n. doc. 0 del 01/01/100".
+bool nonNumerata(const Variant &numDoc, vb::Date data)
 {
-    return u"Fattura anno "_s + anno + u" n. rif. "_s + numRif + u" n. doc. "_s + numDoc
-           + u" del "_s + vb::Format(data, u"dd/mm/yyyy"_s);
+    qint32 numero = 0;
+    return vb::IsDataVuota(data)
+           && (numDoc.isNull() || numDoc.isEmpty() || (intero(numDoc, numero) && numero <= 0));
+}
+
+QString componi(const QString &anno, const QString &numRif, const QString &numDoc,
+                const QString &prefisso, vb::Date data, bool numerata)
+{
+    const QString inizio = u"Fattura anno "_s + anno + u" n. rif. "_s + numRif;
+    if (!numerata)
+        return inizio + u" (non ancora numerata)"_s;
+    // The prefix part as the printed number and the file names write it, after the number's
+    // own text (an empty number gives the prefix part alone).
+    return inizio + u" n. doc. "_s + numDoc
+           + ComponiNumeroDocumento(prefisso, Variant(QString()), true) + u" del "_s
+           + vb::Format(data, u"dd/mm/yyyy"_s);
 }
 
 } // namespace
 
 QString VociFatture::titolo(const Variant &anno, const Variant &numRif, const Variant &numDoc,
-                            vb::Date data)
+                            const QString &prefisso, vb::Date data)
 {
-    return componi(anno.toText(), numRif.toText(), numDoc.toText(), data);
+    return componi(anno.toText(), numRif.toText(), numDoc.toText(), prefisso, data,
+                   !nonNumerata(numDoc, data));
 }
 
 void VociFatture::aggiungi(const Variant &anno, const Variant &numRif, const Variant &numDoc,
                            vb::Date data, const QString &testo)
 {
+    const QString prefisso = m_prefissoCorrente ? *m_prefissoCorrente : QString();
     Voce voce;
     voce.data = data.serial();
     if (!intero(anno, voce.anno) || !intero(numRif, voce.numRif) || !intero(numDoc, voce.numDoc))
-        voce.titolo = indice(titolo(anno, numRif, numDoc, data));
+        voce.titolo = indice(titolo(anno, numRif, numDoc, prefisso, data));
+    else
+        voce.prefisso = indice(prefisso);
     voce.testo = indice(testo);
     m_voci.push_back(voce);
 }
@@ -68,8 +89,10 @@ QString VociFatture::titolo(const Voce &voce) const
 {
     if (voce.titolo != SenzaTitolo)
         return m_testi.at(voce.titolo);
+    const vb::Date data(voce.data);
     return componi(QString::number(voce.anno), QString::number(voce.numRif),
-                   QString::number(voce.numDoc), vb::Date(voce.data));
+                   QString::number(voce.numDoc), m_testi.at(voce.prefisso), data,
+                   !(voce.numDoc <= 0 && vb::IsDataVuota(data)));
 }
 
 QString VociFatture::messaggio(const QString &psIntestazione) const

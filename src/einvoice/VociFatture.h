@@ -10,16 +10,24 @@
 #include <vector>
 
 /// The invoices that a closing message lists, each under its title ("Fattura anno 2026 n. rif. 4
-/// n. doc. 4 del 31/03/2026") with its own text. A run keeps one entry per invoice, so each is
+/// n. doc. 4/AF del 31/03/2026") with its own text. A run keeps one entry per invoice, so each is
 /// kept small: the title's values rather than its text, and a text met before shares its copy.
 /// The message is built only when it is shown.
 class VociFatture final
 {
 public:
+    /// pPrefissoCorrente names the text holding the document prefix of the invoice being added
+    /// (the run's current prefix), read by each aggiungi; without it the titles have no prefix.
+    explicit VociFatture(const QString *pPrefissoCorrente = nullptr)
+        : m_prefissoCorrente(pPrefissoCorrente)
+    {}
+
     /// The title of an invoice: its year, reference and document number as their texts, the
-    /// document date as dd/mm/yyyy.
+    /// number followed by "/" and the prefix in capitals (none for a blank prefix or "."), the
+    /// document date as dd/mm/yyyy. An invoice not numbered yet (number 0 or less, or Null, and
+    /// the empty date) is titled "Fattura anno 2026 n. rif. 4 (non ancora numerata)".
     static QString titolo(const Variant &anno, const Variant &numRif, const Variant &numDoc,
-                          vb::Date data);
+                          const QString &prefisso, vb::Date data);
 
     void aggiungi(const Variant &anno, const Variant &numRif, const Variant &numDoc, vb::Date data,
                   const QString &testo);
@@ -35,6 +43,7 @@ private:
     {
         double data = 0;
         qint32 anno = 0, numRif = 0, numDoc = 0;
+        quint32 prefisso = 0;
         quint32 testo = 0;
         quint32 titolo = SenzaTitolo;
     };
@@ -43,6 +52,7 @@ private:
     quint32 indice(const QString &testo);
     QString titolo(const Voce &voce) const;
 
+    const QString *m_prefissoCorrente = nullptr;
     std::vector<Voce> m_voci;
     QList<QString> m_testi;
     QHash<QString, quint32> m_indici;

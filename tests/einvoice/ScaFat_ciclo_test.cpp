@@ -49,12 +49,13 @@ protected:
             tdb, numRif, 1,
             {{"Descrizione", u"Vite"_s}, {"Qta", 1}, {"ValUnitario", 100}, {"ValTotale", 100}});
     }
-    /// Invoice 15's prefix, document date and number, and the selection on it.
+    /// Invoice 15's prefix, document date (none when null) and number, and the selection on it.
     void imposta(const QString &preDoc, const QDate &data, int numDoc)
     {
-        tdb.esegui(u"UPDATE FatTest SET PreDoc = '"_s + preDoc + u"', DataDoc = '"_s
-                   + data.toString(Qt::ISODate) + u"', NumDoc = "_s + QString::number(numDoc)
-                   + u" WHERE NumRif = 15"_s);
+        const QString dataDoc =
+            data.isNull() ? u"NULL"_s : u"'"_s + data.toString(Qt::ISODate) + u"'"_s;
+        tdb.esegui(u"UPDATE FatTest SET PreDoc = '"_s + preDoc + u"', DataDoc = "_s + dataDoc
+                   + u", NumDoc = "_s + QString::number(numDoc) + u" WHERE NumRif = 15"_s);
         apri();
     }
     QString nomeDocumento() const { return QFileInfo(motore.osNomeFileXml).fileName(); }
@@ -89,6 +90,10 @@ TEST_F(ScaFatCicloTest, TransmissionProgressive)
         {u"F"_s, QDate(2024, 3, 5), 7, 1, u"AB"_s, u"ABFA007"_s},
         {u"."_s, QDate(2016, 3, 5), 12, 2, u"AB"_s, u"AB20012"_s},
         {u"a"_s, QDate(2024, 3, 5), 0, 0, u"AB"_s, u"ABaA042"_s},
+        // A pre-print's unnumbered invoice has no date yet: the year of the print date, as the
+        // final run will give it; a reprint reads the invoice's own.
+        {u"a"_s, QDate(), 0, 0, u"AB"_s, u"ABaA042"_s},
+        {u"."_s, QDate(), 12, 2, u"AB"_s, u"AB00012"_s},
         {u"§"_s, QDate(2024, 3, 5), 7, 2, u"AB"_s, u"AB_A007"_s},
         {u"Z"_s, QDate(2024, 3, 5), 0, 0, u"AB"_s, u"ABZA"_s},
         {u"F"_s, QDate(2024, 3, 5), 7, 2, u"X&#Y"_s, u"X_YFA007"_s},
@@ -443,6 +448,53 @@ TEST_F(ScaFatCicloTest, FinalRunNumbersContiguouslyAndLeavesNoLock)
     EXPECT_EQ((QStringList{u"CreaProvvigioni"_s, u"CreaProvvigioni"_s}), registrazioni.chiamate);
 }
 
+TEST_F(ScaFatCicloTest, APrePrintDatesAnUnnumberedInvoiceAsTheFinalRunThenDoes)
+{
+    // Invoice 16, prefix "A", not numbered yet: an advance paid and one due date 30 days on.
+    tdb.inserisci("PagTipi", {{"PagTipo", u"CO"_s}, {"FETipPag", u"MP01"_s}});
+    tdb.inserisci("Pagamenti", {{"Pagamento", u"RD30"_s},
+                                {"PagTipo", u"CO"_s},
+                                {"NumScad", 1},
+                                {"Decorrenza", u"D"_s},
+                                {"Periodicita", u"G"_s},
+                                {"NumGGMM", 30}});
+    daStampare(16, {{"Pagamento", u"RD30"_s}, {"Acconto", 20}, {"FEModPagAnt", u"MP01"_s}});
+    const auto pagamento = [this] {
+        const QString documento = documentoScritto(motore);
+        const qsizetype da = documento.indexOf(u"<DatiPagamento>"_s);
+        return documento.mid(da, documento.indexOf(u"</DatiPagamento>"_s) - da);
+    };
+
+    // The pre-print: the advance is due, and the terms run, from the print date.
+    motore.oiTipoSta = 0;
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    const QString prestampa = pagamento();
+    EXPECT_EQ(2, prestampa.count(u"<DataScadenzaPagamento>"_s)) << prestampa.toStdString();
+    EXPECT_TRUE(prestampa.contains(u"<DataScadenzaPagamento>2024-03-31<"_s))
+        << prestampa.toStdString();
+    EXPECT_TRUE(prestampa.contains(u"<DataScadenzaPagamento>2024-04-30<"_s))
+        << prestampa.toStdString();
+    EXPECT_TRUE(prestampa.contains(u"<DataRiferimentoTerminiPagamento>2024-03-31<"_s))
+        << prestampa.toStdString();
+    EXPECT_EQ(u"Fattura anno 2024 n. rif. 16 (non ancora numerata) - Estratta correttamente\r\n"_s,
+              log());
+    EXPECT_TRUE(messaggi.testi().isEmpty()) << messaggi.testi().join(u'\n').toStdString();
+
+    // The final run numbers it on that date and writes the same payment data.
+    QFile::remove(motore.osFileLog);
+    QDir(uscita(QString())).removeRecursively();
+    QDir().mkpath(uscita(QString()));
+    motore.oiTipoSta = 1;
+    sc_test::RegistrazioniProva registrazioni;
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(prestampa, pagamento());
+    EXPECT_EQ(u"Fattura anno 2024 n. rif. 16 n. doc. 1/A del 31/03/2024 - Estratta "
+              "correttamente\r\n"_s,
+              log());
+}
+
 /// Pre-prints of invoices that share articles, VAT codes and countries, some of them with no
 /// row in their table: the run keeps what it looked up, and must write what it wrote before.
 class ScaFatMemoriaTest : public ScaFatCicloTest
@@ -689,13 +741,14 @@ TEST_F(ScaFatMagazzinoTest, TheClosingMessagesListEachInvoiceUnderItsTitle)
     tdb.esegui(u"UPDATE PianoConti SET Indirizzo = ''"_s);
     motore.AvviaStampa();
     const QString avviso = u"\r\nMovimento di magazzino e provvigioni da registrare"_s;
-    EXPECT_EQ(u"Segnalazioni non bloccanti \r\nFattura anno 2024 n. rif. 16 n. doc. 1 del "
+    EXPECT_EQ(u"Segnalazioni non bloccanti \r\nFattura anno 2024 n. rif. 16 n. doc. 1/A del "
               "31/03/2024"_s
-                  + avviso + u"\r\nFattura anno 2024 n. rif. 17 n. doc. 2 del 31/03/2024"_s + avviso
-                  + u"\r\nFattura anno 2024 n. rif. 18 n. doc. 3 del 31/03/2024"_s + avviso,
+                  + avviso + u"\r\nFattura anno 2024 n. rif. 17 n. doc. 2/A del 31/03/2024"_s
+                  + avviso + u"\r\nFattura anno 2024 n. rif. 18 n. doc. 3/A del 31/03/2024"_s
+                  + avviso,
               messaggi.testi().value(1));
     EXPECT_TRUE(messaggi.testi().value(0).startsWith(
-        u"Campi obbligatori mancanti o troppo corti\r\nFattura anno 2024 n. rif. 16 n. doc. 1 "
+        u"Campi obbligatori mancanti o troppo corti\r\nFattura anno 2024 n. rif. 16 n. doc. 1/A "
         "del 31/03/2024\r\n"_s))
         << messaggi.testi().value(0).toStdString();
 }
@@ -787,7 +840,7 @@ TEST_F(ScaFatCicloTest, ADocumentTheExchangeSystemWouldRejectIsNumberedButNotSen
         u"1 fattura numerata ma non inviata all'hub: il documento non supera i controlli dello "
         "SDI, che lo scarterebbe. Correggere i dati indicati e ristampare le fatture con gli "
         "stessi numeri (Ristampa): la ristampa le invia.\r\nFattura anno 2024 n. rif. 16 n. doc. "
-        "1 del 31/03/2024\r\n"_s
+        "1/A del 31/03/2024\r\n"_s
         + motivo))
         << messaggi.testi().join(u'\n').toStdString();
 

@@ -301,3 +301,79 @@ TEST_F(ScaFatPagamentoValutaTest, EveryPaymentInTheDocumentsCurrency)
         SC_EXPECT_FATTURAPA_VALIDA(documento);
     }
 }
+
+namespace {
+
+/// Invoice 15 with an advance of 200 paid in cash and one due date 30 days after the date the
+/// terms run from, written whole.
+class ScaFatPagamentoDataTest : public ScaFatPagamentoTest
+{
+protected:
+    ScaFatPagamentoDataTest()
+    {
+        tdb.inserisci("PagTipi", {{"PagTipo", u"CO"_s}, {"FETipPag", u"MP01"_s}});
+        tdb.inserisci("Pagamenti", {{"Pagamento", u"RB30"_s},
+                                    {"PagTipo", u"CO"_s},
+                                    {"NumScad", 1},
+                                    {"Decorrenza", u"D"_s},
+                                    {"Periodicita", u"G"_s},
+                                    {"NumGGMM", 30}});
+        tdb.esegui(u"UPDATE FatTest SET Acconto = 200, FEModPagAnt = 'MP01'"_s);
+    }
+    /// The first value of the element tag in the text, "" without one.
+    static QString primoValore(const QString &testo, const QString &tag)
+    {
+        const QRegularExpression re(u'<' + tag + u">([^<]*)</"_s + tag + u'>');
+        return re.match(testo).captured(1);
+    }
+};
+
+} // namespace
+
+TEST_F(ScaFatPagamentoDataTest, AnInvoiceWithoutADateIsPaidFromThePrintDateOnlyInAPrePrint)
+{
+    // The print date is 31 March 2024.
+    struct CasoData
+    {
+        const char *nome;
+        int tipoSta;
+        int numDoc;
+        QDate dataDoc;         ///< none when null
+        QString anticipo;      ///< the advance's DataScadenzaPagamento, "" when left out
+        QString riferimento;   ///< the due date's DataRiferimentoTerminiPagamento
+        bool anticipoMancante; ///< the advance's date is logged as missing
+    };
+    const QDate marzo5(2024, 3, 5);
+    const CasoData casiData[] = {
+        {"pre-print of an unnumbered invoice: the print date, as the final run will give it", 0, 0,
+         QDate(), u"2024-03-31"_s, u"2024-03-31"_s, false},
+        {"pre-print of an invoice numbered earlier: its own date", 0, 125, marzo5, u"2024-03-05"_s,
+         u"2024-03-05"_s, false},
+        {"final run of a numbered invoice", 1, 125, marzo5, u"2024-03-05"_s, u"2024-03-05"_s,
+         false},
+        {"reprint", 2, 125, marzo5, u"2024-03-05"_s, u"2024-03-05"_s, false},
+        {"reprint of an invoice without a date: the advance's date missing", 2, 125, QDate(),
+         QString(), u"2024-03-31"_s, true},
+    };
+    for (const CasoData &c : casiData) {
+        SCOPED_TRACE(c.nome);
+        motore.oiTipoSta = qint16(c.tipoSta);
+        tdb.esegui(u"UPDATE FatTest SET NumDoc = %1, DataDoc = %2"_s.arg(c.numDoc).arg(
+            c.dataDoc.isNull() ? u"NULL"_s : u"'"_s + c.dataDoc.toString(Qt::ISODate) + u"'"_s));
+
+        const QString documento = scrivi();
+
+        const qsizetype anticipo = documento.indexOf(u"<DettaglioPagamento>"_s);
+        const QString bloccoAnticipo =
+            documento.mid(anticipo, documento.indexOf(u"</DettaglioPagamento>"_s) - anticipo);
+        EXPECT_TRUE(bloccoAnticipo.contains(u"<ImportoPagamento>200.00<"_s))
+            << bloccoAnticipo.toStdString();
+        EXPECT_EQ(c.anticipo, primoValore(bloccoAnticipo, u"DataScadenzaPagamento"_s));
+        EXPECT_EQ(c.riferimento, primoValore(documento, u"DataRiferimentoTerminiPagamento"_s));
+        EXPECT_EQ(c.anticipoMancante,
+                  motore.msCampiMancanti.contains(u"DataScadenzaPagamento Anticipo"_s))
+            << motore.msCampiMancanti.toStdString();
+        if (!c.anticipoMancante)
+            SC_EXPECT_FATTURAPA_VALIDA(documento);
+    }
+}

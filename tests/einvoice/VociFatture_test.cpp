@@ -20,41 +20,67 @@ TEST(VociFatture, TheMessageListsEachInvoiceUnderItsTitleInOrder)
     struct Voce
     {
         Variant anno, numRif, numDoc;
+        QString prefisso;
         vb::Date data;
         QString testo;
     };
     // Whole numbers of any integer type, and values kept as their own text: a Null number, a
-    // text, a number with decimals, a negative number.
+    // text, a number with decimals, a negative number. Prefixes shown after the number, in
+    // capitals, but for blank ones and "."; invoices without number and date not numbered yet.
     const QList<Voce> voci = {
-        {Variant(qint16(2026)), Variant(qint32(4)), Variant(qint32(4)), giorno(2026, 3, 31),
+        {Variant(qint16(2026)), Variant(qint32(4)), Variant(qint32(4)), u"af"_s,
+         giorno(2026, 3, 31), u"\r\nMovimento di magazzino e provvigioni da registrare"_s},
+        {Variant(qint16(2026)), Variant(qint32(5)), Variant::null(), u"A"_s, giorno(2026, 3, 1),
          u"\r\nMovimento di magazzino e provvigioni da registrare"_s},
-        {Variant(qint16(2026)), Variant(qint32(5)), Variant::null(), giorno(2026, 3, 1),
-         u"\r\nMovimento di magazzino e provvigioni da registrare"_s},
-        {Variant(quint8(7)), Variant(u"12A"_s), Variant(2.5), giorno(2025, 12, 9),
+        {Variant(quint8(7)), Variant(u"12A"_s), Variant(2.5), u"."_s, giorno(2025, 12, 9),
          u"\r\nScadenza 1 senza ABI o CAB\r\nAggiunto uno 0 al codice destinatario"_s},
-        {Variant(qint32(2024)), Variant(qint32(2000000000)), Variant(qint32(-3)),
+        {Variant(qint32(2024)), Variant(qint32(2000000000)), Variant(qint32(-3)), QString(),
          giorno(2024, 2, 29), u"\r\nMovimento di magazzino e provvigioni da registrare"_s},
+        {Variant(qint16(2026)), Variant(qint32(6)), Variant(qint32(0)), u"AF"_s, vb::DataVuota(),
+         u"\r\nDataScadenzaPagamento Anticipo"_s},
+        {Variant(qint16(2026)), Variant(qint32(7)), Variant::null(), u"  "_s, vb::DataVuota(),
+         u"\r\nDataScadenzaPagamento Anticipo"_s},
+        {Variant(qint16(2026)), Variant(qint32(8)), Variant(qint32(0)), u"."_s, giorno(2026, 3, 31),
+         u"\r\nDataScadenzaPagamento Anticipo"_s},
     };
-    VociFatture elenco;
+    QString prefissoCorrente;
+    VociFatture elenco(&prefissoCorrente);
     EXPECT_TRUE(elenco.isEmpty());
-    for (const Voce &v : voci)
+    for (const Voce &v : voci) {
+        prefissoCorrente = v.prefisso;
         elenco.aggiungi(v.anno, v.numRif, v.numDoc, v.data, v.testo);
+    }
+    prefissoCorrente = u"ZZ"_s;
     EXPECT_FALSE(elenco.isEmpty());
 
     EXPECT_EQ(u"Segnalazioni non bloccanti "
-              "\r\nFattura anno 2026 n. rif. 4 n. doc. 4 del 31/03/2026"
+              "\r\nFattura anno 2026 n. rif. 4 n. doc. 4/AF del 31/03/2026"
               "\r\nMovimento di magazzino e provvigioni da registrare"
-              "\r\nFattura anno 2026 n. rif. 5 n. doc.  del 01/03/2026"
+              "\r\nFattura anno 2026 n. rif. 5 n. doc. /A del 01/03/2026"
               "\r\nMovimento di magazzino e provvigioni da registrare"
               "\r\nFattura anno 7 n. rif. 12A n. doc. 2,5 del 09/12/2025"
               "\r\nScadenza 1 senza ABI o CAB\r\nAggiunto uno 0 al codice destinatario"
               "\r\nFattura anno 2024 n. rif. 2000000000 n. doc. -3 del 29/02/2024"
-              "\r\nMovimento di magazzino e provvigioni da registrare"_s,
+              "\r\nMovimento di magazzino e provvigioni da registrare"
+              "\r\nFattura anno 2026 n. rif. 6 (non ancora numerata)"
+              "\r\nDataScadenzaPagamento Anticipo"
+              "\r\nFattura anno 2026 n. rif. 7 (non ancora numerata)"
+              "\r\nDataScadenzaPagamento Anticipo"
+              "\r\nFattura anno 2026 n. rif. 8 n. doc. 0 del 31/03/2026"
+              "\r\nDataScadenzaPagamento Anticipo"_s,
               elenco.messaggio(u"Segnalazioni non bloccanti "_s));
     // Each title as the log line writes it.
     for (const Voce &v : voci)
         EXPECT_TRUE(elenco.messaggio(QString()).contains(
-            u"\r\n"_s + VociFatture::titolo(v.anno, v.numRif, v.numDoc, v.data) + v.testo));
+            u"\r\n"_s + VociFatture::titolo(v.anno, v.numRif, v.numDoc, v.prefisso, v.data)
+            + v.testo));
+
+    // A list that names no current prefix titles its invoices without one.
+    VociFatture senzaPrefisso;
+    senzaPrefisso.aggiungi(Variant(qint16(2026)), Variant(qint32(4)), Variant(qint32(4)),
+                           giorno(2026, 3, 31), u"\r\nx"_s);
+    EXPECT_EQ(u"\r\nFattura anno 2026 n. rif. 4 n. doc. 4 del 31/03/2026\r\nx"_s,
+              senzaPrefisso.messaggio(QString()));
 
     elenco.clear();
     EXPECT_TRUE(elenco.isEmpty());
