@@ -441,8 +441,8 @@ protected:
     bool mbIveDoppie = false, mbIvaDoppiaScritta = false;
     QString msRecLotti; ///< batch query of the current line
     // The run's lists for its closing, each entry titled with the current invoice's prefix.
-    VociFatture mvTotCampiMancanti{&msPreDoc}, mvTotSegnalazioni{&msPreDoc};
-    VociFatture mvTotRifiutate{&msPreDoc}; ///< invoices whose document failed the check
+    VociFatture mvTotCampiMancanti, mvTotSegnalazioni; ///< the run's lists for its closing
+    VociFatture mvTotRifiutate; ///< invoices whose document failed the check, for the closing
     bool mbDocScritto = false;
     bool mbDocumentoRifiutato = false; ///< the current invoice's document failed the check
 

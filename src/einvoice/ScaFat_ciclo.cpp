@@ -151,9 +151,9 @@ void ScaFat::RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima)
     const Variant numDoc = valoreSelezione(u"NumDoc"_s);
     const vb::Date data = valoreSelezione(u"DataDoc"_s).toDate();
     if (!msCampiMancanti.isEmpty())
-        mvTotCampiMancanti.aggiungi(anno, numRif, numDoc, data, msCampiMancanti);
+        mvTotCampiMancanti.aggiungi(anno, numRif, numDoc, msPreDoc, data, msCampiMancanti);
     if (!msSegnalazioni.isEmpty())
-        mvTotSegnalazioni.aggiungi(anno, numRif, numDoc, data, msSegnalazioni);
+        mvTotSegnalazioni.aggiungi(anno, numRif, numDoc, msPreDoc, data, msSegnalazioni);
     if (!obFaiLog || !miFileLog)
         return;
 

@@ -124,8 +124,8 @@ bool ScaFat::ControllaDocumento()
         elenco += u"\r\n"_s + problema.messaggio;
     }
     mvTotRifiutate.aggiungi(valoreSelezione(u"Anno"_s), valoreSelezione(u"NumRif"_s),
-                            valoreSelezione(u"NumDoc"_s), valoreSelezione(u"DataDoc"_s).toDate(),
-                            elenco);
+                            valoreSelezione(u"NumDoc"_s), msPreDoc,
+                            valoreSelezione(u"DataDoc"_s).toDate(), elenco);
     qCWarning(lcMotoreFatture).noquote()
         << "Documento rifiutato dal controllo:" << fattura << problemi.size() << "problemi";
 

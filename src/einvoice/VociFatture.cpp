@@ -53,9 +53,8 @@ QString VociFatture::titolo(const Variant &anno, const Variant &numRif, const Va
 }
 
 void VociFatture::aggiungi(const Variant &anno, const Variant &numRif, const Variant &numDoc,
-                           vb::Date data, const QString &testo)
+                           const QString &prefisso, vb::Date data, const QString &testo)
 {
-    const QString prefisso = m_prefissoCorrente ? *m_prefissoCorrente : QString();
     Voce voce;
     voce.data = data.serial();
     if (!intero(anno, voce.anno) || !intero(numRif, voce.numRif) || !intero(numDoc, voce.numDoc))

@@ -16,12 +16,6 @@
 class VociFatture final
 {
 public:
-    /// pPrefissoCorrente names the text holding the document prefix of the invoice being added
-    /// (the run's current prefix), read by each aggiungi; without it the titles have no prefix.
-    explicit VociFatture(const QString *pPrefissoCorrente = nullptr)
-        : m_prefissoCorrente(pPrefissoCorrente)
-    {}
-
     /// The title of an invoice: its year, reference and document number as their texts, the
     /// number followed by "/" and the prefix in capitals (none for a blank prefix or "."), the
     /// document date as dd/mm/yyyy. An invoice not numbered yet (number 0 or less, or Null, and
@@ -29,8 +23,9 @@ public:
     static QString titolo(const Variant &anno, const Variant &numRif, const Variant &numDoc,
                           const QString &prefisso, vb::Date data);
 
-    void aggiungi(const Variant &anno, const Variant &numRif, const Variant &numDoc, vb::Date data,
-                  const QString &testo);
+    /// Adds an invoice: its title's values (psPrefisso its document prefix) and its text.
+    void aggiungi(const Variant &anno, const Variant &numRif, const Variant &numDoc,
+                  const QString &psPrefisso, vb::Date data, const QString &testo);
     bool isEmpty() const { return m_voci.empty(); }
     qsizetype size() const { return qsizetype(m_voci.size()); }
     void clear();
@@ -52,7 +47,6 @@ private:
     quint32 indice(const QString &testo);
     QString titolo(const Voce &voce) const;
 
-    const QString *m_prefissoCorrente = nullptr;
     std::vector<Voce> m_voci;
     QList<QString> m_testi;
     QHash<QString, quint32> m_indici;

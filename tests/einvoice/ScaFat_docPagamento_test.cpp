@@ -296,8 +296,9 @@ TEST_F(ScaFatPagamentoValutaTest, EveryPaymentInTheDocumentsCurrency)
         const QList<double> totale = valoriElemento(documento, u"ImportoTotaleDocumento"_s);
         ASSERT_EQ(1, totale.size());
         EXPECT_DOUBLE_EQ(1220.0, totale[0]);
-        if (c.interi)
+        if (c.interi) {
             EXPECT_NEAR(totale[0], std::accumulate(importi.begin(), importi.end(), 0.0), 1e-9);
+        }
         SC_EXPECT_FATTURAPA_VALIDA(documento);
     }
 }

@@ -43,14 +43,10 @@ TEST(VociFatture, TheMessageListsEachInvoiceUnderItsTitleInOrder)
         {Variant(qint16(2026)), Variant(qint32(8)), Variant(qint32(0)), u"."_s, giorno(2026, 3, 31),
          u"\r\nDataScadenzaPagamento Anticipo"_s},
     };
-    QString prefissoCorrente;
-    VociFatture elenco(&prefissoCorrente);
+    VociFatture elenco;
     EXPECT_TRUE(elenco.isEmpty());
-    for (const Voce &v : voci) {
-        prefissoCorrente = v.prefisso;
-        elenco.aggiungi(v.anno, v.numRif, v.numDoc, v.data, v.testo);
-    }
-    prefissoCorrente = u"ZZ"_s;
+    for (const Voce &v : voci)
+        elenco.aggiungi(v.anno, v.numRif, v.numDoc, v.prefisso, v.data, v.testo);
     EXPECT_FALSE(elenco.isEmpty());
 
     EXPECT_EQ(u"Segnalazioni non bloccanti "
@@ -74,13 +70,6 @@ TEST(VociFatture, TheMessageListsEachInvoiceUnderItsTitleInOrder)
         EXPECT_TRUE(elenco.messaggio(QString()).contains(
             u"\r\n"_s + VociFatture::titolo(v.anno, v.numRif, v.numDoc, v.prefisso, v.data)
             + v.testo));
-
-    // A list that names no current prefix titles its invoices without one.
-    VociFatture senzaPrefisso;
-    senzaPrefisso.aggiungi(Variant(qint16(2026)), Variant(qint32(4)), Variant(qint32(4)),
-                           giorno(2026, 3, 31), u"\r\nx"_s);
-    EXPECT_EQ(u"\r\nFattura anno 2026 n. rif. 4 n. doc. 4 del 31/03/2026\r\nx"_s,
-              senzaPrefisso.messaggio(QString()));
 
     elenco.clear();
     EXPECT_TRUE(elenco.isEmpty());
