@@ -10,6 +10,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,28 @@ QByteArray contenuto(const QString &percorso)
 {
     QFile f(percorso);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Runs one statement on the demo company's database, between two runs of the program; false,
+/// with the reason, when it fails.
+bool modificaDemo(const CorsaProgramma &corsa, const QString &sql, QString *errore)
+{
+    const QString connessione = u"e2e-modifica-demo"_s;
+    bool fatto = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
+        db.setDatabaseName(corsa.demo() + u"/azienda.db"_s);
+        if (db.open()) {
+            QSqlQuery query(db);
+            fatto = query.exec(sql) && query.numRowsAffected() > 0;
+            *errore = query.lastError().text();
+        } else {
+            *errore = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connessione);
+    return fatto;
 }
 
 class EstrazioneDemo : public testing::Test
@@ -202,6 +227,99 @@ TEST_F(EstrazioneDemo, AReprintAfterTheRoundTripWritesTheDocumentsTheHubTook)
     EXPECT_EQ(0, corsa.righeLock());
     const QStringList messaggi = testi();
     EXPECT_FALSE(messaggi.join(u'\n').contains(u"rror"_s)) << messaggi.join(u'\n').toStdString();
+}
+
+TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndAReprintSendsIt)
+{
+    // Meccanica Brembana, the customer of invoice 12 alone, given the company's own VAT number:
+    // an ordinary invoice to oneself, which the exchange system refuses.
+    const QString cliente = u" WHERE Gruppo = '04' AND Mastro = '10' AND Conto = '0007'"_s;
+    ASSERT_EQ(QStringList{u"02987650161"_s},
+              corsa.righe(u"SELECT PartIva FROM PianoConti"_s + cliente));
+    ASSERT_EQ(QStringList{u"12"_s},
+              corsa.righe(u"SELECT NumRif FROM FatTest WHERE NumRif >= 4 AND GruppoCli = '04' "
+                          "AND MastroCli = '10' AND ContoCli = '0007'"_s));
+    QString errore;
+    ASSERT_TRUE(
+        modificaDemo(corsa, u"UPDATE PianoConti SET PartIva = '03125460166'"_s + cliente, &errore))
+        << errore.toStdString();
+
+    QList<QJsonObject> azioni = estrazioneFinale();
+    azioni << attendi(u"Inviate 10 fatture"_s) << azione(u"chiudi"_s);
+    esegui(azioni);
+
+    // The other ten are marked and the hub took their documents; invoice 12 is numbered and
+    // printed like them, but neither marked nor given a hub file: its document stays as written.
+    EXPECT_TRUE(fileHub(corsa.uscita()).isEmpty())
+        << fileHub(corsa.uscita()).join(u' ').toStdString();
+    const QStringList scritti = QDir(corsa.uscita()).entryList({u"*.xht"_s}, QDir::Files);
+    EXPECT_EQ(1, scritti.size()) << scritti.join(u' ').toStdString();
+    const QStringList inviati = fileHub(hubUscita());
+    ASSERT_EQ(10, inviati.size()) << inviati.join(u' ').toStdString();
+    QStringList righe = fatture();
+    ASSERT_EQ(11, righe.size()) << righe.join(u'\n').toStdString();
+    for (int n = 4; n <= 14; ++n) {
+        const QString riga = righe.value(n - 4);
+        if (n == 12) {
+            EXPECT_EQ(u"12|A12|S||"_s, riga);
+            continue;
+        }
+        const QString file = riga.section(u'|', 4);
+        EXPECT_EQ(u"%1|A%1|S|I|"_s.arg(n) + file, riga);
+        EXPECT_TRUE(inviati.contains(file, Qt::CaseInsensitive)) << riga.toStdString();
+    }
+    EXPECT_EQ(QStringList{u"14|2026-03-31"_s},
+              corsa.righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva WHERE Anno = "
+                          "2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
+    EXPECT_EQ(0, corsa.righeLock());
+
+    // The run's errors name it, and the closing message lists it apart with how to send it.
+    const QString motivo = u"Tipo documento TD01 con cedente e cessionario della stessa partita "
+                           "IVA IT03125460166"_s;
+    const QStringList primi = testi();
+    const QString tutti = primi.join(u'\n');
+    EXPECT_TRUE(primi.contains(u"msgCom: Inviate 10 fatture"_s)) << tutti.toStdString();
+    EXPECT_EQ(1, tutti.count(u"Fattura n.rif 12 anno 2026: "_s + motivo)) << tutti.toStdString();
+    EXPECT_EQ(1, tutti.count(u"Fattura n.rif "_s)) << tutti.toStdString();
+    EXPECT_TRUE(primi.contains(
+        u"msgCom: 1 fattura numerata ma non inviata all'hub: il documento non supera i controlli "
+        "dello SDI, che lo scarterebbe. Correggere i dati indicati e ristampare le fatture con "
+        "gli stessi numeri (Ristampa): la ristampa le invia.\r\nFattura anno 2026 n. rif. 12 n. "
+        "doc. 12 del 31/03/2026\r\n"_s
+        + motivo))
+        << tutti.toStdString();
+
+    // Its data mended, a reprint of its number marks it and the hub takes it.
+    ASSERT_TRUE(
+        modificaDemo(corsa, u"UPDATE PianoConti SET PartIva = '02987650161'"_s + cliente, &errore))
+        << errore.toStdString();
+    esegui({azione(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+            azione(u"opzione"_s, u"OptTipoSta"_s, 2), azione(u"testo"_s, u"txt"_s, 50, u"12"_s),
+            azione(u"testo"_s, u"txt"_s, 60, u"12"_s),
+            azione(u"spunta"_s, u"CheNoInvio"_s, -1, true), azione(u"opzione"_s, u"OptCarHub"_s, 0),
+            azione(u"clic"_s, u"ComEstrai"_s), attendi(u"Inviate 1 fatture"_s),
+            azione(u"chiudi"_s)});
+
+    EXPECT_TRUE(fileHub(corsa.uscita()).isEmpty())
+        << fileHub(corsa.uscita()).join(u' ').toStdString();
+    EXPECT_TRUE(QDir(corsa.uscita()).entryList({u"*.xht"_s}, QDir::Files).isEmpty());
+    const QStringList inviatiDopo = fileHub(hubUscita());
+    ASSERT_EQ(11, inviatiDopo.size()) << inviatiDopo.join(u' ').toStdString();
+    righe = fatture();
+    const QString file12 = righe.value(12 - 4).section(u'|', 4);
+    EXPECT_EQ(u"12|A12|S|I|"_s + file12, righe.value(12 - 4));
+    EXPECT_FALSE(inviati.contains(file12, Qt::CaseInsensitive)) << file12.toStdString();
+    EXPECT_TRUE(inviatiDopo.contains(file12, Qt::CaseInsensitive)) << file12.toStdString();
+    SC_EXPECT_FATTURAPA_VALIDA(
+        QString::fromUtf8(QByteArray::fromBase64(contenuto(hubUscita() + u'/' + file12))));
+    EXPECT_EQ(QStringList{u"14|2026-03-31"_s},
+              corsa.righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva WHERE Anno = "
+                          "2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
+    EXPECT_EQ(0, corsa.righeLock());
+    const QString dopo = testi().mid(primi.size()).join(u'\n');
+    EXPECT_TRUE(dopo.contains(u"Inviate 1 fatture"_s)) << dopo.toStdString();
+    EXPECT_FALSE(dopo.contains(u"non inviat"_s)) << dopo.toStdString();
+    EXPECT_FALSE(dopo.contains(u"rror"_s)) << dopo.toStdString();
 }
 
 TEST_F(EstrazioneDemo, APrePrintChangesNoRowAndTheHubTakesNoneOfItsFiles)
