@@ -302,6 +302,9 @@ protected:
     void ImpostaFlagFattura();
     /// The invoice's line in the extraction log and its part of the run totals.
     void RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima);
+    /// The warnings that every invoice of the run shares (pComuni), once at the top of the
+    /// run's lines in the extraction log, and out of each invoice's line.
+    void ComuniInTestaAlLog(const QStringList &pComuni);
     /// The end of the run: the log closed, the totals, the error list and "no data" shown.
     void FineEstrazione();
     /// Transmission progressive, company ISO code and the document and hub file names
@@ -406,6 +409,8 @@ protected:
     QString msDriveDb;
     QString msCartellaXml, msCartellaPdf, msCartellaPdf2;
     std::unique_ptr<QFile> miFileLog; ///< the open extraction log
+    qint64 miInizioLog = 0;           ///< where the run's lines begin in it (it is appended to)
+    qint32 miFattureRun = 0;          ///< the invoices the run has gone through
     /// The document being written, held in memory until it goes to its hub file in one write
     /// (or to its ".err" file, or to osNomeFileXml when the hub file cannot be written).
     std::unique_ptr<QBuffer> miFileXml;

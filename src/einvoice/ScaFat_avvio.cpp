@@ -90,6 +90,7 @@ bool ScaFat::PreparaEstrazione()
     mvTotCampiMancanti.clear();
     mvTotSegnalazioni.clear();
     mvTotRifiutate.clear();
+    miFattureRun = 0;
     LeggiOpzioniRun();
     mbDocScritto = false;
     ImpostaCartelle();
@@ -121,6 +122,7 @@ bool ScaFat::PreparaEstrazione()
             miFileLog.reset();
             vb::raise(75, u"AvviaStampa"_s, errore);
         }
+        miInizioLog = miFileLog->size();
     }
     return true;
 }

@@ -15,6 +15,33 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString CrLf = u"\r\n"_s;
+/// The title under which the warnings every invoice shares are listed.
+const QString TitoloComuni = u"Tutte le fatture"_s;
+const QString ParteSegnalazioni = u" - Altre segnalazioni:"_s;
+const QString ParteErrori = u" - Errori: "_s;
+
+/// A log line without the warnings every invoice shares: its warnings part loses them, and goes
+/// when none is left; a line left with nothing to say reads as a clean extraction.
+QString senzaComuni(const QString &riga, const QStringList &comuni)
+{
+    const qsizetype inizio = riga.indexOf(ParteSegnalazioni);
+    if (inizio < 0)
+        return riga;
+    const qsizetype dopo = inizio + ParteSegnalazioni.size();
+    qsizetype fine = riga.indexOf(ParteErrori, dopo);
+    if (fine < 0)
+        fine = riga.size();
+    QStringList voci = riga.mid(dopo, fine - dopo).split(u" / "_s);
+    voci.removeIf([&](const QString &v) { return comuni.contains(v); });
+    QString risultato = riga.left(inizio);
+    if (!voci.isEmpty())
+        risultato += ParteSegnalazioni + voci.join(u" / "_s);
+    risultato += riga.mid(fine);
+    // The title holds no " - ": nothing after it is nothing left to say.
+    if (!risultato.contains(u" - "_s))
+        risultato += u" - Estratta correttamente"_s;
+    return risultato;
+}
 
 void messaggio(const QString &testo)
 {
@@ -150,6 +177,7 @@ void ScaFat::RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima)
     const Variant numRif = valoreSelezione(u"NumRif"_s);
     const Variant numDoc = valoreSelezione(u"NumDoc"_s);
     const vb::Date data = valoreSelezione(u"DataDoc"_s).toDate();
+    ++miFattureRun;
     if (!msCampiMancanti.isEmpty())
         mvTotCampiMancanti.aggiungi(anno, numRif, numDoc, msPreDoc, data, msCampiMancanti);
     if (!msSegnalazioni.isEmpty())
@@ -168,10 +196,10 @@ void ScaFat::RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima)
         if (!msCampiMancanti.isEmpty())
             riga += u" - Campi mancanti: "_s + suUnaRiga(msCampiMancanti);
         if (!msSegnalazioni.isEmpty())
-            riga += u" - Altre segnalazioni:"_s + suUnaRiga(msSegnalazioni);
+            riga += ParteSegnalazioni + suUnaRiga(msSegnalazioni);
         if (errori) {
             QString aggiunti = msErrori.mid(psErroriPrima.size());
-            riga += u" - Errori: "_s
+            riga += ParteErrori
                     + (aggiunti.isEmpty() ? QString::number(miNumErrori - piRighePrima)
                                                 + u" (elenco degli errori già completo)"_s
                                           : aggiunti.replace(CrLf, u" / "_s));
@@ -179,6 +207,25 @@ void ScaFat::RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima)
     }
     miFileLog->write((riga + CrLf).toUtf8());
     miFileLog->flush();
+}
+
+void ScaFat::ComuniInTestaAlLog(const QStringList &pComuni)
+{
+    if (!miFileLog)
+        return;
+    // Read back from where the run began (the log of a day is appended to), then written again.
+    const QString nome = miFileLog->fileName();
+    miFileLog.reset();
+    QFile log(nome);
+    if (!log.open(QIODevice::ReadWrite))
+        vb::raise(75, u"FineEstrazione"_s, nome + u": "_s + log.errorString());
+    log.seek(miInizioLog);
+    const QStringList righe = QString::fromUtf8(log.readAll()).split(CrLf, Qt::SkipEmptyParts);
+    QString testo = TitoloComuni + ParteSegnalazioni + pComuni.join(u" / "_s) + CrLf;
+    for (const QString &riga : righe)
+        testo += senzaComuni(riga, pComuni) + CrLf;
+    if (!log.resize(miInizioLog) || !log.seek(miInizioLog) || log.write(testo.toUtf8()) < 0)
+        vb::raise(75, u"FineEstrazione"_s, nome + u": "_s + log.errorString());
 }
 
 void ScaFat::FineEstrazione()
@@ -192,14 +239,24 @@ void ScaFat::FineEstrazione()
     };
     // The names given serve the run's documents only: their block goes before the messages.
     mcNomiUsati.clear();
+    // A warning every invoice shares is said once, so that those of single invoices stand out.
+    const QStringList comuni = mvTotSegnalazioni.togliComuni(miFattureRun);
+    passo([&] {
+        if (!comuni.isEmpty())
+            ComuniInTestaAlLog(comuni);
+    });
     passo([&] { miFileLog.reset(); });
     passo([&] {
         if (!mvTotCampiMancanti.isEmpty())
             messaggio(elenco(mvTotCampiMancanti, u"Campi obbligatori mancanti o troppo corti"_s));
     });
     passo([&] {
-        if (!mvTotSegnalazioni.isEmpty())
-            messaggio(elenco(mvTotSegnalazioni, u"Segnalazioni non bloccanti "_s));
+        if (!mvTotSegnalazioni.isEmpty() || !comuni.isEmpty())
+            messaggio(
+                elenco(mvTotSegnalazioni,
+                       u"Segnalazioni non bloccanti "_s
+                           + (comuni.isEmpty() ? QString()
+                                               : CrLf + TitoloComuni + CrLf + comuni.join(CrLf))));
     });
     passo([&] {
         if (miNumErrori > 0)

@@ -94,6 +94,42 @@ QString VociFatture::titolo(const Voce &voce) const
                    !(voce.numDoc <= 0 && vb::IsDataVuota(data)));
 }
 
+QStringList VociFatture::togliComuni(qsizetype piFatture)
+{
+    if (piFatture < 2 || qsizetype(m_voci.size()) != piFatture)
+        return {};
+    const auto righe = [](const QString &testo) {
+        return testo.split(u"\r\n"_s, Qt::SkipEmptyParts);
+    };
+    // Most invoices share their text: each distinct text is looked at once.
+    QSet<quint32> testi;
+    for (const Voce &voce : m_voci)
+        testi.insert(voce.testo);
+    QStringList comuni = righe(m_testi.at(m_voci.front().testo));
+    comuni.removeDuplicates();
+    for (quint32 t : testi) {
+        const QStringList proprie = righe(m_testi.at(t));
+        comuni.removeIf([&](const QString &r) { return !proprie.contains(r); });
+    }
+    if (comuni.isEmpty())
+        return {};
+
+    QHash<quint32, quint32> nuovi;
+    for (quint32 t : testi) {
+        QStringList resto = righe(m_testi.at(t));
+        resto.removeIf([&](const QString &r) { return comuni.contains(r); });
+        nuovi.insert(t, resto.isEmpty() ? SenzaTitolo : indice(u"\r\n"_s + resto.join(u"\r\n"_s)));
+    }
+    std::vector<Voce> restanti;
+    for (Voce voce : m_voci) {
+        voce.testo = nuovi.value(voce.testo);
+        if (voce.testo != SenzaTitolo)
+            restanti.push_back(voce);
+    }
+    m_voci.swap(restanti);
+    return comuni;
+}
+
 QString VociFatture::messaggio(const QString &psIntestazione) const
 {
     // Two passes: the size first, so that the text is allocated once.

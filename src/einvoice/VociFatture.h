@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -29,6 +30,11 @@ public:
     bool isEmpty() const { return m_voci.empty(); }
     qsizetype size() const { return qsizetype(m_voci.size()); }
     void clear();
+    /// The entries (the lines of the texts) that every one of a run's piFatture invoices holds,
+    /// when each of them is listed and they are two or more: they are taken out of every text,
+    /// an invoice left with no text leaves the list, and they are returned in the order of the
+    /// first invoice's text. Empty, and the list as it was, otherwise.
+    QStringList togliComuni(qsizetype piFatture);
     /// psIntestazione, then for each invoice in the order added: CR LF, its title, its text.
     QString messaggio(const QString &psIntestazione) const;
 

@@ -167,9 +167,14 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocument
                       QDirIterator::Subdirectories);
     if (voci.hasNext())
         log = QString::fromUtf8(contenuto(voci.next()));
-    EXPECT_EQ(11, log.count(u"\r\n"_s)) << log.toStdString();
-    EXPECT_EQ(11, log.count(u"Movimento di magazzino e provvigioni da registrare\r\n"_s))
+    // The posting every invoice waits for is said once, at the top; ten invoices have nothing
+    // else to say.
+    EXPECT_EQ(12, log.count(u"\r\n"_s)) << log.toStdString();
+    EXPECT_TRUE(log.startsWith(u"Tutte le fatture - Altre segnalazioni:Movimento di magazzino e "
+                               "provvigioni da registrare\r\n"_s))
         << log.toStdString();
+    EXPECT_EQ(1, log.count(u"Movimento di magazzino"_s)) << log.toStdString();
+    EXPECT_EQ(10, log.count(u" - Estratta correttamente\r\n"_s)) << log.toStdString();
     // The one private customer without a certified address is named: the document reaches her
     // only through the tax portal.
     EXPECT_EQ(1, log.count(u"Altre segnalazioni:Cliente 04-10-0002 Rossi Giulia: codice "
@@ -285,7 +290,7 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
         u"msgCom: 1 fattura numerata ma non inviata all'hub: il documento non supera i controlli "
         "dello SDI, che lo scarterebbe. Correggere i dati indicati e ristampare le fatture con "
         "gli stessi numeri (Ristampa): la ristampa le invia.\r\nFattura anno 2026 n. rif. 12 n. "
-        "doc. 12 del 31/03/2026\r\n"_s
+        "doc. 12/A del 31/03/2026\r\n"_s
         + motivo))
         << tutti.toStdString();
 

@@ -204,6 +204,9 @@ TEST_F(ScaFatPostgresTest, TwoProcessesExtractingTheSameInvoicesNumberEachOnce)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QStringList log = QString::fromUtf8(f.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
         for (const QString &riga : log) {
+            // The warnings all of a run's invoices share are on a line of their own.
+            if (riga.startsWith(u"Tutte le fatture - "_s))
+                continue;
             EXPECT_FALSE(riga.contains(u" - Errori: "_s)) << riga.toStdString();
             registrate.insert(riga.section(u"n. rif. "_s, 1).section(u' ', 0, 0).toInt());
             ++righe;

@@ -733,20 +733,25 @@ TEST_F(ScaFatMagazzinoTest, TheStandInGivesTheReservationBackAndSaysSo)
         << log().toStdString();
 }
 
-TEST_F(ScaFatMagazzinoTest, TheClosingMessagesListEachInvoiceUnderItsTitle)
+TEST_F(ScaFatMagazzinoTest, TheClosingMessagesListEachInvoiceUnderItsTitleAndWhatAllShareOnce)
 {
     daStampare(17, {{"MagazzProv", u"M1"_s}});
     tdb.esegui(u"UPDATE FatDett SET Articolo = 'VITE' WHERE NumRif = 17"_s);
     daStampare(18);
     tdb.esegui(u"UPDATE PianoConti SET Indirizzo = ''"_s);
     motore.AvviaStampa();
-    const QString avviso = u"\r\nMovimento di magazzino e provvigioni da registrare"_s;
-    EXPECT_EQ(u"Segnalazioni non bloccanti \r\nFattura anno 2024 n. rif. 16 n. doc. 1/A del "
-              "31/03/2024"_s
-                  + avviso + u"\r\nFattura anno 2024 n. rif. 17 n. doc. 2/A del 31/03/2024"_s
-                  + avviso + u"\r\nFattura anno 2024 n. rif. 18 n. doc. 3/A del 31/03/2024"_s
-                  + avviso,
+    // The warning every invoice has is said once, under its own title, in the message and at
+    // the top of the run's lines in the log, whose lines then have nothing more to say of it.
+    const QString avviso = u"Movimento di magazzino e provvigioni da registrare"_s;
+    EXPECT_EQ(u"Segnalazioni non bloccanti \r\nTutte le fatture\r\n"_s + avviso,
               messaggi.testi().value(1));
+    const QStringList righe = log().split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(4, righe.size()) << log().toStdString();
+    EXPECT_EQ(u"Tutte le fatture - Altre segnalazioni:"_s + avviso, righe.at(0));
+    for (const QString &riga : righe.mid(1)) {
+        EXPECT_FALSE(riga.contains(avviso)) << riga.toStdString();
+        EXPECT_TRUE(riga.contains(u" - Campi mancanti: "_s)) << riga.toStdString();
+    }
     EXPECT_TRUE(messaggi.testi().value(0).startsWith(
         u"Campi obbligatori mancanti o troppo corti\r\nFattura anno 2024 n. rif. 16 n. doc. 1/A "
         "del 31/03/2024\r\n"_s))

@@ -75,3 +75,64 @@ TEST(VociFatture, TheMessageListsEachInvoiceUnderItsTitleInOrder)
     EXPECT_TRUE(elenco.isEmpty());
     EXPECT_EQ(u"Intestazione"_s, elenco.messaggio(u"Intestazione"_s));
 }
+
+TEST(VociFatture, WhatEveryInvoiceOfTheRunSharesIsTakenOutOnce)
+{
+    const QString posta = u"Movimento di magazzino e provvigioni da registrare"_s;
+    const QString pec = u"Cliente 1 senza PEC"_s;
+    const QString abi = u"Scadenza 1 senza ABI o CAB"_s;
+    struct Caso
+    {
+        const char *nome;
+        QList<QString> testi; ///< one an invoice listed
+        qsizetype fatture;    ///< the invoices the run went through
+        QStringList comuni;
+        QString resto; ///< the message after the heading
+    };
+    const auto t = [](std::initializer_list<QString> righe) -> QString {
+        QString testo;
+        for (const QString &r : righe)
+            testo += u"\r\n"_s + r;
+        return testo;
+    };
+    const auto titolo = [](int n) -> QString {
+        return u"\r\nFattura anno 2026 n. rif. "_s + QString::number(n) + u" n. doc. "_s
+               + QString::number(n) + u" del 31/03/2026"_s;
+    };
+    const QList<Caso> casi = {
+        {"shared by all, one invoice has more",
+         {t({posta}), t({pec, posta}), t({posta})},
+         3,
+         {posta},
+         titolo(2) + t({pec})},
+        {"two shared, in the first invoice's order",
+         {t({abi, posta}), t({posta, abi})},
+         2,
+         {abi, posta},
+         QString()},
+        {"an invoice of the run without warnings: nothing shared",
+         {t({posta}), t({posta})},
+         3,
+         {},
+         titolo(1) + t({posta}) + titolo(2) + t({posta})},
+        {"a run of one invoice: nothing shared", {t({posta})}, 1, {}, titolo(1) + t({posta})},
+        {"nothing in common",
+         {t({posta}), t({pec})},
+         2,
+         {},
+         titolo(1) + t({posta}) + titolo(2) + t({pec})},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        VociFatture elenco;
+        int n = 0;
+        for (const QString &testo : c.testi) {
+            ++n;
+            elenco.aggiungi(Variant(qint16(2026)), Variant(qint32(n)), Variant(qint32(n)),
+                            QString(), giorno(2026, 3, 31), testo);
+        }
+        EXPECT_EQ(c.comuni, elenco.togliComuni(c.fatture));
+        EXPECT_EQ(c.resto, elenco.messaggio(QString()));
+        EXPECT_EQ(c.resto.isEmpty(), elenco.isEmpty());
+    }
+}
