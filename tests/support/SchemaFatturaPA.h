@@ -52,16 +52,23 @@ QString DocumentoDaInizio(const QString &psInizio, const QString &psUltimo);
 
 } // namespace sc_test
 
-/// Checks a document against the FatturaPA schema and content rules. Without the schema the test
-/// fails, or skips its rest with the reason when the schema is optional. Put it after the test's
-/// other checks.
-#define SC_EXPECT_FATTURAPA_VALIDA(documento)                                                      \
+/// Leaves the test when the schema is not here: failed, or skipped with the reason when the
+/// schema is optional.
+#define SC_ESCI_SENZA_SCHEMA_FATTURAPA()                                                           \
     do {                                                                                           \
         if (!sc_test::schemaDisponibile()) {                                                       \
             if (sc_test::schemaFacoltativo())                                                      \
                 GTEST_SKIP() << sc_test::motivoSchemaAssente().toStdString();                      \
             return;                                                                                \
         }                                                                                          \
+    } while (0)
+
+/// Checks a document against the FatturaPA schema and content rules. Without the schema the test
+/// fails, or skips its rest with the reason when the schema is optional. Put it after the test's
+/// other checks.
+#define SC_EXPECT_FATTURAPA_VALIDA(documento)                                                      \
+    do {                                                                                           \
+        SC_ESCI_SENZA_SCHEMA_FATTURAPA();                                                          \
         EXPECT_TRUE(sc_test::FatturaPAValida(documento));                                          \
     } while (0)
 
@@ -69,10 +76,6 @@ QString DocumentoDaInizio(const QString &psInizio, const QString &psUltimo);
 /// rest: the schema only (FatturaPASchemaValida).
 #define SC_EXPECT_FATTURAPA_SCHEMA(documento)                                                      \
     do {                                                                                           \
-        if (!sc_test::schemaDisponibile()) {                                                       \
-            if (sc_test::schemaFacoltativo())                                                      \
-                GTEST_SKIP() << sc_test::motivoSchemaAssente().toStdString();                      \
-            return;                                                                                \
-        }                                                                                          \
+        SC_ESCI_SENZA_SCHEMA_FATTURAPA();                                                          \
         EXPECT_TRUE(sc_test::FatturaPASchemaValida(documento));                                    \
     } while (0)
