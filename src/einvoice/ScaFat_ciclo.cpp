@@ -63,15 +63,26 @@ QString elenco(VociFatture &voci, const QString &intestazione)
     return testo;
 }
 
-/// The heading of the invoices whose document failed the check: how many, that they were
-/// numbered but not sent, and how to send them.
-QString intestazioneRifiutate(qsizetype quante)
+/// The heading of the invoices whose document failed the check: how many, what became of them
+/// and what to do. A final run has numbered them without sending them (a reprint of their numbers
+/// sends them once mended); a reprint has not sent them; a pre-print has numbered nothing.
+QString intestazioneRifiutate(qsizetype quante, qint16 tipoStampa)
 {
-    return (quante == 1 ? u"1 fattura numerata ma non inviata all'hub"_s
-                        : QString::number(quante) + u" fatture numerate ma non inviate all'hub"_s)
-           + u": il documento non supera i controlli dello SDI, che lo scarterebbe. Correggere i "
-             "dati indicati e ristampare le fatture con gli stessi numeri (Ristampa): la "
-             "ristampa le invia."_s;
+    const QString numero = QString::number(quante);
+    const QString motivo =
+        u": il documento non supera i controlli dello SDI, che lo scarterebbe."_s;
+    if (tipoStampa == 1)
+        return (quante == 1 ? u"1 fattura numerata ma non inviata all'hub"_s
+                            : numero + u" fatture numerate ma non inviate all'hub"_s)
+               + motivo
+               + u" Correggere i dati indicati e ristampare le fatture con gli stessi numeri "
+                 "(Ristampa): la ristampa le invia."_s;
+    if (tipoStampa == 2)
+        return (quante == 1 ? u"1 fattura non inviata all'hub"_s
+                            : numero + u" fatture non inviate all'hub"_s)
+               + motivo + u" Correggere i dati indicati e ristamparle."_s;
+    return (quante == 1 ? u"1 fattura"_s : numero + u" fatture"_s) + motivo
+           + u" Correggere i dati indicati prima della stampa definitiva."_s;
 }
 
 /// An attachment list without its blank entries, which name no file.
@@ -264,7 +275,8 @@ void ScaFat::FineEstrazione()
     });
     passo([&] {
         if (!mvTotRifiutate.isEmpty())
-            messaggio(elenco(mvTotRifiutate, intestazioneRifiutate(mvTotRifiutate.size())));
+            messaggio(
+                elenco(mvTotRifiutate, intestazioneRifiutate(mvTotRifiutate.size(), oiTipoSta)));
     });
     passo([&] { ChiudiEstrazione(); });
     passo([&] {

@@ -858,3 +858,23 @@ TEST_F(ScaFatCicloTest, ADocumentTheExchangeSystemWouldRejectIsNumberedButNotSen
     EXPECT_EQ(u"S 1 A"_s, valore(statoHub));
     EXPECT_TRUE(motore.obHubFattDaInv);
 }
+
+TEST_F(ScaFatCicloTest, APrePrintNamesTheDocumentsTheExchangeSystemWouldReject)
+{
+    // What the final run would refuse, a pre-print already says, numbering nothing.
+    motore.oiTipoSta = 0;
+    daStampare(16);
+    tdb.esegui(u"UPDATE PianoConti SET PartIva = '01234567890'"_s);
+    motore.AvviaStampa();
+
+    EXPECT_EQ(u"|0"_s, valore(u"SELECT coalesce(Stato, '') || '|' || coalesce(NumDoc, 0) FROM "
+                              "FatTest WHERE NumRif = 16"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM FatTestFE WHERE NumRif = 16"_s));
+    EXPECT_TRUE(QDir(uscita(QString())).entryList({u"*.hub"_s}, QDir::Files).isEmpty());
+    EXPECT_TRUE(messaggi.testi().contains(
+        u"1 fattura: il documento non supera i controlli dello SDI, che lo scarterebbe. "
+        "Correggere i dati indicati prima della stampa definitiva.\r\nFattura anno 2024 n. rif. "
+        "16 (non ancora numerata)\r\nTipo documento TD01 con cedente e cessionario della stessa "
+        "partita IVA IT01234567890"_s))
+        << messaggi.testi().join(u'\n').toStdString();
+}
