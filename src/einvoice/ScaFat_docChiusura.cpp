@@ -115,8 +115,7 @@ bool ScaFat::ControllaDocumento()
         return true;
 
     mbDocumentoRifiutato = true;
-    const QString fattura = u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText()
-                            + u" anno "_s + valoreSelezione(u"Anno"_s).toText() + u": "_s;
+    const QString fattura = FatturaCorrente() + u": "_s;
     QString elenco;
     ListaErroriLimitata errori(msErrori, miNumErrori);
     for (const ProblemaFatturaPA &problema : problemi) {

@@ -97,9 +97,7 @@ void ScaFat::RegistraFatturaScritta(bool pbScritta)
 {
     if (!pbScritta) {
         // A document not written is an error of the invoice: nothing is recorded for it.
-        AccodaErrore(-1, u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText() + u" anno "_s
-                             + valoreSelezione(u"Anno"_s).toText()
-                             + u": documento XML non scritto"_s);
+        AccodaErrore(-1, FatturaCorrente() + u": documento XML non scritto"_s);
     }
     {
         // The posting's commit reaches the disk with the marks' commit, which follows it for the

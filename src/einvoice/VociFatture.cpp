@@ -118,12 +118,12 @@ QStringList VociFatture::togliComuni(qsizetype piFatture)
     for (quint32 t : testi) {
         QStringList resto = righe(m_testi.at(t));
         resto.removeIf([&](const QString &r) { return comuni.contains(r); });
-        nuovi.insert(t, resto.isEmpty() ? SenzaTitolo : indice(u"\r\n"_s + resto.join(u"\r\n"_s)));
+        nuovi.insert(t, resto.isEmpty() ? SenzaTesto : indice(u"\r\n"_s + resto.join(u"\r\n"_s)));
     }
     std::vector<Voce> restanti;
     for (Voce voce : m_voci) {
         voce.testo = nuovi.value(voce.testo);
-        if (voce.testo != SenzaTitolo)
+        if (voce.testo != SenzaTesto)
             restanti.push_back(voce);
     }
     m_voci.swap(restanti);

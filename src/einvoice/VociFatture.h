@@ -49,6 +49,8 @@ private:
         quint32 titolo = SenzaTitolo;
     };
     static constexpr quint32 SenzaTitolo = 0xffffffffu;
+    /// A text that togliComuni emptied: its invoices leave the list.
+    static constexpr quint32 SenzaTesto = 0xffffffffu;
 
     quint32 indice(const QString &testo);
     QString titolo(const Voce &voce) const;

@@ -165,6 +165,12 @@ Variant MotoreFattureBase::valoreSelezione(const QString &campo) const
     return recordsetLettura().Valore(msRsSelezione, campoSelezione(campo));
 }
 
+QString MotoreFattureBase::FatturaCorrente() const
+{
+    return u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText() + u" anno "_s
+           + valoreSelezione(u"Anno"_s).toText();
+}
+
 void MotoreFattureBase::AccodaErrore(qint32 numero, const QString &testo)
 {
     ListaErroriLimitata(msErrori, miNumErrori)

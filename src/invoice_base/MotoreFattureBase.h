@@ -245,6 +245,8 @@ protected:
 
     /// A field of the selection's current row, by its plain name.
     Variant valoreSelezione(const QString &campo) const;
+    /// The current invoice as the run's error entries name it: "Fattura n.rif 16 anno 2024".
+    QString FatturaCorrente() const;
     QString campoSelezione(const QString &campo) const
     {
         return m_regole.qualificaSelezione + campo;

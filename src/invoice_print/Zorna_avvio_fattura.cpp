@@ -174,9 +174,7 @@ void Zorna::AggiornaDopoStampa()
     if (!mbStampaOk) {
         // Copies that failed leave the invoice unposted: it keeps its number, is not marked
         // printed and stays selectable for a new final print.
-        AccodaErrore(0, u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText() + u" anno "_s
-                            + valoreSelezione(u"Anno"_s).toText()
-                            + u": stampa non completata, fattura non aggiornata"_s);
+        AccodaErrore(0, FatturaCorrente() + u": stampa non completata, fattura non aggiornata"_s);
     }
     // Also a summary invoice gives its delivery notes' movement locks back, else they stay
     // held for other users.
