@@ -1,5 +1,6 @@
 #include "common/iva.h"
 #include "common/testiXml.h"
+#include "einvoice/EtichetteCampi_p.h"
 #include "einvoice/ScaFat.h"
 #include "runtime/DecimalDigits.h"
 #include "runtime/VbError.h"
@@ -399,7 +400,7 @@ std::optional<QString> ScaFat::valoreCampoXml(const QString &psValore, const QSt
 
     // The log entry of the field, made only when the field has one.
     const auto voce = [&]() -> QString {
-        return u"\r\n"_s + psChiave + u' ' + vb::Trim(psDescAgg);
+        return u"\r\n"_s + voceCampoUtente(psChiave, psDescAgg, mbAutofattura);
     };
     if (pbNumerico && piObblig == -2) {
         if (u.Vuoto(Variant(testo), 5))

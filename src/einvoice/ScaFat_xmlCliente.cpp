@@ -1,6 +1,7 @@
 #include "common/ivaPerCassa.h"
 #include "common/statiHub.h"
 #include "common/testiXml.h"
+#include "einvoice/EtichetteCampi_p.h"
 #include "einvoice/ScaFat.h"
 #include "invoice_base/MemoriaRun.h"
 #include "runtime/VbText.h"
@@ -118,7 +119,7 @@ void ScaFat::CessionarioCommittente(qint16 piLungIPA)
         ChiudiGruppoXml(u"IdFiscaleIVA"_s);
     } else if (mbAutofattura) {
         // The seller's block cannot go without its VAT identifier.
-        msCampiMancanti += u"\r\nIdFiscaleIVA "_s + descA;
+        msCampiMancanti += u"\r\n"_s + voceCampoUtente(u"IdFiscaleIVA", descA, mbAutofattura);
     }
     if (!conIdFiscale || (italiano && !vuoto(codFisc)))
         ScriviCampoXml(codFisc, u"CodiceFiscale"_s, 1, descA, 16, 11, true);

@@ -285,7 +285,7 @@ TEST_F(ScaFatDocRigheTest, CodesAndDescription)
         const QString primo = c.attesa.section(u'|', 0, 0);
         EXPECT_EQ(c.attesa, parte(testo, 1, primo, u"</Descrizione>"_s));
     }
-    EXPECT_EQ(u"\r\nDescrizione Linea 1 troncato"_s, motore.msSegnalazioni);
+    EXPECT_EQ(u"\r\nDescrizione della riga: Descrizione Linea 1 troncato"_s, motore.msSegnalazioni);
 
     // Level lines append their levels to the article code; the null marker is no level.
     tdb.esegui(u"DELETE FROM FatDett"_s);
@@ -436,8 +436,12 @@ TEST_F(ScaFatDocRigheTest, VatWithholdingNatureAndAdministrationReference)
     EXPECT_FALSE(linea(testo, 3).contains(u"<Natura>"_s));
     // The line of Z1 lacks its nature; the summary of both zero-rate codes lacks the normative
     // reference, and that of Z1 its nature too.
-    EXPECT_EQ(u"\r\nNatura \r\nRiferimentoNormativo DatiRiepilogo Z0\r\nNatura "
-              "\r\nRiferimentoNormativo DatiRiepilogo Z1"_s,
+    EXPECT_EQ(u"\r\nNatura dell'esenzione (codice IVA): Natura "
+              "\r\nDescrizione dell'esenzione (codice IVA) nel riepilogo IVA: "
+              "RiferimentoNormativo DatiRiepilogo Z0"
+              "\r\nNatura dell'esenzione (codice IVA): Natura "
+              "\r\nDescrizione dell'esenzione (codice IVA) nel riepilogo IVA: "
+              "RiferimentoNormativo DatiRiepilogo Z1"_s,
               motore.msCampiMancanti);
     // The document check finds the same two missing natures.
     QStringList codici;

@@ -104,7 +104,7 @@ TEST_F(ScaFatClienteTest, EdgeCases)
         {.nome = "Italian without VAT number nor fiscal code",
          .cambi = u"PartIva = ''"_s,
          .assenti = {idFiscale, u"CodiceFiscale"_s},
-         .mancanti = u"\r\nCodiceFiscale (CessionarioCommittente)"_s},
+         .mancanti = u"\r\nCodice fiscale del cliente: CodiceFiscale (CessionarioCommittente)"_s},
         {.nome = "public body",
          .cambi = u"PartIva = '80012345678', CodFisc = '80012345678'"_s,
          .presenti = {u"<CodiceFiscale>80012345678</CodiceFiscale>"_s},
@@ -127,7 +127,7 @@ TEST_F(ScaFatClienteTest, EdgeCases)
          .cambi = u"StatoGiurid = 'F', Descrizione = 'Rossi'"_s,
          .presenti = {u"\t\t\t<Cognome>Rossi</Cognome>"_s},
          .assenti = {u"<Nome>"_s},
-         .mancanti = u"\r\nNome (CessionarioCommittente)"_s},
+         .mancanti = u"\r\nNome del cliente: Nome (CessionarioCommittente)"_s},
         {.nome = "person with two underscores",
          .cambi = u"StatoGiurid = 'F', Descrizione = 'X_Rossi_Mario'"_s,
          .presenti = {u"<Nome>Mario</Nome>\r\n\t\t\t<Cognome>Rossi</Cognome>"_s}},
@@ -162,7 +162,7 @@ TEST_F(ScaFatClienteTest, EdgeCases)
         {.nome = "empty municipality",
          .cambi = u"Comune = ''"_s,
          .assenti = {u"<Comune>"_s},
-         .mancanti = u"\r\nComune (CessionarioCommittente - Sede)"_s},
+         .mancanti = u"\r\nComune dell'indirizzo del cliente: Comune (CessionarioCommittente - Sede)"_s},
         {.nome = "self-billing supplier with its tax regime",
          .cambi = u"Ricl4 = 'rf02'"_s,
          .autofattura = true,
@@ -178,7 +178,7 @@ TEST_F(ScaFatClienteTest, EdgeCases)
          .autofattura = true,
          .presenti = {u"<CodiceFiscale>RSSMRA80A01F205X</CodiceFiscale>"_s},
          .assenti = {idFiscale},
-         .mancanti = u"\r\nIdFiscaleIVA (CedentePrestatore)"_s},
+         .mancanti = u"\r\nPartita IVA del fornitore: IdFiscaleIVA (CedentePrestatore)"_s},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);

@@ -162,7 +162,7 @@ TEST_F(ScaFatInfoTest, LogTextsNameTheLine)
     EXPECT_TRUE(testo.contains(u"Percentuali in sconti riga #PSR#"_s));
     EXPECT_EQ(u"\r\nRiferimentoTesto Linea 13 troncato"_s, motore.msSegnalazioni);
     // A zero rate without a nature: the nature is missing, with no text of its own.
-    EXPECT_EQ(u"\r\nNatura "_s, motore.msCampiMancanti);
+    EXPECT_EQ(u"\r\nNatura dell'esenzione (codice IVA): Natura "_s, motore.msCampiMancanti);
 }
 
 TEST_F(ScaFatInfoTest, OnlyWhatTheInvoiceCarries)

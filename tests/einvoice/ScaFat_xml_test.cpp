@@ -1,5 +1,6 @@
 #include "ScaFatFixture.h"
 #include "common/testiXml.h"
+#include "einvoice/EtichetteCampi_p.h"
 #include "runtime/Currency.h"
 #include "suite/util/UtilGenerali.h"
 #include "support/SchemaFatturaPA.h"
@@ -52,12 +53,14 @@ TEST_F(ScaFatXmlTest, FieldRules)
         {"empty optional", u""_s, u"Nome"_s, 0, u"(X)"_s, 60, 0, false, false, false, u""_s, u""_s,
          u""_s},
         {"empty mandatory", u""_s, u"IdCodice"_s, 1, u" (CedentePrestatore) "_s, 0, 0, true, false,
-         false, u""_s, u"\r\nIdCodice (CedentePrestatore)"_s, u""_s},
+         false, u""_s, u"\r\nPartita IVA della ditta: IdCodice (CedentePrestatore)"_s, u""_s},
         {"empty mandatory without description", u""_s, u"ProgressivoInvio"_s, 1, u""_s, 0, 0, true,
-         false, false, u""_s, u"\r\nProgressivoInvio "_s, u""_s},
-        {"zero amount -2 written and missing", u"0"_s, u"PrezzoTotale"_s, -2, u"Linea 3"_s, 0, 0,
-         false, true, false, u"<PrezzoTotale>0</PrezzoTotale>"_s, u"\r\nPrezzoTotale Linea 3"_s,
+         false, false, u""_s,
+         u"\r\nProgressivo di invio (parametri della fattura elettronica): ProgressivoInvio "_s,
          u""_s},
+        {"zero amount -2 written and missing", u"0"_s, u"PrezzoTotale"_s, -2, u"Linea 3"_s, 0, 0,
+         false, true, false, u"<PrezzoTotale>0</PrezzoTotale>"_s,
+         u"\r\nImporto della riga: PrezzoTotale Linea 3"_s, u""_s},
         {"amount -2 not zero", u"0.01"_s, u"PrezzoTotale"_s, -2, u"Linea 3"_s, 0, 0, false, true,
          false, u"<PrezzoTotale>0.01</PrezzoTotale>"_s, u""_s, u""_s},
         {"markup characters", u"A&B <c> \"d\" 'e'"_s, u"Descrizione"_s, 1, u""_s, 0, 0, false,
@@ -75,14 +78,15 @@ TEST_F(ScaFatXmlTest, FieldRules)
          u"<Descrizione>a b</Descrizione>"_s, u""_s, u""_s},
         {"65 characters at 60", lungo, u"Denominazione"_s, 1, u"(CedentePrestatore)"_s, 60, 0,
          false, false, false, u"<Denominazione>"_s + QString(60, u'x') + u"</Denominazione>"_s,
-         u""_s, u"\r\nDenominazione (CedentePrestatore) troncato"_s},
+         u""_s, u"\r\nRagione sociale della ditta: Denominazione (CedentePrestatore) troncato"_s},
         {"no maximum of the caller: the schema's", ventotto + u"12"_s, u"IdCodice"_s, 1, u"(A)"_s,
          0, 0, true, false, false, u"<IdCodice>"_s + ventotto + u"</IdCodice>"_s, u""_s,
-         u"\r\nIdCodice (A) troncato"_s},
+         u"\r\nPartita IVA: IdCodice (A) troncato"_s},
         {"minimum 5", u"1234"_s, u"CAP"_s, 1, u"(CedentePrestatore - Sede)"_s, 5, 5, true, false,
-         false, u"<CAP>1234</CAP>"_s, u"\r\nCAP (CedentePrestatore - Sede) troppo corto"_s, u""_s},
+         false, u"<CAP>1234</CAP>"_s,
+         u"\r\nCAP della sede della ditta: CAP (CedentePrestatore - Sede) troppo corto"_s, u""_s},
         {"empty date", u"100-01-01"_s, u"DataDDT"_s, 1, u"DatiDdt"_s, 0, 0, true, false, false,
-         u""_s, u"\r\nDataDDT DatiDdt"_s, u""_s},
+         u""_s, u"\r\nData del documento di trasporto: DataDDT DatiDdt"_s, u""_s},
         {"upper case keeps the references", u"via\r\nroma"_s, u"Indirizzo"_s, 1, u""_s, 60, 0, true,
          false, false, u"<Indirizzo>VIA&#xD;&#xA;ROMA</Indirizzo>"_s, u""_s, u""_s},
         {"Latin character", u"città"_s, u"Descrizione"_s, 0, u""_s, 0, 0, false, false, false,
@@ -94,7 +98,7 @@ TEST_F(ScaFatXmlTest, FieldRules)
          u"\r\nTipoDato Linea 1 caratteri non ammessi"_s},
         {"euro in a Latin type", u"5 €"_s, u"Descrizione"_s, 1, u"Linea 1"_s, 1000, 0, false, false,
          false, u"<Descrizione>5 _</Descrizione>"_s, u""_s,
-         u"\r\nDescrizione Linea 1 caratteri non ammessi"_s},
+         u"\r\nDescrizione della riga: Descrizione Linea 1 caratteri non ammessi"_s},
         {"control character", u"a\u0001b"_s, u"Descrizione"_s, 0, u""_s, 0, 0, false, false, false,
          u"<Descrizione>a_b</Descrizione>"_s, u""_s, u""_s},
         {"text that looks like a reference", u"Promo &#1 offerta"_s, u"Descrizione"_s, 0, u""_s, 0,
@@ -270,4 +274,39 @@ TEST(CodificaXml, UpperBoundOfTheCharacters)
 {
     EXPECT_EQ(u"&#233;_&#255;"_s, CodificaXml(u"é€ÿ"_s, char32_t(255)));
     EXPECT_EQ(u"__"_s, CodificaXml(u"é€"_s, char32_t(126)));
+}
+
+// An entry names what the user fills in, whose field it is, then the element as the document
+// names it.
+TEST(VoceCampoUtente, NamesTheFieldTheUserFillsIn)
+{
+    const struct
+    {
+        const char16_t *chiave, *desc, *voce;
+        bool autofattura = false;
+    } casi[] = {
+        {u"IdCodice", u"(CessionarioCommittente)",
+         u"Partita IVA del cliente: IdCodice (CessionarioCommittente)"},
+        {u"IdCodice", u"(CedentePrestatore - RappresentanteFiscale)",
+         u"Partita IVA del rappresentante fiscale della ditta: IdCodice (CedentePrestatore - "
+         u"RappresentanteFiscale)"},
+        {u"Comune", u"(CessionarioCommittente - Sede)",
+         u"Comune dell'indirizzo del cliente: Comune (CessionarioCommittente - Sede)"},
+        {u"PrezzoUnitario", u"Spesa 2 - Trasporto",
+         u"Prezzo della spesa: PrezzoUnitario Spesa 2 - Trasporto"},
+        {u"ModalitaPagamento", u"Anticipo",
+         u"Modalità di pagamento (tipo pagamento) dell'anticipo: ModalitaPagamento Anticipo"},
+        {u"CodiceDestinatario", u"", u"Codice destinatario del cliente: CodiceDestinatario "},
+        // Named as the user names it, or not filled in by the user: the element alone.
+        {u"Descrizione", u"", u"Descrizione "},
+        {u"TipoDato", u"Linea 4", u"TipoDato Linea 4"},
+        // Self-billed: the account of the invoice sells, the company buys.
+        {u"CAP", u"(CedentePrestatore - Sede)",
+         u"CAP dell'indirizzo del fornitore: CAP (CedentePrestatore - Sede)", true},
+        {u"Denominazione", u"(CessionarioCommittente)",
+         u"Ragione sociale della ditta: Denominazione (CessionarioCommittente)", true},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(QString::fromUtf16(c.voce), voceCampoUtente(c.chiave, c.desc, c.autofattura))
+            << QString::fromUtf16(c.chiave).toStdString();
 }
