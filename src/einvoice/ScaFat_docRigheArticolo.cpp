@@ -157,8 +157,19 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
     const qint16 decQuantita = oiVersione == 0 ? 2 : 8;
     quantita = arrotonda(quantita * pRiga.segno, decQuantita);
     pRiga.quantita = quantita;
-    ScriviCampoXml(NumeroPA(Variant(quantita), decQuantita, true), u"Quantita"_s, 0, desc, 21, 0,
-                   true, true);
+    // Without a quantity the exchange system reads the line as one piece. A line of quantity 0
+    // whose stored total is 0 but whose price is not writes its quantity, 0, so that price by
+    // quantity is its total.
+    const bool zeroConPrezzo =
+        ConfrontaValori(Variant(quantita), Variant(0), -8) == 0
+        && ConfrontaValori(riga(livello ? u"FatLiv.ValUnitario"_s : u"FatDett.ValUnitario"_s),
+                           Variant(0), -8)
+               != 0
+        && ConfrontaValori(riga(livello ? u"FatLiv.ValTotale"_s : u"FatDett.ValTotale"_s),
+                           Variant(0), -8)
+               == 0;
+    ScriviCampoXml(NumeroPA(Variant(quantita), decQuantita, !zeroConPrezzo), u"Quantita"_s, 0, desc,
+                   21, 0, true, true);
     ScriviCampoXml(testo(u"FatDett.UM"_s), u"UnitaMisura"_s, 0, QString(), 10, 0, true);
     for (const auto &[campo, elemento] :
          {std::pair{u"FatDetFE.FEDataInizPer", u"DataInizioPeriodo"},

@@ -338,6 +338,10 @@ TEST_F(ScaFatDocRigheTest, QuantitiesPricesAndDiscounts)
         // Without quantity the line is read as one piece: the price follows the total.
         {0, 10, 5, QString(),
          u"<PrezzoUnitario>5.00</PrezzoUnitario>|<PrezzoTotale>5.00</PrezzoTotale>"_s},
+        // A quantity of 0 with a total of 0 is written, so that the price by it is the total.
+        {0, 10, 0, QString(),
+         u"<Quantita>0.00</Quantita>|<PrezzoUnitario>10.00</PrezzoUnitario>|"
+         "<PrezzoTotale>0.00</PrezzoTotale>"_s},
     };
     fattura();
     fe({});
@@ -350,9 +354,10 @@ TEST_F(ScaFatDocRigheTest, QuantitiesPricesAndDiscounts)
                  {"ScontoTot", c.sconti}});
         const QString testo = scriviValido();
         EXPECT_EQ(c.attesa, parte(testo, 1, c.attesa.section(u'|', 0, 0), u"</PrezzoTotale>"_s));
-        EXPECT_EQ(c.qta == 0 ? u"\r\nPrezzoUnitario Linea 1 quantità zero: prezzo ricavato dal "
-                               "totale"_s
-                             : QString(),
+        EXPECT_EQ(c.qta == 0 && c.totale != 0
+                      ? u"\r\nPrezzoUnitario Linea 1 quantità zero: prezzo ricavato dal "
+                        "totale"_s
+                      : QString(),
                   motore.msSegnalazioni);
     }
 
