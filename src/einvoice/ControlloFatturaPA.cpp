@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
@@ -66,10 +67,90 @@ void raccogli(void *pDati, xmlErrorPtr pErrore)
     messaggi->append(m);
 }
 
+/// The schema validator's message in the program's words, for the messages it gives on the
+/// documents the writer can produce; any other stays as the validator words it.
+QString inItaliano(const QString &pTesto)
+{
+    struct Traduzione
+    {
+        QRegularExpression forma;
+        QString testo; ///< with %1.. for the captures
+    };
+    static const QList<Traduzione> traduzioni = [] {
+        const auto re = [](const char *forma) {
+            return QRegularExpression(QString::fromLatin1(forma),
+                                      QRegularExpression::DotMatchesEverythingOption);
+        };
+        return QList<Traduzione>{
+            {re(R"(^Element '([^']+)': \[facet 'pattern'\] The value '(.*)' is not accepted by )"
+                R"(the pattern '.*'\.?$)"),
+             u"elemento %1: il valore '%2' non ha la forma ammessa (cifre, decimali o "
+             "caratteri)"_s},
+            {re(R"(^Element '([^']+)': \[facet 'maxLength'\] The value has a length of '(\d+)';)"
+                R"( this exceeds the allowed maximum length of '(\d+)'\.?$)"),
+             u"elemento %1: lungo %2 caratteri, oltre il massimo di %3"_s},
+            {re(R"(^Element '([^']+)': \[facet 'minLength'\] The value has a length of '(\d+)';)"
+                R"( this underruns the allowed minimum length of '(\d+)'\.?$)"),
+             u"elemento %1: lungo %2 caratteri, sotto il minimo di %3"_s},
+            {re(R"(^Element '([^']+)': \[facet 'length'\] The value has a length of '(\d+)';)"
+                R"( this differs from the allowed length of '(\d+)'\.?$)"),
+             u"elemento %1: lungo %2 caratteri invece di %3"_s},
+            {re(R"(^Element '([^']+)': \[facet 'enumeration'\] The value '(.*)' is not an )"
+                R"(element of the set \{.*\}\.?$)"),
+             u"elemento %1: il valore '%2' non è tra i codici ammessi"_s},
+            {re(R"(^Element '([^']+)': \[facet '(?:min|max)(?:In|Ex)clusive'\] The value '(.*)')"
+                R"( is (?:less|greater) than .*$)"),
+             u"elemento %1: il valore '%2' è fuori dall'intervallo ammesso"_s},
+            {re(R"(^Element '([^']+)': '(.*)' is not a valid value of the (?:atomic|union|list) )"
+                R"(type '.*'\.?$)"),
+             u"elemento %1: il valore '%2' non è valido"_s},
+            {re(R"(^Element '([^']+)': This element is not expected\. Expected is (?:one of )?)"
+                R"(\( ?(.*?) ?\)\.?$)"),
+             u"elemento %1 non previsto in questo punto (atteso: %2)"_s},
+            {re(R"(^Element '([^']+)': This element is not expected\.?$)"),
+             u"elemento %1 non previsto in questo punto"_s},
+            {re(R"(^Element '([^']+)': Missing child element\(s\)\. Expected is (?:one of )?)"
+                R"(\( ?(.*?) ?\)\.?$)"),
+             u"elemento %1: manca un elemento obbligatorio (atteso: %2)"_s},
+            {re(R"(^Element '([^']+)': The attribute '([^']+)' is required but missing\.?$)"),
+             u"elemento %1: manca l'attributo obbligatorio %2"_s},
+            {re(R"(^Element '([^']+)': Element content is not allowed, because the content type )"
+                R"(is a simple type definition\.?$)"),
+             u"elemento %1: contiene altri elementi dove è ammesso solo un valore"_s},
+            {re(R"(^Element '([^']+)': The value '(.*)' has more digits than are allowed )"
+                R"(\('(\d+)'\)\.?$)"),
+             u"elemento %1: il valore '%2' ha più di %3 cifre"_s},
+        };
+    }();
+    for (const Traduzione &t : traduzioni) {
+        const QRegularExpressionMatch m = t.forma.match(pTesto);
+        if (!m.hasMatch())
+            continue;
+        QStringList parti;
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            parti += m.captured(i);
+        // One pass over the placeholders: a value holding "%1" stays as it is.
+        QString testo;
+        switch (parti.size()) {
+        case 1:
+            testo = t.testo.arg(parti[0]);
+            break;
+        case 2:
+            testo = t.testo.arg(parti[0], parti[1]);
+            break;
+        default:
+            testo = t.testo.arg(parti[0], parti[1], parti.value(2));
+            break;
+        }
+        return testo;
+    }
+    return pTesto;
+}
+
 ProblemaFatturaPA problemaSchema(const MessaggioXml &m, const QString &prefisso)
 {
     return {u"schema"_s, m.numeroLinea, m.elemento,
-            prefisso + u" (riga %1 del file): "_s.arg(m.rigaFile) + m.testo};
+            prefisso + u" (riga %1 del file): "_s.arg(m.rigaFile) + inItaliano(m.testo)};
 }
 
 /// The schema, parsed once; nullptr when it cannot be (the reason in motivo).
@@ -139,8 +220,17 @@ QList<ProblemaFatturaPA> validaSchema(xmlDocPtr pDoc)
     const int esito = xmlSchemaValidateDoc(ctx, pDoc);
     xmlSchemaFreeValidCtxt(ctx);
     QList<ProblemaFatturaPA> problemi;
-    for (const MessaggioXml &m : messaggi)
+    for (qsizetype i = 0; i < messaggi.size(); ++i) {
+        const MessaggioXml &m = messaggi.at(i);
+        // A value refused by a facet of its type is then refused by the type itself: the
+        // facet's message says why, the second says nothing more.
+        if (i > 0 && m.testo.contains(u"is not a valid value of the"_s)
+            && messaggi.at(i - 1).rigaFile == m.rigaFile
+            && messaggi.at(i - 1).elemento == m.elemento
+            && messaggi.at(i - 1).testo.contains(u"[facet '"_s))
+            continue;
         problemi += problemaSchema(m, u"Documento non conforme allo schema"_s);
+    }
     if (esito != 0 && problemi.isEmpty())
         problemi += {u"schema"_s, 0, QString(), u"Documento non conforme allo schema"_s};
     return problemi;

@@ -342,6 +342,54 @@ TEST(ControlloFatturaPA, SchemaViolationsAreEachAProblemNamingTheElement)
         << problemi[0].messaggio.toStdString();
 }
 
+// The validator's messages reach the user in the program's words, one per fault.
+TEST(ControlloFatturaPA, SchemaMessagesAreInItalianOncePerFault)
+{
+    const struct
+    {
+        const char *nome;
+        QString documento;
+        QString messaggio; ///< after "Documento non conforme allo schema (riga N del file): "
+    } casi[] = {
+        {"quantity of nine decimals",
+         controlloConBeni(controlloLinea(1, u"1.123456789"_s, u"1.00"_s, u"1.12"_s, u"22.00"_s)
+                          + controlloRiepilogo(u"22.00"_s, u"1.12"_s, u"0.25"_s)),
+         u"elemento Quantita: il valore '1.123456789' non ha la forma ammessa (cifre, decimali "
+         "o caratteri)"_s},
+        {"amount of thirteen integer digits",
+         controlloConBeni(
+             controlloLinea(1, u"1.00"_s, u"1234567890123.00"_s, u"1234567890123.00"_s, u"22.00"_s)
+             + controlloRiepilogo(u"22.00"_s, u"1234567890123.00"_s, u"271604935827.06"_s)),
+         u"elemento PrezzoUnitario: il valore '1234567890123.00' non ha la forma ammessa (cifre, "
+         "decimali o caratteri)"_s},
+        {"unknown document kind",
+         controlloSostituito(u"<TipoDocumento>TD01<"_s, u"<TipoDocumento>TD99<"_s),
+         u"elemento TipoDocumento: il valore 'TD99' non è tra i codici ammessi"_s},
+        {"element out of place",
+         controlloSostituito(u"<Numero>15</Numero>"_s,
+                             u"<Numero>15</Numero><Divisa>EUR</Divisa>"_s),
+         u"elemento Divisa non previsto in questo punto (atteso: DatiRitenuta, DatiBollo, "
+         "DatiCassaPrevidenziale, ScontoMaggiorazione, ImportoTotaleDocumento, Arrotondamento, "
+         "Causale, Art73)"_s},
+        {"missing number", controlloSostituito(u"<Numero>15</Numero>"_s, {}),
+         u"elemento DatiGeneraliDocumento: manca un elemento obbligatorio (atteso: Numero)"_s},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QList<ProblemaFatturaPA> problemi = ControlloFatturaPA::controllaSchema(c.documento);
+        ASSERT_FALSE(problemi.isEmpty());
+        const QString &m = problemi[0].messaggio;
+        EXPECT_EQ(c.messaggio, m.mid(m.indexOf(u"): "_s) + 3)) << m.toStdString();
+        // Each element once, none in the validator's own words.
+        QStringList elementi;
+        for (const ProblemaFatturaPA &p : problemi) {
+            EXPECT_FALSE(p.messaggio.contains(u"Element '"_s)) << p.messaggio.toStdString();
+            EXPECT_FALSE(elementi.contains(p.elemento)) << p.messaggio.toStdString();
+            elementi += p.elemento;
+        }
+    }
+}
+
 TEST(ControlloFatturaPA, TextThatIsNotXmlIsASchemaProblem)
 {
     const QList<ProblemaFatturaPA> problemi = ControlloFatturaPA::controlla(u"<a><b></a>"_s);
