@@ -235,6 +235,22 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
     ScriviCampoXml(NumeroPA(Variant(pRiga.prezzo), 8), u"PrezzoUnitario"_s, 1, desc, 21, 0, true,
                    true);
 
+    // The exchange system applies the percentages one after the other to the unit price as
+    // written, then multiplies by the quantity (one piece without it). Where that misses the
+    // stored total by more than a cent (the chain's whole percentage is kept to six decimals,
+    // which shows on large amounts), the discount goes as one amount per unit instead.
+    const double pezzi = ConfrontaValori(Variant(quantita), Variant(0), -8) == 0 ? 1 : quantita;
+    const double prezzoScritto = arrotonda(pRiga.prezzo, 8);
+    bool percentuali = dueDecimali;
+    if (percentuali && !pRiga.prezzoZero && numPassi > 0) {
+        double netto = prezzoScritto;
+        for (qint16 i = 1; i <= numPassi; ++i)
+            netto -= netto * passi.at(i).toDouble() / 100;
+        percentuali =
+            ConfrontaValori(Variant(std::abs(netto * pezzi - pRiga.totale)), Variant(0.01), -8)
+            <= 0;
+    }
+
     // Discounts and surcharges, the total and the VAT summary's accumulators.
     if (!pRiga.prezzoZero && numPassi > 0) {
         const auto sconto = [&](bool maggiorazione, const QString &elemento,
@@ -245,19 +261,16 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
                            true, true);
             ChiudiGruppoXml(u"ScontoMaggiorazione"_s);
         };
-        if (dueDecimali) {
+        if (percentuali) {
             for (qint16 i = 1; i <= numPassi; ++i) {
                 const double passo = passi.at(i).toDouble();
                 sconto(passo < 0, u"Percentuale"_s, NumeroPA(Variant(std::abs(passo)), 2));
             }
         } else {
-            const double lordo =
-                TotaleRigaScontato(Variant(pRiga.prezzo), Variant(quantita), 0, true, 8);
-            const bool maggiorazione =
-                ConfrontaValori(Variant(lordo), Variant(pRiga.totale), -8) < 0;
-            sconto(
-                maggiorazione, u"Importo"_s,
-                NumeroPA(Variant(maggiorazione ? pRiga.totale - lordo : lordo - pRiga.totale), 8));
+            // An amount per unit, as the exchange system reads it: the unit price less the
+            // total's share of one piece.
+            const double perPezzo = arrotonda(prezzoScritto - pRiga.totale / pezzi, 8);
+            sconto(perPezzo < 0, u"Importo"_s, NumeroPA(Variant(std::abs(perPezzo)), 8));
         }
     }
     if (!pRiga.prezzoZero) {

@@ -332,6 +332,17 @@ TEST_F(ScaFatDocRigheTest, QuantitiesPricesAndDiscounts)
         {1, 100, 84.58, u"12,5+3,333"_s,
          u"<Quantita>1.00</Quantita>|<PrezzoUnitario>100.00</PrezzoUnitario>|"_s + sc
              + u"<Importo>15.42</Importo>|"_s + fine + u"<PrezzoTotale>84.58</PrezzoTotale>"_s},
+        // The exchange system reads an amount discount per unit.
+        {3, 100, 253.75, u"12,5+3,333"_s,
+         u"<Quantita>3.00</Quantita>|<PrezzoUnitario>100.00</PrezzoUnitario>|"_s + sc
+             + u"<Importo>15.41666667</Importo>|"_s + fine
+             + u"<PrezzoTotale>253.75</PrezzoTotale>"_s},
+        // Percentages taken one after the other miss a large total made with the chain's whole
+        // percentage at six decimals: the discount goes as an amount.
+        {2000000, 1568, 2868410984.32, u"5+2,5+1,25"_s,
+         u"<Quantita>2000000.00</Quantita>|<PrezzoUnitario>1568.00</PrezzoUnitario>|"_s + sc
+             + u"<Importo>133.79450784</Importo>|"_s + fine
+             + u"<PrezzoTotale>2868410984.32</PrezzoTotale>"_s},
         {3, 1, 3.5, QString(),
          u"<Quantita>3.00</Quantita>|<PrezzoUnitario>1.16666667</PrezzoUnitario>|"
          "<PrezzoTotale>3.50</PrezzoTotale>"_s},
