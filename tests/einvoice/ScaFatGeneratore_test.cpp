@@ -60,6 +60,7 @@ struct FatturaGenerata
     QString modoAcconto;
     bool bollo = false;
     double ritenuta = 0; ///< PercRitAcc
+    bool ivati = false;  ///< PrezziIvati: the lines' prices and totals include VAT
     QList<SpesaGenerata> spese;
     QList<RigaGenerata> righe;
 
@@ -83,6 +84,8 @@ struct FatturaGenerata
             t += u" bollo"_s;
         if (ritenuta != 0)
             t += u" ritenuta %1%"_s.arg(ritenuta);
+        if (ivati)
+            t += u" prezzi ivati"_s;
         for (const SpesaGenerata &s : spese)
             t += u" spesa %1 iva %2"_s.arg(QString::number(s.importo, 'f', 2), s.iva);
         for (const RigaGenerata &r : righe)
@@ -345,6 +348,7 @@ protected:
         f.bollo = g.caso(25);
         if (g.caso(20))
             f.ritenuta = g.uno(QList<double>{20, 4, 23});
+        f.ivati = g.caso(15);
         const int spese = g.uno(QList<int>{0, 0, 1, 2});
         for (int i = 0; i < spese; ++i)
             f.spese.append({g.uno(QList<QString>{u"22"_s, u"10"_s, u"N1"_s, u"N22"_s}),
@@ -384,6 +388,8 @@ protected:
                               {"FEModPagAnt", f.modoAcconto}, {"PercRitAcc", f.ritenuta}};
         if (f.cambio != 0)
             testa.append({"Cambio", f.cambio});
+        if (f.ivati)
+            testa.append({"PrezziIvati", u"S"_s});
         if (f.tipoDoc == u"NC"_s)
             testa += QList<Campo>{
                 {"PreDocOrig", u"."_s}, {"NumDocOrig", 98}, {"DataDocOrig", QDate(2024, 2, 28)}};
@@ -557,7 +563,8 @@ protected:
 
 } // namespace
 
-// Invoices drawn across quantities, discounts, payments, advances, expenses, currencies,
+// Invoices drawn across quantities, discounts, prices with and without VAT, payments, advances,
+// expenses, currencies,
 // prefixes, customers, natures, withholding, stamp duty and split payment, through pre-print
 // and final runs. SC_GENERATORE_FATTURE sets how many (40), SC_GENERATORE_SEME the seed; the
 // documents the check refuses are listed by rule at the end.
