@@ -50,9 +50,9 @@ struct FatturaGenerata
 {
     int numRif = 0;
     QString preDoc;
-    QString tipoDoc;                  ///< FattDocumenti: FT, FS (split payment), NC (credit note)
-    QString conto;                    ///< the customer's account 01-02-<conto>
-    QString moneta;                   ///< EUR, USD, JPY
+    QString tipoDoc; ///< FattDocumenti: FT, FS (split payment), NC (credit note), AF (self-billing)
+    QString conto;   ///< the customer's account 01-02-<conto>
+    QString moneta;  ///< EUR, USD, JPY
     double cambio = 0;                ///< FatTest.Cambio, 0 for EUR
     QString pagamento;                ///< Pagamenti code, "" for none
     QList<ScadenzaGenerata> scadenze; ///< stored due dates (FatScadenze), none: computed
@@ -286,6 +286,12 @@ protected:
                                         {"FETipoDoc", u"TD04"_s},
                                         {"Segno", u"-"_s},
                                         {"Causale", u"VN"_s}});
+        tdb.inserisci("FattDocumenti", {{"FattDocumento", u"AF"_s},
+                                        {"Descrizione", u"Autofattura servizi esteri"_s},
+                                        {"FETipoDoc", u"TD17"_s},
+                                        {"AFornitore", u"2"_s},
+                                        {"Segno", u"+"_s},
+                                        {"Causale", u"V0"_s}});
         tdb.inserisci(
             "Spese",
             {{"Spesa", u"TRA"_s}, {"Descrizione", u"Trasporto"_s}, {"TipoAddebito", u"I"_s}});
@@ -321,9 +327,13 @@ protected:
         FatturaGenerata f;
         f.numRif = numRif;
         f.preDoc = g.uno(QList<QString>{QString(), u"A"_s, u"FE"_s});
-        f.tipoDoc = g.uno(QList<QString>{u"FT"_s, u"FT"_s, u"FT"_s, u"FS"_s, u"NC"_s});
+        f.tipoDoc = g.uno(QList<QString>{u"FT"_s, u"FT"_s, u"FT"_s, u"FS"_s, u"NC"_s, u"AF"_s});
         f.conto =
             g.uno(QList<QString>{u"0003"_s, u"0004"_s, u"0005"_s, u"0006"_s, u"0007"_s, u"0008"_s});
+        // Self-billing of a purchase of services from abroad: the account is the foreign
+        // supplier.
+        if (f.tipoDoc == u"AF"_s)
+            f.conto = u"0008"_s;
         f.moneta = g.uno(QList<QString>{u"EUR"_s, u"EUR"_s, u"EUR"_s, u"USD"_s, u"JPY"_s});
         if (f.moneta == u"USD"_s)
             f.cambio = g.uno(QList<double>{1.0873, 1.1, 0.98765432});
