@@ -12,6 +12,13 @@
 
 using namespace Qt::StringLiterals;
 
+bool CarattereXml(char32_t pcCodice)
+{
+    return pcCodice == 0x9 || pcCodice == 0xA || pcCodice == 0xD
+           || (pcCodice >= 0x20 && pcCodice <= 0xD7FF) || (pcCodice >= 0xE000 && pcCodice <= 0xFFFD)
+           || (pcCodice >= 0x10000 && pcCodice <= 0x10FFFF);
+}
+
 QString CodificaXml(const QString &psTesto, bool pbSoloAscii)
 {
     return CodificaXml(psTesto, pbSoloAscii ? char32_t(126) : char32_t(QChar::LastValidCodePoint));
@@ -77,9 +84,9 @@ QString CodificaXml(const QString &psTesto, char32_t pcMassimo)
         if (codice < 32) {
             r += u'_';
         } else if (codice > 126) {
-            // A lone surrogate is no character: it could only give a reference that no XML
-            // reader accepts.
-            if (codice > pcMassimo || QChar::isSurrogate(codice))
+            // A character XML does not allow (a lone surrogate, U+FFFE, U+FFFF) could only give
+            // a reference that no XML reader accepts.
+            if (codice > pcMassimo || !CarattereXml(codice))
                 r += u'_';
             else
                 r += u"&#" + QString::number(quint32(codice)) + u';';

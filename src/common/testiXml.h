@@ -13,6 +13,9 @@ class GestRecordset;
 /// of its own. Texts of any length.
 QString CodificaXml(const QString &psTesto, bool pbSoloAscii);
 
+/// Whether XML 1.0 allows the character in a document (its Char production).
+bool CarattereXml(char32_t pcCodice);
+
 /// The same escaping with an upper bound on the characters kept: a character whose code point
 /// is above pcMassimo becomes "_" instead of a reference (126 is the pbSoloAscii form, 255 keeps
 /// the Latin-1 range that most FatturaPA text types allow).

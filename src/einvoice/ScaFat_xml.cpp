@@ -175,15 +175,17 @@ QString taglia(const QString &testo, qint16 n)
     return testo.mid(inizio);
 }
 
-/// The text with every character above massimo replaced by "_"; true in sostituiti when one was.
+/// The text with every character above massimo, or that XML does not allow (U+FFFE, U+FFFF, a
+/// lone surrogate), replaced by "_"; true in sostituiti when one was.
 QString sostituisciOltre(const QString &testo, char32_t massimo, bool &sostituiti)
 {
     sostituiti = false;
-    if (massimo >= Qualsiasi)
-        return testo;
-    // Most texts hold no character above the bound: they are returned as they are.
-    const bool oltre = std::any_of(testo.cbegin(), testo.cend(),
-                                   [massimo](QChar c) { return char32_t(c.unicode()) > massimo; });
+    // Most texts hold no character above the bound nor one of the two non-characters: they are
+    // returned as they are.
+    const bool oltre = std::any_of(testo.cbegin(), testo.cend(), [massimo](QChar c) {
+        const char16_t u = c.unicode();
+        return char32_t(u) > massimo || u >= 0xFFFE || c.isSurrogate();
+    });
     if (!oltre)
         return testo;
     QString r;
@@ -193,11 +195,11 @@ QString sostituisciOltre(const QString &testo, char32_t massimo, bool &sostituit
         char32_t codice = c.unicode();
         if (c.isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())
             codice = QChar::surrogateToUcs4(c, testo[++i]);
-        if (codice > massimo) {
+        if (codice > massimo || !CarattereXml(codice)) {
             r += u'_';
             sostituiti = true;
         } else {
-            r += c;
+            r += QStringView(QChar::fromUcs4(codice));
         }
     }
     return r;

@@ -101,6 +101,12 @@ TEST_F(ScaFatXmlTest, FieldRules)
          u"\r\nDescrizione della riga: Descrizione Linea 1 caratteri non ammessi"_s},
         {"control character", u"a\u0001b"_s, u"Descrizione"_s, 0, u""_s, 0, 0, false, false, false,
          u"<Descrizione>a_b</Descrizione>"_s, u""_s, u""_s},
+        // Characters XML does not allow, in a field of any character: refused like the others;
+        // a character beyond the first plane stays whole.
+        {"non-characters and a lone surrogate in free text",
+         u"A\uFFFEB\uFFFF"_s + QChar(0xD800) + u"\U0001F600"_s, u"CodiceValore"_s, 1, u"Linea 2"_s,
+         35, 0, false, false, false, u"<CodiceValore>A_B__&#128512;</CodiceValore>"_s, u""_s,
+         u"\r\nCodiceValore Linea 2 caratteri non ammessi"_s},
         {"text that looks like a reference", u"Promo &#1 offerta"_s, u"Descrizione"_s, 0, u""_s, 0,
          0, false, false, false, u"<Descrizione>Promo &amp;#1 offerta</Descrizione>"_s, u""_s,
          u""_s},
