@@ -1,4 +1,5 @@
 #include "runtime/DecimalDigits.h"
+#include "runtime/VbError.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <cmath>
@@ -7,6 +8,10 @@
 namespace {
 
 using Intero = __int128;
+
+// The largest power of ten a rounding takes: past the double's range (about 10^308) and its
+// smallest values (10^-324) with room to spare.
+constexpr int EsponenteMassimo = 400;
 
 // A value as a sign, a whole number of digits and a power of ten: valore = cifre x 10^esp.
 struct Decimale
@@ -154,6 +159,11 @@ Variant UtilGenerali::Arrotonda(const Variant &valore, const QString &modo, doub
                  : daDoppio(valore.isString() ? TestoInDoppio(valore, false) : valore.toDouble());
     if (!std::isfinite(passo) || passo == 0.0 || v.cifre == 0)
         return risultato(v, inValuta);
+
+    // A power of ten beyond any double's digits is no rounding a caller can mean: overflow, as
+    // the conversion of such a count of digits always was, rather than a wrapped sum below.
+    if (esponente && (*esponente < -EsponenteMassimo || *esponente > EsponenteMassimo))
+        vb::raise(vb::ErrOverflow, QStringLiteral("Arrotonda"));
 
     // The unit is passo x 10^esponente, written as u x 10^k with u a whole number.
     const Decimale unita =

@@ -164,6 +164,9 @@ TEST_F(ValutaEspressioneTest, BuiltInFunctions)
         {u"Vuoto(T_Pr) And Not Vuoto(\"0\") And Vuoto(0)", u"Vero"},
         {u"Esiste(T_NumDoc) And Not Esiste(\"T_\" & \"Altro\")", u"Vero"},
         {u"left(\"abc\", -1)", u"errore 5"},
+        // Digits out of any double's range overflow, the lowest int among them.
+        {u"Round(1, -2147483648)", u"errore 6"},
+        {u"Round(1.25, 2147483647)", u"errore 6"},
     };
     controlla(casi);
 }

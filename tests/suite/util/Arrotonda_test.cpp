@@ -136,4 +136,17 @@ TEST(Arrotonda, TruncationNeverExceedsNearest)
     }
 }
 
+// A power of ten past any double's digits is an overflow, never a wrapped sum; the far ends of a
+// double's range still round.
+TEST(Arrotonda, DigitsOutOfRangeAreAnOverflow)
+{
+    UtilGenerali &u = UtilGenerali::istanza();
+    for (int esponente : {-2147483647, 2147483647, -401, 401})
+        EXPECT_EQ(6, vbtest::errorOf(
+                         [&] { u.Arrotonda(Variant(1.25), QStringLiteral("A"), 1, esponente); }))
+            << esponente;
+    EXPECT_DOUBLE_EQ(1.25, u.Arrotonda(Variant(1.25), QStringLiteral("A"), 1, -400).toDouble());
+    EXPECT_DOUBLE_EQ(0.0, u.Arrotonda(Variant(1.25), QStringLiteral("A"), 1, 400).toDouble());
+}
+
 } // namespace

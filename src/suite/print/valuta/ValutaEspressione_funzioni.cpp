@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -140,7 +141,12 @@ Variant Calcolo::incorporata(const Espressione::Nodo &nodo)
     case Funzione::Round: {
         const Variant x = numero(argomento(nodo, 0));
         const int decimali = dato(1) ? intero(nodo, 1) : 0;
-        return controlla(protetto([&] { return u.Arrotonda(x, u"A"_s, 1, -decimali); }));
+        return controlla(protetto([&] {
+            // The lowest int has no opposite: as far out of range as any other.
+            if (decimali == std::numeric_limits<int>::min())
+                vb::raise(vb::ErrOverflow, u"Round"_s);
+            return u.Arrotonda(x, u"A"_s, 1, -decimali);
+        }));
     }
     case Funzione::Format: {
         const Variant x = argomento(nodo, 0);
