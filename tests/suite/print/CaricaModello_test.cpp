@@ -160,6 +160,40 @@ TEST_F(CaricaModelloTest, BrokenItemsAreReportedAndLeftOut)
     EXPECT_EQ(5, errori.Numero());
 }
 
+// Positions and sizes past any sheet are the model's errors, never sums that overflow in the
+// layout: the item or section is left out, the page size falls back to its default.
+TEST_F(CaricaModelloTest, SizesOutOfRangeAreReportedAndLeftOut)
+{
+    menu.esegui(u"UPDATE StaLasTes SET LarghezzaPag = 2147483647"_s);
+    sezione(10);
+    menu.inserisci("StaModSez", {{"Tipo", u"L"_s},
+                                 {"Programma", Stampa},
+                                 {"Modello", u"PROVA"_s},
+                                 {"Sezione", 20},
+                                 {"FormatoRiga", u""_s},
+                                 {"Altezza", -2147483647}});
+    campo(10, 1, u"C"_s, u"T_TotPagare"_s);
+    campo(10, 2, u"C"_s, u"T_TotPagare"_s);
+    campo(10, 3, u"C"_s, u"T_TotPagare"_s);
+    menu.esegui(u"UPDATE StaModCampi SET X = 2147483647 WHERE Riga = 2"_s);
+    menu.esegui(u"UPDATE StaModCampi SET Dimensione = 1e300 WHERE Riga = 3"_s);
+
+    const ModelloStampa m = carica();
+
+    EXPECT_EQ(u"Modello PROVA: LarghezzaPag 2147483647 fuori dai limiti (da -1000000 a 1000000)\r\n"
+              "Modello PROVA, sezione 20: Altezza -2147483647 fuori dai limiti (da -1000000 a "
+              "1000000)\r\n"
+              "Modello PROVA, sezione 10, riga 2: X 2147483647 fuori dai limiti (da -1000000 a "
+              "1000000)\r\n"
+              "Modello PROVA, sezione 10, riga 3: dimensione del carattere 1e+300 fuori dai limiti "
+              "(da 0 a 1000)\r\n"_s,
+              errori.Testo());
+    EXPECT_EQ(0, m.larghezzaPag);
+    ASSERT_EQ(1, m.sezioni.size());
+    ASSERT_EQ(1, m.sezioni[0].campi.size());
+    EXPECT_EQ(1, m.sezioni[0].campi[0].riga);
+}
+
 TEST(ErroriModello, TextStopsAfterThirtyLinesButTheCountGoesOn)
 {
     ErroriModello errori;

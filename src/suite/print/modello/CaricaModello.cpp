@@ -46,6 +46,12 @@ private:
     QString m_chiave;
 };
 
+/// The largest position or size a model holds, either way: about 17 metres in twips, far
+/// beyond any sheet, and far from the int's limits once summed.
+constexpr int MisuraMassima = 1000000;
+/// The largest font size, in points.
+constexpr double DimensioneMassima = 1000;
+
 QChar primaLettera(const QString &testo, QChar predefinita)
 {
     return testo.isEmpty() ? predefinita : testo.front();
@@ -104,13 +110,15 @@ private:
         m_m.formato = rs.testo(u"Formato"_s);
         if (m_m.formato.isEmpty())
             m_m.formato = m_m.tipo == u'L' ? u"A4"_s : QString();
-        m_m.larghezzaPag = rs.numero(u"LarghezzaPag"_s);
-        m_m.altezzaPag = rs.numero(u"AltezzaPag"_s);
+        m_m.larghezzaPag = misura(rs, u"LarghezzaPag"_s, QString());
+        m_m.altezzaPag = misura(rs, u"AltezzaPag"_s, QString());
         m_m.orientamento = primaLettera(rs.testo(u"Orientamento"_s).toUpper(), u'V');
-        m_m.corpoDa = rs.numero(u"CorpoDa"_s);
-        m_m.corpoA = rs.numero(u"CorpoA"_s);
-        m_m.altRigaNorm = rs.numero(u"AltRigaNorm"_s) > 0 ? rs.numero(u"AltRigaNorm"_s) : passo;
-        m_m.altRigaAltri = rs.numero(u"AltRigaAltri"_s) > 0 ? rs.numero(u"AltRigaAltri"_s) : passo;
+        m_m.corpoDa = misura(rs, u"CorpoDa"_s, QString());
+        m_m.corpoA = misura(rs, u"CorpoA"_s, QString());
+        const int altNorm = misura(rs, u"AltRigaNorm"_s, QString());
+        const int altAltri = misura(rs, u"AltRigaAltri"_s, QString());
+        m_m.altRigaNorm = altNorm > 0 ? altNorm : passo;
+        m_m.altRigaAltri = altAltri > 0 ? altAltri : passo;
         const QString font = rs.testo(u"FontBase"_s);
         if (!font.isEmpty())
             m_m.fontBase = font;
@@ -132,11 +140,14 @@ private:
             s.numero = rs.numero(u"Sezione"_s);
             s.formatoRiga = rs.testo(u"FormatoRiga"_s);
             s.nome = rs.testo(u"Nome"_s);
-            s.altezza = rs.numero(u"Altezza"_s);
-            s.posY = rs.numero(u"PosY"_s);
             s.cresce = rs.si(u"Cresce"_s);
             s.divisibile = rs.si(u"Divisibile"_s);
             const QString dove = luogo(s.numero, s.formatoRiga);
+            bool valide = true;
+            s.altezza = misura(rs, u"Altezza"_s, dove, &valide);
+            s.posY = misura(rs, u"PosY"_s, dove, &valide);
+            if (!valide)
+                continue;
             if (!compila(rs.grezzo(u"Condizione"_s), dove, s.condizione))
                 continue;
             if (s.altezza < 0) {
@@ -172,17 +183,26 @@ private:
                 continue;
             }
             c.genere = GenereElemento(generi.indexOf(genere));
-            c.x = rs.numero(u"X"_s);
-            c.y = rs.numero(u"Y"_s);
-            c.larghezza = rs.numero(u"Larghezza"_s);
-            c.altezza = rs.numero(u"Altezza"_s);
+            bool valide = true;
+            c.x = misura(rs, u"X"_s, dove, &valide);
+            c.y = misura(rs, u"Y"_s, dove, &valide);
+            c.larghezza = misura(rs, u"Larghezza"_s, dove, &valide);
+            c.altezza = misura(rs, u"Altezza"_s, dove, &valide);
+            c.spessore = misura(rs, u"Spessore"_s, dove, &valide);
+            c.dimensione = rs.doppio(u"Dimensione"_s);
+            if (!(c.dimensione >= 0 && c.dimensione <= DimensioneMassima)) {
+                errore(dove, u"dimensione del carattere %1 fuori dai limiti (da 0 a %2)"_s
+                                 .arg(c.dimensione)
+                                 .arg(DimensioneMassima));
+                valide = false;
+            }
+            if (!valide)
+                continue;
             c.testo = rs.grezzo(u"Testo"_s);
             c.formato = rs.testo(u"Formato"_s);
             c.font = rs.testo(u"Font"_s);
-            c.dimensione = rs.doppio(u"Dimensione"_s);
             c.stile = rs.testo(u"Stile"_s).toUpper();
             c.colore = rs.numero(u"Colore"_s);
-            c.spessore = rs.numero(u"Spessore"_s);
             c.riempimento = rs.numero(u"Riempimento"_s);
             c.cresce = rs.si(u"Cresce"_s);
             c.sostCorpo = rs.si(u"SostCorpo"_s);
@@ -299,6 +319,22 @@ private:
         if (!formatoRiga.isEmpty())
             t += u" formato "_s + formatoRiga;
         return t;
+    }
+
+    /// A position or size of the model (twips, or characters and rows): beyond MisuraMassima
+    /// either way it is the model's error, 0 in its place and false in valida, so that no sum
+    /// of the layout can overflow.
+    int misura(const RecordsetAperto &rs, const QString &campo, const QString &dove,
+               bool *valida = nullptr)
+    {
+        const double v = rs.doppio(campo);
+        if (v >= -MisuraMassima && v <= MisuraMassima)
+            return rs.numero(campo);
+        errore(dove, u"%1 %2 fuori dai limiti (da -%3 a %3)"_s.arg(campo, rs.testo(campo))
+                         .arg(MisuraMassima));
+        if (valida)
+            *valida = false;
+        return 0;
     }
 
     void errore(const QString &dove, const QString &descrizione)
