@@ -6,7 +6,6 @@
 #include "runtime/VbFormat.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/print/OpzioniStampaBase.h"
 #include "suite/print/lavoro/LavoroStampa.h"
