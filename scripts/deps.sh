@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh.
 sc_deps_packages=(
     cmake ninja-build g++ pkg-config clang-format
-    qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev
+    qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     libxml2-dev
     libqt6sql6-odbc unixodbc odbc-postgresql postgresql

@@ -8,6 +8,7 @@
 #include "runtime/VbError.h"
 #include "startup/avvioProgramma.h"
 #include "startup/frmConn.h"
+#include "startup/traduzioniQt.h"
 #include "suite/messages/ImpostazioniMessaggi.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
@@ -30,6 +31,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"stampafatture"_s);
     // The program ends through its own close, never because a window was the last one shown.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs (files, colours, printing) in Italian, when the translations are there.
+    InstallaTraduzioniQt();
     impostazioniMessaggi().titoloApplicazione = u"Stampa Fatture"_s;
 
     WidgetMessageService messaggi;

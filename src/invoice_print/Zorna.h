@@ -412,8 +412,12 @@ public:
     /// "§field§" (a header-query field after "D."), never rescanning a value put in.
     QString EmailSostPar(const QString &psTesto);
     /// Records the e-mail outcome of the invoice whose e-mail was prepared last (StatoInvEmail,
-    /// DataInvEmail), gated by osAggDataInvioEmail; nothing for an invoice not prepared.
+    /// DataInvEmail), gated by osAggDataInvioEmail; nothing for an invoice not prepared. A
+    /// failure the job reports joins the run's list of failed e-mails (msErroriEmail).
     void AggDataInvioEmail(int &piEsito);
+    /// Keeps which invoice and recipients the e-mail just prepared is for, so that a failure
+    /// reported when its job ends names them.
+    void RicordaFatturaEmail();
 
 protected:
     // The objects and services of the run, one call each, virtual so that tests record them.
@@ -443,7 +447,11 @@ protected:
     qint16 miAnnoEmailPrep = 0;    ///< key of the invoice whose e-mail was prepared
     qint32 mlNumRifEmailPrep = 0;
     vb::Date mtDataEmailPrep = vb::DataVuota();
-    double mdErroriEmail = 0;                           ///< failed e-mails of the run
+    double mdErroriEmail = 0;   ///< failed e-mails of the run
+    QString msEmailFatturaPrep; ///< "15/A del 03/03/2024": the invoice whose e-mail was prepared
+    QString msEmailToPrep;      ///< and its recipients
+    QString msErroriEmail;      ///< the run's failed e-mails, one line each, shown at its end
+    qint32 miNumErroriEmail = 0;
     QString msEmailCliente, msEmailNumDoc, msEmailAnno; ///< the invoice prepared last
     QString msSqlDettaglio;                             ///< the line query of the current invoice
     qint16 miCopieFattura = 1;      ///< the copies the run prints of the current invoice

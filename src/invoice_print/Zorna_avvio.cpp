@@ -144,6 +144,8 @@ void Zorna::AvviaStampa()
     mbEmailPreparata = false;
     miEsitoEmail = 0;
     mdErroriEmail = 0;
+    msErroriEmail.clear();
+    miNumErroriEmail = 0;
     mbStampato = false;
     try {
         if (PreparaStampa())

@@ -121,6 +121,7 @@ bool Zorna::StampaFattura()
             miAnnoEmailPrep = miAnnoEmail;
             mlNumRifEmailPrep = mlNumRifEmail;
             mtDataEmailPrep = mtDataEmail;
+            RicordaFatturaEmail();
             if (miEsitoEmail == 2) {
                 const int risposta = msgCom(
                     u"Ci sono stati errori nella preparazione dati invio email"_s, u"&Uscire"_s,

@@ -7,6 +7,7 @@
 #include "suite/print/OpzioniStampaBase.h"
 #include "suite/print/lavoro/FinestreStampa.h"
 #include "suite/print/lavoro/LavoroStampa.h"
+#include "suite/util/ListaErroriLimitata.h"
 
 #include <QCoreApplication>
 
@@ -29,6 +30,18 @@ template <class F> void passo(F &&azione)
     } catch (const VbError &e) {
         MsgErrfrm(e);
     }
+}
+
+/// The failed e-mails of a run, one line each; past the list's limit, how many there were.
+QString elencoErroriEmail(const QString &elenco, qint32 numero)
+{
+    QString testo = u"Ci sono stati errori nell'invio delle email:\r\n"_s + elenco;
+    if (testo.endsWith(u"\r\n"_s))
+        testo.chop(2);
+    if (numero > ListaErroriLimitata::LimiteRighe)
+        testo += u"\r\nEmail non inviate: "_s + QString::number(numero)
+                 + u" (l'elenco completo è nel file del log)"_s;
+    return testo;
 }
 
 /// Lets the job's windows go of it.
@@ -138,7 +151,11 @@ void Zorna::FineStampa()
     });
     mgStampa.reset();
     passo([&] {
-        if (mdErroriEmail != 0)
+        // One message for the whole run: each failed e-mail with its invoice, recipients and
+        // cause; the log tells only of failures the run could not name.
+        if (miNumErroriEmail > 0)
+            messaggio(elencoErroriEmail(msErroriEmail, miNumErroriEmail));
+        else if (mdErroriEmail != 0)
             messaggio(u"Ci sono stati errori nell'invio delle email: leggere il file del log"_s);
     });
     passo([&] {

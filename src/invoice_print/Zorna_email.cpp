@@ -6,10 +6,10 @@
 #include "runtime/VbFormat.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/print/OpzioniStampaBase.h"
 #include "suite/print/lavoro/LavoroStampa.h"
+#include "suite/util/ListaErroriLimitata.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -124,27 +124,45 @@ QString Zorna::EmailSostPar(const QString &psTesto)
     return testo;
 }
 
+void Zorna::RicordaFatturaEmail()
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    msEmailToPrep = ogOpzSta->ValoreOpzione(u"EmailTo"_s, 12).toText().simplified();
+    try {
+        msEmailFatturaPrep = ComponiNumeroDocumento(valoreSelezione(u"PreDoc"_s).toText(),
+                                                    valoreSelezione(u"NumDoc"_s), true);
+        const Variant data = valoreSelezione(msTabTesta + u".DataDoc"_s);
+        if (!u.Vuoto(data, 7))
+            msEmailFatturaPrep += u" del "_s + u.FormattaValore(data, u"dd/mm/yyyy"_s);
+    } catch (const VbError &) {
+        // Only the name of the invoice in a later failure: the number prepared stands for it.
+        msEmailFatturaPrep = msEmailNumDoc;
+    }
+}
+
 void Zorna::AggDataInvioEmail(int &piEsito)
 {
     // Only the invoice whose e-mail was prepared, with its own result, and only once.
     if (!mbEmailPreparata)
         return;
     mbEmailPreparata = false;
+    Variant errore, stato;
+    if (mgStampa) {
+        mgStampa->LeggiValoreLavoro(u"EmailError"_s, 12, errore);
+        mgStampa->LeggiValoreLavoro(u"EmailStato"_s, 12, stato);
+    }
+    // A failure waits for the end of the run, which lists them all in one message.
+    if (const QString causa = errore.toText().trimmed(); !causa.isEmpty()) {
+        const QString a = msEmailToPrep.isEmpty() ? QString() : u", a "_s + msEmailToPrep;
+        ListaErroriLimitata(msErroriEmail, miNumErroriEmail)
+            .accoda(u"Fattura "_s + msEmailFatturaPrep + a + u": "_s + causa);
+    }
     const QString quando = osAggDataInvioEmail.toUpper();
     if (!mbEmailInvia || oiTipoSta == 0 || quando == u"N"_s || (quando == u"T"_s && oiTipoSta != 1)
         || (quando == u"R"_s && oiTipoSta != 1 && mtDataEmailPrep.date().year() != 100))
         return;
     const UtilGenerali &u = UtilGenerali::istanza();
     try {
-        Variant errore, numero, stato;
-        if (mgStampa) {
-            mgStampa->LeggiValoreLavoro(u"EmailError"_s, 12, errore);
-            mgStampa->LeggiValoreLavoro(u"EmailErr"_s, 12, numero);
-            mgStampa->LeggiValoreLavoro(u"EmailStato"_s, 12, stato);
-        }
-        if (!u.Vuoto(errore, 8))
-            msgCom(errore.toText() + u" - "_s + numero.toText(), u"&Ok"_s, std::nullopt,
-                   std::nullopt, std::nullopt, 80, false, 600);
         QString sql = u"Update "_s + msTabTesta + u" set"_s;
         if (!uguale(stato.toText(), u"S"_s) || piEsito != 0)
             sql += u" StatoInvEmail = "_s + u.ValoreSql(Variant(u"F"_s), 8);

@@ -149,6 +149,12 @@ protected:
     /// Leaving an account field: checked and decoded by the party kind, when there is one;
     /// the account "from" is always copied into "to".
     void esceConto(int Index);
+    /// A number field (reference and document numbers txt(50) to txt(120), copies txt(160),
+    /// invoices to print txt(230)) holds nothing or a whole number its value can take.
+    bool numeroValido(int Index) const;
+    /// Leaving a number field: red when it holds no number, else the normal background; no
+    /// message.
+    void esceNumero(int Index);
     /// Deletes the work list of the menu's user and of the program psProgramma.
     static void cancellaElencoLavoro(const QString &psProgramma);
 
@@ -175,6 +181,9 @@ protected:
     /// in ascending order; the first pair that is not shows its message in the system message
     /// box and answers false.
     bool intervalliCrescenti(bool pbAgenti);
+    /// Each of the number fields holds a number (numeroValido); the first that does not shows
+    /// its own message in the system message box, turns red and answers false.
+    bool numeriValidi(std::initializer_list<int> campi);
     /// The rate row txt(220), when shown, holds a rate; else "Si prega di inserire il cambio"
     /// and false.
     bool cambioPresente();
@@ -187,8 +196,9 @@ protected:
     void impostaClassiTrasporto(MotoreFattureBase &m);
     /// The index of the chosen option of the array into valore; unchanged when none is chosen.
     void leggiOpzione(const QString &nome, qint16 &valore) const;
-    /// The print date: never after the working date; for a pre-print or a final print present,
-    /// not marked wrong and accepted by ControllaDataStampaOk. Each refusal has told the user.
+    /// The print date: never after the working date; for a pre-print or a final print present
+    /// and a valid date, not marked wrong and accepted by ControllaDataStampaOk. Each refusal
+    /// has told the user.
     bool dataStampaAccettata(const vb::Date &ptData, qint16 piTipoSta);
     /// The window's own print-date check (the text of txt(170)).
     virtual bool ControllaDataStampaOk(const QString &psDataStampa) = 0;

@@ -6,7 +6,9 @@
 #include "suite/menu/MenuClient.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
+#include "ui_common/StatoFinestre.h"
 #include "ui_common/casellaConto.h"
+#include "ui_common/coloriVb.h"
 #include "ui_common/controlliCampi.h"
 #include "ui_common/decodifica.h"
 #include "ui_common/impostaForm.h"
@@ -97,6 +99,24 @@ void FinestraSelezioneFatture::esceConto(int Index)
     // "Cliente da:" always sets "a:", whatever the party kind; its label stays.
     if (Index == 140)
         impostaTesto(150, testo(140));
+}
+
+bool FinestraSelezioneFatture::numeroValido(int Index) const
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    bool valido = true;
+    // Copies and the invoices to print are Integer; the reference and document numbers Long.
+    if (Index == 160 || Index == 230)
+        u.TestoInIntero(Variant(testo(Index)), true, true, &valido);
+    else
+        u.TestoInLong(Variant(testo(Index)), true, &valido);
+    return valido;
+}
+
+void FinestraSelezioneFatture::esceNumero(int Index)
+{
+    coloriVb::impostaSfondo(txtCampo(Index), numeroValido(Index) ? coloriVb::SfondoFinestra
+                                                                 : Finestre().glColoreErrore);
 }
 
 void FinestraSelezioneFatture::cancellaElencoLavoro(const QString &psProgramma)

@@ -123,6 +123,26 @@ bool FinestraSelezioneFatture::intervalliCrescenti(bool pbAgenti)
     return true;
 }
 
+bool FinestraSelezioneFatture::numeriValidi(std::initializer_list<int> campi)
+{
+    static const QHash<int, QString> messaggi = {
+        {50, u"Il numero riferimento iniziale non è valido"_s},
+        {60, u"Il numero riferimento finale non è valido"_s},
+        {100, u"Il numero documento iniziale non è valido"_s},
+        {120, u"Il numero documento finale non è valido"_s},
+        {160, u"Il numero di copie non è valido"_s},
+        {230, u"Il numero di fatture da stampare non è valido"_s},
+    };
+    for (const int Index : campi) {
+        if (!numeroValido(Index)) {
+            coloriVb::impostaSfondo(txtCampo(Index), Finestre().glColoreErrore);
+            vb::MsgBox(messaggi.value(Index) + u": inserire un numero intero"_s);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool FinestraSelezioneFatture::cambioPresente()
 {
     if (txtCampo(220)->isVisibleTo(controllo(u"Pic"_s, 2))
@@ -193,7 +213,9 @@ bool FinestraSelezioneFatture::dataStampaAccettata(const vb::Date &ptData, qint1
     if (piTipoSta != 0 && piTipoSta != 1)
         return true;
     if (UtilGenerali::istanza().Vuoto(Variant(ptData), 7)) {
-        vb::MsgBox(u"La data di stampa è obbligatoria"_s);
+        // A text that is no date ("31/02/2026") converts to the empty date too.
+        vb::MsgBox(testo(170).trimmed().isEmpty() ? u"La data di stampa è obbligatoria"_s
+                                                  : u"La data di stampa non è valida"_s);
         return false;
     }
     if (coloriVb::sfondo(txtCampo(170)) == Finestre().glColoreErrore) {

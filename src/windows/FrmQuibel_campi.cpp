@@ -100,6 +100,14 @@ void FrmQuibel::txt_LostFocus(int Index)
             vb::MsgBox(errore);
         break;
     }
+    case 50:
+    case 60:
+    case 100:
+    case 120:
+    case 160:
+    case 230:
+        esceNumero(Index);
+        break;
     case 220: {
         const bool zero =
             UtilGenerali::istanza().TestoInIntero(Variant(testo(220)), true, true) == 0;

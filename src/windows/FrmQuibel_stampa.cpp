@@ -94,6 +94,11 @@ void FrmQuibel::ComStampa_Click()
                    + moOpzSta().Modello() + u" non esite "_s);
         return;
     }
+    // Numbers first: the ranges and the engine read them as numbers. The copies count only
+    // without the automatic PDF names, which print one copy.
+    if (!numeriValidi({50, 60, 100, 120}) || (!spuntata(u"ChePdfAutom"_s) && !numeriValidi({160}))
+        || !numeriValidi({230}))
+        return;
     if (!intervalliCrescenti(true) || !cambioPresente())
         return;
 

@@ -91,7 +91,7 @@ void frmScaFat::ComEstrai_Click()
         return;
     }
 
-    if (!intervalliCrescenti(false) || !cambioPresente())
+    if (!numeriValidi({50, 60, 100, 120, 230}) || !intervalliCrescenti(false) || !cambioPresente())
         return;
     if (u.TestoInData(Variant(testo(30)), true).date().year() < 2019
         && u.TestoInData(Variant(testo(70)), true).date().year() < 2019) {

@@ -61,6 +61,13 @@ void frmScaFat::txt_LostFocus(int Index)
     case 150:
         esceConto(Index);
         break;
+    case 50:
+    case 60:
+    case 100:
+    case 120:
+    case 230:
+        esceNumero(Index);
+        break;
     default:
         break;
     }

@@ -16,7 +16,11 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +293,12 @@ TEST_F(StampaCodaDemo, AFixedPitchPrintToAQueueArrivesRawInItsCodePage)
 
 // ---- E-mail
 
+/// A message's line breaks as "\n", whatever the program wrote.
+QString aCapoSemplice(QString testo)
+{
+    return testo.replace(u"\r\n"_s, u"\n"_s);
+}
+
 /// What one invoice's message must be: its number, its customer and the address chosen.
 struct EmailAttesa
 {
@@ -452,14 +462,13 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
             log[i].section(u" | "_s, 1));
     }
 
-    // The failure is told once, and the run says that the log has the details.
+    // The failure is told once, at the end of the run, with its invoice.
     const QStringList messaggi = demo.messaggi();
-    ASSERT_EQ(4, messaggi.size()) << messaggi.join(u'\n').toStdString();
-    EXPECT_EQ(u"Cambi: "_s, messaggi[0]);
-    EXPECT_EQ(u"msgCom: Indirizzo email del destinatario mancante - 1"_s, messaggi[1]);
-    soloMessaggiDellaStampa({messaggi[0], messaggi[2]});
-    EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email: leggere il file del log"_s,
-              messaggi[3]);
+    ASSERT_EQ(3, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    soloMessaggiDellaStampa({messaggi[0], messaggi[1]});
+    EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email:\n"
+              "Fattura 9/A del 31/03/2026: Indirizzo email del destinatario mancante"_s,
+              aCapoSemplice(messaggi[2]));
 
     // The password is in the secrets file only: in no log, output file or message.
     const QByteArray password = ServerSmtpProva::Password().toUtf8();
@@ -499,9 +508,157 @@ TEST_F(StampaEmailRifiutataDemo, ARefusedAddressFailsItsInvoiceOnly)
     EXPECT_TRUE(rifiutata.contains(u"550"_s)) << rifiutata.toStdString();
     EXPECT_TRUE(log[3].endsWith(u"| fatture@edilnova.example | INVIATA"_s)) << log[3].toStdString();
     const QStringList messaggi = demo.messaggi();
-    EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email: leggere il file del log"_s,
-              messaggi.value(messaggi.size() - 1))
+    EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email:\n"
+              "Fattura 6/A del 31/03/2026, a info@idrotermicaseriana.example: Destinatario "
+              "rifiutato dal server di posta (550)\n"
+              "Fattura 9/A del 31/03/2026: Indirizzo email del destinatario mancante"_s,
+              aCapoSemplice(messaggi.value(messaggi.size() - 1)))
         << messaggi.join(u'\n').toStdString();
 }
+
+// ---- E-mail failures
+
+/// What makes the run's e-mails fail.
+enum class GuastoEmail
+{
+    ServerSpento,       ///< nothing listens on the server's port
+    PasswordSbagliata,  ///< the server refuses the login
+    IndirizzoNonValido, ///< Idrotermica's address has a blank in it
+};
+
+struct CasoEmailFallita
+{
+    const char *nome;
+    GuastoEmail guasto;
+};
+
+void PrintTo(const CasoEmailFallita &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+const QString IndirizzoSbagliato = u"info@idrotermica seriana.example"_s;
+
+/// The address an invoice's e-mail goes to with the fault.
+QString indirizzoConGuasto(GuastoEmail guasto, const EmailAttesa &a)
+{
+    return guasto == GuastoEmail::IndirizzoNonValido && a.numRif == 6 ? IndirizzoSbagliato
+                                                                      : a.indirizzo;
+}
+
+/// The cause the run gives for an invoice's e-mail with the fault; empty when it is sent.
+QString causaConGuasto(GuastoEmail guasto, const EmailAttesa &a)
+{
+    if (a.indirizzo.isEmpty())
+        return u"Indirizzo email del destinatario mancante"_s;
+    switch (guasto) {
+    case GuastoEmail::ServerSpento:
+        return u"Server di posta non raggiungibile"_s;
+    case GuastoEmail::PasswordSbagliata:
+        return u"Accesso al server di posta rifiutato (535)"_s;
+    case GuastoEmail::IndirizzoNonValido:
+        return a.numRif == 6 ? u"Indirizzo email non valido"_s : QString();
+    }
+    return QString();
+}
+
+/// Runs one statement on the demo company's database before the program's run.
+bool cambiaAziendaDemo(const CorsaProgramma &corsa, const QString &sql, QString *errore)
+{
+    const QString connessione = u"e2e-email-demo"_s;
+    bool fatto = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
+        db.setDatabaseName(corsa.demo() + u"/azienda.db"_s);
+        if (db.open()) {
+            QSqlQuery query(db);
+            fatto = query.exec(sql) && query.numRowsAffected() > 0;
+            *errore = query.lastError().text();
+        } else {
+            *errore = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connessione);
+    return fatto;
+}
+
+class StampaEmailFallitaDemo : public StampaEmailDemo,
+                               public testing::WithParamInterface<CasoEmailFallita>
+{
+protected:
+    void guasta(GuastoEmail guasto)
+    {
+        QString errore;
+        switch (guasto) {
+        case GuastoEmail::ServerSpento: {
+            QTcpServer libero;
+            ASSERT_TRUE(libero.listen(QHostAddress::LocalHost));
+            const QString porta = QString::number(libero.serverPort());
+            libero.close();
+            ASSERT_TRUE(demo.impostaMenu(u"EmailNumPorta"_s, porta, &errore)) << qPrintable(errore);
+            break;
+        }
+        case GuastoEmail::PasswordSbagliata:
+            ASSERT_TRUE(demo.impostaSegreto(u"EmailPwd"_s, u"Sbagliata-3318"_s, &errore))
+                << qPrintable(errore);
+            break;
+        case GuastoEmail::IndirizzoNonValido:
+            ASSERT_TRUE(
+                cambiaAziendaDemo(demo.corsa(),
+                                  u"UPDATE PianoConti SET EMail = '"_s + IndirizzoSbagliato
+                                      + u"' WHERE EMail = 'info@idrotermicaseriana.example'"_s,
+                                  &errore))
+                << qPrintable(errore);
+            break;
+        }
+    }
+};
+
+// Every invoice is printed and each failed e-mail marks its invoice failed; the failures are told
+// once, at the end of the run, each with its invoice, address and cause.
+TEST_P(StampaEmailFallitaDemo, FailuresAreListedOnceAtTheEndWithTheirInvoices)
+{
+    const GuastoEmail guasto = GetParam().guasto;
+    guasta(guasto);
+    if (HasFatalFailure())
+        return;
+
+    esegui(demo, 1);
+
+    QStringList righe, stati;
+    int inviate = 0;
+    for (const EmailAttesa &a : emailAttese()) {
+        const QString causa = causaConGuasto(guasto, a);
+        const QString indirizzo = indirizzoConGuasto(guasto, a);
+        if (causa.isEmpty())
+            ++inviate;
+        else
+            righe << u"Fattura %1/A del 31/03/2026"_s.arg(a.numero)
+                         + (indirizzo.isEmpty() ? QString() : u", a "_s + indirizzo) + u": "_s
+                         + causa;
+        stati << u"%1|%2"_s.arg(a.numRif).arg(causa.isEmpty() ? u"R"_s : u"F"_s);
+    }
+    EXPECT_EQ(emailAttese().size(), demo.filePdf().size())
+        << demo.filePdf().join(u' ').toStdString();
+    EXPECT_EQ(inviate, server.Messaggi()) << server.Registro().toStdString();
+    EXPECT_EQ(stati, demo.corsa().righe(u"SELECT NumRif, StatoInvEmail FROM FatTest WHERE Anno = "
+                                        "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
+                                        "ORDER BY NumRif"_s));
+    const QStringList messaggi = demo.messaggi();
+    ASSERT_EQ(3, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    soloMessaggiDellaStampa({messaggi[0], messaggi[1]});
+    EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email:\n"_s + righe.join(u'\n'),
+              aCapoSemplice(messaggi[2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guasti, StampaEmailFallitaDemo,
+    testing::Values(CasoEmailFallita{"ServerSpento", GuastoEmail::ServerSpento},
+                    CasoEmailFallita{"PasswordSbagliata", GuastoEmail::PasswordSbagliata},
+                    CasoEmailFallita{"IndirizzoNonValido", GuastoEmail::IndirizzoNonValido}),
+    [](const testing::TestParamInfo<CasoEmailFallita> &info) {
+        return std::string(info.param.nome);
+    });
 
 } // namespace

@@ -216,6 +216,59 @@ TEST_F(ZornaEmail, SentStateWritesTheDate)
     EXPECT_EQ(1, motore.lavori.size());
 }
 
+// One job per invoice, each reporting its e-mail failed: no message while the run goes on, one
+// list of them at its end, cut after its first 30 lines with the count of them all; every
+// invoice "F".
+TEST_F(ZornaEmail, FailuresAreListedOnceAtTheEndOfTheRun)
+{
+    tdb.esegui(u"UPDATE PianoConti SET EMail = 'uno@x.it'"_s);
+    for (int numRif = 2; numRif <= 33; ++numRif)
+        fattura(numRif,
+                {{"NumDoc", numRif + 14}, {"PreDoc", u"a"_s}, {"DataDoc", QDate(2024, 3, 4)}});
+    motore.osAggDataInvioEmail = u"T"_s;
+    motore.oiTipoSta = 1;
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u"a"_s}});
+    motore.obPdfAutom = true;
+    motore.msDirPdf = cartella.path();
+    motore.valoriLavoro.insert(u"attivapdfautom"_s, Variant(true));
+    motore.valoriLavoro.insert(u"finepdfautom"_s, Variant(true));
+    opzioni.ValoreOpzione(u"EmailInvia"_s, 12, Variant(true));
+    QStringList durante;
+    motore.copia = [&](bool &ok) {
+        durante << testi();
+        motore.lavori.last()->valori.insert(u"emailerror"_s,
+                                            Variant(u"Server di posta non raggiungibile"_s));
+        motore.lavori.last()->valori.insert(u"emailerr"_s, Variant(1));
+        ok = true;
+    };
+
+    motore.AvviaStampa();
+
+    EXPECT_EQ(33, motore.lavori.size());
+    EXPECT_TRUE(durante.isEmpty()) << durante.join(u'\n').toStdString();
+    QStringList messaggi;
+    for (const QString &testo : testi()) {
+        if (testo.startsWith(u"Ci sono stati errori nell'invio delle email"_s))
+            messaggi << testo;
+    }
+    ASSERT_EQ(1, messaggi.size()) << testi().join(u'\n').toStdString();
+    const QStringList righe = messaggi[0].split(u"\r\n"_s);
+    ASSERT_EQ(33, righe.size()) << messaggi[0].toStdString();
+    EXPECT_EQ(u"Ci sono stati errori nell'invio delle email:"_s, righe[0]);
+    EXPECT_EQ(u"Fattura 15/A del 03/03/2024, a uno@x.it: Server di posta non raggiungibile"_s,
+              righe[1]);
+    EXPECT_EQ(u"Fattura 44/A del 04/03/2024, a uno@x.it: Server di posta non raggiungibile"_s,
+              righe[30]);
+    EXPECT_EQ(u".............."_s, righe[31]);
+    EXPECT_EQ(u"Email non inviate: 33 (l'elenco completo è nel file del log)"_s, righe[32]);
+    GestRecordset rs;
+    const QString k =
+        rs.Apri(db, Programma().sIdDbAzienda, QString(),
+                u"SELECT COUNT(*) AS n FROM FatTest WHERE StatoInvEmail = 'F'"_s, false, 4);
+    EXPECT_EQ(33, rs.Valore(k, u"n"_s).toInt());
+    rs.Chiudi(k);
+}
+
 TEST_F(ZornaEmail, ScreenPrintChangesNoRow)
 {
     motore.osAggDataInvioEmail = u"X"_s;

@@ -169,6 +169,20 @@ TEST_F(FrmQuibelCampiTest, WrongTimesAreToldAndAZeroRateTurnsRed)
     EXPECT_EQ(1, messaggi.testi().size());
 }
 
+TEST_F(FrmQuibelCampiTest, ANumberFieldLeftWithoutANumberTurnsRedWithoutAMessage)
+{
+    FrmQuibel *frm = caricaQuibel();
+    for (const int Index : {50, 60, 100, 120, 160, 230}) {
+        scrive(frm, Index, u"abc"_s);
+        EXPECT_EQ(Finestre().glColoreErrore, coloriVb::sfondo(frm->txtCampo(Index))) << Index;
+        scrive(frm, Index, u"12"_s);
+        EXPECT_NE(Finestre().glColoreErrore, coloriVb::sfondo(frm->txtCampo(Index))) << Index;
+        scrive(frm, Index, QString());
+        EXPECT_NE(Finestre().glColoreErrore, coloriVb::sfondo(frm->txtCampo(Index))) << Index;
+    }
+    EXPECT_TRUE(messaggi.testi().isEmpty());
+}
+
 TEST_F(FrmQuibelCampiTest, TheCloseIsRefusedWhileAPrintRuns)
 {
     FrmQuibel *frm = caricaQuibel();

@@ -196,6 +196,59 @@ TEST_F(FrmQuibelComandiTest, CopiesFollowTheAutomaticPdfNames)
     }
 }
 
+// A number field holding no number stops the print before anything reaches the engine, with
+// the field's own message, the field red; the copies count only without automatic PDF names.
+TEST_F(FrmQuibelComandiTest, ANumberFieldWithoutANumberIsRefusedWithItsOwnMessage)
+{
+    const struct
+    {
+        int Index;
+        const char16_t *testo;
+        const char16_t *messaggio;
+    } casi[] = {
+        {50, u"abc", u"Il numero riferimento iniziale non è valido"},
+        {60, u"12a", u"Il numero riferimento finale non è valido"},
+        {100, u"abc", u"Il numero documento iniziale non è valido"},
+        {120, u"9999999999", u"Il numero documento finale non è valido"},
+        {160, u"abc", u"Il numero di copie non è valido"},
+        {160, u"40000", u"Il numero di copie non è valido"},
+        {230, u"tutte", u"Il numero di fatture da stampare non è valido"},
+    };
+    for (const auto &c : casi) {
+        const QString prima = frm->testo(c.Index);
+        frm->impostaTesto(c.Index, QString::fromUtf16(c.testo));
+        messaggi.azzera();
+        stampa();
+        EXPECT_EQ(QStringList{QString::fromUtf16(c.messaggio) + u": inserire un numero intero"_s},
+                  testi())
+            << c.Index;
+        EXPECT_EQ(u"MsgBox"_s, messaggi.messaggi().value(0).tipo) << c.Index;
+        EXPECT_EQ(Finestre().glColoreErrore, coloriVb::sfondo(frm->txtCampo(c.Index))) << c.Index;
+        frm->impostaTesto(c.Index, prima);
+        coloriVb::impostaSfondo(frm->txtCampo(c.Index), coloriVb::SfondoFinestra);
+    }
+    EXPECT_TRUE(motore->corse.isEmpty());
+
+    // The first field in the window's order is told; the copies of automatic PDF names are one.
+    frm->impostaTesto(100, u"x"_s);
+    frm->impostaTesto(50, u"y"_s);
+    messaggi.azzera();
+    stampa();
+    EXPECT_EQ(QStringList{u"Il numero riferimento iniziale non è valido: inserire un numero "
+                          "intero"_s},
+              testi());
+    frm->impostaTesto(100, u" 7 "_s);
+    frm->impostaTesto(50, QString());
+    frm->impostaTesto(160, u"abc"_s);
+    casella(frm, u"ChePdfAutom"_s)->setChecked(true);
+    messaggi.azzera();
+    stampa();
+    EXPECT_EQ(QStringList(), testi());
+    ASSERT_EQ(1, motore->corse.size());
+    EXPECT_EQ(1, motore->corse.constFirst().copie);
+    EXPECT_EQ(7, motore->corse.constFirst().numDocDa);
+}
+
 TEST_F(FrmQuibelComandiTest, EmailRulesStopThePrintWithTheirText)
 {
     const QString tutte = u"Confermi stampa ed invio per email anche delle fatture con flag "
@@ -280,6 +333,9 @@ TEST_F(FrmQuibelComandiTest, PrintDateChecksByPrintType)
         {2, u"", QString()},
         {0, u"", u"La data di stampa è obbligatoria"_s},
         {1, u"", u"La data di stampa è obbligatoria"_s},
+        {0, u"31/02/2024", u"La data di stampa non è valida"_s},
+        {1, u"31/02/2024", u"La data di stampa non è valida"_s},
+        {1, u"3l/05/2024", u"La data di stampa non è valida"_s},
     };
     for (const auto &c : casi) {
         tipoStampa(c.tipo);

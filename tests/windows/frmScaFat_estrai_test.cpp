@@ -1,6 +1,8 @@
 // The e-invoice window's extraction command.
 #include "runtime/VbFormat.h"
 #include "suite/menu/ListaValori.h"
+#include "ui_common/StatoFinestre.h"
+#include "ui_common/coloriVb.h"
 #include "ui_common/esitiHub.h"
 #include "windows/frmScaFatFixture.h"
 
@@ -208,6 +210,25 @@ TEST_F(frmScaFatEstraiTest, PrintDateChecksByPrintType)
     estrai();
     EXPECT_EQ(u"La data di stampa è obbligatoria"_s, testi().value(1));
     EXPECT_EQ(1, motore->corse);
+
+    frm->impostaTesto(170, u"30/02/2024"_s);
+    messaggi.azzera();
+    estrai();
+    EXPECT_EQ(u"La data di stampa non è valida"_s, testi().value(1));
+    EXPECT_EQ(1, motore->corse);
+}
+
+TEST_F(frmScaFatEstraiTest, ANumberFieldWithoutANumberIsRefusedBeforeTheConfirmation)
+{
+    frm->impostaTesto(120, u"dieci"_s);
+    estrai();
+    EXPECT_EQ(QStringList{u"Il numero documento finale non è valido: inserire un numero intero"_s},
+              testi());
+    EXPECT_EQ(0, motore->olNumDocA);
+    EXPECT_EQ(0, motore->corse);
+
+    scrive(frm, 230, u"x"_s);
+    EXPECT_EQ(Finestre().glColoreErrore, coloriVb::sfondo(frm->txtCampo(230)));
 }
 
 TEST_F(frmScaFatEstraiTest, ExchangeRatesOfTheForeignCurrencies)

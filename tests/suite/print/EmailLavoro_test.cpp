@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -196,8 +198,7 @@ TEST_F(EmailLavoroTest, WrongPasswordFailsWith535)
     EXPECT_FALSE(messaggi.messaggi()[0].testo.contains(u"Sbagliata-4417"_s));
     EXPECT_EQ(u"N"_s, esito.stato);
     EXPECT_EQ(1, esito.errori);
-    EXPECT_TRUE(esito.errore.contains(u"535"_s)) << esito.errore.toStdString();
-    EXPECT_FALSE(esito.errore.contains(u"Sbagliata-4417"_s));
+    EXPECT_EQ(u"Accesso al server di posta rifiutato (535)"_s, esito.errore);
     EXPECT_EQ(0, server.Messaggi());
     const QStringList righe = righeLog();
     ASSERT_EQ(1, righe.size());
@@ -217,8 +218,8 @@ TEST_F(EmailLavoroTest, NoAddressOrABadOneFailsWithALogLineAndNothingSent)
     };
     const QList<Caso> casi = {
         {QString(), u"Indirizzo email del destinatario mancante"_s},
-        {u"senza-chiocciola.it"_s, u"Indirizzo email del destinatario non valido"_s},
-        {u"a@x.it\r\nBcc: spia@y.it"_s, u"Indirizzo email del destinatario non valido"_s},
+        {u"senza-chiocciola.it"_s, u"Indirizzo email non valido"_s},
+        {u"a@x.it\r\nBcc: spia@y.it"_s, u"Indirizzo email non valido"_s},
     };
     for (const Caso &c : casi) {
         OpzioniStampa o;
@@ -284,9 +285,10 @@ TEST_F(EmailLavoroTest, ClosedPortFails)
     const Esito esito = stampa(o, l);
     EXPECT_EQ(u"N"_s, esito.stato);
     EXPECT_EQ(1, esito.errori);
-    EXPECT_FALSE(esito.errore.isEmpty());
+    EXPECT_EQ(u"Server di posta non raggiungibile"_s, esito.errore);
     ASSERT_EQ(1, righeLog().size());
-    EXPECT_TRUE(righeLog()[0].contains(u"ERRORE: "_s));
+    EXPECT_TRUE(righeLog()[0].endsWith(u" | ERRORE: Server di posta non raggiungibile"_s))
+        << righeLog()[0].toStdString();
 }
 
 class EmailRifiutoTest : public EmailLavoroTest
@@ -303,10 +305,13 @@ TEST_F(EmailRifiutoTest, RefusedRecipientFailsWith550)
     const Esito esito = stampa(o, l);
     EXPECT_EQ(u"N"_s, esito.stato);
     EXPECT_EQ(1, esito.errori);
-    EXPECT_TRUE(esito.errore.contains(u"550"_s)) << esito.errore.toStdString();
+    EXPECT_EQ(u"Destinatario rifiutato dal server di posta (550)"_s, esito.errore);
     EXPECT_EQ(0, server.Messaggi());
+    // The log keeps the server's own words after the cause.
     ASSERT_EQ(1, righeLog().size());
-    EXPECT_TRUE(righeLog()[0].contains(u"ERRORE: "_s));
+    EXPECT_TRUE(righeLog()[0].endsWith(u" | ERRORE: Destinatario rifiutato dal server di posta "
+                                       "(550) - 550 5.1.1 Destinatario sconosciuto"_s))
+        << righeLog()[0].toStdString();
 }
 
 class EmailStarttlsTest : public EmailLavoroTest
@@ -332,7 +337,9 @@ TEST_F(EmailStarttlsTest, StarttlsWithTheTestCertificate)
     imposta(o2, cartella.filePath(u"g.pdf"_s), u"cliente@esempio.it"_s);
     o2.ValoreOpzione(u"EmailUsaSSL"_s, 12, Variant(u"S"_s));
     o2.ValoreOpzione(u"EmailCaFile"_s, 12, Variant(cartella.filePath(u"nessuno.pem"_s)));
-    EXPECT_EQ(u"N"_s, stampa(o2, l2).stato);
+    const Esito rifiutata = stampa(o2, l2);
+    EXPECT_EQ(u"N"_s, rifiutata.stato);
+    EXPECT_EQ(u"Connessione sicura (TLS) con il server di posta non riuscita"_s, rifiutata.errore);
     EXPECT_EQ(1, server.Messaggi());
 }
 
@@ -375,6 +382,39 @@ TEST_F(EmailLavoroTest, ThreeJobsOfTheDemoInvoice)
               server.File(a[u"file"_s].toString()));
     EXPECT_TRUE(TestoPdf(cartella.filePath(u"pdf/fattura3.pdf"_s)).contains(u"Articolo 40"_s));
     EXPECT_EQ(3, righeLog().size());
+}
+
+// The causes no test server gives: by curl's code, then by the command the server refused.
+TEST(InvioEmailTest, CausesInTheUsersWords)
+{
+    const struct
+    {
+        CURLcode curl;
+        const char *comando;
+        int smtp;
+        QString causa;
+    } casi[] = {
+        {CURLE_COULDNT_RESOLVE_HOST, "", 0,
+         u"Server di posta non trovato: controllare il nome del server SMTP"_s},
+        {CURLE_OPERATION_TIMEDOUT, "RCPT", 0, u"Il server di posta non ha risposto in tempo"_s},
+        {CURLE_USE_SSL_FAILED, "STARTTLS", 454,
+         u"Il server di posta non offre la connessione sicura (TLS)"_s},
+        {CURLE_PEER_FAILED_VERIFICATION, "", 0,
+         u"Connessione sicura (TLS) non riuscita: certificato del server di posta non "
+         "riconosciuto"_s},
+        {CURLE_LOGIN_DENIED, "AUTH", 0, u"Accesso al server di posta rifiutato"_s},
+        {CURLE_SEND_ERROR, "RCPT", 553, u"Indirizzo email non valido (553)"_s},
+        {CURLE_SEND_ERROR, "RCPT", 452, u"Destinatario rifiutato dal server di posta (452)"_s},
+        {CURLE_SEND_ERROR, "MAIL", 550, u"Mittente rifiutato dal server di posta (550)"_s},
+        {CURLE_WEIRD_SERVER_REPLY, "DATA", 552, u"Messaggio rifiutato dal server di posta (552)"_s},
+        {CURLE_WEIRD_SERVER_REPLY, "", 554, u"Server di posta non disponibile (554)"_s},
+        {CURLE_SEND_ERROR, "MAIL", 421, u"Server di posta non disponibile (421)"_s},
+        {CURLE_RECV_ERROR, "DATA", 0, u"Collegamento con il server di posta interrotto"_s},
+        {CURLE_FAILED_INIT, "", 0, u"Invio dell'email non riuscito (errore 2)"_s},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(c.causa, InvioEmail::Causa(c.curl, QString::fromLatin1(c.comando), c.smtp))
+            << c.curl << " " << c.comando << " " << c.smtp;
 }
 
 TEST(InvioEmailTest, EncodingsOfHeadersAndBody)

@@ -1,6 +1,7 @@
 #include "suite/print/email/InvioEmail.h"
 
 #include "runtime/VbError.h"
+#include "suite/print/logging.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -155,20 +156,51 @@ size_t leggiDati(char *buffer, size_t dimensione, size_t quanti, void *utente)
     return n;
 }
 
-// Keeps the server's last refusal (a 4xx or 5xx reply), else its last reply. Only what the server
-// says is looked at: what the client sends (which holds the login) is never kept or written
-// anywhere.
-int registraRisposte(CURL *, curl_infotype tipo, char *dati, size_t quanti, void *utente)
+// The SMTP exchange as far as a failure needs it.
+struct Colloquio
 {
-    if (tipo == CURLINFO_HEADER_IN) {
+    QString rifiuto;          ///< the server's last refusal (a 4xx or 5xx reply)
+    QString comando;          ///< the name of the command the client sent last
+    QString comandoRifiutato; ///< the command the refusal answered
+};
+
+// The name of an SMTP command line ("RCPT TO:<...>" gives "RCPT"); empty for anything else, such
+// as the encoded login lines, which have no blank or colon.
+QString nomeComando(const QByteArray &riga)
+{
+    static const QList<QByteArray> comandi = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL",
+                                              "RCPT", "DATA", "RSET",     "QUIT"};
+    for (const QByteArray &c : comandi) {
+        if (riga.size() >= c.size() && qstrnicmp(riga.constData(), c.constData(), c.size()) == 0
+            && (riga.size() == c.size() || riga[c.size()] == ' ' || riga[c.size()] == ':'
+                || riga[c.size()] == '\r' || riga[c.size()] == '\n'))
+            return QString::fromLatin1(c);
+    }
+    return QString();
+}
+
+// Keeps the server's refusals and the name of each command the client sends. Of what the client
+// sends (which holds the login) nothing else is kept or written anywhere.
+int registraColloquio(CURL *, curl_infotype tipo, char *dati, size_t quanti, void *utente)
+{
+    auto *c = static_cast<Colloquio *>(utente);
+    if (tipo == CURLINFO_HEADER_OUT) {
+        if (const QString nome = nomeComando(QByteArray::fromRawData(dati, qsizetype(quanti)));
+            !nome.isEmpty())
+            c->comando = nome;
+    } else if (tipo == CURLINFO_HEADER_IN) {
         const QString riga = QString::fromUtf8(dati, qsizetype(quanti)).trimmed();
-        auto *risposte = static_cast<QStringList *>(utente);
-        if (riga.startsWith(u'4') || riga.startsWith(u'5'))
-            risposte->first() = riga;
-        else if (!riga.isEmpty())
-            risposte->last() = riga;
+        if (riga.startsWith(u'4') || riga.startsWith(u'5')) {
+            c->rifiuto = riga;
+            c->comandoRifiutato = c->comando;
+        }
     }
     return 0;
+}
+
+QString conCodice(const QString &testo, int codiceSmtp)
+{
+    return codiceSmtp > 0 ? testo + u" ("_s + QString::number(codiceSmtp) + u')' : testo;
 }
 
 struct Curl
@@ -187,6 +219,65 @@ struct Curl
 };
 
 } // namespace
+
+QString InvioEmail::Causa(int codiceCurl, const QString &comando, int codiceSmtp)
+{
+    switch (codiceCurl) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return u"Server di posta non trovato: controllare il nome del server SMTP"_s;
+    case CURLE_COULDNT_CONNECT:
+        return u"Server di posta non raggiungibile"_s;
+    case CURLE_OPERATION_TIMEDOUT:
+        return u"Il server di posta non ha risposto in tempo"_s;
+    case CURLE_LOGIN_DENIED:
+        return conCodice(u"Accesso al server di posta rifiutato"_s, codiceSmtp);
+    case CURLE_USE_SSL_FAILED:
+        return u"Il server di posta non offre la connessione sicura (TLS)"_s;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return u"Connessione sicura (TLS) non riuscita: certificato del server di posta non "
+               u"riconosciuto"_s;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+        return u"Connessione sicura (TLS) con il server di posta non riuscita"_s;
+    case CURLE_URL_MALFORMAT:
+        return u"Nome del server di posta non valido"_s;
+    default:
+        break;
+    }
+    if (codiceSmtp >= 400) {
+        if (codiceSmtp == 421 || comando.isEmpty())
+            return conCodice(u"Server di posta non disponibile"_s, codiceSmtp);
+        if (comando == u"RCPT"_s)
+            return conCodice(codiceSmtp == 501 || codiceSmtp == 553
+                                 ? u"Indirizzo email non valido"_s
+                                 : u"Destinatario rifiutato dal server di posta"_s,
+                             codiceSmtp);
+        if (comando == u"MAIL"_s)
+            return conCodice(u"Mittente rifiutato dal server di posta"_s, codiceSmtp);
+        if (comando == u"DATA"_s)
+            return conCodice(u"Messaggio rifiutato dal server di posta"_s, codiceSmtp);
+        if (comando == u"AUTH"_s)
+            return conCodice(u"Accesso al server di posta rifiutato"_s, codiceSmtp);
+        if (comando == u"STARTTLS"_s)
+            return conCodice(u"Connessione sicura (TLS) con il server di posta non riuscita"_s,
+                             codiceSmtp);
+        return conCodice(u"Invio rifiutato dal server di posta"_s, codiceSmtp);
+    }
+    switch (codiceCurl) {
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return u"Collegamento con il server di posta interrotto"_s;
+    default:
+        return u"Invio dell'email non riuscito (errore "_s + QString::number(codiceCurl) + u')';
+    }
+}
 
 QString InvioEmail::Indirizzo(const QString &voce)
 {
@@ -370,7 +461,8 @@ EsitoInvio InvioEmail::Invia(const MessaggioEmail &messaggio, const Impostazioni
     try {
         lettura.dati = Componi(messaggio);
     } catch (const VbError &e) {
-        esito.errore = e.description();
+        esito.errore = u"Allegato dell'email non leggibile"_s;
+        esito.dettaglio = e.description();
         return esito;
     }
     static const bool iniziata = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -389,7 +481,7 @@ EsitoInvio InvioEmail::Invia(const MessaggioEmail &messaggio, const Impostazioni
     for (const QString &d : messaggio.a + messaggio.cc + messaggio.ccn)
         curl.destinatari = curl_slist_append(curl.destinatari, d.toUtf8().constData());
     char erroreCurl[CURL_ERROR_SIZE] = {};
-    QStringList risposte{QString(), QString()}; // the last refusal, the last reply
+    Colloquio colloquio;
 
     CURL *e = curl.easy;
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
@@ -411,8 +503,8 @@ EsitoInvio InvioEmail::Invia(const MessaggioEmail &messaggio, const Impostazioni
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, erroreCurl);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // The debug callback sees the server's replies; it never prints anything.
-    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, registraRisposte);
-    curl_easy_setopt(e, CURLOPT_DEBUGDATA, &risposte);
+    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, registraColloquio);
+    curl_easy_setopt(e, CURLOPT_DEBUGDATA, &colloquio);
     curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
     curl_multi_add_handle(curl.multi, e);
 
@@ -455,9 +547,10 @@ EsitoInvio InvioEmail::Invia(const MessaggioEmail &messaggio, const Impostazioni
     QString testo = QString::fromUtf8(erroreCurl).trimmed();
     if (testo.isEmpty())
         testo = QString::fromUtf8(curl_easy_strerror(codice));
-    const QString risposta = risposte[0].isEmpty() ? risposte[1] : risposte[0];
-    if (!risposta.isEmpty() && !testo.contains(risposta))
-        testo += u" - "_s + risposta;
-    esito.errore = senzaACapo(testo);
+    const int codiceSmtp = colloquio.rifiuto.left(3).toInt();
+    esito.errore = Causa(int(codice), colloquio.comandoRifiutato, codiceSmtp);
+    esito.dettaglio = senzaACapo(colloquio.rifiuto);
+    qCWarning(lcPrint).noquote() << "SMTP sending failed:" << senzaACapo(testo) << "- SMTP code"
+                                 << codiceSmtp;
     return esito;
 }

@@ -47,7 +47,8 @@ struct ImpostazioniSmtp
 struct EsitoInvio
 {
     bool inviata = false;
-    QString errore; ///< curl's message and the server's last reply; never a password
+    QString errore;    ///< the cause in the user's words, with the server's reply code if any
+    QString dettaglio; ///< the server's refusal as it wrote it, or a local reason; never a password
 };
 
 /// Sends one e-mail over SMTP through libcurl's multi interface, polled in a local event loop
@@ -74,4 +75,8 @@ public:
     static bool Indirizzi(const QString &elenco, QStringList &indirizzi);
     /// An address fit for the envelope: no CR or LF, one "@", no blanks or angle brackets.
     static bool IndirizzoValido(const QString &indirizzo);
+    /// The cause of a failed sending in Italian, from curl's code (a CURLcode), the SMTP command
+    /// the server refused last ("AUTH", "MAIL", "RCPT", "DATA"; empty when none) and the code
+    /// of its refusal (0 when none).
+    static QString Causa(int codiceCurl, const QString &comando, int codiceSmtp);
 };

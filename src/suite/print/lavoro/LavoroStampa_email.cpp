@@ -56,10 +56,11 @@ void LavoroStampa::inviaEmail(const QString &pdf)
     const bool validi = InvioEmail::Indirizzi(elenco, destinatari);
 
     QString errore;
+    QString dettaglio; // what the server answered, for the log only
     if (destinatari.isEmpty()) {
         errore = u"Indirizzo email del destinatario mancante"_s;
     } else if (!validi) {
-        errore = u"Indirizzo email del destinatario non valido"_s;
+        errore = u"Indirizzo email non valido"_s;
     } else if (!InvioEmail::IndirizzoValido(InvioEmail::Indirizzo(testo(u"EmailInd")))) {
         errore = u"Indirizzo email del mittente non valido"_s;
     } else if (testo(u"EmailLogin").isEmpty() || testo(u"EmailPwd").isEmpty()) {
@@ -93,8 +94,10 @@ void LavoroStampa::inviaEmail(const QString &pdf)
             errore = u"Server SMTP non impostato"_s;
         } else {
             const EsitoInvio esito = InvioEmail().Invia(m, s);
-            if (!esito.inviata)
+            if (!esito.inviata) {
                 errore = esito.errore.isEmpty() ? u"Invio non riuscito"_s : esito.errore;
+                dettaglio = esito.dettaglio;
+            }
         }
     }
 
@@ -102,7 +105,8 @@ void LavoroStampa::inviaEmail(const QString &pdf)
                          + unaRiga(testo(u"EmailLogTestoOgg")) + u" | "_s
                          + unaRiga(testo(u"EmailLogTestoName")) + u" | "_s + unaRiga(elenco)
                          + u" | "_s
-                         + (errore.isEmpty() ? u"INVIATA"_s : u"ERRORE: "_s + unaRiga(errore));
+                         + (errore.isEmpty() ? u"INVIATA"_s : u"ERRORE: "_s + unaRiga(errore))
+                         + (dettaglio.isEmpty() ? QString() : u" - "_s + unaRiga(dettaglio));
     scriviLog(testo(u"EmailFileLog"), riga);
 
     if (errore.isEmpty()) {
