@@ -128,7 +128,8 @@ TEST_F(ScaFatDocTest, EmptyRecipientCodeGivesTheFormatOfItsLength)
     testo = scrivi();
     EXPECT_TRUE(testo.contains(u"<FormatoTrasmissione>FPA12</FormatoTrasmissione>\r\n"
                                "\t\t</DatiTrasmissione>"_s));
-    EXPECT_EQ(u"\r\nCodice destinatario del cliente: CodiceDestinatario"_s, motore.msCampiMancanti.trimmed().prepend(u"\r\n"_s));
+    EXPECT_EQ(u"\r\nCodice destinatario del cliente: CodiceDestinatario"_s,
+              motore.msCampiMancanti.trimmed().prepend(u"\r\n"_s));
 }
 
 TEST_F(ScaFatDocTest, WholeBeginningOfAnOrdinaryInvoice)

@@ -162,7 +162,8 @@ TEST_F(ScaFatClienteTest, EdgeCases)
         {.nome = "empty municipality",
          .cambi = u"Comune = ''"_s,
          .assenti = {u"<Comune>"_s},
-         .mancanti = u"\r\nComune dell'indirizzo del cliente: Comune (CessionarioCommittente - Sede)"_s},
+         .mancanti =
+             u"\r\nComune dell'indirizzo del cliente: Comune (CessionarioCommittente - Sede)"_s},
         {.nome = "self-billing supplier with its tax regime",
          .cambi = u"Ricl4 = 'rf02'"_s,
          .autofattura = true,

@@ -262,7 +262,8 @@ TEST_F(ScaFatRifTest, MainInvoiceWithoutDate)
                               u"\t<NumeroFatturaPrincipale>FP/12</NumeroFatturaPrincipale>"_s,
                               u"</FatturaPrincipale>"_s}),
               motore.testoDocumento());
-    EXPECT_EQ(u"\r\nData della fattura principale: DataFatturaPrincipale "_s, motore.msCampiMancanti);
+    EXPECT_EQ(u"\r\nData della fattura principale: DataFatturaPrincipale "_s,
+              motore.msCampiMancanti);
 }
 
 TEST_F(ScaFatRifTest, TransportDocuments)

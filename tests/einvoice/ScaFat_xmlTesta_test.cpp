@@ -136,8 +136,11 @@ TEST_F(ScaFatTestataTest, HeaderOfVersion11CutsTheCode)
     EXPECT_TRUE(testo.contains(u"\t\t\t<FormatoTrasmissione>SDI11</FormatoTrasmissione>\r\n"
                                "\t\t\t<CodiceDestinatario>ABC123</CodiceDestinatario>\r\n"_s));
     EXPECT_FALSE(testo.contains(u"ProgressivoInvio"_s));
-    EXPECT_EQ(u"\r\nProgressivo di invio (parametri della fattura elettronica): ProgressivoInvio "_s, motore.msCampiMancanti);
-    EXPECT_EQ(u"\r\nCodice destinatario del cliente: CodiceDestinatario  troncato"_s, motore.msSegnalazioni);
+    EXPECT_EQ(
+        u"\r\nProgressivo di invio (parametri della fattura elettronica): ProgressivoInvio "_s,
+        motore.msCampiMancanti);
+    EXPECT_EQ(u"\r\nCodice destinatario del cliente: CodiceDestinatario  troncato"_s,
+              motore.msSegnalazioni);
 }
 
 TEST_F(ScaFatTestataTest, CertifiedAddressOfTheCustomer)
@@ -316,7 +319,9 @@ TEST_F(ScaFatCedenteTest, PersonWithContactsAndEstablishment)
                        "\r\n\t\t<StatoLiquidazione>LS</StatoLiquidazione>\r\n"_s));
     EXPECT_TRUE(testo.contains(u"\t<Contatti>\r\n\t\t<Telefono>02 123456</Telefono>\r\n"
                                "\t\t<Email>INFO@PROVA.IT</Email>\r\n\t</Contatti>\r\n"_s));
-    EXPECT_EQ(u"\r\nCAP della stabile organizzazione della ditta: CAP (CedentePrestatore - Organiz) troppo corto"_s, motore.msCampiMancanti);
+    EXPECT_EQ(
+        u"\r\nCAP della stabile organizzazione della ditta: CAP (CedentePrestatore - Organiz) troppo corto"_s,
+        motore.msCampiMancanti);
 }
 
 TEST_F(ScaFatCedenteTest, PersonWithoutASecondName)
@@ -357,7 +362,8 @@ TEST_F(ScaFatCedenteTest, CompanyAsBuyerOfASelfBilledInvoice)
                   u"</CessionarioCommittente>"_s,
               }),
               testo);
-    EXPECT_EQ(u"\r\nPartita IVA della ditta: IdCodice (CessionarioCommittente)"_s, motore.msCampiMancanti);
+    EXPECT_EQ(u"\r\nPartita IVA della ditta: IdCodice (CessionarioCommittente)"_s,
+              motore.msCampiMancanti);
 }
 
 TEST_F(ScaFatCedenteTest, SelfBilledBlockValidates)
