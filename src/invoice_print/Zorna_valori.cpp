@@ -177,13 +177,15 @@ void Zorna::ValoreVariabile(const QString &pvCampo, QString &psRitorno, int &piV
     try {
         if (uguale(prefisso, "M"_L1)) {
             piVBTipo = TipoTesto;
-            if (ENomeSegreto(campo)) {
+            const QString valore =
+                ENomeSegreto(campo) ? QString() : LeggiValoreMenu(campo).toText();
+            if (ENomeSegreto(campo) || EValoreSegreto(valore)) {
                 psRitorno.clear();
                 plErr = ErrValoreRiservato;
                 psDesErr = u"Variabile: "_s + pvCampo + u" riservata, non stampabile."_s;
                 return;
             }
-            psRitorno = LeggiValoreMenu(campo).toText();
+            psRitorno = valore;
             return;
         }
         if (!prefissoRecordset(prefisso)) {

@@ -152,7 +152,9 @@ TEST_F(ZornaValori, MenuValuesAnswerAsTextButNeverACredential)
     EXPECT_EQ(u"Alfa Srl"_s, desc.testo);
     EXPECT_EQ(8, desc.tipo);
 
-    for (const QString &nome : {u"M.FEHubPwd"_s, u"m.emailpwd2"_s}) {
+    // A connect text with its password, under a name that says nothing of it.
+    menu.impostaValore(u"ConnectDBAzie"_s, u"Driver={PostgreSQL};UID=rossi;PWD=segreta3"_s);
+    for (const QString &nome : {u"M.FEHubPwd"_s, u"m.emailpwd2"_s, u"M.ConnectDBAzie"_s}) {
         const Esito segreto = chiedi(nome);
         EXPECT_EQ(QString(), segreto.testo) << qPrintable(nome);
         EXPECT_NE(0, segreto.errore) << qPrintable(nome);

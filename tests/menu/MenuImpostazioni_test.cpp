@@ -71,6 +71,32 @@ TEST_F(MenuImpostazioniTest, SecretsAreNeverTakenFromMenuIni)
               impostazioni.leggiValore(QStringLiteral("fehublogin"), vuoto));
 }
 
+// A value holding a password field is a secret whatever its name: it is written to the secrets
+// file only, read back from there, and a plain value of that name left in menu.ini goes.
+TEST_F(MenuImpostazioniTest, AValueHoldingAPasswordGoesToTheSecretsFile)
+{
+    sc_test::writeBytes(file("menu.ini"), "[Valori]\nConnectDBAzie=DSN=prova\n"
+                                          "Altro=Driver=x; Pwd = segreta\n");
+    ASSERT_TRUE(impostazioni.carica(cartella.path()));
+    const Variant vuoto{QString()};
+    // Kept in the clear it is not taken.
+    EXPECT_EQ(vuoto, impostazioni.leggiValore(u"Altro"_s, vuoto));
+
+    const QString connessione = u"Driver={PostgreSQL};Server=db;UID=rossi;PWD=nascosta"_s;
+    ASSERT_TRUE(impostazioni.scriviValore(u"ConnectDBAzie"_s, Variant(connessione)));
+
+    const QByteArray menu = sc_test::readBytes(file("menu.ini"));
+    EXPECT_FALSE(menu.contains("nascosta")) << menu.constData();
+    EXPECT_FALSE(menu.contains("ConnectDBAzie")) << menu.constData();
+    EXPECT_TRUE(sc_test::readBytes(file("segreti.ini")).contains("PWD=nascosta"));
+    EXPECT_EQ(Variant(connessione), impostazioni.leggiValore(u"ConnectDBAzie"_s, vuoto));
+
+    // Without a password again, the value is an ordinary one, and the secret copy goes.
+    ASSERT_TRUE(impostazioni.scriviValore(u"ConnectDBAzie"_s, Variant(u"DSN=altro"_s)));
+    EXPECT_FALSE(sc_test::readBytes(file("segreti.ini")).contains("ConnectDBAzie"));
+    EXPECT_EQ(Variant(u"DSN=altro"_s), impostazioni.leggiValore(u"ConnectDBAzie"_s, vuoto));
+}
+
 TEST_F(MenuImpostazioniTest, MenuIniIsCreatedPrivateAndKeepsItsPermissions)
 {
     ASSERT_TRUE(impostazioni.carica(cartella.path()));

@@ -30,6 +30,15 @@ protected:
         });
     }
 
+    void TearDown() override
+    {
+        FinestreTest::TearDown();
+        // A test that ends before the program released them: released now, while the list the
+        // deleters write to still exists.
+        Programma().possessoGestDatabase.reset();
+        Programma().possessoMenuComandi.reset();
+    }
+
     FinestraProva *finestra(const QString &nome, const QString &caption = QString())
     {
         return (new FinestraProva(nome, &scaricate, caption))->apri();

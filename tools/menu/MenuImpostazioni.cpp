@@ -106,7 +106,7 @@ bool MenuImpostazioni::carica(const QString &cartella, QString *errore)
     m_valori = leggiSezione(valori, SezioneValori);
     m_segreti = leggiSezione(segreti, SezioneSegreti);
     for (auto it = m_valori.begin(); it != m_valori.end();) {
-        if (ENomeSegreto(it.key())) {
+        if (ENomeSegreto(it.key()) || EValoreSegreto(it.value())) {
             qCWarning(lcMenu) << "credenziale in" << nomeFileValori() << "ignorata:" << it.key()
                               << "- va nel file" << nomeFileSegreti();
             it = m_valori.erase(it);
@@ -140,10 +140,15 @@ QString MenuImpostazioni::impostazione(const QString &chiave) const
 
 Variant MenuImpostazioni::leggiValore(const QString &nome, const Variant &predefinito) const
 {
-    const QHash<QString, QString> &origine = ENomeSegreto(nome) ? m_segreti : m_valori;
-    const auto trovato = origine.constFind(nome.toLower());
-    if (trovato != origine.constEnd())
-        return Variant(*trovato);
+    // A secret by its name is in the secrets file only; one by its value (a connect text with a
+    // password) under any name, so that file is asked first.
+    const QString chiave = nome.toLower();
+    if (const auto segreto = m_segreti.constFind(chiave); segreto != m_segreti.constEnd())
+        return Variant(*segreto);
+    if (!ENomeSegreto(nome)) {
+        if (const auto trovato = m_valori.constFind(chiave); trovato != m_valori.constEnd())
+            return Variant(*trovato);
+    }
     if (nome.startsWith(QLatin1String("Personal."), Qt::CaseInsensitive))
         return Variant(marcaNonTrovato());
     return predefinito;
@@ -156,15 +161,22 @@ bool MenuImpostazioni::scriviValore(const QString &nome, const Variant &valore, 
         return scriviIniComuni(testo, errore);
     if (nome.compare(QLatin1String("LeggiIniComuni"), Qt::CaseInsensitive) == 0)
         return leggiIniComuni(errore);
-    if (ENomeSegreto(nome)) {
+    if (ENomeSegreto(nome) || EValoreSegreto(testo)) {
         if (!permessiSegretiValidi(fileSegreti(), errore)
             || !ini::writeString(fileSegreti(), SezioneSegreti, nome, testo, errore))
             return false;
         // The file is replaced on writing: keep it private whatever the new file was given.
         QFile::setPermissions(fileSegreti(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         m_segreti.insert(nome.toLower(), testo);
+        // A value of this name kept in the clear before goes.
+        if (m_valori.remove(nome.toLower()) > 0)
+            return ini::deleteKey(fileValori(), SezioneValori, nome, errore);
         return true;
     }
+    // A value without a password now: a secret copy of it under this name goes.
+    if (m_segreti.remove(nome.toLower()) > 0
+        && !ini::deleteKey(fileSegreti(), SezioneSegreti, nome, errore))
+        return false;
     // menu.ini names the program the stand-in starts: a file it creates is the user's only.
     const bool nuovo = !QFileInfo::exists(fileValori());
     if (!ini::writeString(fileValori(), SezioneValori, nome, testo, errore))
