@@ -144,6 +144,29 @@ TEST_F(ZornaConsegna, AJobTakenLeavesOnlyTheNoticeOfThePostingToDo)
     EXPECT_EQ(u"Movimento di magazzino e provvigioni da registrare"_s, avviso.testo);
 }
 
+// The folder of the automatic PDFs must take a file before the first invoice is numbered.
+TEST_F(ZornaAvvio, AnUnwritablePdfFolderStopsAFinalPrintBeforeAnyNumber)
+{
+    QFile unFile(cartella.filePath(u"unfile"_s));
+    ASSERT_TRUE(unFile.open(QIODevice::WriteOnly));
+    unFile.close();
+    const QString pdf = cartella.filePath(u"unfile/pdf"_s);
+    ini(u"[Base]\r\nDirPdf="_s.toUtf8() + pdf.toUtf8() + "\r\n");
+    fattura(1);
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u""_s}});
+    motore.oiTipoSta = 1;
+    motore.obPdfAutom = true;
+
+    motore.AvviaStampa();
+
+    EXPECT_TRUE(motore.copie().isEmpty());
+    EXPECT_EQ(0, tdb.valore(u"SELECT NumDoc FROM FatTest WHERE NumRif = 1"_s).toInt());
+    EXPECT_EQ(QStringList{u"Stampa definitiva non avviata, nessuna fattura è stata numerata: "
+                          "Impossibile scrivere nella cartella "_s
+                          + pdf},
+              testi());
+}
+
 // "Unico file pdf per tutte le fatture" names its file by its setting alone: without one the run
 // does not start; with the print date in the name it does.
 TEST_F(ZornaAvvio, OnePdfForTheRunWithoutANameDoesNotStart)
