@@ -128,6 +128,23 @@ TEST_F(ZornaConsegna, ARefusedJobNamesTheInvoicesMarkedAndKeepsTheirPages)
     EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
 }
 
+// One job for the whole run, refused at its end: both invoices are named, their pages kept.
+TEST_F(ZornaConsegna, ARunInOneJobRefusedAtItsEndNamesEveryInvoiceMarked)
+{
+    sistema.rifiuta = {u"Laser"_s};
+    stampante.obPdfUno = true;
+
+    stampante.AvviaStampa();
+
+    EXPECT_EQ((QStringList{u"1|1|S"_s, u"2|2|S"_s, u"LibriIva 2"_s}), stato());
+    ASSERT_EQ(1, messaggi.messaggi().size()) << testi().join(u'\n').toStdString();
+    const QString testo = messaggi.messaggi()[0].testo;
+    EXPECT_TRUE(testo.contains(u"\r\nFatture numerate e segnate come stampate ma non stampate: "
+                               "n° 1 del 30/06/2024, n° 2 del 30/06/2024.\r\n"_s))
+        << testo.toStdString();
+    EXPECT_EQ(2, PaginePdf(testo.section(u"conservate nel file "_s, 1)));
+}
+
 // A job taken by the printer: both invoices printed and numbered, and the posting left to do
 // is a notice, not an error entry.
 TEST_F(ZornaConsegna, AJobTakenLeavesOnlyTheNoticeOfThePostingToDo)
