@@ -4,6 +4,7 @@
 #include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
 #include "invoice_base/MotoreFattureBase.h"
+#include "invoice_base/ProceduraCorrente.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
@@ -45,9 +46,9 @@ int MotoreFattureBase::NumeraEBloccaFattura()
 
 void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
 {
+    const ProceduraCorrente procedura(NomeProcCorrente, u"Prende Numero Fattura E lock testata"_s);
     std::optional<Transazione> transazione;
     try {
-        NomeProcCorrente = u"Prende Numero Fattura E lock testata"_s;
         mbCambioApplicato = false;
         GestRecordset &rs = mgRecordset();
         const UtilGenerali &u = UtilGenerali::istanza();

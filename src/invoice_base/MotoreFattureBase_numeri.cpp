@@ -1,6 +1,7 @@
 #include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
 #include "invoice_base/MotoreFattureBase.h"
+#include "invoice_base/ProceduraCorrente.h"
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "suite/db/GestDatabase.h"
@@ -41,7 +42,7 @@ int MotoreFattureBase::PrendeNumeroFattura(qint16 piAnnoFat, const QString &psPr
                                            qint32 &plNumDoc, const QString &psTipoReg,
                                            bool pbNotaCred, bool pbNumPreStampa)
 {
-    NomeProcCorrente = u"Prende Numero Fattura"_s;
+    const ProceduraCorrente procedura(NomeProcCorrente, u"Prende Numero Fattura"_s);
     int risultato = 2;
     qint16 tentativi = 0;
     bool aggiunto = false;

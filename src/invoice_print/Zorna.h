@@ -460,6 +460,13 @@ protected:
     bool mbFatturaNumerata = false; ///< the current invoice holds its number lock, not yet ended
     bool mbUscitaCiclo = false;     ///< the loop ends after the current invoice (stop, "&Uscire")
     bool mbDataRifiutata = false;   ///< the print date was refused: nothing to report as empty
+    /// The destination was refused before the first invoice: nothing to report as empty.
+    bool mbDestinazioneRifiutata = false;
+    /// The invoices of the current job marked printed ("n° 4/A del 31/03/2026"), until the job
+    /// is handed over.
+    QStringList msFattureNelLavoro;
+    /// The job could not be handed over: the one message of the run about it, shown at the end.
+    QString msConsegnaFallita;
     /// Time limit of the office suite converting the final document, in milliseconds.
     int miLimiteDocFineMs = 120000;
     QString msImmaginiArtRun; ///< article-images setting and folder read by the run
@@ -482,6 +489,14 @@ protected:
     void ProssimaFattura();
     void NuovoLavoroFattura();
     void RilasciaFatturaNumerata();
+    /// Whether the run's destination can take the job, before the first invoice is numbered;
+    /// false, with the reason shown, when it cannot (Zorna_consegna.cpp).
+    bool ControllaDestinazioneStampa();
+    /// Hands the job over (FineStampa, or ChiudiLavoro at the end of the run); false when that
+    /// failed, with msConsegnaFallita naming the invoices marked printed but not printed.
+    bool ConsegnaLavoro(bool pbFineRun);
+    /// Adds the current invoice, just marked printed, to msFattureNelLavoro.
+    void RegistraFatturaNelLavoro();
     void FineStampa();
     void StampaDocFine();
     void InviaDocFine(const QString &psDocumento, const QString &psStampante);

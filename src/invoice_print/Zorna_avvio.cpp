@@ -141,6 +141,9 @@ void Zorna::AvviaStampa()
     mbFatturaNumerata = false;
     mbUscitaCiclo = false;
     mbDataRifiutata = false;
+    mbDestinazioneRifiutata = false;
+    msFattureNelLavoro.clear();
+    msConsegnaFallita.clear();
     mbEmailPreparata = false;
     miEsitoEmail = 0;
     mdErroriEmail = 0;
@@ -155,6 +158,8 @@ void Zorna::AvviaStampa()
                                               + u") Errore durante la stampa: "_s
                                               + e.description());
         obStaAtt = false;
+        // The entry names the procedure the error came from; the run's own steps name the run.
+        NomeProcCorrente = u"AvviaStampa"_s;
     }
     // An invoice numbered but left unprinted gives back its movement and its lock.
     RilasciaFatturaNumerata();
@@ -234,7 +239,7 @@ bool Zorna::PreparaStampa()
     mgStampa->ImpostaValoreLavoro(u"EmailErrMsg"_s, 12, Variant(false));
     mdErroriEmail = 0;
 
-    if (!ControllaDataStampa())
+    if (!ControllaDataStampa() || !ControllaDestinazioneStampa())
         return false;
     CaricaUltNumPreStampa();
 

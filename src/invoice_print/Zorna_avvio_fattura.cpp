@@ -41,6 +41,9 @@ void Zorna::CicloStampa()
         if (rs.FineRecord(msRsSelezione) || !mbStampaOk)
             continue;
         ProssimaFattura();
+        // A job the printer did not take ends the run: the next invoices stay unnumbered.
+        if (!msConsegnaFallita.isEmpty())
+            return;
     }
 }
 
@@ -189,6 +192,7 @@ void Zorna::AggiornaDopoStampa()
         rs.Modifica(msRsSelezione);
         rs.ImpostaValore(msRsSelezione, u"Stato"_s, Variant(u"S"_s));
         rs.Aggiorna(msRsSelezione);
+        RegistraFatturaNelLavoro();
     }
     FinAggFat();
     mbFatturaNumerata = false;

@@ -62,7 +62,8 @@ void Zorna::ProssimaFattura()
         mgStaMod->NuovaPagina();
         return;
     }
-    mgStampa->FineStampa();
+    if (!ConsegnaLavoro(false))
+        return;
     if (ogOpzSta->StaVid() == 0 && obPdfAutom) {
         Variant fine;
         mgStampa->LeggiValoreLavoro(u"FinePdfAutom"_s, 12, fine);
@@ -117,9 +118,6 @@ void Zorna::FineStampa()
             messaggio(mgStaMod->TestoErrori());
     });
     passo([&] {
-        if (!msAvvisoRegistrazione.isEmpty())
-            AccodaErrore(0, msAvvisoRegistrazione);
-        msAvvisoRegistrazione.clear();
         if (miNumErrori > 0)
             messaggio(msErrori);
     });
@@ -129,8 +127,10 @@ void Zorna::FineStampa()
         RilasciaRecordset();
     });
     passo([&] {
-        if (mgStampa)
-            mgStampa->ChiudiLavoro();
+        if (mgStampa && msConsegnaFallita.isEmpty())
+            ConsegnaLavoro(true);
+        if (!msConsegnaFallita.isEmpty())
+            messaggio(msConsegnaFallita);
     });
     passo([&] { AggDataInvioEmail(miEsitoEmail); });
     passo([&] {
@@ -151,6 +151,13 @@ void Zorna::FineStampa()
     });
     mgStampa.reset();
     passo([&] {
+        // A notice, not an error: what the run leaves to do. A run whose job was not handed
+        // over has already said what matters.
+        if (!msAvvisoRegistrazione.isEmpty() && msConsegnaFallita.isEmpty())
+            vb::MsgBox(msAvvisoRegistrazione, vb::vbOKOnly | vb::vbInformation);
+        msAvvisoRegistrazione.clear();
+    });
+    passo([&] {
         // One message for the whole run: each failed e-mail with its invoice, recipients and
         // cause; the log tells only of failures the run could not name.
         if (miNumErroriEmail > 0)
@@ -160,10 +167,11 @@ void Zorna::FineStampa()
     });
     passo([&] {
         if (!mbStampato) {
-            // A refused print date has its own entry: the range is not what was empty.
-            if (!mbDataRifiutata)
+            // A refused print date or destination has its own message: the range is not what
+            // was empty.
+            if (!mbDataRifiutata && !mbDestinazioneRifiutata)
                 messaggio(u"Non ci sono dati nell'intervallo richiesto"_s);
-        } else if (obStaDocFine) {
+        } else if (obStaDocFine && msConsegnaFallita.isEmpty()) {
             StampaDocFine();
         }
     });

@@ -1,4 +1,5 @@
 #include "footer/scCalcPiedeFat.h"
+#include "invoice_base/ProceduraCorrente.h"
 #include "invoice_print/Zorna.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/CollVett.h"
@@ -8,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 void Zorna::ElabCampiCorpo()
 {
-    NomeProcCorrente = u"ElabCampiCorpo"_s;
+    const ProceduraCorrente procedura(NomeProcCorrente, u"ElabCampiCorpo"_s);
     CampiCorpo().Svuota();
     const scCalcPiedeFat &piede = mgCalcPiede();
     const Variant vuoto{QString()};

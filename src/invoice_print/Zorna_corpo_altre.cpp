@@ -2,6 +2,7 @@
 #include "core/StatoProgramma.h"
 #include "footer/scCalcPiedeFat.h"
 #include "footer/scIva.h"
+#include "invoice_base/ProceduraCorrente.h"
 #include "invoice_print/Zorna.h"
 #include "runtime/VbError.h"
 #include "suite/print/MotoreModuliBase.h"
@@ -40,7 +41,7 @@ int slotFinale(qint16 tipo)
 void Zorna::ElabCampiCorpoSpese()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    NomeProcCorrente = u"ElabCampiCorpoSpese"_s;
+    const ProceduraCorrente procedura(NomeProcCorrente, u"ElabCampiCorpoSpese"_s);
     scCalcPiedeFat &piede = mgCalcPiede();
     const Variant vuoto{QString()};
     const auto spesa = [&](const char16_t *campo) {
@@ -138,7 +139,7 @@ void Zorna::ElabCampiCorpoSpese()
 void Zorna::ElabCampiCorpoScoPag()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    NomeProcCorrente = u"ElabCampiCorpoScoPag"_s;
+    const ProceduraCorrente procedura(NomeProcCorrente, u"ElabCampiCorpoScoPag"_s);
     const Variant vuoto{QString()};
     for (const char16_t *nome : {u"C_RigCodArt", u"C_RigUM", u"C_RigQta", u"C_RigPrz", u"C_RigSco",
                                  u"C_RigScoOma", u"C_PrzTot", u"C_IVA"})
@@ -167,7 +168,7 @@ void Zorna::ElabCampiCorpoScoPag()
 
 void Zorna::ElabCampiCorpoTotOmaggio()
 {
-    NomeProcCorrente = u"ElabCampiCorpoTotOmaggio"_s;
+    const ProceduraCorrente procedura(NomeProcCorrente, u"ElabCampiCorpoTotOmaggio"_s);
     const Variant vuoto{QString()};
     for (const char16_t *nome :
          {u"C_RigCodArt", u"C_RigUM", u"C_RigQta", u"C_RigPrz", u"C_RigSco", u"C_RigScoOma"})
@@ -182,7 +183,7 @@ void Zorna::ElabCampiCorpoTotOmaggio()
 
 void Zorna::ElabCampiCorpoFineCorpo()
 {
-    NomeProcCorrente = u"ElabCampiCorpoFineCorpo"_s;
+    const ProceduraCorrente procedura(NomeProcCorrente, u"ElabCampiCorpoFineCorpo"_s);
     const Variant vuoto{QString()};
     for (const char16_t *nome : {u"C_RigCodArt", u"C_RigUM", u"C_RigQta", u"C_RigPrz", u"C_RigSco",
                                  u"C_RigScoOma", u"C_PrzTot", u"C_IVA"})

@@ -3,6 +3,7 @@
 #include "common/progressivi.h"
 #include "common/sconti.h"
 #include "common/testiXml.h"
+#include "invoice_base/ProceduraCorrente.h"
 #include "invoice_print/Zorna.h"
 #include "runtime/VbFormat.h"
 #include "runtime/VbText.h"
@@ -29,7 +30,7 @@ void accoda(QString &testo, const QString &pezzo)
 void Zorna::ElabCampiCorpoDet()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    NomeProcCorrente = u"ElabCampiCorpoDet"_s;
+    const ProceduraCorrente procedura(NomeProcCorrente, u"ElabCampiCorpoDet"_s);
     CampiCorpo().Svuota();
     ScriviCorpo(u"C_DettAttuale"_s, 2, Variant(TipoRigaCorpo));
 

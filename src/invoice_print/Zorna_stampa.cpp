@@ -1,3 +1,4 @@
+#include "invoice_base/ProceduraCorrente.h"
 #include "invoice_print/Zorna.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
@@ -13,7 +14,7 @@ void Zorna::StampaDoc(bool &pbRisultato)
 {
     FlagScoPagSuDett = uguale(valoreSelezione(u"ScoPagSuDett"_s).toText(), u"S"_s);
     mbTitoloScoPag = false;
-    NomeProcCorrente = u"StampaDoc"_s;
+    const ProceduraCorrente procedura(NomeProcCorrente, u"StampaDoc"_s);
     lavoro().ImpostaValoreLavoro(u"AttendiPdfNoStampa"_s, 12, Variant(qint16(0)));
     pbRisultato = false;
     ElencoRiepDoc.clear();
@@ -94,7 +95,7 @@ void Zorna::StampaSpese(bool &pbPagPiena)
 
 Variant Zorna::StampaDettaglio(qint16 &piSezione, bool &pbPagPiena, const QString &psFormatoRiga)
 {
-    NomeProcCorrente = u"StampaDettaglio"_s;
+    const ProceduraCorrente procedura(NomeProcCorrente, u"StampaDettaglio"_s);
     qint16 conta = 0;
     ElabCampiCorpo();
     MotoreModuliBase &motore = motoreStampa();

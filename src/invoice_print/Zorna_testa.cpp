@@ -1,4 +1,5 @@
 #include "footer/scCalcPiedeFat.h"
+#include "invoice_base/ProceduraCorrente.h"
 #include "invoice_print/Zorna.h"
 #include "suite/util/CollVett.h"
 
@@ -6,7 +7,7 @@ using namespace Qt::Literals::StringLiterals;
 
 void Zorna::ElabCampiTesta()
 {
-    NomeProcCorrente = u"ElabCampiTesta"_s;
+    const ProceduraCorrente procedura(NomeProcCorrente, u"ElabCampiTesta"_s);
     ElabTestaDocumento();
     ElabTestaCliente();
     ElabTestaVettore();

@@ -1,7 +1,9 @@
 // Final prints of the demo company from the window of direct invoices to the destinations other
 // than PDF and screen: files (fixed pitch on the continuous-form model, delimited text in both
 // formats, the spreadsheet), a queue of a private CUPS server and e-mail through the test SMTP
-// server (STARTTLS, AUTH LOGIN), as a user runs them.
+// server (STARTTLS, AUTH LOGIN), as a user runs them; and destinations that cannot take the job
+// (a queue missing, stopped or refusing jobs, CUPS out of reach, a file without a name), which
+// the run refuses before it numbers anything.
 #include "e2e/StampaDemo.h"
 #include "suite/print/uscite/Uscite.h"
 #include "support/ServerCupsProva.h"
@@ -23,6 +25,8 @@
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -69,14 +73,12 @@ QList<std::pair<QString, QString>> moduloContinuo(const QString &destinazione, b
 }
 
 /// The messages a final print of the direct invoices leaves besides those of its destination:
-/// the exchange rates confirmed and, at the end, the posting left to do.
+/// the exchange rates confirmed and, at the end, the notice of the posting left to do.
 void soloMessaggiDellaStampa(const QStringList &messaggi)
 {
     ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
     EXPECT_EQ(u"Cambi: "_s, messaggi[0]);
-    EXPECT_TRUE(messaggi[1].startsWith(
-        u"msgCom: Errore n°0 : Movimento di magazzino e provvigioni da registrare in "_s))
-        << messaggi[1].toStdString();
+    EXPECT_EQ(u"MsgBox: Movimento di magazzino e provvigioni da registrare"_s, messaggi[1]);
 }
 
 /// A final print run on a fresh demo, its destination set by the test.
@@ -290,6 +292,104 @@ TEST_F(StampaCodaDemo, AFixedPitchPrintToAQueueArrivesRawInItsCodePage)
     EXPECT_FALSE(server.AttendiLavoro(2, 1000));
     soloMessaggiDellaStampa(demo.messaggi());
 }
+
+// ---- A destination that cannot take the job
+
+/// A destination the run must refuse before it numbers anything: the keys of the print section,
+/// what the test does to the private CUPS server (no server when the case needs none) and the
+/// cause the run names.
+struct CasoNonPronta
+{
+    const char *nome;
+    QList<std::pair<QString, QString>> chiavi;
+    bool server;
+    std::function<bool(ServerCupsProva &, QString &)> prepara;
+    QString causa; ///< the start of the cause, after the run's words
+};
+
+void PrintTo(const CasoNonPronta &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class StampaNonProntaDemo : public StampaDestinazioniDemo,
+                            public testing::WithParamInterface<CasoNonPronta>
+{
+protected:
+    ServerCupsProva server;
+};
+
+/// What the run may change of the invoices and their numbering: each invoice's number and
+/// state, and the sales registers.
+QStringList numerazione(const StampaDemo &d)
+{
+    return d.corsa().righe(u"SELECT Anno, NumRif, NumDoc, Stato FROM FatTest ORDER BY Anno, "
+                           "NumRif"_s)
+           + d.corsa().righe(u"SELECT Anno, TipoReg, Pref, NumDoc, NumDocNC FROM LibriIva ORDER "
+                             "BY Anno, TipoReg, Pref"_s);
+}
+
+// The run stops before the first invoice is numbered, with one message naming the cause:
+// nothing is marked printed and no number is taken.
+TEST_P(StampaNonProntaDemo, NoInvoiceIsNumberedAndOneMessageNamesTheCause)
+{
+    const CasoNonPronta &c = GetParam();
+    QString errore;
+    if (c.server) {
+        if (!server.Avvia(errore))
+            GTEST_SKIP() << "server CUPS privato non disponibile: " << errore.toStdString();
+        demo.impostaAmbiente(u"CUPS_SERVER"_s, qEnvironmentVariable("CUPS_SERVER"));
+        if (c.prepara)
+            ASSERT_TRUE(c.prepara(server, errore)) << errore.toStdString();
+    } else {
+        // A server that is not there: a socket nobody listens on.
+        demo.impostaAmbiente(u"CUPS_SERVER"_s, demo.corsa().percorso(u"nessuno.sock"_s));
+    }
+    ASSERT_TRUE(impostaStampa(demo, c.chiavi, &errore)) << qPrintable(errore);
+    const QStringList prima = numerazione(demo);
+    ASSERT_FALSE(prima.isEmpty());
+
+    esegui(demo, 1);
+
+    EXPECT_EQ(prima, numerazione(demo));
+    const QStringList messaggi = demo.messaggi();
+    ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    EXPECT_EQ(u"Cambi: "_s, messaggi[0]);
+    EXPECT_TRUE(messaggi[1].startsWith(u"msgCom: Stampa definitiva non avviata, nessuna fattura "
+                                       "è stata numerata: "_s
+                                       + c.causa))
+        << messaggi[1].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinazioni, StampaNonProntaDemo,
+    testing::Values(
+        CasoNonPronta{"CodaInesistente",
+                      {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, u"assente"_s}},
+                      true,
+                      {},
+                      u"Stampante assente inesistente ("_s},
+        CasoNonPronta{"CodaFerma",
+                      {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, ServerCupsProva::Coda()}},
+                      true,
+                      [](ServerCupsProva &s, QString &m) { return s.FermaCoda(m); },
+                      u"Stampante prova ferma o non accetta lavori ("_s},
+        CasoNonPronta{"CodaCheRifiuta",
+                      {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, ServerCupsProva::Coda()}},
+                      true,
+                      [](ServerCupsProva &s, QString &m) { return s.RifiutaLavori(m); },
+                      u"Stampante prova ferma o non accetta lavori ("_s},
+        CasoNonPronta{"CupsNonRaggiungibile",
+                      {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, ServerCupsProva::Coda()}},
+                      false,
+                      {},
+                      u"Servizio di stampa (CUPS) non raggiungibile ("_s},
+        CasoNonPronta{"FileSenzaNome",
+                      {{u"StaVid"_s, u"2"_s}, {u"FileForm"_s, u"1"_s}, {u"FileName"_s, u""_s}},
+                      false,
+                      {},
+                      u"Stampa su file senza nome del file"_s}),
+    [](const testing::TestParamInfo<CasoNonPronta> &i) { return std::string(i.param.nome); });
 
 // ---- E-mail
 

@@ -220,14 +220,14 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
               demo.corsa().righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva "
                                  "WHERE Anno = 2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, demo.corsa().righeLock());
-    // The exchange rates confirmed and, at the end, the one remark: the posting left to do.
+    // The exchange rates confirmed and, at the end, the one remark: the posting left to do, a
+    // notice and no error.
     const QStringList messaggi = demo.messaggi();
     ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
     EXPECT_EQ(u"Cambi: "_s, messaggi[0]);
-    EXPECT_TRUE(messaggi[1].startsWith(
-        u"msgCom: Errore n°0 : Movimento di magazzino e provvigioni da registrare in "_s))
-        << messaggi[1].toStdString();
-    EXPECT_EQ(1, messaggi[1].count(u"Errore"_s)) << messaggi[1].toStdString();
+    EXPECT_EQ(u"MsgBox: Movimento di magazzino e provvigioni da registrare"_s, messaggi[1]);
+    const CorsaProgramma::Messaggio avviso = demo.corsa().messaggi().constLast();
+    EXPECT_EQ(64, avviso.stile) << "OK alone with the information icon";
 }
 
 TEST_F(StampaPdfDemo, AReprintWritesTheFinalPrintsTextPageByPage)

@@ -152,8 +152,8 @@ TEST_F(NumeroLockTest, AnUnnumberedInvoiceIsLockedNumberedAndDated)
     EXPECT_EQ(u"1"_s, tdb.valore(u"SELECT Stato FROM LockGest WHERE Tipo = 'F' AND Anno = 2024 "
                                  "AND NumReg = 57 AND Utente = 'MROSSI' AND Gestione = 'F'"_s)
                           .toString());
-    // The counters record their own name, which stays.
-    EXPECT_EQ(u"Prende Numero Fattura"_s, motore.NomeProcCorrente);
+    // The counters and the numbering name themselves while they run only.
+    EXPECT_EQ(u"AvviaStampa"_s, motore.NomeProcCorrente);
     EXPECT_FALSE(motore.mbCambioApplicato);
 
     motore.FinAggFat();

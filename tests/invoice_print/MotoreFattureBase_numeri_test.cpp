@@ -53,7 +53,7 @@ TEST_F(NumerazioneTest, FirstInvoiceOfAYearAddsTheRegister)
     EXPECT_EQ(0, libro(u"NumDocNC"_s).toInt());
     EXPECT_EQ(QDate(2024, 3, 12), libro(u"DataUltDoc"_s).toDate());
     EXPECT_EQ(2, numera());
-    EXPECT_EQ(u"Prende Numero Fattura"_s, motore.NomeProcCorrente);
+    EXPECT_EQ(u"AvviaStampa"_s, motore.NomeProcCorrente) << "the counters' name ends with them";
 }
 
 TEST_F(NumerazioneTest, CreditNotesNumberedApartMoveOnlyTheirCounter)

@@ -221,6 +221,20 @@ TEST_F(ZornaCorpoAltreTest, FinalLinesPrintOnlyFilledSlots)
     EXPECT_TRUE(m.stampate.isEmpty());
 }
 
+// A procedure names itself while it runs, and gives the caller's name back when it returns: an
+// entry added after it names the caller, never the procedure that ran last.
+TEST_F(ZornaCorpoAltreTest, TheEndOfBodyLineLeavesTheCallersNameForLaterEntries)
+{
+    m.NomeProcCorrente = u"AvviaStampa"_s;
+    m.TestoRigaCorpo = u"Fine"_s;
+    componi(8);
+    EXPECT_EQ(u"Fine"_s, txt(u"C_RigDesArt"_s));
+    EXPECT_EQ(u"AvviaStampa"_s, m.NomeProcCorrente);
+    m.AzzeraErrori();
+    m.AccodaErrore(0, u"avviso"_s);
+    EXPECT_EQ(u"Errore n°0 : avviso in AvviaStampa di Zorna\r\n"_s, m.msErrori);
+}
+
 class LottoCorpo : public CorpoTest
 {
 protected:

@@ -136,6 +136,7 @@ TEST_F(ZornaTesta, GroupsRunInTheirOrderAndTheFooterErrorsJoinTheRunsList)
     ZornaGruppi m;
     m.oiQualeEmailPec = 2;
     prepara(m);
+    m.NomeProcCorrente = u"AvviaStampa"_s;
 
     m.ElabCampiTesta();
 
@@ -149,7 +150,8 @@ TEST_F(ZornaTesta, GroupsRunInTheirOrderAndTheFooterErrorsJoinTheRunsList)
     EXPECT_EQ(errori, m.miNumErrori);
     EXPECT_EQ(errori, m.miNumErrCodice);
     EXPECT_TRUE(m.msErrori.endsWith(m.mgCalcPiede().osErrori));
-    EXPECT_EQ(u"ElabCampiTesta"_s, m.NomeProcCorrente);
+    // Once it returns, later entries name its caller again.
+    EXPECT_EQ(u"AvviaStampa"_s, m.NomeProcCorrente);
     EXPECT_TRUE(m.CampiTesta().Esiste(u"T_FEIdent"_s));
 }
 
@@ -259,7 +261,7 @@ TEST_F(ZornaTesta, SelfBillingPrePrintReadsTheSuppliersCounter)
     EXPECT_EQ(u"5_C01"_s, testa(u"T_NumDoc"_s));
     EXPECT_EQ(u"C01"_s, testa(u"T_preDoc"_s));
     EXPECT_EQ(u"S"_s, testa(u"T_AutoFatCess"_s));
-    EXPECT_EQ(u"Prende Numero Fattura"_s, motore.NomeProcCorrente);
+    EXPECT_EQ(u"AvviaStampa"_s, motore.NomeProcCorrente) << "the counters' name ends with them";
     EXPECT_EQ(4, tdb.valore(u"SELECT Numero FROM Numeratori"_s).toInt());
 
     // The same invoice once printed for good with its number.

@@ -182,3 +182,31 @@ QString ServerCupsProva::Registro() const
     QFile f(cartella->path() + u"/log/error_log"_s);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll().right(4000)) : QString();
 }
+
+bool ServerCupsProva::comandoCoda(const QString &comando, QString &motivo)
+{
+    const QString eseguibile =
+        QStandardPaths::findExecutable(comando, {u"/usr/sbin"_s, u"/usr/bin"_s});
+    if (eseguibile.isEmpty()) {
+        motivo = comando + u" non installato"_s;
+        return false;
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(eseguibile, {Coda()});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        motivo = comando + u": "_s + QString::fromLocal8Bit(p.readAll());
+        return false;
+    }
+    return true;
+}
+
+bool ServerCupsProva::FermaCoda(QString &motivo)
+{
+    return comandoCoda(u"cupsdisable"_s, motivo);
+}
+
+bool ServerCupsProva::RifiutaLavori(QString &motivo)
+{
+    return comandoCoda(u"cupsreject"_s, motivo);
+}

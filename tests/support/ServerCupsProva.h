@@ -38,8 +38,13 @@ public:
     std::optional<Lavoro> AttendiLavoro(int numero, int ms = 30000) const;
     /// The server's error log, for failure messages.
     QString Registro() const;
+    /// Stops the queue (its jobs wait) or makes it refuse new jobs; false with the reason.
+    bool FermaCoda(QString &motivo);
+    bool RifiutaLavori(QString &motivo);
 
 private:
+    bool comandoCoda(const QString &comando, QString &motivo);
+
     std::unique_ptr<QTemporaryDir> cartella;
     QProcess cupsd;
     QString socket;

@@ -313,7 +313,9 @@ TEST_F(LavoroStampaTest, VirtualPdfPrinterAsksWhereToSaveAndNeverReachesCups)
     EXPECT_EQ(QStringList{u"scelto.pdf"_s}, fileLavoro());
 }
 
-TEST_F(LavoroStampaTest, RefusedSubmissionRaises30201AndDeletesTheSpool)
+// The pages the printer did not take stay on disk, named by the job, to be printed later; a
+// job handed over keeps nothing.
+TEST_F(LavoroStampaTest, RefusedSubmissionRaises30201AndKeepsTheSpool)
 {
     sistema.code = {coda(u"Laser"_s, true)};
     sistema.rifiuta = {u"Laser"_s};
@@ -321,7 +323,79 @@ TEST_F(LavoroStampaTest, RefusedSubmissionRaises30201AndDeletesTheSpool)
     copia.Stampa(3);
     EXPECT_EQ(30201, vbtest::errorOf([&] { lavoro.FineStampa(); }));
     EXPECT_TRUE(lavoro.Annullata());
-    EXPECT_TRUE(fileLavoro().isEmpty());
+    const QString spool = lavoro.DirLavoro() + lavoro.IdLavoro() + u".spool.pdf"_s;
+    EXPECT_EQ(spool, lavoro.FileConservato());
+    EXPECT_EQ(QStringList{QFileInfo(spool).fileName()}, fileLavoro());
+    EXPECT_EQ(1, PaginePdf(spool));
+
+    sistema.rifiuta.clear();
+    copia.Stampa(3);
+    lavoro.ChiudiLavoro();
+    EXPECT_EQ(QString(), lavoro.FileConservato());
+    EXPECT_EQ(1, sistema.invii.size());
+}
+
+// Before anything is laid out: whether the destination of the options can take the job, and
+// if not, the reason naming the printer, folder or setting.
+TEST_F(LavoroStampaTest, TheDestinationIsCheckedBeforeTheJob)
+{
+    QFile file(cartella.filePath(u"unfile"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    sistema.code = {coda(u"Laser"_s)};
+    struct Caso
+    {
+        const char *nome;
+        int staVid;
+        QString stampante; ///< NomeStampante, or the fixed-pitch queue
+        QString file;      ///< FileName, or FisFileName
+        bool fisStampante;
+        QString atteso; ///< the start of the reason; "" when the destination can take the job
+    };
+    const QString c = cartella.path();
+    const QList<Caso> casi = {
+        {"coda pronta", 0, u"Laser"_s, {}, false, {}},
+        {"coda assente", 0, u"Ufficio"_s, {}, false, u"Stampante Ufficio inesistente"_s},
+        {"nessuna predefinita", 0, {}, {}, false, u"Nessuna stampante disponibile"_s},
+        {"stampante pdf", 0, u"PDFCreator"_s, {}, false, {}},
+        {"anteprima", 1, u"Ufficio"_s, {}, false, {}},
+        {"file", 2, {}, c + u"/nuova/stampa.txt"_s, false, {}},
+        {"file senza nome", 2, {}, {}, false, u"Stampa su file senza nome del file"_s},
+        {"file cartella", 2, {}, c, false, u"Il nome del file di destinazione"_s},
+        {"file sotto un file",
+         2,
+         {},
+         c + u"/unfile/stampa.txt"_s,
+         false,
+         u"Impossibile scrivere nella cartella "_s + c + u"/unfile"_s},
+        {"modulo su file", 3, {}, c + u"/modulo.txt"_s, false, {}},
+        {"modulo senza nome", 3, {}, {}, false, u"Stampa a modulo continuo senza nome"_s},
+        {"modulo su coda assente", 3, {}, u"Ufficio"_s, true, u"Stampante Ufficio inesistente"_s},
+        {"modulo su coda", 3, {}, u"Laser"_s, true, {}},
+    };
+    for (const Caso &k : casi) {
+        OpzioniStampa o;
+        o.StaVid(k.staVid);
+        o.NomeStampante(k.stampante);
+        o.FileName(k.file);
+        o.FisFileName(k.file);
+        o.FisStampante(k.fisStampante);
+        LavoroStampa l;
+        l.Opzioni(&o);
+        const QString motivo = l.ControllaDestinazione();
+        if (k.atteso.isEmpty())
+            EXPECT_EQ(QString(), motivo) << k.nome;
+        else
+            EXPECT_TRUE(motivo.startsWith(k.atteso)) << k.nome << ": " << motivo.toStdString();
+    }
+    // The name of a file destination is the setting the reason names.
+    OpzioniStampa o;
+    o.StaVid(2);
+    LavoroStampa l;
+    l.Opzioni(&o);
+    EXPECT_TRUE(l.ControllaDestinazione().contains(u"FileName"_s));
+    // A job without options has no destination to check.
+    EXPECT_EQ(QString(), LavoroStampa().ControllaDestinazione());
 }
 
 // Pages laid out before the stop are still output, and the job reads as stopped and cancelled.

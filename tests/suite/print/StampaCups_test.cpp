@@ -1,5 +1,6 @@
 // The printer output on a private CUPS server: the job arrives as one PDF with its copies and
-// options, fixed-pitch text arrives raw, and a server that is gone raises 30201.
+// options, fixed-pitch text arrives raw; a queue missing, stopped or refusing jobs and a server
+// that is gone are told apart in the user's words, before a job and when one is refused.
 
 #include "CopiaDemo.h"
 #include "runtime/VbError.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -104,7 +107,9 @@ TEST_F(StampaCupsTest, FixedPitchTextArrivesRaw)
     EXPECT_TRUE(fileLavoro().isEmpty());
 }
 
-TEST_F(StampaCupsTest, AStoppedServerRaises30201AndLeavesNoSpool)
+// A server that is gone: the job is refused in the user's words, and its pages stay on disk to
+// be printed once the server is back.
+TEST_F(StampaCupsTest, AServerThatIsGoneRaises30201AndKeepsThePages)
 {
     opzioni.NomeStampante(ServerCupsProva::Coda());
     CopiaDemo copia(lavoro);
@@ -115,9 +120,94 @@ TEST_F(StampaCupsTest, AStoppedServerRaises30201AndLeavesNoSpool)
         ADD_FAILURE() << "no error";
     } catch (const VbError &e) {
         EXPECT_EQ(30201, e.number());
+        EXPECT_TRUE(e.description().startsWith(u"Servizio di stampa (CUPS) non raggiungibile ("_s))
+            << e.description().toStdString();
     }
     EXPECT_TRUE(lavoro.Annullata());
-    EXPECT_TRUE(fileLavoro().isEmpty());
+    EXPECT_EQ(cartella.filePath(lavoro.IdLavoro() + u".spool.pdf"_s), lavoro.FileConservato());
+    EXPECT_EQ(1, PaginePdf(lavoro.FileConservato()));
 }
+
+/// A queue made not ready by the test, what the printing system says of it, and what a job
+/// sent to it meets: the cause in the user's words, or none when the job is taken.
+struct CasoCodaCups
+{
+    const char *nome;
+    std::function<bool(ServerCupsProva &, QString &)> prepara;
+    QString coda;
+    StatoCoda stato;
+    QString testo;     ///< the check's words, up to the server's own in parentheses
+    bool invioRifiuta; ///< the submission fails too (a stopped queue still takes jobs)
+};
+
+void PrintTo(const CasoCodaCups &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class StatoCodaCupsTest : public StampaCupsTest, public testing::WithParamInterface<CasoCodaCups>
+{
+};
+
+TEST_P(StatoCodaCupsTest, TheCheckAndTheSubmissionNameTheCause)
+{
+    const CasoCodaCups &c = GetParam();
+    QString motivo;
+    ASSERT_TRUE(c.prepara(server, motivo)) << motivo.toStdString();
+    opzioni.NomeStampante(c.coda);
+
+    const EsitoCoda esito = CreaSistemaCups()->StatoDellaCoda(c.coda);
+    const QString controllo = lavoro.ControllaDestinazione();
+
+    EXPECT_EQ(int(c.stato), int(esito.stato)) << esito.dettaglio.toStdString();
+    if (c.testo.isEmpty()) {
+        EXPECT_EQ(QString(), controllo);
+    } else {
+        EXPECT_TRUE(controllo.startsWith(c.testo + u" ("_s)) << controllo.toStdString();
+        EXPECT_TRUE(controllo.endsWith(u")"_s)) << controllo.toStdString();
+    }
+    CopiaDemo copia(lavoro);
+    copia.Stampa(3);
+    QString errore;
+    long numero = 0;
+    try {
+        lavoro.FineStampa();
+    } catch (const VbError &e) {
+        numero = e.number();
+        errore = e.description();
+    }
+    if (c.invioRifiuta) {
+        EXPECT_EQ(30201, numero);
+        EXPECT_TRUE(errore.startsWith(c.testo + u" ("_s)) << errore.toStdString();
+        EXPECT_FALSE(lavoro.FileConservato().isEmpty());
+    } else {
+        EXPECT_EQ(0, numero) << errore.toStdString();
+        EXPECT_TRUE(fileLavoro().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Code, StatoCodaCupsTest,
+    testing::Values(CasoCodaCups{"Pronta", [](ServerCupsProva &, QString &) { return true; },
+                                 ServerCupsProva::Coda(), StatoCoda::Pronta, QString(), false},
+                    CasoCodaCups{"Inesistente", [](ServerCupsProva &, QString &) { return true; },
+                                 u"assente"_s, StatoCoda::Inesistente,
+                                 u"Stampante assente inesistente"_s, true},
+                    CasoCodaCups{"Ferma",
+                                 [](ServerCupsProva &s, QString &m) { return s.FermaCoda(m); },
+                                 ServerCupsProva::Coda(), StatoCoda::Ferma,
+                                 u"Stampante prova ferma o non accetta lavori"_s, false},
+                    CasoCodaCups{"NonAccetta",
+                                 [](ServerCupsProva &s, QString &m) { return s.RifiutaLavori(m); },
+                                 ServerCupsProva::Coda(), StatoCoda::Ferma,
+                                 u"Stampante prova ferma o non accetta lavori"_s, true},
+                    CasoCodaCups{"ServerFermo",
+                                 [](ServerCupsProva &s, QString &) {
+                                     s.Ferma();
+                                     return true;
+                                 },
+                                 ServerCupsProva::Coda(), StatoCoda::ServizioAssente,
+                                 u"Servizio di stampa (CUPS) non raggiungibile"_s, true}),
+    [](const testing::TestParamInfo<CasoCodaCups> &i) { return std::string(i.param.nome); });
 
 } // namespace

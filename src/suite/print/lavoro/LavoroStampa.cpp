@@ -15,9 +15,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <atomic>
 
@@ -90,6 +92,7 @@ struct LavoroStampa::Stato
     std::unique_ptr<UscitaStampa> uscitaCorrente;
     Genere genere = Genere::Nessuna;
     QString pdfFinale;
+    QString fileConservato;
 
     Variant opzione(const QString &nome) const
     {
@@ -542,10 +545,12 @@ void LavoroStampa::chiudiUscita(bool fineLavoro)
     if (d->genere == Genere::Anteprima && !fineLavoro)
         return;
     std::unique_ptr<UscitaStampa> uscita = std::move(d->uscitaCorrente);
+    d->fileConservato.clear();
     try {
         uscita->Chiudi();
     } catch (...) {
         d->annullata = true;
+        d->fileConservato = uscita->FileConservato();
         throw;
     }
     if (d->genere == Genere::Pdf) {
@@ -567,4 +572,82 @@ void LavoroStampa::FineStampa()
 void LavoroStampa::ChiudiLavoro()
 {
     chiudiUscita(true);
+}
+
+QString LavoroStampa::FileConservato() const
+{
+    return d->fileConservato;
+}
+
+QString LavoroStampa::ControllaDestinazione() const
+{
+    if (!d->opzioni)
+        return QString();
+    const OpzioniStampa &o = *d->opzioni;
+    SistemaStampanti &sistema = SistemaStampantiCorrente();
+    switch (o.StaVid()) {
+    case 1:
+        return QString();
+    case 2: {
+        if (o.FileName().trimmed().isEmpty())
+            return u"Stampa su file senza nome del file: indicare il \"File di stampa\" nella "
+                   "scelta della stampa (impostazione FileName)"_s;
+        QString percorso = percorsi::locale(o.FileName());
+        if (!percorsi::assoluto(percorso) && !o.PathDefault().isEmpty())
+            percorso = percorsi::unisci(percorsi::locale(o.PathDefault()), percorso);
+        return ControllaFileScrivibile(percorso);
+    }
+    case 3:
+        if (o.FisFileName().trimmed().isEmpty())
+            return o.FisStampante()
+                       ? u"Stampa a modulo continuo senza stampante: sceglierla nella scelta "
+                         "della stampa (impostazione FisFileName)"_s
+                       : u"Stampa a modulo continuo senza nome del file: indicarlo nella scelta "
+                         "della stampa (impostazione FisFileName)"_s;
+        if (o.FisStampante())
+            return TestoStatoCoda(o.FisFileName(), sistema.StatoDellaCoda(o.FisFileName()));
+        return ControllaFileScrivibile(o.FisFileName());
+    default:
+        break;
+    }
+    const QString nome = o.NomeStampante().isEmpty() && d->stampante
+                             ? d->stampante->NomeDispositivo()
+                             : o.NomeStampante();
+    // A virtual PDF printer writes its file here; its folder is the caller's to check.
+    if (stampantePdf(nome))
+        return QString();
+    QString coda = nome;
+    if (coda.isEmpty()) {
+        for (const VoceStampante &v : sistema.Elenco()) {
+            if (v.predefinita)
+                coda = v.nome;
+        }
+    }
+    if (coda.isEmpty())
+        return u"Nessuna stampante disponibile: nessuna stampante scelta e nessuna "
+               "stampante predefinita"_s;
+    return TestoStatoCoda(coda, sistema.StatoDellaCoda(coda));
+}
+
+QString ControllaCartellaScrivibile(const QString &cartella)
+{
+    const QString c = QDir::cleanPath(percorsi::locale(cartella));
+    if (c.isEmpty() || c == u"."_s)
+        return u"Manca la cartella di destinazione della stampa"_s;
+    // Written for real: permissions alone do not tell a read-only disk or a folder that
+    // cannot be made.
+    if (QDir().mkpath(c)) {
+        QTemporaryFile prova(c + u"/.prova-XXXXXX"_s);
+        if (prova.open())
+            return QString();
+    }
+    return u"Impossibile scrivere nella cartella "_s + c;
+}
+
+QString ControllaFileScrivibile(const QString &percorso)
+{
+    const QString locale = percorsi::locale(percorso);
+    if (QFileInfo(locale).isDir())
+        return u"Il nome del file di destinazione della stampa indica una cartella: "_s + locale;
+    return ControllaCartellaScrivibile(QFileInfo(locale).absolutePath());
 }

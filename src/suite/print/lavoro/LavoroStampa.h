@@ -121,6 +121,15 @@ public:
     void FineStampa();
     /// Ends the job: as FineStampa, and the preview shows "Stampa Terminata" without waiting.
     void ChiudiLavoro();
+    /// The document kept on disk when the last FineStampa or ChiudiLavoro could not hand it to
+    /// the printer; "" otherwise.
+    QString FileConservato() const;
+
+    /// Whether the destination of the options can take the job now, before anything is laid
+    /// out: the queue exists and accepts jobs, a file destination has its name and a folder
+    /// where it can be written. "" when it can; otherwise the reason, in the user's words,
+    /// naming the printer, folder or setting. A job without options has nothing to check.
+    virtual QString ControllaDestinazione() const;
 
     /// Keeps a custom font under its name ("FFPers-§-01"); models and the label and field
     /// styles may name it.
@@ -148,3 +157,9 @@ private:
     struct Stato;
     std::unique_ptr<Stato> d;
 };
+
+/// "" when a file can be written in the folder (made when missing), tried for real; otherwise
+/// the reason naming the folder.
+QString ControllaCartellaScrivibile(const QString &cartella);
+/// The same for the folder of a file path, which must not name a folder itself.
+QString ControllaFileScrivibile(const QString &percorso);

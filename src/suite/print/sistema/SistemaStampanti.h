@@ -27,6 +27,27 @@ struct VoceCassetto
 
 using OpzioniInvio = QList<QPair<QByteArray, QByteArray>>;
 
+/// Whether a queue can take a job now, as the printing system answers.
+enum class StatoCoda
+{
+    Pronta,          ///< present, enabled and accepting jobs
+    Inesistente,     ///< no queue of that name
+    Ferma,           ///< stopped, or not accepting jobs
+    ServizioAssente, ///< the printing system cannot be reached
+};
+
+/// The state of a queue with the printing system's own words ("" when it has none).
+struct EsitoCoda
+{
+    StatoCoda stato = StatoCoda::Pronta;
+    QString dettaglio;
+};
+
+/// The state in the user's words: "Stampante XYZ inesistente", "Stampante XYZ ferma o non
+/// accetta lavori", "Servizio di stampa (CUPS) non raggiungibile", the system's words after in
+/// parentheses; "" for a ready queue.
+QString TestoStatoCoda(const QString &stampante, const EsitoCoda &esito);
+
 /// The printing system: its queues, their trays and paper types, and the submission of a
 /// document. The program's printer context and the print job use it; tests put a fake in its
 /// place.
@@ -37,8 +58,11 @@ public:
     virtual QList<VoceStampante> Elenco() = 0;
     virtual QList<VoceCassetto> Cassetti(const QString &stampante) = 0;
     virtual QList<VoceCassetto> TipiCarta(const QString &stampante) = 0;
+    /// Whether the queue can take a job now. By default: ready when Elenco lists it.
+    virtual EsitoCoda StatoDellaCoda(const QString &stampante);
     /// Submits the file to the queue as one job: a PDF, or raw bytes for the printer when
-    /// grezzo. Raises 30201 when the printing system refuses it or cannot be reached.
+    /// grezzo. Raises 30201 when the printing system refuses it or cannot be reached, with the
+    /// cause in the user's words (TestoStatoCoda).
     virtual void Invia(const QString &stampante, const QString &file, const QString &titolo,
                        const OpzioniInvio &opzioni, bool grezzo) = 0;
 };

@@ -9,10 +9,62 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-[[noreturn]] void erroreCups(const QString &cosa)
+// The state of a queue straight from the server (Get-Printer-Attributes), so that a missing
+// queue, a stopped one and a server that does not answer are told apart.
+EsitoCoda statoCups(const QString &stampante)
 {
-    vb::raise(ErrStampaCups, u"SistemaStampanti"_s,
-              cosa + u": "_s + QString::fromUtf8(cupsLastErrorString()));
+    char uri[HTTP_MAX_URI];
+    const QByteArray nome = stampante.toUtf8();
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", nome.constData());
+    ipp_t *richiesta = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char *const attributi[] = {"printer-state", "printer-is-accepting-jobs"};
+    ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                  attributi);
+    ipp_t *risposta = cupsDoRequest(CUPS_HTTP_DEFAULT, richiesta, "/");
+    const ipp_status_t stato = cupsLastError();
+    EsitoCoda esito;
+    esito.dettaglio = QString::fromUtf8(cupsLastErrorString());
+    if (!risposta) {
+        esito.stato = stato == IPP_STATUS_ERROR_NOT_FOUND ? StatoCoda::Inesistente
+                                                          : StatoCoda::ServizioAssente;
+        return esito;
+    }
+    if (stato == IPP_STATUS_ERROR_NOT_FOUND) {
+        esito.stato = StatoCoda::Inesistente;
+    } else if (stato > IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED) {
+        esito.stato = StatoCoda::ServizioAssente;
+    } else {
+        ipp_attribute_t *st = ippFindAttribute(risposta, "printer-state", IPP_TAG_ENUM);
+        ipp_attribute_t *acc =
+            ippFindAttribute(risposta, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+        const bool ferma = st && ippGetInteger(st, 0) == IPP_PSTATE_STOPPED;
+        const bool rifiuta = acc && !ippGetBoolean(acc, 0);
+        esito.stato = ferma || rifiuta ? StatoCoda::Ferma : StatoCoda::Pronta;
+        esito.dettaglio.clear();
+        if (ferma)
+            esito.dettaglio = u"printer-state stopped"_s;
+        if (rifiuta)
+            esito.dettaglio += (esito.dettaglio.isEmpty() ? u""_s : u", "_s)
+                               + u"printer-is-accepting-jobs false"_s;
+    }
+    ippDelete(risposta);
+    return esito;
+}
+
+// The job was refused: the cause in the user's words, the server's own text after it.
+[[noreturn]] void erroreCups(const QString &stampante)
+{
+    const QString grezzo = QString::fromUtf8(cupsLastErrorString());
+    EsitoCoda esito = statoCups(stampante);
+    if (esito.stato == StatoCoda::Pronta) {
+        vb::raise(ErrStampaCups, u"SistemaStampanti"_s,
+                  u"Stampante "_s + stampante + u": lavoro non accettato ("_s + grezzo + u")"_s);
+    }
+    if (!grezzo.isEmpty())
+        esito.dettaglio = grezzo;
+    vb::raise(ErrStampaCups, u"SistemaStampanti"_s, TestoStatoCoda(stampante, esito));
 }
 
 // A destination with its information, released at the end of the scope.
@@ -88,6 +140,8 @@ public:
         return valoriSupportati(stampante, CUPS_MEDIA);
     }
 
+    EsitoCoda StatoDellaCoda(const QString &stampante) override { return statoCups(stampante); }
+
     void Invia(const QString &stampante, const QString &file, const QString &titolo,
                const OpzioniInvio &opzioni, bool grezzo) override
     {
@@ -96,7 +150,7 @@ public:
             vb::raise(75, u"SistemaStampanti"_s, file + u": "_s + documento.errorString());
         Destinazione d(stampante);
         if (!d.dest)
-            erroreCups(u"Stampante "_s + stampante);
+            erroreCups(stampante);
         int num = 0;
         cups_option_t *opts = nullptr;
         for (const auto &[nome, valore] : opzioni)
@@ -107,7 +161,7 @@ public:
                                                      t.constData(), num, opts);
         if (stato > IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED || idLavoro <= 0) {
             cupsFreeOptions(num, opts);
-            erroreCups(u"Stampante "_s + stampante);
+            erroreCups(stampante);
         }
         const char *formato = grezzo ? CUPS_FORMAT_RAW : CUPS_FORMAT_PDF;
         if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, d.dest, d.info, idLavoro, t.constData(),
@@ -115,7 +169,7 @@ public:
             != HTTP_STATUS_CONTINUE) {
             cupsFreeOptions(num, opts);
             cupsCancelDestJob(CUPS_HTTP_DEFAULT, d.dest, idLavoro);
-            erroreCups(u"Stampante "_s + stampante);
+            erroreCups(stampante);
         }
         cupsFreeOptions(num, opts);
         bool scritto = true;
@@ -127,13 +181,43 @@ public:
         }
         const ipp_status_t fine = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, d.dest, d.info);
         if (!scritto || fine > IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED)
-            erroreCups(u"Stampante "_s + stampante);
+            erroreCups(stampante);
     }
 };
 
 SistemaStampanti *installato = nullptr;
 
 } // namespace
+
+EsitoCoda SistemaStampanti::StatoDellaCoda(const QString &stampante)
+{
+    for (const VoceStampante &v : Elenco()) {
+        if (v.nome.compare(stampante, Qt::CaseInsensitive) == 0)
+            return {};
+    }
+    return {StatoCoda::Inesistente, QString()};
+}
+
+QString TestoStatoCoda(const QString &stampante, const EsitoCoda &esito)
+{
+    QString testo;
+    switch (esito.stato) {
+    case StatoCoda::Pronta:
+        return QString();
+    case StatoCoda::Inesistente:
+        testo = u"Stampante "_s + stampante + u" inesistente"_s;
+        break;
+    case StatoCoda::Ferma:
+        testo = u"Stampante "_s + stampante + u" ferma o non accetta lavori"_s;
+        break;
+    case StatoCoda::ServizioAssente:
+        testo = u"Servizio di stampa (CUPS) non raggiungibile"_s;
+        break;
+    }
+    if (!esito.dettaglio.isEmpty())
+        testo += u" ("_s + esito.dettaglio + u")"_s;
+    return testo;
+}
 
 std::unique_ptr<SistemaStampanti> CreaSistemaCups()
 {

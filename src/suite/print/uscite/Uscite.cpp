@@ -137,13 +137,18 @@ void UscitaStampante::Chiudi()
         return;
     chiusa = true;
     const QString spool = pdf.FileLavoro();
-    struct Elimina
-    {
-        QString f;
-        ~Elimina() { QFile::remove(f); }
-    } elimina{spool};
-    if (pdf.Termina() > 0)
-        sistema.Invia(invio.coda, spool, invio.titolo, invio.opzioni, false);
+    try {
+        if (pdf.Termina() > 0)
+            sistema.Invia(invio.coda, spool, invio.titolo, invio.opzioni, false);
+    } catch (const VbError &) {
+        // Pages the printer did not take stay on disk, to be printed once it is back.
+        if (QFileInfo(spool).size() > 0)
+            conservato = spool;
+        else
+            QFile::remove(spool);
+        throw;
+    }
+    QFile::remove(spool);
 }
 
 // ---- Fixed pitch
@@ -247,13 +252,14 @@ void UscitaTestoFisso::Chiudi()
     file.close();
     if (!imp.stampante)
         return;
-    struct Elimina
-    {
-        QString f;
-        ~Elimina() { QFile::remove(f); }
-    } elimina{destinazione};
-    if (!testo.isEmpty())
-        sistema.Invia(imp.destinazione, destinazione, imp.titolo, {}, true);
+    try {
+        if (!testo.isEmpty())
+            sistema.Invia(imp.destinazione, destinazione, imp.titolo, {}, true);
+    } catch (const VbError &) {
+        conservato = destinazione;
+        throw;
+    }
+    QFile::remove(destinazione);
 }
 
 // ---- Preview

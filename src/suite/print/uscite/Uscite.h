@@ -25,6 +25,8 @@ public:
     virtual void FineDocumento() {}
     /// Ends the output; a second call does nothing.
     virtual void Chiudi() = 0;
+    /// The document kept on disk when Chiudi could not hand it to the printer; "" otherwise.
+    virtual QString FileConservato() const { return QString(); }
 };
 
 /// A PDF file written page by page; a file of another name until Chiudi renames it, so that
@@ -60,7 +62,8 @@ struct InvioStampante
 };
 
 /// The printer: pages spooled to a PDF, submitted as one job by Chiudi; the spool is deleted
-/// whether the submission worked or not. A job without pages submits nothing.
+/// once submitted, and kept (FileConservato) when the submission failed, so that the pages can
+/// still be printed. A job without pages submits nothing.
 class UscitaStampante final : public UscitaStampa
 {
 public:
@@ -68,12 +71,14 @@ public:
     ~UscitaStampante() override;
     void Pagina(const PaginaStampa &pagina) override;
     void Chiudi() override;
+    QString FileConservato() const override { return conservato; }
 
 private:
     UscitaPdf pdf;
     InvioStampante invio;
     SistemaStampanti &sistema;
     bool chiusa = false;
+    QString conservato;
 };
 
 /// Fixed-pitch text: per page the top margin's empty lines, the grid's rows right-trimmed and a
@@ -97,6 +102,7 @@ public:
     UscitaTestoFisso(Impostazioni impostazioni, SistemaStampanti &sistema);
     void Pagina(const PaginaStampa &pagina) override;
     void Chiudi() override;
+    QString FileConservato() const override { return conservato; }
 
     /// One page as text lines (no margin, no form feed).
     static QStringList Righe(const PaginaStampa &pagina, int colonne);
@@ -108,6 +114,7 @@ private:
     SistemaStampanti &sistema;
     QString testo;
     bool chiusa = false;
+    QString conservato;
 };
 
 /// The screen preview: each page drawn at 96 dpi times the job's factor, shown, and waited on.
