@@ -10,10 +10,41 @@
 #include "suite/util/confronti.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+/// The longest name of one file or folder the file systems take, in bytes.
+constexpr qsizetype NomeMassimo = 255;
+
+/// The path with each name after the folder cut to NomeMassimo bytes as the file system stores
+/// them, the last name's extension kept, never inside a character: invoice data in a name
+/// template (a long company name) would otherwise stop the run when the file is opened.
+QString nomiEntroIlLimite(const QString &percorso, const QString &cartella)
+{
+    if (!percorso.startsWith(cartella))
+        return percorso;
+    QStringList nomi = percorso.mid(cartella.size()).split(u'/');
+    for (qsizetype n = 0; n < nomi.size(); ++n) {
+        QString &nome = nomi[n];
+        if (QFile::encodeName(nome).size() <= NomeMassimo)
+            continue;
+        const bool ultimo = n == nomi.size() - 1;
+        const qsizetype punto = ultimo ? nome.lastIndexOf(u'.') : -1;
+        const QString estensione = punto > 0 ? nome.mid(punto) : QString();
+        QString base = nome.left(nome.size() - estensione.size());
+        const qsizetype spazio = NomeMassimo - QFile::encodeName(estensione).size();
+        while (!base.isEmpty() && QFile::encodeName(base).size() > spazio) {
+            base.chop(1);
+            if (!base.isEmpty() && base.back().isHighSurrogate())
+                base.chop(1);
+        }
+        nome = base + estensione;
+    }
+    return cartella + nomi.join(u'/');
+}
 
 /// Every occurrence of the placeholder replaced by the value, made safe for a file name.
 QString sostituisci(const QString &testo, const QString &segnaposto, const QString &valore)
@@ -78,7 +109,7 @@ QString Zorna::NomePdfFattura()
         percorso = CampoInNome(percorso);
     }
     percorso += u".pdf"_s;
-    percorso = percorsoSicuro(percorso);
+    percorso = percorsoSicuro(nomiEntroIlLimite(percorso, cartella));
     if (!percorso.isEmpty() && uguale(osPdfNomeMostra, u"S"_s))
         msgCom(u"Stampo su file: "_s + percorso, u"&Ok"_s, std::nullopt, std::nullopt, std::nullopt,
                80, false, 600);

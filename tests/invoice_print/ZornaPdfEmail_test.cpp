@@ -80,6 +80,22 @@ TEST_F(ZornaPdf, TemplateAndFieldPlaceholder)
     EXPECT_TRUE(motore.msErrori.contains(u"fuori dalla cartella dei pdf"_s));
 }
 
+// A name made from invoice data is cut to what the file system takes (255 bytes), the
+// extension kept and no character split; the folders of the template and the PDF folder stay.
+TEST_F(ZornaPdf, ALongNameIsCutToTheFileSystemsLimit)
+{
+    const QString lungo = QString(300, u'A');
+    tdb.esegui(u"UPDATE PianoConti SET RagSoc = '%1'"_s.arg(lungo));
+    motore.osPdfNomeDoc = u"clienti/§ç D.PianoConti.RagSoc §"_s;
+    EXPECT_EQ(u"/pdf/clienti/"_s + QString(251, u'A') + u".pdf"_s, nome());
+
+    // Two bytes a character: never half of one.
+    tdb.esegui(u"UPDATE PianoConti SET RagSoc = '%1'"_s.arg(QString(200, u'è')));
+    const QString nomeFile = nome().section(u'/', -1);
+    EXPECT_EQ(QString(125, u'è') + u".pdf"_s, nomeFile);
+    EXPECT_LE(nomeFile.toUtf8().size(), 255);
+}
+
 TEST_F(ZornaPdf, ShownWhenAsked)
 {
     motore.osPdfNomeMostra = u"s"_s;

@@ -11,6 +11,7 @@
 #include "support/ServerSmtpProva.h"
 #include "support/StrumentiPdf.h"
 #include "support/testfiles.h"
+#include "support/vbtest.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -467,6 +468,47 @@ TEST(InvioEmailTest, HtmlBodyWithImagesByCid)
 }
 
 // The body's kind forced either way, the priority header and the copy header.
+// The reply-to address is checked as the recipient's: a line break in it fails the e-mail before
+// anything is sent, and no header can be added through it.
+TEST_F(EmailLavoroTest, AReplyToWithALineBreakFailsAndAddsNoHeader)
+{
+    for (const QString &risposta : {u"a@x.it\rBcc: spia@y.it"_s, u"a@x.it\nX-Iniettata: si"_s}) {
+        OpzioniStampa o;
+        LavoroStampa l;
+        imposta(o, cartella.filePath(u"f.pdf"_s), u"cliente@esempio.it"_s);
+        o.ValoreOpzione(u"EmailReplay"_s, 12, Variant(risposta));
+        const Esito esito = stampa(o, l);
+        EXPECT_EQ(u"N"_s, esito.stato);
+        EXPECT_EQ(u"Indirizzo email per la risposta non valido"_s, esito.errore);
+    }
+    EXPECT_EQ(0, server.Messaggi());
+
+    // A valid one is written as the Reply-To header.
+    OpzioniStampa o;
+    LavoroStampa l;
+    imposta(o, cartella.filePath(u"f.pdf"_s), u"cliente@esempio.it"_s);
+    o.ValoreOpzione(u"EmailReplay"_s, 12, Variant(u"Ufficio <ufficio@esempio.it>"_s));
+    ASSERT_EQ(u"S"_s, stampa(o, l).stato);
+    EXPECT_TRUE(server.File(u"1.eml"_s).contains("\nReply-To: "));
+}
+
+// Whatever reaches the composer, no address of a header carries a line break into it.
+TEST(InvioEmailTest, EveryHeaderAddressIsChecked)
+{
+    const auto prova = [](auto cambia) {
+        MessaggioEmail m;
+        m.da = u"a@b.it"_s;
+        m.a = {u"c@d.it"_s};
+        cambia(m);
+        return vbtest::errorOf([&] { InvioEmail::Componi(m); });
+    };
+    EXPECT_EQ(0, prova([](MessaggioEmail &) {}));
+    EXPECT_EQ(5, prova([](MessaggioEmail &m) { m.rispondiA = u"a@b.it\rBcc: x@y.it"_s; }));
+    EXPECT_EQ(5, prova([](MessaggioEmail &m) { m.da = u"a@b.it\nX: y"_s; }));
+    EXPECT_EQ(5, prova([](MessaggioEmail &m) { m.a.append(u"e@f.it\r\nBcc: x@y.it"_s); }));
+    EXPECT_EQ(5, prova([](MessaggioEmail &m) { m.cc = {u"g@h.it\rX: y"_s}; }));
+}
+
 TEST(InvioEmailTest, ForcedKindPriorityAndCopies)
 {
     MessaggioEmail m;

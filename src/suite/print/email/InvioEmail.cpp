@@ -23,6 +23,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr long ErrPercorso = 75;
+/// An address of a header that is not one: it could end the header and start another.
+constexpr long ErrIndirizzoIntestazione = 5;
 
 QString senzaACapo(QString testo)
 {
@@ -45,6 +47,11 @@ bool ascii(const QString &testo)
 QByteArray voceIndirizzo(const QString &voce, const QString &nomeForzato = QString())
 {
     const QString indirizzo = InvioEmail::Indirizzo(voce);
+    // Every address of a header is checked as the recipient's is: a line break (or any blank)
+    // in it would let the value add headers of its own.
+    if (!InvioEmail::IndirizzoValido(indirizzo))
+        vb::raise(ErrIndirizzoIntestazione, u"InvioEmail"_s,
+                  u"Indirizzo email non valido: "_s + senzaACapo(indirizzo));
     QString nome = nomeForzato;
     if (nome.isEmpty()) {
         const qsizetype lt = voce.indexOf(u'<');
@@ -376,7 +383,7 @@ QByteArray InvioEmail::Componi(const MessaggioEmail &m)
     const auto elenco = [](const QStringList &voci, const QString &nome) {
         QList<QByteArray> v;
         for (qsizetype i = 0; i < voci.size(); ++i)
-            v.append(i == 0 ? voceIndirizzo(voci[i], nome) : voci[i].toUtf8());
+            v.append(i == 0 ? voceIndirizzo(voci[i], nome) : voceIndirizzo(voci[i]));
         return v.join(",\r\n ");
     };
     h += "To: " + elenco(m.a, m.nomeA) + "\r\n";
@@ -461,7 +468,9 @@ EsitoInvio InvioEmail::Invia(const MessaggioEmail &messaggio, const Impostazioni
     try {
         lettura.dati = Componi(messaggio);
     } catch (const VbError &e) {
-        esito.errore = u"Allegato dell'email non leggibile"_s;
+        esito.errore = e.number() == ErrIndirizzoIntestazione
+                           ? u"Indirizzo email non valido"_s
+                           : u"Allegato dell'email non leggibile"_s;
         esito.dettaglio = e.description();
         return esito;
     }

@@ -63,6 +63,10 @@ void LavoroStampa::inviaEmail(const QString &pdf)
         errore = u"Indirizzo email non valido"_s;
     } else if (!InvioEmail::IndirizzoValido(InvioEmail::Indirizzo(testo(u"EmailInd")))) {
         errore = u"Indirizzo email del mittente non valido"_s;
+    } else if (const QString risposta = testo(u"EmailReplay");
+               !risposta.trimmed().isEmpty()
+               && !InvioEmail::IndirizzoValido(InvioEmail::Indirizzo(risposta))) {
+        errore = u"Indirizzo email per la risposta non valido"_s;
     } else if (testo(u"EmailLogin").isEmpty() || testo(u"EmailPwd").isEmpty()) {
         // The progress window asks them and applies them to the options again.
         if (!FormProgresso() || !FormProgresso()->ChiediEmailLogPwd()
