@@ -12,13 +12,6 @@
 
 using namespace Qt::StringLiterals;
 
-bool CarattereXml(char32_t pcCodice)
-{
-    return pcCodice == 0x9 || pcCodice == 0xA || pcCodice == 0xD
-           || (pcCodice >= 0x20 && pcCodice <= 0xD7FF) || (pcCodice >= 0xE000 && pcCodice <= 0xFFFD)
-           || (pcCodice >= 0x10000 && pcCodice <= 0x10FFFF);
-}
-
 QString CodificaXml(const QString &psTesto, bool pbSoloAscii)
 {
     return CodificaXml(psTesto, pbSoloAscii ? char32_t(126) : char32_t(QChar::LastValidCodePoint));

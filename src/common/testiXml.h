@@ -1,5 +1,7 @@
 #pragma once
 
+#include "suite/util/caratteriXml.h"
+
 #include <QString>
 
 class GestRecordset;
@@ -12,9 +14,6 @@ class GestRecordset;
 /// are kept; any other "&" of the text is escaped, so outside text can never open a reference
 /// of its own. Texts of any length.
 QString CodificaXml(const QString &psTesto, bool pbSoloAscii);
-
-/// Whether XML 1.0 allows the character in a document (its Char production).
-bool CarattereXml(char32_t pcCodice);
 
 /// The same escaping with an upper bound on the characters kept: a character whose code point
 /// is above pcMassimo becomes "_" instead of a reference (126 is the pbSoloAscii form, 255 keeps

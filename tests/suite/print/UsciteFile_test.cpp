@@ -15,8 +15,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -228,6 +231,50 @@ TEST_F(UsciteFileTest, SpreadsheetHoldsNumbersDatesAndBoldHeaders)
     EXPECT_FALSE(stile(u"B1"_s).isEmpty());    // header text: bold
     EXPECT_TRUE(stile(u"A2"_s).isEmpty());     // line text: no style
     EXPECT_NE(stile(u"B2"_s), stile(u"A5"_s)); // the same mask, bold in the footer only
+}
+
+// A text the sheet's XML cannot hold and a number a sheet cannot hold: the sheet stays readable,
+// the character becomes "_", the number an empty cell, and both are told.
+TEST(UscitaXlsxTest, RefusedCharactersAndNonFiniteNumbersAreToldNotWritten)
+{
+    const QString unzip = QStandardPaths::findExecutable(u"unzip"_s);
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip non installato";
+    QTemporaryDir cartellaXlsx;
+    const QString xlsx = cartellaXlsx.filePath(u"foglio.xlsx"_s);
+    PaginaStampa pagina;
+    pagina.numero = 1;
+    pagina.dimensione = QSize(11906, 16838);
+    pagina.elementi = {
+        campo(20, 1, 1, 100, Variant(u"A\uFFFEB"_s), u"A\uFFFEB"_s),
+        campo(20, 1, 2, 300, Variant(std::numeric_limits<double>::infinity()), u"INF"_s),
+        campo(20, 1, 3, 500, Variant(std::numeric_limits<double>::quiet_NaN()), u"NAN"_s),
+        campo(20, 1, 4, 700, Variant(2.5), u"2,50"_s),
+    };
+    QStringList avvisi;
+    {
+        UscitaXlsx uscita(xlsx);
+        uscita.Pagina(pagina);
+        uscita.Chiudi();
+        avvisi = uscita.Avvisi();
+    }
+    QProcess p;
+    p.start(unzip, {u"-p"_s, xlsx, u"xl/worksheets/sheet1.xml"_s});
+    p.waitForFinished(30000);
+    const QString foglio = QString::fromUtf8(p.readAllStandardOutput());
+    QXmlStreamReader lettore(foglio);
+    while (!lettore.atEnd())
+        lettore.readNext();
+    EXPECT_FALSE(lettore.hasError()) << lettore.errorString().toStdString();
+    EXPECT_TRUE(foglio.contains(u"A_B"_s)) << foglio.toStdString();
+    EXPECT_FALSE(foglio.contains(u"INF"_s) || foglio.contains(u"NAN"_s)
+                 || foglio.contains(u"inf"_s))
+        << foglio.toStdString();
+    EXPECT_TRUE(foglio.contains(u"<v>2.5</v>"_s));
+    EXPECT_EQ((QStringList{u"Riga 1, colonna 1: caratteri non ammessi sostituiti da \"_\""_s,
+                           u"Riga 1, colonna 2: numero non valido (INF), cella lasciata vuota"_s,
+                           u"Riga 1, colonna 3: numero non valido (NAN), cella lasciata vuota"_s}),
+              avvisi);
 }
 
 TEST(UscitaXlsxTest, NamesAndMasks)

@@ -553,6 +553,9 @@ void LavoroStampa::chiudiUscita(bool fineLavoro)
         d->fileConservato = uscita->FileConservato();
         throw;
     }
+    if (const QStringList avvisi = uscita->Avvisi(); !avvisi.isEmpty())
+        msgCom(u"Valori scritti in modo diverso nel file:\r\n"_s + avvisi.join(u"\r\n"_s),
+               u"&Ok"_s);
     if (d->genere == Genere::Pdf) {
         d->valori.insert(u"finepdfautom"_s, Variant(true));
         if (d->attivaPdfAutom() && ValoreVero(d->opzione(u"EmailInvia"_s)))

@@ -27,6 +27,9 @@ public:
     virtual void Chiudi() = 0;
     /// The document kept on disk when Chiudi could not hand it to the printer; "" otherwise.
     virtual QString FileConservato() const { return QString(); }
+    /// What the output changed of the job's values to write them (a cell left empty, a
+    /// character replaced), to be told once the output is closed.
+    virtual QStringList Avvisi() const { return {}; }
 };
 
 /// A PDF file written page by page; a file of another name until Chiudi renames it, so that

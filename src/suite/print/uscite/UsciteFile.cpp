@@ -4,12 +4,14 @@
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "suite/print/motore/PaginaStampa.h"
+#include "suite/util/caratteriXml.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <xlsxwriter.h>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +41,28 @@ void apriFile(QFile &file)
 bool numero(const Variant &v)
 {
     return v.isNumericType() && v.tipo() != Variant::Tipo::Boolean;
+}
+
+/// The text with each character the sheet's XML cannot hold replaced by "_"; true in
+/// sostituiti when one was.
+QString testoFoglio(const QString &testo, bool &sostituiti)
+{
+    sostituiti = false;
+    QString r;
+    r.reserve(testo.size());
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo[i];
+        char32_t codice = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())
+            codice = QChar::surrogateToUcs4(c, testo[++i]);
+        if (CarattereXml(codice)) {
+            r += QStringView(QChar::fromUcs4(codice));
+        } else {
+            r += u'_';
+            sostituiti = true;
+        }
+    }
+    return r;
 }
 
 } // namespace
@@ -216,6 +240,18 @@ struct UscitaXlsx::Libro
     lxw_format *grassetto = nullptr;
     QHash<QString, lxw_format *> formati; ///< by bold flag and number format
     lxw_row_t riga = 0;
+    QStringList avvisi;
+
+    void avviso(lxw_col_t colonna, const QString &testo)
+    {
+        // A few tell the kind of fault; the count tells the rest.
+        constexpr qsizetype Massimo = 20;
+        if (avvisi.size() < Massimo)
+            avvisi.append(u"Riga %1, colonna %2: "_s.arg(riga + 1).arg(colonna + 1) + testo);
+        else
+            ++oltre;
+    }
+    int oltre = 0;
 
     lxw_format *formato(const QString &numerico, bool neretto)
     {
@@ -279,7 +315,11 @@ void UscitaXlsx::Scrivi(const RigaEsportata &riga)
     lxw_col_t colonna = 0;
     for (const CellaEsportata &c : riga.celle) {
         lxw_error esito = LXW_NO_ERROR;
-        if (numero(c.valore)) {
+        if (numero(c.valore) && !std::isfinite(c.valore.toDouble())) {
+            // A sheet has no infinite nor undefined number: the cell stays empty, and is told.
+            libro->avviso(colonna,
+                          u"numero non valido ("_s + c.testo + u"), cella lasciata vuota"_s);
+        } else if (numero(c.valore)) {
             esito = worksheet_write_number(libro->foglio, libro->riga, colonna, c.valore.toDouble(),
                                            libro->formato(FormatoNumero(c.formato), neretto));
         } else if (c.valore.tipo() == Variant::Tipo::Date) {
@@ -289,8 +329,12 @@ void UscitaXlsx::Scrivi(const RigaEsportata &riga)
             esito = worksheet_write_datetime(libro->foglio, libro->riga, colonna, &dt,
                                              libro->formato(u"dd/mm/yyyy"_s, neretto));
         } else if (!c.testo.isEmpty()) {
+            bool sostituiti = false;
+            const QString testo = testoFoglio(c.testo, sostituiti);
+            if (sostituiti)
+                libro->avviso(colonna, u"caratteri non ammessi sostituiti da \"_\""_s);
             esito = worksheet_write_string(libro->foglio, libro->riga, colonna,
-                                           c.testo.toUtf8().constData(),
+                                           testo.toUtf8().constData(),
                                            libro->formato(QString(), neretto));
         }
         if (esito != LXW_NO_ERROR)
@@ -299,6 +343,14 @@ void UscitaXlsx::Scrivi(const RigaEsportata &riga)
         ++colonna;
     }
     ++libro->riga;
+}
+
+QStringList UscitaXlsx::Avvisi() const
+{
+    QStringList r = libro->avvisi;
+    if (libro->oltre > 0)
+        r.append(u"e altri %1"_s.arg(libro->oltre));
+    return r;
 }
 
 void UscitaXlsx::Termina()

@@ -100,6 +100,8 @@ public:
     /// A mask of the print models as a spreadsheet number format.
     static QString FormatoNumero(const QString &maschera);
 
+    QStringList Avvisi() const override;
+
 protected:
     void Scrivi(const RigaEsportata &riga) override;
     void Termina() override;
