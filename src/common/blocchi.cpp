@@ -12,6 +12,9 @@
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/UtilGenerali.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -231,4 +234,26 @@ bool RigaArticoloMagazzino(GestRecordset &rs, const QString &psChiave)
     }
     rs.PrimoRecord(psChiave);
     return trovata;
+}
+
+int RitentativiBlocco::AttesaMs()
+{
+    static const int attesa = [] {
+        bool ok = false;
+        const int letta = qEnvironmentVariableIntValue("SC_ATTESA_RIPROVA_MS", &ok);
+        return ok && letta >= 0 ? letta : 500;
+    }();
+    return attesa;
+}
+
+bool RitentativiBlocco::Riprova()
+{
+    if (m_fatti >= MassimoRitentativi)
+        return false;
+    ++m_fatti;
+    // The wait lets the other user's run go on, and the windows repaint.
+    QEventLoop attesa;
+    QTimer::singleShot(AttesaMs(), &attesa, &QEventLoop::quit);
+    attesa.exec();
+    return true;
 }

@@ -46,6 +46,25 @@ inline void SbloccaRecord(QString &psChiave, int piChiudi = 0)
     SbloccaRecord(&psChiave, piChiudi);
 }
 
+/// The retries of a lock another user holds, when the user (or, without one, the message
+/// service's default answer) says "Riprova": between two the run waits in the event loop, and
+/// after MassimoRitentativi the caller gives the record up with an entry naming the holder, so
+/// that an unattended run or a stale lock never loops for ever.
+class RitentativiBlocco
+{
+public:
+    static constexpr int MassimoRitentativi = 20;
+    /// The wait between two retries: 500 ms, or SC_ATTESA_RIPROVA_MS (tests shorten it).
+    static int AttesaMs();
+
+    /// Waits before one more retry and says true, or false when MassimoRitentativi were made.
+    bool Riprova();
+    int Fatti() const { return m_fatti; }
+
+private:
+    int m_fatti = 0;
+};
+
 /// The next registration number of a table: the greatest (pbMassimo) or the last in
 /// descending order of the field, plus 1; 1 when there is none. The year condition is
 /// "anno = year", or with piAzzera the years before, or from, the company value

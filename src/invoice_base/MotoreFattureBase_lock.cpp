@@ -186,6 +186,7 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
 int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
 {
     int erroriLock = 0;
+    RitentativiBlocco ritentativi;
     for (;;) {
         QString utente, gestione = u"F"_s, varie, stato;
         ErroreCorrente errore;
@@ -217,11 +218,17 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
             msgCom(u"Fattura in uso da "_s + utenteMostrato, u"Riprova"_s,
                    u"Continua con le altre fatture"_s, u"Esci dalla stampa"_s,
                    u"Errore nella stampa Fattura"_s, 80, false, 600, std::nullopt, 1);
-        if (risposta == 1)
+        if (risposta == 1 && ritentativi.Riprova())
             continue;
         // The row found is another user's: the key must not stand on it when the invoice
         // is released.
         chiudiLockNonPreso();
+        if (risposta == 1) {
+            AccodaErrore(0, testoFattura(numRif, anno) + u" in uso da "_s
+                                + (utente.isEmpty() ? u"un altro utente"_s : utente)
+                                + u": saltata dopo %1 tentativi"_s.arg(ritentativi.Fatti() + 1));
+            return 1;
+        }
         if (risposta == 3)
             return 2;
         if (risposta == 0)

@@ -1,4 +1,5 @@
 #include "MotoreFixture.h"
+#include "common/blocchi.h"
 #include "runtime/VbError.h"
 #include "support/AnagraficheFattura.h"
 #include "support/ContaCommit.h"
@@ -208,6 +209,21 @@ TEST_F(NumeroLockTest, AnotherUsersLockIsAskedAbout)
         EXPECT_EQ(1, righeLock());
         EXPECT_EQ(0, fattura(u"NumDoc"_s).toInt());
     }
+}
+
+// "Riprova" for ever (the answer a run without a user gets) gives the invoice up after twenty
+// retries, with an entry naming the holder; the other user's lock stays.
+TEST_F(NumeroLockTest, RetryingForEverGivesTheInvoiceUpAfterTwentyRetries)
+{
+    bloccataDa(u"MROSSI"_s);
+    menu.utente = u"ABIANCHI"_s;
+    EXPECT_EQ(1, numera());
+    EXPECT_EQ(RitentativiBlocco::MassimoRitentativi + 1, messaggi.messaggi().size());
+    EXPECT_TRUE(motore.msErrori.contains(u"in uso da MROSSI: saltata dopo 21 tentativi"_s))
+        << motore.msErrori.toStdString();
+    motore.FinAggFat();
+    EXPECT_EQ(1, righeLock());
+    EXPECT_EQ(0, fattura(u"NumDoc"_s).toInt());
 }
 
 TEST_F(NumeroLockTest, TheSameUsersOldLockCountsAsHeld)

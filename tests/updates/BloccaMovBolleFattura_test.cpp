@@ -1,3 +1,4 @@
+#include "common/blocchi.h"
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
@@ -124,6 +125,26 @@ TEST_F(BloccaMovBolleTest, AMovementInUseIsAskedAboutAndTheLocksTakenAreReleased
         EXPECT_EQ(u"Movimento in uso da ABIANCHI"_s, messaggi.messaggi()[0].testo);
         EXPECT_EQ(u"Errore nella stampa Fattura"_s, messaggi.messaggi()[0].titolo);
     }
+}
+
+// "Riprova" for ever gives the invoice up after twenty retries, naming the movement and its
+// holder.
+TEST_F(BloccaMovBolleTest, RetryingForEverGivesTheInvoiceUpAfterTwentyRetries)
+{
+    tdb.inserisci("LockGest", {{"Tipo", u"M"_s},
+                               {"Anno", 2023},
+                               {"NumReg", 20},
+                               {"Utente", u"ABIANCHI"_s},
+                               {"Varie", u"x"_s},
+                               {"PadreTipo", u"D"_s},
+                               {"PadreAnno", 2023},
+                               {"PadreNumReg", 2}});
+    EXPECT_EQ(1, blocca());
+    EXPECT_EQ(RitentativiBlocco::MassimoRitentativi + 1, messaggi.messaggi().size());
+    EXPECT_TRUE(testo.contains(u"movimento n.rif 20 anno 2023 in uso da ABIANCHI: saltata "
+                               "dopo 21 tentativi"_s))
+        << testo.toStdString();
+    EXPECT_EQ(QStringList{u"20 ABIANCHI D2023/2"_s}, locks());
 }
 
 TEST_F(BloccaMovBolleTest, ALockAlreadyHeldByTheSameUserCountsAsTaken)
