@@ -77,9 +77,12 @@ MenuServer::MenuServer(MenuImpostazioni &impostazioni, QObject *parent)
     , m_impostazioni(impostazioni)
     , m_server(new QLocalServer(this))
     , m_uidAmmesso(PeerCredenziali::uidCorrente())
+    , m_sorveglianza(new QTimer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &MenuServer::nuovaConnessione);
+    m_sorveglianza->setInterval(1000);
+    connect(m_sorveglianza, &QTimer::timeout, this, &MenuServer::sorveglia);
 }
 
 MenuServer::~MenuServer()
@@ -90,8 +93,11 @@ MenuServer::~MenuServer()
 
 bool MenuServer::avvia(const QString &percorsoSocket, QString *errore)
 {
-    if (m_server->listen(percorsoSocket))
+    m_percorso = percorsoSocket;
+    if (m_server->listen(percorsoSocket)) {
+        m_sorveglianza->start();
         return true;
+    }
     if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
         QLocalSocket prova;
         prova.connectToServer(percorsoSocket);
@@ -103,8 +109,10 @@ bool MenuServer::avvia(const QString &percorsoSocket, QString *errore)
         }
         // A socket left behind by a menu that ended abruptly.
         QLocalServer::removeServer(percorsoSocket);
-        if (m_server->listen(percorsoSocket))
+        if (m_server->listen(percorsoSocket)) {
+            m_sorveglianza->start();
             return true;
+        }
     }
     if (errore)
         *errore = QStringLiteral("Impossibile aprire il collegamento del menu (") + percorsoSocket
@@ -114,7 +122,17 @@ bool MenuServer::avvia(const QString &percorsoSocket, QString *errore)
 
 QString MenuServer::percorsoSocket() const
 {
-    return m_server->fullServerName();
+    return m_server->isListening() ? m_server->fullServerName() : m_percorso;
+}
+
+void MenuServer::sorveglia()
+{
+    if (m_server->isListening() || m_percorso.isEmpty())
+        return;
+    qCWarning(lcMenu) << "il collegamento del menu si era fermato:" << m_server->errorString();
+    QLocalServer::removeServer(m_percorso);
+    if (m_server->listen(m_percorso))
+        registra(QStringLiteral("Collegamento riaperto"), {m_percorso});
 }
 
 QString MenuServer::preparaLancio(const QString &finestra)
@@ -196,6 +214,13 @@ void MenuServer::nuovaConnessione()
             socket->deleteLater();
             continue;
         }
+        if (m_sessioni.size() >= MassimoCollegamenti) {
+            registra(QStringLiteral("Collegamento rifiutato"),
+                     {QStringLiteral("troppi collegamenti")});
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto nuova = std::make_unique<Sessione>();
         Sessione *sessione = nuova.get();
         sessione->canale = std::make_unique<MenuCanale>(socket);
@@ -218,13 +243,27 @@ void MenuServer::nuovaConnessione()
             if (chiusa->registrato)
                 Q_EMIT programmaScollegato();
         });
+        // A client that does not register in time is closed: it holds a descriptor and
+        // serves nobody.
+        QTimer::singleShot(m_attesaRegistrazione, sessione->canale.get(), [sessione] {
+            if (!sessione->registrato)
+                sessione->canale->chiudi();
+        });
         m_sessioni.push_back(std::move(nuova));
     }
+    sorveglia();
 }
 
 void MenuServer::registra(const QString &operazione, const QStringList &argomenti)
 {
-    m_eventi.append({operazione, argomenti});
+    // What the window shows of a call: its operation and the start of each argument.
+    constexpr qsizetype MassimoTesto = 200;
+    QStringList corti;
+    for (const QString &a : argomenti)
+        corti.append(a.size() > MassimoTesto ? a.left(MassimoTesto) + QStringLiteral("…") : a);
+    if (m_eventi.size() >= MassimoEventi)
+        m_eventi.removeFirst();
+    m_eventi.append({operazione, corti});
     Q_EMIT eventoRegistrato(operazione + QLatin1Char('(') + argomenti.join(QStringLiteral(", "))
                             + QLatin1Char(')'));
 }
@@ -232,14 +271,17 @@ void MenuServer::registra(const QString &operazione, const QStringList &argoment
 Variant MenuServer::servi(Sessione &sessione, const QString &operazione, ListaValori &argomenti)
 {
     const auto op = [&operazione](const char *nome) { return operazione == QLatin1String(nome); };
-    // Values are never listed: a value written or read may be a secret.
-    if (op("ScriviValore") || op("LeggiValore") || op("LeggiValoreTipo"))
-        registra(operazione, {argomento(argomenti, 0)});
-    else {
-        QStringList testi;
-        for (qsizetype i = 0; i < argomenti.size(); ++i)
-            testi.append(argomento(argomenti, i));
-        registra(operazione, testi);
+    // Values are never listed: a value written or read may be a secret. The calls of a client
+    // that has not registered are not kept: it may never.
+    if (sessione.registrato || op("Connetti")) {
+        if (op("ScriviValore") || op("LeggiValore") || op("LeggiValoreTipo")) {
+            registra(operazione, {argomento(argomenti, 0)});
+        } else {
+            QStringList testi;
+            for (qsizetype i = 0; i < argomenti.size(); ++i)
+                testi.append(argomento(argomenti, i));
+            registra(operazione, testi);
+        }
     }
 
     if (op("Connetti")) {

@@ -13,6 +13,7 @@
 
 class MenuImpostazioni;
 class QLocalServer;
+class QTimer;
 
 /// The menu side of the link: listens on a local socket that only this user can reach, admits
 /// only peers of the same user, answers the program's operations from the settings, records
@@ -38,6 +39,15 @@ public:
     QString percorsoSocket() const;
     /// The user whose programs are admitted: this process's user (tests change it).
     void impostaUtenteAmmesso(uint uid) { m_uidAmmesso = uid; }
+
+    /// The connections held at once: beyond it a new one is refused, so that idle clients
+    /// cannot use up the process's descriptors.
+    static constexpr std::size_t MassimoCollegamenti = 32;
+    /// The events kept for the window and the tests: the oldest go first.
+    static constexpr qsizetype MassimoEventi = 2000;
+    /// How long a connection may stay without registering before it is closed (30 s; tests
+    /// shorten it).
+    void impostaAttesaRegistrazione(int ms) { m_attesaRegistrazione = ms; }
 
     /// Prepares the launch of a window and returns the menu key the program must register
     /// with ("M" switch); the program's launch data will ask for that window ("/F" switch).
@@ -87,6 +97,9 @@ private:
     void eseguiHub(const QString &richiesta);
     void registra(const QString &operazione, const QStringList &argomenti);
     Sessione *sessioneRegistrata() const;
+    /// Listens again on the socket when the server stopped (Qt closes it when a connection
+    /// cannot be accepted, as when descriptors run out).
+    void sorveglia();
 
     MenuImpostazioni &m_impostazioni;
     QLocalServer *m_server;
@@ -95,4 +108,7 @@ private:
     QHash<QString, DatiLancioMenu> m_lanci;
     QList<Evento> m_eventi;
     uint m_uidAmmesso;
+    QString m_percorso;
+    int m_attesaRegistrazione = 30000;
+    QTimer *m_sorveglianza;
 };

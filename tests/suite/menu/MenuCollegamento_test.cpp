@@ -20,6 +20,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -27,7 +29,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -384,6 +388,58 @@ TEST_F(MenuCollegamento, APeerOfAnotherUserIsRefusedBothWays)
         EXPECT_EQ(5, e.number());
     }
     EXPECT_EQ(QStringLiteral("Collegamento rifiutato"), server.eventi().constLast().operazione);
+}
+
+// Clients that connect and never register: at most MassimoCollegamenti are held, each is closed
+// when its time to register runs out, and what they call is not kept.
+TEST_F(MenuCollegamento, IdleClientsAreBoundedClosedAndNotRecorded)
+{
+    server.impostaAttesaRegistrazione(300);
+    const QString percorso = cartella.filePath(QStringLiteral("menu.sock"));
+    std::vector<std::unique_ptr<QLocalSocket>> inattivi;
+    // The program's own connection is one of them.
+    for (std::size_t i = 0; i < MenuServer::MassimoCollegamenti; ++i) {
+        inattivi.push_back(std::make_unique<QLocalSocket>());
+        inattivi.back()->connectToServer(percorso);
+        ASSERT_TRUE(inattivi.back()->waitForConnected(5000));
+    }
+    ASSERT_TRUE(attendi([&] { return inattivi.back()->state() == QLocalSocket::UnconnectedState; }))
+        << "the connection beyond the bound is closed at once";
+    EXPECT_TRUE(std::any_of(server.eventi().cbegin(), server.eventi().cend(), [](const auto &e) {
+        return e.argomenti == QStringList{QStringLiteral("troppi collegamenti")};
+    }));
+
+    // A call of a client that never registered leaves nothing in the events.
+    const qsizetype eventi = server.eventi().size();
+    inattivi.front()->write("{\"type\":\"call\",\"id\":1,\"op\":\"Scollega\",\"args\":[]}\n");
+    inattivi.front()->flush();
+    ASSERT_TRUE(attendi([&] {
+        return std::all_of(inattivi.cbegin(), inattivi.cend(), [](const auto &s) {
+            return s->state() == QLocalSocket::UnconnectedState;
+        });
+    })) << "the idle connections are closed when their time runs out";
+    EXPECT_EQ(eventi, server.eventi().size());
+
+    // The registered program goes on, and new clients are taken again.
+    EXPECT_EQ(QStringLiteral("Rossi Forniture S.r.l."),
+              client.LeggiValore(QStringLiteral("DescAzie")).toText());
+    QLocalSocket nuovo;
+    nuovo.connectToServer(percorso);
+    EXPECT_TRUE(nuovo.waitForConnected(5000));
+}
+
+// A server that stopped listening (Qt stops it when a connection cannot be accepted) listens
+// again on its socket.
+TEST_F(MenuCollegamento, AStoppedServerListensAgain)
+{
+    QLocalServer *ascolto = server.findChild<QLocalServer *>();
+    ASSERT_NE(nullptr, ascolto);
+    ascolto->close();
+    ASSERT_TRUE(attendi([&] { return ascolto->isListening(); }));
+    QLocalSocket nuovo;
+    nuovo.connectToServer(cartella.filePath(QStringLiteral("menu.sock")));
+    EXPECT_TRUE(nuovo.waitForConnected(5000));
+    EXPECT_EQ(QStringLiteral("Collegamento riaperto"), server.eventi().constLast().operazione);
 }
 
 TEST_F(MenuCollegamento, CallsFailWithError5OnceTheMenuIsGone)
