@@ -112,6 +112,25 @@ TEST_F(HubInvioTest, FilesNoRecordMarksStayWhereTheyAre)
     EXPECT_EQ(QStringLiteral("I,I,A"), stati());
 }
 
+// A hand-over stopped between its two records: a record left being sent whose file was moved is
+// finished and its file not sent again; one whose file is still here is sent.
+TEST_F(HubInvioTest, AHandOverStoppedHalfwayIsFinishedNeverSentTwice)
+{
+    QDir().mkpath(uscita);
+    sc_test::writeBytes(in(uscita, "MOSSO.hub"), "mosso");
+    sc_test::writeBytes(in(hub, "RIMASTO.hub"), "rimasto");
+    segna(1, "MOSSO.hub", "T");
+    segna(2, "RIMASTO.hub", "T");
+
+    const EsitoHub esito = sposta(uscita);
+
+    EXPECT_EQ(0, esito.codice);
+    EXPECT_EQ(1, esito.inviati);
+    EXPECT_EQ((QStringList{QStringLiteral("MOSSO.hub"), QStringLiteral("RIMASTO.hub")}),
+              QDir(uscita).entryList(QDir::Files));
+    EXPECT_EQ(QStringLiteral("I,I"), stati());
+}
+
 TEST_F(HubInvioTest, MissingFoldersAndAnUnreadableDatabaseAreReported)
 {
     const EsitoHub senzaHub =

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -22,35 +23,55 @@ QString destinazioneLibera(const QDir &uscita, const QFileInfo &file)
     return uscita.filePath(nome);
 }
 
-/// The invoice (year, number) of each file name marked to be sent, by the name in lower case.
-QHash<QString, std::pair<Variant, Variant>> documentiSegnati(GestDatabase &db,
-                                                             const QString &chiaveDb)
+/// The hub states of a record: marked to be sent, being sent (the file is moved between this
+/// state and the next, so that a kill in between is found again), sent.
+const QString DaInviare = QStringLiteral("A");
+const QString InInvio = QStringLiteral("T");
+const QString Inviato = QStringLiteral("I");
+
+struct Segnato
 {
-    QHash<QString, std::pair<Variant, Variant>> segnati;
+    Variant anno;
+    Variant numRif;
+    bool inInvio = false; ///< left "being sent" by a hand-over that did not end
+};
+
+/// The invoice of each file name marked to be sent or left being sent, by the name in lower
+/// case.
+QHash<QString, Segnato> documentiSegnati(GestDatabase &db, const QString &chiaveDb)
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    QHash<QString, Segnato> segnati;
     GestRecordset rs;
     const QString k =
         rs.Apri(db, chiaveDb, QString(),
-                QStringLiteral("SELECT Anno, NumRif, FEFileXML FROM FatTestFE WHERE FEHubInvio = ")
-                    + UtilGenerali::istanza().ValoreSql(Variant(QStringLiteral("A")), 8),
+                QStringLiteral("SELECT Anno, NumRif, FEFileXML, FEHubInvio FROM FatTestFE WHERE "
+                               "FEHubInvio IN (")
+                    + u.ValoreSql(Variant(DaInviare), 8) + QStringLiteral(", ")
+                    + u.ValoreSql(Variant(InInvio), 8) + QStringLiteral(")"),
                 false, GestRecordset::TipoSnapshot);
     for (; !rs.FineRecord(k); rs.Successivo(k)) {
         const QString nome = rs.Valore(k, QStringLiteral("FEFileXML")).toText().trimmed();
         if (!nome.isEmpty())
             segnati.insert(nome.toLower(), {rs.Valore(k, QStringLiteral("Anno")),
-                                            rs.Valore(k, QStringLiteral("NumRif"))});
+                                            rs.Valore(k, QStringLiteral("NumRif")),
+                                            rs.Valore(k, QStringLiteral("FEHubInvio"))
+                                                    .toText()
+                                                    .compare(InInvio, Qt::CaseInsensitive)
+                                                == 0});
     }
     rs.Chiudi(k);
     return segnati;
 }
 
-void segnaTrasferito(GestDatabase &db, const QString &chiaveDb,
-                     const std::pair<Variant, Variant> &fattura)
+void segnaStato(GestDatabase &db, const QString &chiaveDb, const Segnato &fattura,
+                const QString &stato)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     db.Esegui(chiaveDb, QStringLiteral("UPDATE FatTestFE SET FEHubInvio = ")
-                            + u.ValoreSql(Variant(QStringLiteral("I")), 8)
-                            + QStringLiteral(" WHERE Anno = ") + u.ValoreSql(fattura.first, 2)
-                            + QStringLiteral(" AND NumRif = ") + u.ValoreSql(fattura.second, 3));
+                            + u.ValoreSql(Variant(stato), 8) + QStringLiteral(" WHERE Anno = ")
+                            + u.ValoreSql(fattura.anno, 2) + QStringLiteral(" AND NumRif = ")
+                            + u.ValoreSql(fattura.numRif, 3));
 }
 
 } // namespace
@@ -70,18 +91,31 @@ EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita
             QStringLiteral("Cartella di uscita dell'HUB non utilizzabile: ") + cartellaUscita;
         return esito;
     }
-    QHash<QString, std::pair<Variant, Variant>> segnati;
+    QHash<QString, Segnato> segnati;
+    const QDir hub(cartellaHub);
+    const QDir uscita(cartellaUscita);
+    const QFileInfoList file =
+        hub.entryInfoList({QStringLiteral("*.hub")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
     try {
         segnati = documentiSegnati(db, chiaveDb);
+        // A record left being sent whose file is no longer here: the file was moved before the
+        // hand-over was stopped, so it is sent; its record is finished.
+        QSet<QString> presenti;
+        for (const QFileInfo &f : file)
+            presenti.insert(f.fileName().toLower());
+        for (auto it = segnati.begin(); it != segnati.end();) {
+            if (it->inInvio && !presenti.contains(it.key())) {
+                segnaStato(db, chiaveDb, *it, Inviato);
+                it = segnati.erase(it);
+            } else {
+                ++it;
+            }
+        }
     } catch (const VbError &e) {
         esito.codice = 4;
         esito.testo = QStringLiteral("Database dell'azienda non leggibile: ") + e.description();
         return esito;
     }
-    const QDir hub(cartellaHub);
-    const QDir uscita(cartellaUscita);
-    const QFileInfoList file =
-        hub.entryInfoList({QStringLiteral("*.hub")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &documento : file) {
         if (documento.suffix().compare(QLatin1String("hub"), Qt::CaseInsensitive) != 0)
             continue;
@@ -93,14 +127,30 @@ EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita
                            << documento.fileName();
             continue;
         }
+        // Recorded as being sent before the move and as sent after it: a stop in between is
+        // finished by the next hand-over, never sent twice.
+        try {
+            segnaStato(db, chiaveDb, *fattura, InInvio);
+        } catch (const VbError &e) {
+            qCWarning(lcMenu) << "stato di invio non registrato per" << documento.fileName()
+                              << e.number();
+            esito.nonInviati.append(documento.fileName());
+            continue;
+        }
         if (!QFile::rename(documento.filePath(), destinazioneLibera(uscita, documento))) {
             esito.nonInviati.append(documento.fileName());
+            try {
+                segnaStato(db, chiaveDb, *fattura, DaInviare);
+            } catch (const VbError &) {
+                // Left being sent with its file here: the next hand-over sends it.
+            }
             continue;
         }
         ++esito.inviati;
         try {
-            segnaTrasferito(db, chiaveDb, *fattura);
+            segnaStato(db, chiaveDb, *fattura, Inviato);
         } catch (const VbError &e) {
+            // Left being sent with its file gone: the next hand-over finishes the record.
             qCWarning(lcMenu) << "stato di invio non registrato per" << documento.fileName()
                               << e.number();
         }
