@@ -228,7 +228,12 @@ QString testoDidascalia(const QWidget *c)
 {
     if (const auto *l = qobject_cast<const QLabel *>(c))
         return l->text();
-    return static_cast<const QAbstractButton *>(c)->text();
+    // A button's caption as shown: "&" marks the access key, "&&" stands for "&".
+    QString testo = static_cast<const QAbstractButton *>(c)->text();
+    testo.replace(u"&&"_s, QString(QChar(0)));
+    testo.remove(u'&');
+    testo.replace(QChar(0), u'&');
+    return testo;
 }
 
 } // namespace
