@@ -87,8 +87,11 @@ public:
     void ImpostaLavoro(LavoroStampa *lavoro) override
     {
         m_lavoro = lavoro;
-        if (frmStampaInCorso *f = caricata())
+        if (frmStampaInCorso *f = caricata()) {
             f->ogStampa(lavoro);
+            if (!lavoro)
+                f->ChiudiAFineCorsa();
+        }
     }
     bool ChiediEmailLogPwd() override
     {
@@ -103,8 +106,11 @@ public:
         if (m_lavoro == lavoro)
             m_lavoro = nullptr;
         frmStampaInCorso *f = IstanzaStampaInCorso();
-        if (f && f->ogStampa() == lavoro)
+        if (f && f->ogStampa() == lavoro) {
             f->ogStampa(nullptr);
+            if (f->Caricata())
+                f->ChiudiAFineCorsa();
+        }
     }
 
 private:

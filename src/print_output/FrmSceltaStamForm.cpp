@@ -167,6 +167,8 @@ void FrmSceltaStamForm::creaControlli()
     for (int i = 0; i < 2; ++i) {
         auto *fra = new QGroupBox(titoliTipo[i], this);
         registra(fra, u"FraOpzTip"_s, i);
+        // Opaque, so that the frame in front hides the one behind it.
+        fra->setAutoFillBackground(true);
         posiziona(fra, AreaTipo.left(), AreaTipo.top(), AreaTipo.width(), AreaTipo.height());
     }
     creaTipoLaser(controllo(u"FraOpzTip"_s, 0));

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class GestRecordset;
 class OpzioniStampa;
@@ -211,6 +212,8 @@ private:
     void MostraFileFisso();
     void ScegliStampante(bool pbDefault);
     void scegliModello(QTableWidget *griglia);
+    /// Gives the print type back the model last chosen for it, selected in its grid.
+    void ripristinaModello(int tipo);
     void riempiGrigliaStampanti(QTableWidget *griglia, const QStringList &nomi,
                                 const QStringList &porte);
     void riempiGrigliaModelli(const QString &chiave, QTableWidget *griglia);
@@ -230,6 +233,9 @@ private:
     QString m_stampantiNoCassetti;
     /// The per-configuration items of the PDF and e-mail settings.
     std::array<int, 13> m_voceConfigurazione{};
+    /// The model (code, description) last chosen for each print type, proportional first: a
+    /// print type chosen again takes its model back.
+    std::array<std::pair<QString, QString>, 2> m_modelloTipo;
 };
 
 /// The program's print destination window, created (not loaded) when there is none.

@@ -118,6 +118,8 @@ bool FrmSceltaStamForm::VisDecodOk()
     if (o.DoveStampo().isEmpty())
         o.DoveStampo(u"L"_s);
     const int tipo = o.DoveStampo() != u"L"_s ? 1 : 0;
+    m_modelloTipo = {};
+    m_modelloTipo.at(tipo) = {o.Modello(), o.DesModello()};
     selezionaOpzione(u"OptTipoStampa"_s, tipo);
     MostraFrameOpzioni(tipo);
     ImpostaCboCassetti();
@@ -166,6 +168,7 @@ void FrmSceltaStamForm::OptTipoStampa_Click(int Index)
         o.StaVid(3);
         selezionaOpzione(u"OptStampaSu"_s, 3);
     }
+    ripristinaModello(Index);
     VisStaAttuale();
 }
 

@@ -123,7 +123,24 @@ void FrmSceltaStamForm::scegliModello(QTableWidget *griglia)
     };
     o.Modello(testo(1));
     o.DesModello(testo(2));
+    m_modelloTipo.at(griglia->objectName() == u"GriModelliLas"_s ? 0 : 1) = {o.Modello(),
+                                                                             o.DesModello()};
     VisStaAttuale();
+}
+
+void FrmSceltaStamForm::ripristinaModello(int tipo)
+{
+    const auto &[modello, descrizione] = m_modelloTipo.at(tipo == 0 ? 0 : 1);
+    if (modello.isEmpty())
+        return;
+    OpzioniStampa &o = opzioni();
+    o.Modello(modello);
+    o.DesModello(descrizione);
+    QTableWidget *g = griglia(tipo == 0 ? u"GriModelliLas"_s : u"GriModelliMod"_s);
+    for (int r = 0; g && r < g->rowCount(); ++r) {
+        if (g->item(r, 1) && g->item(r, 1)->text() == modello)
+            g->selectRow(r);
+    }
 }
 
 void FrmSceltaStamForm::GriModelliLas_Click()

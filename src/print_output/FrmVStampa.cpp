@@ -10,14 +10,18 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +36,7 @@ constexpr double SinistraFrecce[] = {1080, 1560, 3960, 4440};
 constexpr double LarghezzaForm = 12000;
 constexpr double AltezzaForm = 9000;
 constexpr int LatoImmagine = 32;
+constexpr double TwipsPerScatto = 720;
 
 void colora(QWidget *w, const QColor &colore)
 {
@@ -162,6 +167,9 @@ void FrmVStampa::creaControlli()
 
     PicSec = new PaginaImmagine(&m_immagine, PicPrinc);
     PicSec->setObjectName(u"PicSec"_s);
+    // The wheel over the page scrolls it.
+    PicPrinc->installEventFilter(this);
+    PicSec->installEventFilter(this);
     dimensionaPagina(0, 0);
 
     hscPosOri = new QScrollBar(Qt::Horizontal, this);
@@ -197,9 +205,51 @@ void FrmVStampa::Form_Load()
     SistImgFrecce();
     LabMsg->clear();
     ImpostaFinestraStampa(this, u"Visualizzazione Stampa"_s);
-    // The page starts one toolbar height down until a scroll bar moves it or it fits.
-    posizionaPagina(0, pixelsToTwipsY(PicTasti->height()));
+    // Without a size of its own (a factor under "Risoluzione Video") the preview takes the
+    // screen's whole free height.
+    if (odRisVidVal == 1)
+        adattaAlloSchermo();
+    posizionaPagina(0, 0);
     impostaLoadOk(1);
+}
+
+void FrmVStampa::adattaAlloSchermo()
+{
+    const QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!schermo)
+        return;
+    const QRect libero = schermo->availableGeometry();
+    // The title bar and the borders, when the window has been shown once.
+    const int cornice = std::max(0, frameGeometry().height() - height());
+    resize(std::min(width(), libero.width()), std::max(1, libero.height() - cornice));
+    move(std::max(libero.left(), std::min(x(), libero.right() - width())), libero.top());
+}
+
+bool FrmVStampa::scorriConRotella(QWheelEvent *event)
+{
+    // A notch of the wheel moves the page half an inch; with Shift, or a sideways wheel, across.
+    const QPoint gradi = event->angleDelta();
+    const bool diTraverso = gradi.x() != 0 || event->modifiers() & Qt::ShiftModifier;
+    QScrollBar *barra = diTraverso ? hscPosOri : vscPosVert;
+    const int scatti = gradi.x() != 0 ? gradi.x() : gradi.y();
+    if (!barra->isVisible() || !barra->isEnabled() || scatti == 0)
+        return false;
+    barra->setValue(barra->value() - int(std::lround(scatti / 120.0 * TwipsPerScatto)));
+    event->accept();
+    return true;
+}
+
+void FrmVStampa::wheelEvent(QWheelEvent *event)
+{
+    if (!scorriConRotella(event))
+        FormContratto::wheelEvent(event);
+}
+
+bool FrmVStampa::eventFilter(QObject *oggetto, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && (oggetto == PicPrinc || oggetto == PicSec))
+        return scorriConRotella(static_cast<QWheelEvent *>(event));
+    return FormContratto::eventFilter(oggetto, event);
 }
 
 void FrmVStampa::Continua()

@@ -71,6 +71,9 @@ protected:
     void Form_Load() override;
     void Form_Unload(qint16 &Cancel) override;
     void resizeEvent(QResizeEvent *event) override;
+    /// The wheel scrolls the page: down and up, across with Shift or a sideways wheel.
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *oggetto, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -78,6 +81,10 @@ private:
     class PaginaImmagine;
 
     void creaControlli(); // FrmVStampa.cpp: controls, layout, waiting and leaving
+    /// The window as high as the screen leaves free, at its top.
+    void adattaAlloSchermo();
+    /// Moves the page by the wheel's turn; false when there is no bar to move.
+    bool scorriConRotella(QWheelEvent *event);
     void posizionaPagina(double left, double top);
     void dimensionaPagina(double width, double height);
     void mostraNumero(int pagina);

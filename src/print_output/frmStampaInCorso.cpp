@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +22,8 @@ namespace {
 
 constexpr double LarghezzaForm = 8160;
 constexpr double AltezzaForm = 3180;
+// How often the window looks again whether the run that let its job go has ended, ms.
+constexpr int IntervalloFineCorsa = 100;
 
 QLabel *etichettaGrassetto(QWidget *padre, const QString &nome, const QString &testo,
                            double punti = 0)
@@ -69,6 +72,10 @@ frmStampaInCorso::frmStampaInCorso(QWidget *parent)
     PicVusk->setPixmap(
         QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(96, 96));
     posiziona(PicVusk, 4200, 480, 3525, 1620);
+
+    m_fineCorsa = new QTimer(this);
+    connect(m_fineCorsa, &QTimer::timeout, this,
+            [this] { vb::guarded("timFineCorsa_Timer", [&] { controllaFineCorsa(); }); });
 }
 
 frmStampaInCorso::~frmStampaInCorso() = default;
@@ -87,6 +94,25 @@ void frmStampaInCorso::Form_Unload(qint16 &Cancel)
     // The print goes on: only this window's hold on the job ends.
     m_lavoro = nullptr;
     ChiudiPrg(false);
+}
+
+void frmStampaInCorso::ChiudiAFineCorsa()
+{
+    m_fineCorsa->start(0);
+}
+
+void frmStampaInCorso::controllaFineCorsa()
+{
+    if (m_lavoro || !Caricata()) {
+        m_fineCorsa->stop();
+        return;
+    }
+    if (Programma().StaAtt == 1) {
+        m_fineCorsa->start(IntervalloFineCorsa);
+        return;
+    }
+    m_fineCorsa->stop();
+    ScaricaEDistruggi();
 }
 
 bool frmStampaInCorso::InAttesaUtente() const

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 /// "Stampa ordini in corso", the window that stays on screen while a print runs: the print's
 /// title (lblStamp), the page being produced (LblPrePag, LblPag) and the button that asks the
@@ -34,6 +35,9 @@ public:
     void ImpostaEtichetta(const QString &nome, const QString &testo) override;
     void MostraEtichetta(const QString &nome, bool visibile) override;
     void ImpostaLavoro(LavoroStampa *lavoro) override { ogStampa(lavoro); }
+    /// The job was let go of: once no job is held and no print run is in progress the window
+    /// unloads, so that it neither stays on screen after a run nor keeps the program open.
+    void ChiudiAFineCorsa();
     /// Busy while a print run is in progress: the run lets events through between its pages.
     bool InAttesaUtente() const override;
 
@@ -44,7 +48,11 @@ protected:
 private:
     QLabel *etichetta(const QString &nome) const;
 
+    /// Runs the close after a run: at once, then while a run goes on, again at intervals.
+    void controllaFineCorsa();
+
     LavoroStampa *m_lavoro = nullptr;
+    QTimer *m_fineCorsa = nullptr;
     QLabel *lblStamp = nullptr;
     QLabel *LblPrePag = nullptr;
     QLabel *LblPag = nullptr;

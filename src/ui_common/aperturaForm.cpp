@@ -130,6 +130,11 @@ void RegistraFinestreApribili(QList<FinestraApribile> tabella)
     finestreApribili() = std::move(tabella);
 }
 
+QList<FinestraApribile> FinestreApribili()
+{
+    return finestreApribili();
+}
+
 void ApriFormRichiesta(const QString &psNomeForm, bool pbAttiva, const QString &psKeySec,
                        const QString &psKeyLancia, const QString &psKeySecLancia,
                        const QString &psParamLancia)

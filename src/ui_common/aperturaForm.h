@@ -28,6 +28,8 @@ struct FinestraApribile
 /// The table of the windows the menu can open; the program's windows register it at start
 /// (InstallaFinestreProgramma), tests with it too.
 void RegistraFinestreApribili(QList<FinestraApribile> tabella);
+/// The registered table.
+QList<FinestraApribile> FinestreApribili();
 
 /// Opens or activates the window named by the menu ("FrmQuibelDir", "FrmQuibelDett",
 /// "frmQuibelAcc", "frmScaFat", "frmScaFatAcc" in the registered table; trimmed, letter case

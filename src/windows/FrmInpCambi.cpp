@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -91,13 +92,17 @@ void FrmInpCambi::Form_Load()
                 new QTableWidgetItem(u.NumeroInTesto(Variant(ogCambi->LeggiDouble(moneta)))));
         }
     }
+    // Each column as wide as its measure in the dialog's font, and never narrower than its
+    // heading.
     const QFontMetrics misura(font());
-    m_dbgCambi->setColumnWidth(ColMoneta, misura.horizontalAdvance(u"Cod. Moneta  "_s));
-    m_dbgCambi->setColumnWidth(ColDescrizione, misura.horizontalAdvance(QString(20, u'M')));
-    m_dbgCambi->setColumnWidth(ColData, misura.horizontalAdvance(u"31/12/2000   "_s));
-    m_dbgCambi->setColumnWidth(ColCambio, misura.horizontalAdvance(QString(12, u'0')));
+    const QString campioni[] = {u"Cod. Moneta  "_s, QString(20, u'M'), u"31/12/2000   "_s,
+                                QString(12, u'0')};
+    for (int c = ColMoneta; c <= ColCambio; ++c)
+        m_dbgCambi->setColumnWidth(c, std::max(misura.horizontalAdvance(campioni[c]),
+                                               m_dbgCambi->horizontalHeader()->sectionSizeHint(c)));
     if (m_dbgCambi->rowCount() > 0)
         m_dbgCambi->setCurrentCell(0, ColCambio);
+    m_dbgCambi->horizontalScrollBar()->setValue(0);
     CompletaImpostaForm(this);
     impostaLoadOk(1);
 }
@@ -140,8 +145,11 @@ void FrmInpCambi::resizeEvent(QResizeEvent *event)
     FormContratto::resizeEvent(event);
     if (m_distChiudi == 0)
         return;
+    // The grid ends above the check box, so that its scroll bar never covers it.
     const int minimo = twipsToPixelsY(120);
-    m_dbgCambi->setGeometry(0, 0, width(), std::max(height() - m_distChiudi - minimo, minimo));
+    const int sopraCasella = height() - m_distAgg - twipsToPixelsY(60);
+    m_dbgCambi->setGeometry(
+        0, 0, width(), std::max(std::min(height() - m_distChiudi - minimo, sopraCasella), minimo));
     m_CheAggTutti->move(m_CheAggTutti->x(), std::max(height() - m_distAgg, 1));
     m_ComChiudi->move(
         std::max((width() - m_ComChiudi->width()) / 2, m_CheAggTutti->x() + m_CheAggTutti->width()),

@@ -72,9 +72,10 @@ void FrmQuibel::creaPannelloOpzioni(QWidget *pic)
         ->setWordWrap(true);
     creaTxt(pic, 170, 2160, 120, 1215);
 
-    QGroupBox *fra = creaGruppo(pic, u"FraStatoDoc"_s, u"Tipo di stampa:"_s, 3420, 0, 2895, 735);
+    // Wider than designed, up to the boxes at its right, so that the three captions fit.
+    QGroupBox *fra = creaGruppo(pic, u"FraStatoDoc"_s, u"Tipo di stampa:"_s, 3420, 0, 3165, 735);
     creaOpzioni(fra, u"OptTipoSta"_s,
-                {{u"Prestampa", 120, 300}, {u"Stampa", 1080, 300}, {u"Ristampa", 1920, 300}}, 915);
+                {{u"Prestampa", 120, 300}, {u"Stampa", 1200, 300}, {u"Ristampa", 2070, 300}}, 900);
     fra = creaGruppo(pic, u"FraOrdine"_s, u"Ordinamento:"_s, 120, 780, 6195, 615);
     creaOpzioni(
         fra, u"OptOrdine"_s,

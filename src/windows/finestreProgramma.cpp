@@ -5,6 +5,7 @@
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/WidgetMessageService.h"
 #include "ui_common/aperturaForm.h"
+#include "ui_common/aspettoFinestre.h"
 #include "windows/FrmInpCambi.h"
 #include "windows/FrmQuibel.h"
 #include "windows/frmScaFat.h"
@@ -37,6 +38,7 @@ FormContratto *preparaScaFat(FormContratto *finestra, const QString &, const QSt
 
 void InstallaFinestreProgramma()
 {
+    InstallaAspettoFinestre();
     RegistraFinestreApribili({
         {u"FrmQuibelDir"_s, u"N"_s, &StatoFinestre::ofrmQuibelDir, preparaQuibel},
         {u"FrmQuibelDett"_s, u"D"_s, &StatoFinestre::ofrmQuibelDett, preparaQuibel},

@@ -114,8 +114,8 @@ QList<QJsonObject> StampaDemo::stampa(const QString &finestra, int tipo, int da,
 
 QList<QJsonObject> StampaDemo::stampaEChiudi(const QString &finestra, int tipo, int da, int a)
 {
-    return stampa(finestra, tipo, da, a)
-           << azione(finestra, u"chiudi"_s) << azione(u"frmStampaInCorso"_s, u"chiudi"_s);
+    // The progress window goes by itself once the run is over.
+    return stampa(finestra, tipo, da, a) << azione(finestra, u"chiudi"_s);
 }
 
 QJsonObject StampaDemo::azioneAnteprima(int freccia, const QString &finche)

@@ -338,13 +338,12 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
 TEST_F(StampaPdfDemo, StoppingThePrintAsItStartsNumbersNothingAndWritesNoFile)
 {
     const QStringList prima = demo.corsa().istantanea();
-    // The progress window's stop button, pressed while the run works; the window closed once
-    // the run is over.
+    // The progress window's stop button, pressed while the run works; the window goes by
+    // itself once the run is over, and the program ends with the main window.
     QJsonObject ferma = StampaDemo::azione(u"frmStampaInCorso"_s, u"clic"_s, u"ComStampa"_s);
     ferma.insert(u"ancheOccupata"_s, true);
     QList<QJsonObject> azioni = StampaDemo::stampa(Diretta, 1);
-    azioni << StampaDemo::azione(Diretta, u"chiudi"_s) << ferma
-           << StampaDemo::azione(u"frmStampaInCorso"_s, u"chiudi"_s);
+    azioni << StampaDemo::azione(Diretta, u"chiudi"_s) << ferma;
 
     const std::optional<int> codice = demo.esegui(Diretta, azioni, LimiteMs);
 

@@ -10,6 +10,7 @@
 #include "ui_common/controlli.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -151,6 +152,31 @@ TEST_F(FinestreStampaSchermoTest, ClosingThePreviewClosesTheProgressWindow)
 
     EXPECT_EQ(nullptr, IstanzaStampaInCorso());
     EXPECT_EQ(nullptr, lavoro.FormProgresso());
+}
+
+TEST_F(FinestreStampaSchermoTest, TheProgressWindowGoesWhenTheRunEnds)
+{
+    ProgressoStampa *progresso = lavoro.FormProgresso();
+    Programma().StaAtt = 1;
+    progresso->ImpostaTitolo(u"Stampa Fatture"_s);
+    progresso->ImpostaLavoro(&lavoro);
+    const QPointer<frmStampaInCorso> frm = IstanzaStampaInCorso();
+    ASSERT_FALSE(frm.isNull());
+
+    // Between two invoices of a run the window waits for the next job.
+    progresso->ImpostaLavoro(nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(frm.isNull());
+    EXPECT_TRUE(frm->isVisible());
+    progresso->ImpostaLavoro(&lavoro);
+    progresso->ImpostaLavoro(nullptr);
+
+    // The run ends: the window unloads and no longer keeps the program open.
+    Programma().StaAtt = 0;
+    EXPECT_TRUE(sc_test::attendi([&] { return frm.isNull() || !frm->Caricata(); }));
+    EXPECT_TRUE(frm.isNull() || !frm->isVisible());
+    EXPECT_FALSE(Forms().contiene(frm));
+    EXPECT_FALSE(VerificaFormAperte(Forms()));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
@@ -443,3 +444,41 @@ TEST_F(FrmSceltaStamFormStampantiTest, WithoutAnyQueueTheModelsAreStillListed)
 }
 
 } // namespace
+
+TEST_F(FrmSceltaStamFormStampantiTest, APrintTypeChosenAgainTakesItsModelBack)
+{
+    menuDb.inserisci(
+        "StaLasTes",
+        {{"Programma", Sezione}, {"Modello", u"FATTA"_s}, {"Descrizione", u"Fattura A"_s}});
+    menuDb.inserisci(
+        "StaLasTes",
+        {{"Programma", Sezione}, {"Modello", u"FATTB"_s}, {"Descrizione", u"Fattura B"_s}});
+    menuDb.inserisci(
+        "StaModTes",
+        {{"Programma", Sezione}, {"Modello", u"MOD1"_s}, {"Descrizione", u"Modulo continuo"_s}});
+    apriMenu(menuDb.percorso());
+    finestra.CompilaForm(false);
+    ASSERT_TRUE(finestra.VisDecodOk());
+    clicRiga(u"GriModelliLas"_s, 1);
+
+    // Laser, file, laser: the fixed-pitch type has no model of its own yet.
+    finestra.opzione(u"OptTipoStampa"_s, 1)->click();
+    EXPECT_EQ(u""_s, opzioni.Modello());
+    finestra.opzione(u"OptTipoStampa"_s, 0)->click();
+    EXPECT_EQ(u"FATTB"_s, opzioni.Modello());
+    EXPECT_EQ(u"Fattura B"_s, opzioni.DesModello());
+    EXPECT_EQ(
+        1, finestra.griglia(u"GriModelliLas"_s)->selectionModel()->selectedRows().value(0).row());
+
+    // Each type keeps its own.
+    finestra.opzione(u"OptTipoStampa"_s, 1)->click();
+    clicRiga(u"GriModelliMod"_s, 0);
+    finestra.opzione(u"OptTipoStampa"_s, 0)->click();
+    finestra.opzione(u"OptTipoStampa"_s, 1)->click();
+    EXPECT_EQ(u"MOD1"_s, opzioni.Modello());
+    EXPECT_EQ(u"M"_s, opzioni.DoveStampo());
+
+    opzioni.FisFileName(u"/dev/lp0"_s);
+    EXPECT_TRUE(finestra.Scarica());
+    EXPECT_TRUE(messaggi.testi().isEmpty());
+}

@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -429,3 +431,22 @@ TEST_F(FrmSceltaStamFormTest, ActivationShowsTheCustomersAddressChoice)
 }
 
 } // namespace
+
+TEST_F(FrmSceltaStamFormTest, TheFrameInFrontHidesTheOneBehind)
+{
+    for (const QString &tipo : {u"L"_s, u"M"_s}) {
+        SCOPED_TRACE(tipo.toStdString());
+        opzioni.DoveStampo(tipo);
+        ASSERT_TRUE(finestra.VisDecodOk());
+        const int dietro = tipo == u"L"_s ? 1 : 0;
+        finestra.resize(finestra.size());
+        finestra.show();
+        const QImage conIlRetro = finestra.grab().toImage();
+
+        finestra.controllo(u"FraOpzTip"_s, dietro)->hide();
+        const QImage senzaIlRetro = finestra.grab().toImage();
+        finestra.controllo(u"FraOpzTip"_s, dietro)->show();
+
+        EXPECT_TRUE(conIlRetro == senzaIlRetro);
+    }
+}

@@ -10,11 +10,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -490,3 +493,41 @@ TEST_F(FrmVStampaTest, APageFileThatCannotBeWrittenStopsKeepingPages)
 }
 
 } // namespace
+
+TEST_F(FrmVStampaTest, WithoutASizeOfItsOwnThePreviewTakesTheScreensFreeHeight)
+{
+    const QRect libero = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(libero.height(), frm->height());
+    EXPECT_EQ(libero.top(), frm->y());
+
+    // A factor for the window keeps the size it gives.
+    Programma().FattoreGenerale = 0.5;
+    FrmVStampa ridotta;
+    ridotta.Carica();
+    EXPECT_EQ(twipsToPixelsY(4500), ridotta.height());
+    EXPECT_EQ(twipsToPixelsX(6000), ridotta.width());
+    ridotta.ScaricaForzata();
+}
+
+TEST_F(FrmVStampaTest, ATallPageStartsAtTheTopAndScrollsWithTheWheel)
+{
+    frm->show();
+    frm->MostraPagina(QImage(10, 10, QImage::Format_RGB32), QSize(1000, 100000));
+    QWidget *picSec = controlli::membro(frm, u"PicSec"_s, -1);
+    EXPECT_EQ(QPoint(0, 0), picSec->pos());
+
+    const auto ruota = [&](QPoint gradi, Qt::KeyboardModifiers tasti) {
+        QWheelEvent evento(QPointF(5, 5), picSec->mapToGlobal(QPointF(5, 5)), QPoint(), gradi,
+                           Qt::NoButton, tasti, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(picSec, &evento);
+    };
+    ruota(QPoint(0, -240), Qt::NoModifier);
+    EXPECT_EQ(1440, barra("vscPosVert")->value());
+    EXPECT_EQ(twipsToPixelsY(-1440), picSec->y());
+    ruota(QPoint(0, 120), Qt::NoModifier);
+    EXPECT_EQ(720, barra("vscPosVert")->value());
+    // Across, with no horizontal bar, nothing moves.
+    ruota(QPoint(0, -120), Qt::ShiftModifier);
+    EXPECT_EQ(720, barra("vscPosVert")->value());
+    EXPECT_EQ(0, picSec->x());
+}

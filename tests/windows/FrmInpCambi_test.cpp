@@ -4,7 +4,9 @@
 #include "windows/FrmInpCambi.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -91,4 +93,18 @@ TEST_F(FrmInpCambiTest, ARateStillBeingTypedCounts)
     frm->ComChiudi_Click();
     EXPECT_TRUE(messaggi.testi().isEmpty());
     EXPECT_EQ(0.9, cambi.LeggiDouble(u"CHF"_s));
+}
+
+TEST_F(FrmInpCambiTest, TheGridShowsEveryColumnAboveTheCheckBox)
+{
+    QTableWidget *g = frm->dbgCambi();
+    EXPECT_EQ(0, g->horizontalScrollBar()->value());
+    EXPECT_EQ(0, g->columnViewportPosition(0));
+    int larghezza = 0;
+    for (int c = 0; c < g->columnCount(); ++c) {
+        EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << c;
+        larghezza += g->columnWidth(c);
+    }
+    EXPECT_LE(larghezza, g->viewport()->width());
+    EXPECT_LT(g->geometry().bottom(), frm->CheAggTutti()->y());
 }
