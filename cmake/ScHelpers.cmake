@@ -115,7 +115,7 @@ function(sc_add_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
     # The environment is set by a file that CTest reads after the discovered tests: passed to
     # gtest_discover_tests, the list would be split into separate properties.
-    set(_sc_env "QT_QPA_PLATFORM=offscreen;SC_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;SC_ATTESA_RIPROVA_MS=1")
+    set(_sc_env "QT_QPA_PLATFORM=offscreen;SC_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
     set(_sc_env_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
     file(WRITE "${_sc_env_file}"
         "if(DEFINED ${name}_TESTS)\n"
@@ -130,7 +130,7 @@ endfunction()
 function(sc_test_on_postgres name)
     gtest_discover_tests(${name} TEST_PREFIX "postgres." TEST_LIST ${name}_PG_TESTS
                          DISCOVERY_TIMEOUT 60)
-    set(_sc_env "QT_QPA_PLATFORM=offscreen;SC_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;SC_ATTESA_RIPROVA_MS=1;SC_TEST_DB=postgres")
+    set(_sc_env "QT_QPA_PLATFORM=offscreen;SC_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;SC_TEST_DB=postgres")
     set(_sc_env_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_pg_environment.cmake")
     file(WRITE "${_sc_env_file}"
         "if(DEFINED ${name}_PG_TESTS)\n"

@@ -15,6 +15,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <atomic>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -236,14 +238,31 @@ bool RigaArticoloMagazzino(GestRecordset &rs, const QString &psChiave)
     return trovata;
 }
 
+namespace {
+
+int attesaPredefinita()
+{
+    bool ok = false;
+    const int letta = qEnvironmentVariableIntValue("SC_ATTESA_RIPROVA_MS", &ok);
+    return ok && letta >= 0 ? letta : 500;
+}
+
+std::atomic<int> &attesaRitentativo()
+{
+    static std::atomic<int> attesa{attesaPredefinita()};
+    return attesa;
+}
+
+} // namespace
+
 int RitentativiBlocco::AttesaMs()
 {
-    static const int attesa = [] {
-        bool ok = false;
-        const int letta = qEnvironmentVariableIntValue("SC_ATTESA_RIPROVA_MS", &ok);
-        return ok && letta >= 0 ? letta : 500;
-    }();
-    return attesa;
+    return attesaRitentativo().load();
+}
+
+void RitentativiBlocco::ImpostaAttesaMs(int ms)
+{
+    attesaRitentativo().store(ms < 0 ? attesaPredefinita() : ms);
 }
 
 bool RitentativiBlocco::Riprova()

@@ -54,8 +54,11 @@ class RitentativiBlocco
 {
 public:
     static constexpr int MassimoRitentativi = 20;
-    /// The wait between two retries: 500 ms, or SC_ATTESA_RIPROVA_MS (tests shorten it).
+    /// The wait between two retries: 500 ms, or SC_ATTESA_RIPROVA_MS.
     static int AttesaMs();
+    /// Sets the wait for the whole process (tests shorten it); a negative value goes back to
+    /// the default.
+    static void ImpostaAttesaMs(int ms);
 
     /// Waits before one more retry and says true, or false when MassimoRitentativi were made.
     bool Riprova();

@@ -7,6 +7,7 @@
 #include "warehouse/MovimentiMagazzino.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -215,6 +216,8 @@ TEST_F(NumeroLockTest, AnotherUsersLockIsAskedAbout)
 // retries, with an entry naming the holder; the other user's lock stays.
 TEST_F(NumeroLockTest, RetryingForEverGivesTheInvoiceUpAfterTwentyRetries)
 {
+    RitentativiBlocco::ImpostaAttesaMs(1);
+    const auto ripristina = qScopeGuard([] { RitentativiBlocco::ImpostaAttesaMs(-1); });
     bloccataDa(u"MROSSI"_s);
     menu.utente = u"ABIANCHI"_s;
     EXPECT_EQ(1, numera());

@@ -9,6 +9,8 @@
 #include "support/TestDb.h"
 #include "updates/AggiornamentiFattura.h"
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -131,6 +133,8 @@ TEST_F(BloccaMovBolleTest, AMovementInUseIsAskedAboutAndTheLocksTakenAreReleased
 // holder.
 TEST_F(BloccaMovBolleTest, RetryingForEverGivesTheInvoiceUpAfterTwentyRetries)
 {
+    RitentativiBlocco::ImpostaAttesaMs(1);
+    const auto ripristina = qScopeGuard([] { RitentativiBlocco::ImpostaAttesaMs(-1); });
     tdb.inserisci("LockGest", {{"Tipo", u"M"_s},
                                {"Anno", 2023},
                                {"NumReg", 20},
