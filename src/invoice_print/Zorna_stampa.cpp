@@ -109,7 +109,10 @@ Variant Zorna::StampaDettaglio(qint16 &piSezione, bool &pbPagPiena, const QStrin
         ImpDirImg(true);
         ModoSezione = u"C"_s;
         motore.StampaCorpo(piSezione, altro, stop, prodotto, pbPagPiena, psFormatoRiga);
-        if (prodotto != 0)
+        // A counting call tells the lines the section takes; a printing call that it printed.
+        if (piSezione < 0)
+            conta = qint16(conta + prodotto);
+        else if (prodotto != 0)
             ++conta;
         --RigaPari;
         ImpDirImg(false);

@@ -105,6 +105,12 @@ void Zorna::StampaFineCorpo(bool &pbPagPiena, const QString &psFormatoRiga)
             ++conta;
         int libere = 0;
         motoreStampa().ChiudiSezione(libere);
+        // A group that does not fit in the room left goes whole to the next page: a section is
+        // split only when it is taller than a page.
+        if (conta > libere) {
+            SaltoPagina(pbPagPiena);
+            motoreStampa().ChiudiSezione(libere);
+        }
         const int bianche = std::max(1, libere - conta);
         for (int i = 0; i < bianche; ++i) {
             TipoRigaCorpo = 8;

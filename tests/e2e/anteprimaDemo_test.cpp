@@ -35,15 +35,14 @@ TEST(AnteprimaDemo, EveryPageIsShownByNextAndItsFilesGoWithThePreview)
     // In the preview: "next" up to the last page; back one page and forward again, both
     // from the page files; "next" until the print ends; "Esci".
     azioni << StampaDemo::attendiAnteprima(Diretta) << StampaDemo::azione(Diretta, u"chiudi"_s)
-           << StampaDemo::azioneAnteprima(3, u"Pag.010"_s) << StampaDemo::azioneAnteprima(2)
+           << StampaDemo::azioneAnteprima(3, u"Pag.009"_s) << StampaDemo::azioneAnteprima(2)
            << StampaDemo::azioneAnteprima(3) << StampaDemo::scorriAnteprima();
     const std::optional<int> codice = demo.esegui(Diretta, azioni);
 
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
-    // Nine invoices, one of them on two pages: the number of each page shown when an arrow
-    // left it.
-    EXPECT_EQ((pagine(10) + QStringList{u"Pag.009"_s, u"Pag.010"_s}), demo.controlliLetti());
+    // Nine invoices of one page each: the number of each page shown when an arrow left it.
+    EXPECT_EQ((pagine(9) + QStringList{u"Pag.008"_s, u"Pag.009"_s}), demo.controlliLetti());
     // A page file that could not be read would have said so.
     EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
     // The pages kept as files ("stem.001"...) went with the preview.
@@ -80,7 +79,7 @@ TEST(AnteprimaDemo, TheDestinationWindowTurnsAPdfPrintToTheScreen)
 
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
-    EXPECT_EQ(pagine(10), demo.controlliLetti());
+    EXPECT_EQ(pagine(9), demo.controlliLetti());
     EXPECT_TRUE(demo.filePdf().isEmpty()) << demo.filePdf().join(u' ').toStdString();
     EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
     EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());

@@ -45,10 +45,11 @@ const QList<FatturaAttesa> &controllateAMano()
          {u"VAL-SF12 Valvola a sfera 1/2\" in ottone PZ 5 8,50 42,50 22"_s},
          {u"22 IVA 22% 42,50 9,35"_s},
          {u"25/03/2026 51,85"_s, u"Totale fattura 51,85"_s, u"Totale a pagare 51,85"_s}},
-        // The declaration of intent, 4575.00 not taxable and 2.00 of stamp; two pages.
+        // The declaration of intent, 4575.00 not taxable and 2.00 of stamp: its closing texts
+        // pushed to the bottom of the one page.
         {12,
          10,
-         2,
+         1,
          u"Meccanica Brembana S.r.l."_s,
          {u"CAL-24K Caldaia a condensazione 24 kW PZ 3 1.400,00 4.200,00 NI8C"_s,
           u"TER-SMART Termostato ambiente Wi-Fi PZ 3 125,00 375,00 NI8C"_s},
@@ -198,9 +199,9 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
     EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
     for (const FatturaAttesa &f : controllateAMano())
         controlla(f, u"31/03/2026"_s, false);
-    // Every invoice: one page (two for the declaration of intent), its number and the date.
+    // Every invoice: one page, its number and the date.
     for (const auto &[numRif, numero] : DaStampare) {
-        EXPECT_EQ(numRif == 12 ? 2 : 1, PaginePdf(file(numero))) << numRif;
+        EXPECT_EQ(1, PaginePdf(file(numero))) << numRif;
         const QStringList testo = righe(TestoPdf(file(numero)));
         EXPECT_FALSE(testo.filter(QRegularExpression(u"^Numero %1/A"_s.arg(numero))).isEmpty())
             << numRif;
@@ -301,17 +302,17 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
     }
 
     // Retail, prices with VAT: 1595.00 at 10 % holds 1450.00 + 145.00, 329.40 at 22 % holds
-    // 270.00 + 59.40; the note on prices carries the invoice over to a second page.
+    // 270.00 + 59.40; the note on prices at the bottom of the one page.
     controlla(
         {8,
          4,
-         2,
+         1,
          u"Rossi Giulia"_s,
          {u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.595,00 1.595,00 10"_s,
           u"SRV-MONT Manodopera per installazione impianti ORE 6 54,90 329,40 22"_s},
          {u"10 IVA 10% 1.450,00 145,00"_s, u"22 IVA 22% 270,00 59,40"_s},
          {u"23/03/2026 1.924,40"_s, u"Totale fattura 1.924,40"_s, u"Totale a pagare 1.924,40"_s}},
-        u"31/03/2026"_s, false, u"1.924,40"_s);
+        u"31/03/2026"_s, false);
     // Accompanying: 36 x 6.20 with its two lots and 189.00, at 22 %; no pickup date, so no
     // pickup line; the goods go to the customer's own address.
     controlla({7,

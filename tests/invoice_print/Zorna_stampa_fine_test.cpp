@@ -57,13 +57,43 @@ TEST_F(ZornaFineCorpoTest, TheClosingGroupIsPushedToTheBottom)
     {
         QString dove;
         int libere, bianche;
+        bool salto; ///< the group does not fit the room left: measured again on a new page
     };
-    for (const Caso &c : {Caso{u"L"_s, 10, 8}, Caso{u"M"_s, 10, 7}, Caso{u"L"_s, 1, 1}}) {
+    for (const Caso &c :
+         {Caso{u"L"_s, 10, 8, false}, Caso{u"M"_s, 10, 7, false}, Caso{u"L"_s, 1, 1, true}}) {
         SCOPED_TRACE(qPrintable(c.dove + QString::number(c.libere)));
         opzioni.doveStampo = c.dove;
         copione->righeLibere = c.libere;
-        EXPECT_EQ(conteggio + bianche(c.bianche) + gruppo, fine());
+        const QStringList salto = c.salto ? QStringList{u"ChiudiSezione"_s} : QStringList();
+        EXPECT_EQ(conteggio + salto + bianche(c.bianche) + gruppo, fine());
     }
+}
+
+// The engine measures each closing section at its laid-out height (a wrapped declaration takes
+// three lines): the blank lines push the group down by that height, and a group taller than the
+// room left goes whole to the next page.
+TEST_F(ZornaFineCorpoTest, TheClosingGroupIsMeasuredByItsHeight)
+{
+    m.TestoDichIntenti = u"Dichiarazione 12"_s;
+    copione->corpo = [](int sezione, int &, int &, int &prodotto, bool &) {
+        if (sezione < 0)
+            prodotto = 3;
+    };
+    const QStringList conteggio = {u"StampaCorpo(-27) tipo 8 Dichiarazione 12"_s,
+                                   u"ChiudiSezione"_s};
+    const QStringList gruppo = {u"StampaCorpo(27) tipo 8 Dichiarazione 12"_s};
+
+    copione->righeLibere = 10;
+    EXPECT_EQ(conteggio + bianche(7) + gruppo, fine());
+
+    copione->righeLibere = 2;
+    copione->chiamate.clear();
+    bool piena = false;
+    m.StampaFineCorpo(piena, QString());
+    const QStringList chiamate =
+        copione->Solo({u"StampaCorpo"_s, u"ChiudiSezione"_s, u"NuovaPagina"_s});
+    const QStringList salto = {u"NuovaPagina"_s, u"ChiudiSezione"_s};
+    EXPECT_EQ(conteggio + salto + bianche(1) + gruppo, chiamate);
 }
 
 TEST_F(ZornaFineCorpoTest, NoMeasuredLineNoBlankLines)

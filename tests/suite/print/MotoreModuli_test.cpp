@@ -217,6 +217,42 @@ TEST_F(MotoreModuliTest, OneCopyHeaderBodyMeasuredGroupAndFooter)
     sc_test::confrontaGolden(u"print/motore_una_copia.txt"_s, lavoro.Dump());
 }
 
+// Counting a closing section tells the lines it will take as laid out: a note of three lines
+// counts three, without printing anything; the room left then takes it whole.
+TEST_F(MotoreModuliTest, ACountedSectionTellsItsLaidOutLines)
+{
+    inizioCopia();
+    riga(u"Articolo"_s, u"1"_s);
+    dettaglio(20);
+    const qsizetype elementi = lavoro.pagine.size();
+    int altro = 0, stop = 0, prodotto = 0;
+    for (const auto &[testo, righe] :
+         {std::pair{u"una riga"_s, 1}, std::pair{u"nota 1\nnota 2\nnota 3"_s, 3}}) {
+        riga(testo);
+        motore.StampaCorpo(-27, altro, stop, prodotto, piena, QString());
+        EXPECT_EQ(righe, prodotto) << testo.toStdString();
+        EXPECT_EQ(0, altro);
+    }
+    EXPECT_EQ(elementi, lavoro.pagine.size());
+
+    int liberi = -1;
+    motore.ChiudiSezione(liberi);
+    riga(u" "_s);
+    for (int i = 0; i < liberi - prodotto; ++i)
+        dettaglio(27);
+    riga(u"nota 1\nnota 2\nnota 3"_s);
+    EXPECT_EQ(1, dettaglio(27));
+    EXPECT_EQ(0, salti) << "the counted note fits the room left";
+    motore.StampaPiede(10, true);
+    motore.FineDocumento();
+    motore.NuovaPagina();
+    ASSERT_EQ(1, lavoro.pagine.size());
+    // The blank lines, then the note at the bottom of the body.
+    const QStringList testi = LavoroStampaRegistra::Testi(lavoro.pagine[0], 27);
+    EXPECT_EQ(liberi, testi.size());
+    EXPECT_EQ((QStringList{u"nota 1"_s, u"nota 2"_s, u"nota 3"_s}), testi.mid(testi.size() - 3));
+}
+
 TEST_F(MotoreModuliTest, FullPageCarriesTheTotalToTheNextPage)
 {
     inizioCopia();

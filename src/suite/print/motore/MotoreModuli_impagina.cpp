@@ -226,8 +226,15 @@ void MotoreModuli::StampaCorpo(int sezione, int &altro, int &stop, int &prodotto
                   u"Valutatore non impostato"_s);
     const bool pienaEntrata = piena;
     if (sezione < 0) {
+        // Counting: the lines the section will take as laid out, wrapped text included, so
+        // that the caller can push what follows down by the room left.
         const SezioneModello *s = m.sezione(-sezione, formatoRiga);
-        prodotto = s && d->condizione(s->condizione, luogoSezione(*s)) ? 1 : 0;
+        if (!s || !d->condizione(s->condizione, luogoSezione(*s)))
+            return;
+        if (!d->paginaAperta)
+            d->geo = d->geometria();
+        const BloccoSezione b = d->componi(*s, true);
+        prodotto = d->passo > 0 ? std::max(1, (b.altezza + d->passo - 1) / d->passo) : 1;
         return;
     }
     const SezioneModello *s = m.sezione(sezione, formatoRiga);
