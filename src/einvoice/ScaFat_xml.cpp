@@ -175,34 +175,20 @@ QString taglia(const QString &testo, qint16 n)
     return testo.mid(inizio);
 }
 
-/// The text with every character above massimo, or that XML does not allow (U+FFFE, U+FFFF, a
-/// lone surrogate), replaced by "_"; true in sostituiti when one was.
+/// The text with every character above massimo, or that XML does not allow, replaced by "_";
+/// true in sostituiti when one was. Control characters are left to the escaping, which makes
+/// them "_" without a warning.
 QString sostituisciOltre(const QString &testo, char32_t massimo, bool &sostituiti)
 {
-    sostituiti = false;
-    // Most texts hold no character above the bound nor one of the two non-characters: they are
-    // returned as they are.
     const bool oltre = std::any_of(testo.cbegin(), testo.cend(), [massimo](QChar c) {
         const char16_t u = c.unicode();
         return char32_t(u) > massimo || u >= 0xFFFE || c.isSurrogate();
     });
-    if (!oltre)
+    if (!oltre) {
+        sostituiti = false;
         return testo;
-    QString r;
-    r.reserve(testo.size());
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const QChar c = testo[i];
-        char32_t codice = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())
-            codice = QChar::surrogateToUcs4(c, testo[++i]);
-        if (codice > massimo || !CarattereXml(codice)) {
-            r += u'_';
-            sostituiti = true;
-        } else {
-            r += QStringView(QChar::fromUcs4(codice));
-        }
     }
-    return r;
+    return SostituisciNonXml(testo, massimo, sostituiti);
 }
 
 /// The mask of a number in FatturaPA notation: at least two decimals and at most piDec with

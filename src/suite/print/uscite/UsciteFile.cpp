@@ -43,28 +43,6 @@ bool numero(const Variant &v)
     return v.isNumericType() && v.tipo() != Variant::Tipo::Boolean;
 }
 
-/// The text with each character the sheet's XML cannot hold replaced by "_"; true in
-/// sostituiti when one was.
-QString testoFoglio(const QString &testo, bool &sostituiti)
-{
-    sostituiti = false;
-    QString r;
-    r.reserve(testo.size());
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const QChar c = testo[i];
-        char32_t codice = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())
-            codice = QChar::surrogateToUcs4(c, testo[++i]);
-        if (CarattereXml(codice)) {
-            r += QStringView(QChar::fromUcs4(codice));
-        } else {
-            r += u'_';
-            sostituiti = true;
-        }
-    }
-    return r;
-}
-
 } // namespace
 
 bool RigaEsportata::testataOPiede() const
@@ -330,7 +308,7 @@ void UscitaXlsx::Scrivi(const RigaEsportata &riga)
                                              libro->formato(u"dd/mm/yyyy"_s, neretto));
         } else if (!c.testo.isEmpty()) {
             bool sostituiti = false;
-            const QString testo = testoFoglio(c.testo, sostituiti);
+            const QString testo = SostituisciNonXml(c.testo, QChar::LastValidCodePoint, sostituiti);
             if (sostituiti)
                 libro->avviso(colonna, u"caratteri non ammessi sostituiti da \"_\""_s);
             esito = worksheet_write_string(libro->foglio, libro->riga, colonna,
