@@ -52,6 +52,18 @@ protected:
         return AggiornamentiFattura::attivo().BloccaMovBolleFattura(
             2024, 57, utente, fatAccum, rs, chiave, errore, testo, false, u"F"_s);
     }
+    /// Movement 20 of 2023 locked by another user under a delivery note.
+    void movimentoAltrui()
+    {
+        tdb.inserisci("LockGest", {{"Tipo", u"M"_s},
+                                   {"Anno", 2023},
+                                   {"NumReg", 20},
+                                   {"Utente", u"ABIANCHI"_s},
+                                   {"Varie", u"x"_s},
+                                   {"PadreTipo", u"D"_s},
+                                   {"PadreAnno", 2023},
+                                   {"PadreNumReg", 2}});
+    }
     /// The movement locks as "year/number user", in number order.
     QStringList locks()
     {
@@ -110,14 +122,7 @@ TEST_F(BloccaMovBolleTest, AMovementInUseIsAskedAboutAndTheLocksTakenAreReleased
     const QList<Caso> casi = {{2, 1}, {3, 2}, {0, 1}};
     for (const Caso &c : casi) {
         tdb.esegui(u"DELETE FROM LockGest"_s);
-        tdb.inserisci("LockGest", {{"Tipo", u"M"_s},
-                                   {"Anno", 2023},
-                                   {"NumReg", 20},
-                                   {"Utente", u"ABIANCHI"_s},
-                                   {"Varie", u"x"_s},
-                                   {"PadreTipo", u"D"_s},
-                                   {"PadreAnno", 2023},
-                                   {"PadreNumReg", 2}});
+        movimentoAltrui();
         messaggi.azzera();
         messaggi.rispondi(c.risposta);
         EXPECT_EQ(c.risultato, blocca()) << c.risposta;
@@ -135,14 +140,7 @@ TEST_F(BloccaMovBolleTest, RetryingForEverGivesTheInvoiceUpAfterTwentyRetries)
 {
     RitentativiBlocco::ImpostaAttesaMs(1);
     const auto ripristina = qScopeGuard([] { RitentativiBlocco::ImpostaAttesaMs(-1); });
-    tdb.inserisci("LockGest", {{"Tipo", u"M"_s},
-                               {"Anno", 2023},
-                               {"NumReg", 20},
-                               {"Utente", u"ABIANCHI"_s},
-                               {"Varie", u"x"_s},
-                               {"PadreTipo", u"D"_s},
-                               {"PadreAnno", 2023},
-                               {"PadreNumReg", 2}});
+    movimentoAltrui();
     EXPECT_EQ(1, blocca());
     EXPECT_EQ(RitentativiBlocco::MassimoRitentativi + 1, messaggi.messaggi().size());
     EXPECT_TRUE(testo.contains(u"movimento n.rif 20 anno 2023 in uso da ABIANCHI: saltata "
