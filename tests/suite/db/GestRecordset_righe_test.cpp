@@ -335,6 +335,21 @@ TEST_F(RigheRecordsetTest, AWalkInProgressLetsAnotherUsersCommitsBeCheckpointed)
     EXPECT_EQ(Variant(601), rs.Valore(r, u"NumRif"_s));
 }
 
+TEST_F(RigheRecordsetTest, ATableAnotherUserCreatesDuringAWalkIsSeen)
+{
+    if (tdb.postgres())
+        GTEST_SKIP() << "the schema version that tells a table's creation is SQLite's";
+    EXPECT_FALSE(db.EsisteTabella(k, u"Altrui"_s));
+    const QString r = apri(Testate, GestRecordset::TipoSnapshot);
+    for (int i = 0; i < 600; ++i)
+        rs.Successivo(r);
+
+    tdb.esegui(u"CREATE TABLE Altrui (Codice VARCHAR(10))"_s);
+
+    EXPECT_TRUE(db.EsisteTabella(k, u"Altrui"_s));
+    EXPECT_EQ(Variant(601), rs.Valore(r, u"NumRif"_s));
+}
+
 // A run's selection: every column of the invoice header (and of its e-invoice record) with the
 // customer's account joined. Walked to the end, it keeps a few values a row, not the whole rows.
 TEST_F(RigheRecordsetTest, ALargeSelectionKeepsOnlyItsKeysForTheRowsBehindTheWindow)
