@@ -3,6 +3,7 @@
 // number each of them once, with contiguous numbers and no lock left. Skipped, with the reason,
 // when no test server answers (./test.sh starts one).
 #include "AziendaDemo.h"
+#include "EstrazioniParallele.h"
 #include "core/StatoProgramma.h"
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
@@ -15,8 +16,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
-#include <QSet>
 #include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
@@ -138,80 +137,8 @@ TEST_F(ScaFatPostgresTest, TwoProcessesExtractingTheSameInvoicesNumberEachOnce)
                                                            valori.join(u", "_s)));
     }
 
-    QProcess processi[2];
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(u"SC_ESTRAZIONE_CARTELLA"_s, cartella.path());
-        ambiente.insert(u"SC_ESTRAZIONE_DB"_s, pg.percorso());
-        ambiente.insert(u"SC_ESTRAZIONE_LOG"_s, cartella.filePath(u"estrazione-%1.log"_s.arg(i)));
-        ambiente.insert(u"SC_ESTRAZIONE_DA"_s, u"101"_s);
-        ambiente.insert(u"SC_ESTRAZIONE_A"_s, u"300"_s);
-        ambiente.insert(u"SC_OUTPUT_DIR"_s, cartella.filePath(u"uscita"_s));
-        // Warnings only: the statements of 200 invoices would fill the output.
-        ambiente.insert(u"QT_LOGGING_RULES"_s, u"*.debug=false;*.info=false"_s);
-        processi[i].setProcessEnvironment(ambiente);
-        // The output goes to a file: a pipe that nobody reads while the other run is waited for
-        // would fill and stop the run writing to it, with its invoice locked.
-        processi[i].setProcessChannelMode(QProcess::MergedChannels);
-        processi[i].setStandardOutputFile(cartella.filePath(u"processo-%1.txt"_s.arg(i)));
-        processi[i].start(QStringLiteral(SC_ESTRAZIONE_PROCESSO), QStringList());
-    }
-    bool finite = true;
-    for (int i = 0; i < 2; ++i) {
-        QProcess &p = processi[i];
-        const bool finito = p.waitForFinished(200000);
-        if (!finito) {
-            finite = false;
-            p.kill();
-            p.waitForFinished();
-        }
-        QFile uscita(cartella.filePath(u"processo-%1.txt"_s.arg(i)));
-        const QByteArray testo = uscita.open(QIODevice::ReadOnly) ? uscita.readAll() : QByteArray();
-        EXPECT_TRUE(finito) << "an extraction did not end:\n" << testo.right(20000).toStdString();
-        if (finito) {
-            EXPECT_TRUE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-                << testo.right(20000).toStdString();
-        }
-    }
-    if (!finite) {
-        QSqlQuery blocchi(pg.database());
-        blocchi.exec(u"SELECT Tipo || ' ' || Anno || ' ' || NumReg || ' ' || Utente || ' ' || "
-                     "coalesce(Stato, '') FROM LockGest"_s);
-        while (blocchi.next())
-            ADD_FAILURE() << "lock left: " << blocchi.value(0).toString().toStdString();
-    }
+    sc_test::DueEstrazioni(cartella.path(), pg.percorso(), 101, 300, 200000);
 
-    // Each invoice numbered once, numbers 4 to 203 on prefix "A" (the demo printed 1 to 3), the
-    // counter at the last one, and no lock left.
-    EXPECT_EQ(u"200 200 4 203"_s,
-              pg.valore(u"SELECT count(*) || ' ' || count(DISTINCT NumDoc) || ' ' || min(NumDoc) "
-                        "|| ' ' || max(NumDoc) FROM FatTest WHERE Anno = 2026 AND NumRif BETWEEN "
-                        "101 AND 300 AND Stato = 'S' AND PreDoc = 'A'"_s)
-                  .toString());
-    EXPECT_EQ(203, pg.valore(u"SELECT NumDoc FROM LibriIva WHERE Anno = 2026 AND TipoReg = 'V' "
-                             "AND Pref = 'A'"_s)
-                       .toInt());
-    EXPECT_EQ(0, pg.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
-    // One document for each, and one line in one of the logs, without errors. Which run extracts
-    // which invoice is up to timing: a run that falls one invoice behind finds each one in use
-    // and then printed, and may extract none.
-    EXPECT_EQ(200,
-              QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
-    QSet<int> registrate;
-    qsizetype righe = 0;
-    for (int i = 0; i < 2; ++i) {
-        QFile f(cartella.filePath(u"estrazione-%1.log"_s.arg(i)));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList log = QString::fromUtf8(f.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
-        for (const QString &riga : log) {
-            // The warnings all of a run's invoices share are on a line of their own.
-            if (riga.startsWith(u"Tutte le fatture - "_s))
-                continue;
-            EXPECT_FALSE(riga.contains(u" - Errori: "_s)) << riga.toStdString();
-            registrate.insert(riga.section(u"n. rif. "_s, 1).section(u' ', 0, 0).toInt());
-            ++righe;
-        }
-    }
-    EXPECT_EQ(200, righe);
-    EXPECT_EQ(200, registrate.size());
+    // Numbers 4 to 203 on prefix "A": the demo printed 1 to 3.
+    sc_test::ControllaDueEstrazioni(pg.database(), cartella.path(), 101, 300, 4);
 }

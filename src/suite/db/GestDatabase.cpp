@@ -472,7 +472,7 @@ long GestDatabase::Esegui(const QString &chiave, const QString &sql, int opzioni
 {
     const QString sorgente = QStringLiteral("GestDatabase.Esegui");
     ConnessioneDb &c = connessione(chiave);
-    c.primaDiScrivere();
+    c.rilasciaLetture();
     const bool diretta = (opzioni & OpzPassThrough) != 0;
     // A statement of data of the same shape as an earlier one (other values) reuses its
     // translation and its prepared statement; any other is translated and prepared for its run.

@@ -270,6 +270,11 @@ IstruzioneAperta ConnessioneDb::eseguiUnaVolta(const QString &testo, const QStri
 IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &voce,
                                        const QList<QVariant> &parametri, const QString &sorgente)
 {
+    // A SQLite statement that still has rows to give holds the connection's read transaction:
+    // every other statement of the connection would read in its snapshot, blind to other users'
+    // commits (a lock given back), and the log could not be checkpointed past it.
+    if (tipo == TipoDb::SQLite && !utenti.isEmpty())
+        rilasciaLetture();
     IstruzioneAperta a;
     a.voce = voce;
     a.connessione = this;
@@ -320,12 +325,12 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
     return a;
 }
 
-void ConnessioneDb::primaDiScrivere()
+void ConnessioneDb::rilasciaLetture()
 {
     // A user may leave the list while it reads: walk a copy.
     const QList<UtenteConnessione *> copia = utenti;
     for (UtenteConnessione *u : copia)
-        u->primaDiScrivere();
+        u->leggiResto();
 }
 
 void ConnessioneDb::primaDiChiudere()

@@ -88,13 +88,14 @@ public:
 };
 
 /// A user of a connection that still needs it to read its rows (a recordset fetching as the
-/// caller moves): told before every write on the connection and before it closes.
+/// caller moves): told before every write on the connection (on SQLite before every other
+/// statement) and before it closes.
 class UtenteConnessione
 {
 public:
-    /// Reads what the open statement still holds, so that no read depends on a statement that
-    /// lives across the write.
-    virtual void primaDiScrivere() = 0;
+    /// Reads what its open statement still holds and gives the statement back, so that no other
+    /// statement depends on one that lives across it.
+    virtual void leggiResto() = 0;
     /// Keeps every row in memory: the connection goes away.
     virtual void primaDiChiudere() = 0;
 
@@ -158,8 +159,9 @@ struct ConnessioneDb
     /// without hashing the text while the connection keeps it.
     IstruzioneAperta eseguiTenuta(std::shared_ptr<VoceIstruzione> &tenuta, const QString &testo,
                                   const QString &sorgente, const QList<QVariant> &parametri);
-    /// Before a write: every user reads what it still needs from its open statements.
-    void primaDiScrivere();
+    /// Before a write, and on SQLite before any other statement: every user reads what it still
+    /// needs from its open statement and gives the statement back.
+    void rilasciaLetture();
     /// Before closing: users keep their rows, statements are finalized.
     void primaDiChiudere();
     SqlDialetto::Traduzione traduci(const QString &sql, bool chiaviNascoste);

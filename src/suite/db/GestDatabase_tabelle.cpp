@@ -97,6 +97,9 @@ qint64 ConnessioneDb::versioneSchema()
     if (tipo != TipoDb::SQLite || !sqlite)
         return 0;
     const QString sorgente = QStringLiteral("GestDatabase");
+    // Read as now, not in the snapshot of a walk's open statement (see prendi).
+    if (!utenti.isEmpty())
+        rilasciaLetture();
     if (!istruzioneVersione
         && sqlite3_prepare_v2(sqlite, "PRAGMA schema_version", -1, &istruzioneVersione, nullptr)
                != SQLITE_OK)

@@ -25,7 +25,7 @@ void esegui(ConnessioneDb &c, const QString &testo)
 void GestDatabase::IniziaTrans(const QString &chiave)
 {
     ConnessioneDb &c = connessione(chiave);
-    c.primaDiScrivere();
+    c.rilasciaLetture();
     ++c.passiTrans;
     if (c.livelloTrans > 0) {
         esegui(c, QStringLiteral("SAVEPOINT ") + puntoSalvataggio(c.livelloTrans));
@@ -42,7 +42,7 @@ void GestDatabase::IniziaTrans(const QString &chiave)
 void GestDatabase::ConfermaTrans(const QString &chiave)
 {
     ConnessioneDb &c = connessione(chiave);
-    c.primaDiScrivere();
+    c.rilasciaLetture();
     ++c.passiTrans;
     if (c.livelloTrans == 0)
         sollevaDb(vb::ErrTransazioneNonIniziata, Sorgente);
@@ -59,7 +59,7 @@ void GestDatabase::ConfermaTrans(const QString &chiave)
 void GestDatabase::AnnullaTrans(const QString &chiave)
 {
     ConnessioneDb &c = connessione(chiave);
-    c.primaDiScrivere();
+    c.rilasciaLetture();
     ++c.passiTrans;
     if (c.livelloTrans == 0)
         sollevaDb(vb::ErrTransazioneNonIniziata, Sorgente);

@@ -205,8 +205,10 @@ private:
 /// whole in `memoria`. A larger one keeps, for every row read, only the columns that cannot be
 /// read again (the key columns of its tables, computed columns), and the last rows whole in a
 /// window; a row that has left the window is read again from its tables by key. Before any
-/// write on the connection the open statement is read to its end (the kept columns only), so
-/// that no read depends on a statement that lives across a write or a commit.
+/// write on the connection, and on SQLite before any other statement, the open statement is read
+/// to its end (the kept columns only) and given back: no read depends on a statement that lives
+/// across a write or a commit, and on SQLite no other read of the connection stays in the
+/// walk's snapshot.
 /// The values set on the row being edited, by result column in ascending order: a few a row,
 /// in one block that an edit empties without giving it back.
 class ValoriNuovi
@@ -363,7 +365,7 @@ struct InsiemeRs final : UtenteConnessione
     void togliUltima();
     void eliminaRiga(qsizetype r);
 
-    void primaDiScrivere() override;
+    void leggiResto() override;
     void primaDiChiudere() override;
 
     /// The column of a field name, resolved once and kept; -1 when the recordset has none.

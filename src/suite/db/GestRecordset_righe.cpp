@@ -207,7 +207,8 @@ void InsiemeRs::conserva(const QVariant *valori) const
 }
 
 // More rows follow the first ones: from here on the rows are read as the caller moves, and the
-// connection tells the recordset before it writes or closes.
+// connection tells the recordset before it writes (on SQLite before any other statement) or
+// closes.
 void InsiemeRs::dopoPrimeRighe(ConnessioneDb &c)
 {
     registrata = &c;
@@ -414,7 +415,7 @@ void InsiemeRs::eliminaRiga(qsizetype r)
     }
 }
 
-void InsiemeRs::primaDiScrivere()
+void InsiemeRs::leggiResto()
 {
     if (!lettore)
         return;
@@ -433,7 +434,7 @@ void InsiemeRs::primaDiScrivere()
 
 void InsiemeRs::primaDiChiudere()
 {
-    primaDiScrivere();
+    leggiResto();
     if (!tuttoInMemoria) {
         QList<QVariant> tutto;
         tutto.reserve(nRighe * nCol);

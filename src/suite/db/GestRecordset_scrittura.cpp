@@ -502,7 +502,7 @@ void GestRecordset::Aggiorna(const QString &chiave)
     const bool aggiunta = rs.modo == InsiemeRs::Modo::Aggiunta;
     if (!aggiunta && !rs.suRiga())
         sollevaDb(vb::ErrNessunRecordCorrente, Sorgente);
-    c.primaDiScrivere();
+    c.rilasciaLetture();
 
     // The new row takes its place at the end of the selection only once it is written.
     if (aggiunta)
@@ -562,7 +562,7 @@ void GestRecordset::Elimina(const QString &chiave)
                   QStringLiteral("chiave della riga non disponibile"));
     const IstanzaRs &ist = rs.istanze[istanza];
     ConnessioneDb &c = rs.connessione();
-    c.primaDiScrivere();
+    c.rilasciaLetture();
     QList<QVariant> parametri;
     parametri.reserve(ist.colChiave.size());
     for (int k : ist.colChiave)

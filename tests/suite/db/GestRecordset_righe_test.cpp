@@ -8,6 +8,8 @@
 #include "support/TestDb.h"
 #include "support/vbtest.h"
 
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -258,6 +260,94 @@ TEST_F(RigheRecordsetTest, AnotherUsersCommitDoesNotWaitForAWalkInProgress)
     for (; !rs.FineRecord(r); rs.Successivo(r))
         EXPECT_EQ(Variant(n++), rs.Valore(r, u"NumRif"_s));
     EXPECT_EQ(Molte + 1, n);
+}
+
+namespace {
+
+// Another run's invoice lock, as a look-up on the walking connection finds it.
+bool bloccoAltroUtente(GestDatabase &db, const QString &k)
+{
+    GestRecordset guarda;
+    const QString g = guarda.Apri(db, k, QString(),
+                                  u"Select * from LockGest Where Tipo = 'F' AND Anno = 2025 AND "
+                                  u"NumReg = 1300"_s,
+                                  false, GestRecordset::TipoDynaset);
+    const bool presente = !guarda.Vuoto(g);
+    guarda.Chiudi(g);
+    return presente;
+}
+
+} // namespace
+
+TEST_F(RigheRecordsetTest, AReadBesideAWalkInProgressSeesAnotherUsersCommits)
+{
+    const QString r = apri(Testate, GestRecordset::TipoSnapshot);
+    for (int i = 0; i < 600; ++i)
+        rs.Successivo(r);
+    ASSERT_EQ(Variant(601), rs.Valore(r, u"NumRif"_s));
+    EXPECT_FALSE(bloccoAltroUtente(db, k));
+
+    // Another user takes a lock and gives it back: each commit is seen by the next read of the
+    // walking connection.
+    GestDatabase altro;
+    const QString k2 = altro.ApriDatabase(tdb.percorso());
+    altro.Esegui(k2, u"INSERT INTO LockGest (Tipo, Anno, NumReg, Utente) VALUES ('F', 2025, 1300, "
+                     u"'altro')"_s);
+    const bool presoVisto = bloccoAltroUtente(db, k);
+    altro.Esegui(k2, u"DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = 2025 AND NumReg = 1300"_s);
+    const bool rilasciatoVisto = !bloccoAltroUtente(db, k);
+
+    EXPECT_TRUE(presoVisto);
+    EXPECT_TRUE(rilasciatoVisto);
+    // The walk goes on over the rows it had, in their order.
+    int n = 601;
+    for (; !rs.FineRecord(r) && n <= Molte; rs.Successivo(r)) {
+        ASSERT_EQ(Variant(n), rs.Valore(r, u"NumRif"_s));
+        ++n;
+    }
+    EXPECT_EQ(Molte + 1, n);
+    EXPECT_TRUE(rs.FineRecord(r));
+    rs.UltimoRecord(r);
+    controllaRiga(rs, r, Molte);
+}
+
+TEST_F(RigheRecordsetTest, AWalkInProgressLetsAnotherUsersCommitsBeCheckpointed)
+{
+    if (tdb.postgres())
+        GTEST_SKIP() << "the write-ahead log is SQLite's";
+    const QString r = apri(Testate, GestRecordset::TipoSnapshot);
+    for (int i = 0; i < 600; ++i)
+        rs.Successivo(r);
+    EXPECT_FALSE(bloccoAltroUtente(db, k));
+
+    // Another user rewrites every row while the walking connection goes on reading beside it.
+    GestDatabase altro;
+    const QString k2 = altro.ApriDatabase(tdb.percorso());
+    altro.Esegui(k2, u"UPDATE FatTest SET RagSoc = RagSoc & ' '"_s);
+    EXPECT_FALSE(bloccoAltroUtente(db, k));
+    QSqlQuery punto(tdb.database());
+    ASSERT_TRUE(punto.exec(u"PRAGMA wal_checkpoint(PASSIVE)"_s) && punto.next());
+
+    // Every page of the log reaches the database: no reader holds an older state of it.
+    const int pagine = punto.value(1).toInt();
+    EXPECT_GT(pagine, 0);
+    EXPECT_EQ(pagine, punto.value(2).toInt());
+    EXPECT_EQ(Variant(601), rs.Valore(r, u"NumRif"_s));
+}
+
+TEST_F(RigheRecordsetTest, ATableAnotherUserCreatesDuringAWalkIsSeen)
+{
+    if (tdb.postgres())
+        GTEST_SKIP() << "the schema version that tells a table's creation is SQLite's";
+    EXPECT_FALSE(db.EsisteTabella(k, u"Altrui"_s));
+    const QString r = apri(Testate, GestRecordset::TipoSnapshot);
+    for (int i = 0; i < 600; ++i)
+        rs.Successivo(r);
+
+    tdb.esegui(u"CREATE TABLE Altrui (Codice VARCHAR(10))"_s);
+
+    EXPECT_TRUE(db.EsisteTabella(k, u"Altrui"_s));
+    EXPECT_EQ(Variant(601), rs.Valore(r, u"NumRif"_s));
 }
 
 // A run's selection: every column of the invoice header (and of its e-invoice record) with the
