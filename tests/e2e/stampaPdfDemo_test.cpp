@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -99,6 +100,16 @@ const QList<FatturaAttesa> &controllateAMano()
 /// gets: 4 to 12 of prefix "A", in the order of their reference numbers.
 const QList<std::pair<int, int>> DaStampare{{4, 4},  {5, 5},   {6, 6},   {9, 7},  {10, 8},
                                             {11, 9}, {12, 10}, {13, 11}, {14, 12}};
+
+/// The words of a PDF with their boxes in points (pdftotext -bbox).
+QString RiquadriParole(const QString &file)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, file, u"-"_s});
+    if (!p.waitForFinished(LimiteMs) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 /// The lines of a text, each trimmed and its runs of blanks made one.
 QStringList righe(const QString &testo)
@@ -235,6 +246,45 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
         EXPECT_FALSE(testo.filter(QRegularExpression(u"^Numero %1/A"_s.arg(numero))).isEmpty())
             << numRif;
         EXPECT_FALSE(testo.filter(QRegularExpression(u"^Data 31/03/2026"_s)).isEmpty()) << numRif;
+    }
+
+    // The description lines, the fixed notes and the split-payment text of the invoices, and what
+    // each shows of its kind.
+    const QList<std::pair<int, QString>> testiAttesi{
+        {4, u"Consegna presso il cantiere di Treviglio"_s},
+        {4, u"Vs. riferimento: Ordine n. 118 del 25/02/2026"_s},
+        {5, u"Rif. DDT n. 3 del 03/03/2026"_s},
+        {5, u"Rif. DDT n. 5 del 12/03/2026"_s},
+        {7, u"Reso per difetto di fabbricazione"_s},
+        {8, u"Scissione dei pagamenti: IVA da versare a cura del committente"_s},
+        {8, u"Codice destinatario UFB4RT"_s},
+        {8, u"Totale a pagare 840,00"_s},
+        {11, u"Verifica del progetto di impianto termico - pratica n. 2026/014"_s},
+        {12, u"Operazione soggetta a inversione contabile ai sensi dell'art. 17 c.6 lett. a) DPR "
+             "633/72: imposta a carico del committente."_s},
+    };
+    for (const auto &[numero, atteso] : testiAttesi) {
+        const QString testo = TestoPdf(file(numero)).simplified();
+        EXPECT_TRUE(testo.contains(atteso)) << numero << ": " << atteso.toStdString() << "\n"
+                                            << testo.toStdString();
+    }
+    // Every word at least 5 mm (14.17 points) inside the A4 page (595 x 842 points).
+    static const QRegularExpression parola(
+        u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\""_s);
+    for (const auto &[numRif, numero] : DaStampare) {
+        const QString riquadri = RiquadriParole(file(numero));
+        ASSERT_FALSE(riquadri.isEmpty()) << numRif;
+        double sinistra = 1e9, destra = 0, alto = 1e9, basso = 0;
+        for (const QRegularExpressionMatch &m : parola.globalMatch(riquadri)) {
+            sinistra = std::min(sinistra, m.captured(1).toDouble());
+            alto = std::min(alto, m.captured(2).toDouble());
+            destra = std::max(destra, m.captured(3).toDouble());
+            basso = std::max(basso, m.captured(4).toDouble());
+        }
+        EXPECT_GE(sinistra, 14.17) << numRif;
+        EXPECT_GE(alto, 14.17) << numRif;
+        EXPECT_LE(destra, 595.28 - 14.17) << numRif;
+        EXPECT_LE(basso, 841.89 - 14.17) << numRif;
     }
 
     // Contiguous numbers of prefix "A" after the three printed before, the register advanced,
