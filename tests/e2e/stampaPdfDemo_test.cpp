@@ -63,7 +63,7 @@ const QList<FatturaAttesa> &controllateAMano()
          {u"30/04/2026 2.288,50"_s, u"31/05/2026 2.288,50"_s, u"Importi senza IVA 4.575,00"_s,
           u"IVA 0,00"_s, u"Imposta di bollo 2,00"_s, u"Totale documento 4.577,00"_s,
           u"Totale a pagare 4.577,00"_s, u"Pagamento: Ri.Ba. 30-60 gg fine mese"_s,
-          u"Banca d'appoggio: Credito Bergamasco Valli - IBAN IT33O0889953030000000078901"_s,
+          u"Banca d'appoggio: Credito Bergamasco Valli"_s, u"IBAN IT33O0889953030000000078901"_s,
           u"P.IVA IT 02987650161"_s, u"Codice destinatario W4PQ2ZX"_s},
          {u"Imponibile 0,00"_s, u"2.288,50-"_s}},
         // 840.00 with the pension fund's 4 % and 20 % withheld.
@@ -78,7 +78,8 @@ const QList<FatturaAttesa> &controllateAMano()
           u"Totale documento 1.065,79"_s, u"Ritenuta d'acconto 168,00"_s,
           u"Totale a pagare 897,79"_s, u"P.IVA IT 03987650169 C.F. FRRPLA72S03L400M"_s,
           u"PEC paolo.ferri@ingpec.example"_s,
-          u"Bonifico a: Banca Orobica di Credito Cooperativo - IBAN IT37N0894011100000000012345"_s},
+          u"Bonifico a: Banca Orobica di Credito Cooperativo"_s,
+          u"IBAN IT37N0894011100000000012345"_s},
          {u"Spese"_s}},
         // The export in US dollars: its amounts in dollars with the code, the total in euro at
         // the invoice's rate (7590.00 / 1.082), the customer's country.
