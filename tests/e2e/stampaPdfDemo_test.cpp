@@ -90,8 +90,8 @@ const QList<FatturaAttesa> &controllateAMano()
          {u"CAL-24K Caldaia a condensazione 24 kW PZ 4 1.590,00 6.360,00 NI8A"_s},
          {u"NI8A N.I. art. 8/a 7.590,00 0,00"_s},
          {u"Stati Uniti d'America"_s, u"P.IVA US 364127890"_s, u"31/05/2026 7.590,00"_s,
-          u"Totale a pagare USD 7.590,00"_s, u"Importi in USD, cambio 1,082 per 1 EUR"_s,
-          u"totale documento EUR 7.014,79"_s},
+          u"Importo USD"_s, u"Totale a pagare USD 7.590,00"_s,
+          u"Importi in USD, cambio 1,082 per 1 EUR"_s, u"totale documento EUR 7.014,79"_s},
          {u"364127890 C.F."_s, u"Imponibile 0,00"_s}},
     };
     return fatture;
