@@ -259,6 +259,8 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
         {7, u"Reso per difetto di fabbricazione"_s},
         {8, u"Scissione dei pagamenti: IVA da versare a cura del committente"_s},
         {8, u"Codice destinatario UFB4RT"_s},
+        {8, u"Totale documento 1.024,80"_s},
+        {8, u"IVA in scissione pagamenti -184,80"_s},
         {8, u"Totale a pagare 840,00"_s},
         {11, u"Verifica del progetto di impianto termico - pratica n. 2026/014"_s},
         {12, u"Operazione soggetta a inversione contabile ai sensi dell'art. 17 c.6 lett. a) DPR "
