@@ -193,11 +193,7 @@ protected:
                 << testo.toStdString();
         };
         contiene(u"Numero %1/A"_s.arg(f.numero));
-        if (data.isEmpty()) {
-            static const QRegularExpression conData(u"^Data \\d\\d/\\d\\d/\\d{4}"_s);
-            EXPECT_TRUE(tutte.filter(conData).isEmpty()) << testo.toStdString();
-        } else
-            contiene(u"Data "_s + data);
+        contiene(u"Data "_s + data);
         contiene(f.cliente);
         for (const QString &r : f.righe + f.riepilogo + f.piede)
             contiene(r);
@@ -226,8 +222,10 @@ TEST_F(StampaPdfDemo, APrePrintWritesEachInvoiceWithTheNumberItWouldGetAndChange
 
     EXPECT_EQ(prima, demo.corsa().istantanea());
     EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
+    // Each invoice shows the date the final print will give it: the working date, which the
+    // window proposes as the print date.
     for (const FatturaAttesa &f : controllateAMano())
-        controlla(f, QString(), true);
+        controlla(f, u"31/03/2026"_s, true);
     for (const auto &[numRif, numero] : DaStampare)
         EXPECT_TRUE(TestoPdf(file(numero)).contains(u"rif.%1 del"_s.arg(numRif))) << numRif;
     EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
