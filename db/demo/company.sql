@@ -156,11 +156,12 @@ INSERT INTO FattDocumenti (FattDocumento, Descrizione, Tipo, FattAccomp, Causale
     ('FTRC', 'Fattura in inversione contabile', 'F', 'N', 'FVRC', NULL, NULL, '1', 'TD01', NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL),
     ('DDT', 'Documento di trasporto', 'B', NULL, NULL, NULL, 'VEN', '1', NULL, NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL);
 
--- Fixed notes printed on documents (FESuPA "S": also in the electronic invoice).
+-- Fixed notes printed on documents, at the end of the body (NotaDove "F"; "I" would print them at
+-- its start), FESuPA "S": also in the electronic invoice.
 INSERT INTO NoteFisse (NotaFissa, TestoNota, NotaDove, FESuPA) VALUES
-    ('N01', 'Merce viaggiante a rischio e pericolo del committente.', 'P', 'N'),
-    ('N02', 'Contributo ambientale CONAI assolto ove dovuto.', 'P', 'S'),
-    ('N03', 'Operazione soggetta a inversione contabile ai sensi dell''art. 17 c.6 lett. a) DPR 633/72: imposta a carico del committente.', 'P', 'S');
+    ('N01', 'Merce viaggiante a rischio e pericolo del committente.', 'F', 'N'),
+    ('N02', 'Contributo ambientale CONAI assolto ove dovuto.', 'F', 'S'),
+    ('N03', 'Operazione soggetta a inversione contabile ai sensi dell''art. 17 c.6 lett. a) DPR 633/72: imposta a carico del committente.', 'F', 'S');
 
 -- Carriers.
 INSERT INTO Vettori (Vettore, RagSoc, Indirizzo, CAP, Localita, Pr, Targa) VALUES
@@ -578,6 +579,11 @@ INSERT INTO MovMagTes (Anno, NumReg, DataReg, FattDocumento, PreDoc, NumDoc, Dat
     (2026, 8, '2026-03-05T00:00:00.000', 'DDT', '', 4, '2026-03-05T00:00:00.000', 'VEN', 'SEDE', NULL, '04', '10', '0008', 'Euro', 1, 0, 'A', 'DDT n. 4'),
     (2026, 9, '2026-03-12T00:00:00.000', 'DDT', '', 5, '2026-03-12T00:00:00.000', 'VEN', 'SEDE', NULL, '04', '10', '0001', 'Euro', 1, 0, 'A', 'DDT n. 5'),
     (2026, 10, '2026-03-17T00:00:00.000', 'DDT', '', 6, '2026-03-17T00:00:00.000', 'VEN', 'SEDE', NULL, '04', '10', '0008', 'Euro', 1, 0, 'A', 'DDT n. 6');
+
+-- Description lines ("D") print through their note above, as the line entry keeps them: the text
+-- also in NotaSopra, to be printed (NotaSopraStamp "S"), and DescPers1 "NS", printed but not
+-- carried into the electronic invoice.
+UPDATE FatDett SET NotaSopra = Descrizione, NotaSopraStamp = 'S', NotaSottoStamp = 'N', DescPers1 = 'NS' WHERE TipoRiga = 'D';
 
 -- Movement lines; the lines of a delivery note name it (TipoProv "D"). The movements of delivery notes
 -- 1 and 2 were re-posted at the amounts of summary invoice 2 (ValUnitDocOrig holds their own).

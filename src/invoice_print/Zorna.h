@@ -282,6 +282,9 @@ protected:
 
     /// The header query of the current invoice: its related master data.
     void PrepSqlTestata(QString &psSql);
+    /// Columns of the header query naming the banks: the customer's bank's IBAN ("IbanCliente"),
+    /// the company's bank of the invoice ("BancaAccredito") and its IBAN ("IbanAccredito").
+    QString sqlBanche() const;
     /// The line query of the current invoice: lines, size levels, articles, VAT codes.
     void PrepSqlDettaglio(QString &psSql);
 

@@ -37,9 +37,8 @@ void Zorna::PrepSqlTestata(QString &psSql)
          u", NoteF1.TestoNota, NoteF1.NotaDove"_s
          u", NoteF2.TestoNota, NoteF2.NotaDove"_s
          u", NoteF3.TestoNota, NoteF3.NotaDove"_s
-         + sqlColonneIndirizzi()
-         + u", Stati.Iso"_s
-           u", Contratti.FEUfficioIPA"_s;
+         + sqlColonneIndirizzi() + u", Stati.Iso, Stati.Descrizione"_s + sqlBanche()
+         + u", Contratti.FEUfficioIPA"_s;
     if (UtilGenerali::istanza().Vuoto(Variant(msTabNo), 8)) {
         s += ElencoCampiControllato(u"CampiStDecDef"_s, msCampiStDecDef);
     } else {
@@ -78,6 +77,22 @@ void Zorna::PrepSqlTestata(QString &psSql)
     s += sqlJoinNoteAgenti();
     s += sqlDoveFattura(h);
     psSql = s;
+}
+
+QString Zorna::sqlBanche() const
+{
+    // The IBAN of a bank row: country and check digits, CIN, ABI, CAB and account.
+    const auto iban = [](const QString &tabella) -> QString {
+        return tabella + u".CodContrIban & "_s + tabella + u".Cin & "_s + tabella + u".ABI & "_s
+               + tabella + u".CAB & "_s + tabella + u".CCorrente"_s;
+    };
+    const QString &h = msTabTesta;
+    return QString(
+        u", "_s + iban(u"Banche"_s) + u" as IbanCliente"_s
+        + u",(Select BancheAcc.Descrizione from Banche as BancheAcc where BancheAcc.Banca = "_s + h
+        + u".FEBanca) as BancaAccredito"_s + u",(Select "_s + iban(u"BancheAcc"_s)
+        + u" from Banche as BancheAcc where BancheAcc.Banca = "_s + h
+        + u".FEBanca) as IbanAccredito"_s);
 }
 
 void Zorna::PrepSqlDettaglio(QString &psSql)

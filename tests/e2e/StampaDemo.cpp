@@ -82,8 +82,7 @@ bool StampaDemo::destinazionePdf(const QString &finestra, QString *errore)
 {
     return impostaStampa(finestra, u"StaVid"_s, u"0"_s, errore)
            && impostaStampa(finestra, u"NomeStampante"_s, u"PDFCreator"_s, errore)
-           && impostaStampa(finestra, u"PdfNomeAutom"_s, u"S"_s, errore)
-           && impostaMenu(u"UsaPdfCreator"_s, u"S"_s, errore);
+           && impostaStampa(finestra, u"PdfNomeAutom"_s, u"S"_s, errore);
 }
 
 bool StampaDemo::destinazioneVideo(const QString &finestra, QString *errore)

@@ -40,8 +40,9 @@ public:
     /// A variable of the program's environment (such as CUPS_SERVER).
     void impostaAmbiente(const QString &nome, const QString &valore);
 
-    /// The destination "one PDF per invoice": no screen, the printer "PDFCreator" of the menu's
-    /// PDF settings and the automatic names in the PDF folder.
+    /// The destination "one PDF per invoice": no screen, the printer "PDFCreator" and the
+    /// automatic names in the PDF folder; the PDF settings that write each file without asking
+    /// for its name are the demo's own (menu.ini).
     bool destinazionePdf(const QString &finestra, QString *errore = nullptr);
     /// The destination "screen": the preview, keeping the pages shown as files.
     bool destinazioneVideo(const QString &finestra, QString *errore = nullptr);

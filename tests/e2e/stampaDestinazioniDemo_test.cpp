@@ -406,6 +406,7 @@ struct EmailAttesa
     int numero;
     QString cliente;
     QString indirizzo; ///< empty: the customer has none
+    QString documento; ///< the kind of document, as the message names it
 };
 
 const QList<EmailAttesa> &emailAttese()
@@ -414,17 +415,21 @@ const QList<EmailAttesa> &emailAttese()
     // default, and get their main one; Great Lakes has none.
     static const QString edilnova = u"Edilnova Costruzioni S.p.A."_s;
     static const QString fattureEdilnova = u"fatture@edilnova.example"_s;
+    static const QString immediata = u"Fattura immediata"_s;
+    static const QString differita = u"Fattura differita riepilogativa di DDT"_s;
     static const QList<EmailAttesa> attese{
-        {4, 4, edilnova, fattureEdilnova},
-        {5, 5, edilnova, fattureEdilnova},
+        {4, 4, edilnova, fattureEdilnova, immediata},
+        {5, 5, edilnova, fattureEdilnova, differita},
         {6, 6, u"Idrotermica Seriana S.n.c. di Bonetti Luca & C."_s,
-         u"info@idrotermicaseriana.example"_s},
-        {9, 7, edilnova, fattureEdilnova},
-        {10, 8, u"Comune di Borgo Orobico"_s, u"ufficiotecnico@comune.borgoorobico.example"_s},
-        {11, 9, u"Great Lakes Machinery Inc."_s, QString()},
-        {12, 10, u"Meccanica Brembana S.r.l."_s, u"amministrazione@meccanicabrembana.example"_s},
-        {13, 11, u"Ferri Paolo"_s, u"studio@ferringegneria.example"_s},
-        {14, 12, edilnova, fattureEdilnova},
+         u"info@idrotermicaseriana.example"_s, differita},
+        {9, 7, edilnova, fattureEdilnova, u"Nota di credito"_s},
+        {10, 8, u"Comune di Borgo Orobico"_s, u"ufficiotecnico@comune.borgoorobico.example"_s,
+         u"Fattura alla pubblica amministrazione (scissione dei pagamenti)"_s},
+        {11, 9, u"Great Lakes Machinery Inc."_s, QString(), immediata},
+        {12, 10, u"Meccanica Brembana S.r.l."_s, u"amministrazione@meccanicabrembana.example"_s,
+         immediata},
+        {13, 11, u"Ferri Paolo"_s, u"studio@ferringegneria.example"_s, immediata},
+        {14, 12, edilnova, fattureEdilnova, u"Fattura in inversione contabile"_s},
     };
     return attese;
 }
@@ -512,14 +517,19 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
         EXPECT_EQ(u"fatture@orobicaforniture.example"_s, m[u"mail_from"_s].toString()) << n;
         EXPECT_EQ(QJsonArray{a.indirizzo}, m[u"rcpt_tos"_s].toArray()) << n;
         EXPECT_EQ(a.indirizzo, m[u"to"_s].toString()) << n;
-        EXPECT_EQ(u"Fattura "_s + numero + u" del 31/03/2026 - Orobica Forniture Tecniche S.r.l."_s,
+        EXPECT_EQ(a.documento + u" n. "_s + numero
+                      + u" del 31/03/2026 - Orobica Forniture Tecniche S.r.l."_s,
                   m[u"subject"_s].toString());
-        EXPECT_EQ(u"Gentile "_s + a.cliente + u",\r\nin allegato trasmettiamo la fattura n. "_s
-                      + numero
-                      + u" del 31/03/2026 in formato PDF.\r\nL'originale elettronico le giunge "
-                        "tramite il Sistema di Interscambio.\r\n\r\nCordiali saluti\r\nOrobica "
-                        "Forniture Tecniche S.r.l."_s,
+        EXPECT_EQ(u"Gentile "_s + a.cliente
+                      + u",\r\nin allegato trasmettiamo in formato PDF il documento n. "_s + numero
+                      + u" del 31/03/2026\r\n("_s + a.documento
+                      + u").\r\nL'originale elettronico le giunge tramite il Sistema di "
+                        "Interscambio.\r\n\r\nCordiali saluti\r\nOrobica Forniture Tecniche "
+                        "S.r.l."_s,
                   m[u"body"_s].toString());
+        // A credit note is never called an invoice.
+        if (a.numRif == 9)
+            EXPECT_FALSE(m[u"body"_s].toString().contains(u"fattura"_s, Qt::CaseInsensitive));
         const QJsonArray allegati = m[u"attachments"_s].toArray();
         ASSERT_EQ(1, allegati.size()) << n;
         const QString nome = allegati[0].toObject()[u"filename"_s].toString();

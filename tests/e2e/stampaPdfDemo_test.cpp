@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -31,22 +32,27 @@ struct FatturaAttesa
     QStringList righe;     ///< each line: code, description, unit, quantity, price, amount, VAT
     QStringList riepilogo; ///< each VAT rate: code, description, taxable amount, tax
     QStringList piede;     ///< due dates with their amounts, totals, amount to pay
+    QStringList assenti;   ///< texts the invoice must not show
 };
 
 /// The invoices of the direct window whose footers were checked by hand.
 const QList<FatturaAttesa> &controllateAMano()
 {
     static const QList<FatturaAttesa> fatture{
-        // The credit note: 42.50 at 22 %.
+        // The credit note: 42.50 at 22 %, titled as such, naming the invoice it corrects; the
+        // customer pays nothing, so no due date and no payment terms.
         {9,
          7,
          1,
          u"Edilnova Costruzioni S.p.A."_s,
          {u"VAL-SF12 Valvola a sfera 1/2\" in ottone PZ 5 8,50 42,50 22"_s},
          {u"22 IVA 22% 42,50 9,35"_s},
-         {u"25/03/2026 51,85"_s, u"Totale fattura 51,85"_s, u"Totale a pagare 51,85"_s}},
+         {u"NOTA DI CREDITO"_s, u"Rif. fattura n. 1/A del 15/01/2026"_s,
+          u"Totale documento 51,85"_s, u"Totale a credito 51,85"_s},
+         {u"FATTURA"_s, u"Totale a pagare"_s, u"Scadenze"_s, u"Pagamento"_s}},
         // The declaration of intent, 4575.00 not taxable and 2.00 of stamp: its closing texts
-        // pushed to the bottom of the one page.
+        // pushed to the bottom of the one page; amount without VAT, VAT and stamp make the
+        // total, one due date a line, and the customer's bank for the bank receipts.
         {12,
          10,
          1,
@@ -54,8 +60,12 @@ const QList<FatturaAttesa> &controllateAMano()
          {u"CAL-24K Caldaia a condensazione 24 kW PZ 3 1.400,00 4.200,00 NI8C"_s,
           u"TER-SMART Termostato ambiente Wi-Fi PZ 3 125,00 375,00 NI8C"_s},
          {u"NI8C N.I. art. 8/c 4.575,00 0,00"_s, u"E15 Escl. art. 15 2,00 0,00"_s},
-         {u"30/04/2026 2.288,50- 31/05/2026 2.288,50"_s, u"Totale fattura 4.577,00"_s,
-          u"Totale a pagare 4.577,00"_s}},
+         {u"30/04/2026 2.288,50"_s, u"31/05/2026 2.288,50"_s, u"Importi senza IVA 4.575,00"_s,
+          u"IVA 0,00"_s, u"Imposta di bollo 2,00"_s, u"Totale documento 4.577,00"_s,
+          u"Totale a pagare 4.577,00"_s, u"Pagamento: Ri.Ba. 30-60 gg fine mese"_s,
+          u"Banca d'appoggio: Credito Bergamasco Valli"_s, u"IBAN IT33O0889953030000000078901"_s,
+          u"P.IVA IT 02987650161"_s, u"Codice destinatario W4PQ2ZX"_s},
+         {u"Imponibile 0,00"_s, u"2.288,50-"_s}},
         // 840.00 with the pension fund's 4 % and 20 % withheld.
         {13,
          11,
@@ -64,8 +74,25 @@ const QList<FatturaAttesa> &controllateAMano()
          {u"SRV-CONS Consulenza tecnica e progettazione impianti ORE 12 70,00 840,00 22"_s,
           u"Contributo integrativo cassa di previdenza 4% 33,60 22"_s},
          {u"22 IVA 22% 873,60 192,19"_s},
-         {u"29/04/2026 897,79"_s, u"Totale fattura 1.065,79"_s, u"Ritenuta d'acconto 168,00"_s,
-          u"Totale a pagare 897,79"_s}},
+         {u"29/04/2026 897,79"_s, u"Cassa previdenziale 33,60"_s, u"Imponibile 873,60"_s,
+          u"Totale documento 1.065,79"_s, u"Ritenuta d'acconto 168,00"_s,
+          u"Totale a pagare 897,79"_s, u"P.IVA IT 03987650169 C.F. FRRPLA72S03L400M"_s,
+          u"PEC paolo.ferri@ingpec.example"_s,
+          u"Bonifico a: Banca Orobica di Credito Cooperativo"_s,
+          u"IBAN IT37N0894011100000000012345"_s},
+         {u"Spese"_s}},
+        // The export in US dollars: its amounts in dollars with the code, the total in euro at
+        // the invoice's rate (7590.00 / 1.082), the customer's country.
+        {11,
+         9,
+         1,
+         u"Great Lakes Machinery Inc."_s,
+         {u"CAL-24K Caldaia a condensazione 24 kW PZ 4 1.590,00 6.360,00 NI8A"_s},
+         {u"NI8A N.I. art. 8/a 7.590,00 0,00"_s},
+         {u"Stati Uniti d'America"_s, u"P.IVA US 364127890"_s, u"31/05/2026 7.590,00"_s,
+          u"Importo USD"_s, u"Totale a pagare USD 7.590,00"_s,
+          u"Importi in USD, cambio 1,082 per 1 EUR"_s, u"totale documento EUR 7.014,79"_s},
+         {u"364127890 C.F."_s, u"Imponibile 0,00"_s}},
     };
     return fatture;
 }
@@ -74,6 +101,16 @@ const QList<FatturaAttesa> &controllateAMano()
 /// gets: 4 to 12 of prefix "A", in the order of their reference numbers.
 const QList<std::pair<int, int>> DaStampare{{4, 4},  {5, 5},   {6, 6},   {9, 7},  {10, 8},
                                             {11, 9}, {12, 10}, {13, 11}, {14, 12}};
+
+/// The words of a PDF with their boxes in points (pdftotext -bbox).
+QString RiquadriParole(const QString &file)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, file, u"-"_s});
+    if (!p.waitForFinished(LimiteMs) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 /// The lines of a text, each trimmed and its runs of blanks made one.
 QStringList righe(const QString &testo)
@@ -156,14 +193,14 @@ protected:
                 << testo.toStdString();
         };
         contiene(u"Numero %1/A"_s.arg(f.numero));
-        if (data.isEmpty()) {
-            static const QRegularExpression conData(u"^Data \\d\\d/\\d\\d/\\d{4}"_s);
-            EXPECT_TRUE(tutte.filter(conData).isEmpty()) << testo.toStdString();
-        } else
-            contiene(u"Data "_s + data);
+        contiene(u"Data "_s + data);
         contiene(f.cliente);
         for (const QString &r : f.righe + f.riepilogo + f.piede)
             contiene(r);
+        for (const QString &r : f.assenti)
+            EXPECT_FALSE(testo.contains(r))
+                << "fattura " << f.numRif << ": \"" << r.toStdString() << "\" non atteso\n"
+                << testo.toStdString();
         EXPECT_EQ(prova, testo.contains(u"*** PROVA ****"_s)) << f.numRif;
         if (f.pagine == 2) {
             const QStringList p = pagine(testo);
@@ -185,8 +222,10 @@ TEST_F(StampaPdfDemo, APrePrintWritesEachInvoiceWithTheNumberItWouldGetAndChange
 
     EXPECT_EQ(prima, demo.corsa().istantanea());
     EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
+    // Each invoice shows the date the final print will give it: the working date, which the
+    // window proposes as the print date.
     for (const FatturaAttesa &f : controllateAMano())
-        controlla(f, QString(), true);
+        controlla(f, u"31/03/2026"_s, true);
     for (const auto &[numRif, numero] : DaStampare)
         EXPECT_TRUE(TestoPdf(file(numero)).contains(u"rif.%1 del"_s.arg(numRif))) << numRif;
     EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
@@ -206,6 +245,47 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
         EXPECT_FALSE(testo.filter(QRegularExpression(u"^Numero %1/A"_s.arg(numero))).isEmpty())
             << numRif;
         EXPECT_FALSE(testo.filter(QRegularExpression(u"^Data 31/03/2026"_s)).isEmpty()) << numRif;
+    }
+
+    // The description lines, the fixed notes and the split-payment text of the invoices, and what
+    // each shows of its kind.
+    const QList<std::pair<int, QString>> testiAttesi{
+        {4, u"Consegna presso il cantiere di Treviglio"_s},
+        {4, u"Vs. riferimento: Ordine n. 118 del 25/02/2026"_s},
+        {5, u"Rif. DDT n. 3 del 03/03/2026"_s},
+        {5, u"Rif. DDT n. 5 del 12/03/2026"_s},
+        {7, u"Reso per difetto di fabbricazione"_s},
+        {8, u"Scissione dei pagamenti: IVA da versare a cura del committente"_s},
+        {8, u"Codice destinatario UFB4RT"_s},
+        {8, u"Totale documento 1.024,80"_s},
+        {8, u"IVA in scissione pagamenti -184,80"_s},
+        {8, u"Totale a pagare 840,00"_s},
+        {11, u"Verifica del progetto di impianto termico - pratica n. 2026/014"_s},
+        {12, u"Operazione soggetta a inversione contabile ai sensi dell'art. 17 c.6 lett. a) DPR "
+             "633/72: imposta a carico del committente."_s},
+    };
+    for (const auto &[numero, atteso] : testiAttesi) {
+        const QString testo = TestoPdf(file(numero)).simplified();
+        EXPECT_TRUE(testo.contains(atteso)) << numero << ": " << atteso.toStdString() << "\n"
+                                            << testo.toStdString();
+    }
+    // Every word at least 5 mm (14.17 points) inside the A4 page (595 x 842 points).
+    static const QRegularExpression parola(
+        u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\""_s);
+    for (const auto &[numRif, numero] : DaStampare) {
+        const QString riquadri = RiquadriParole(file(numero));
+        ASSERT_FALSE(riquadri.isEmpty()) << numRif;
+        double sinistra = 1e9, destra = 0, alto = 1e9, basso = 0;
+        for (const QRegularExpressionMatch &m : parola.globalMatch(riquadri)) {
+            sinistra = std::min(sinistra, m.captured(1).toDouble());
+            alto = std::min(alto, m.captured(2).toDouble());
+            destra = std::max(destra, m.captured(3).toDouble());
+            basso = std::max(basso, m.captured(4).toDouble());
+        }
+        EXPECT_GE(sinistra, 14.17) << numRif;
+        EXPECT_GE(alto, 14.17) << numRif;
+        EXPECT_LE(destra, 595.28 - 14.17) << numRif;
+        EXPECT_LE(basso, 841.89 - 14.17) << numRif;
     }
 
     // Contiguous numbers of prefix "A" after the three printed before, the register advanced,
@@ -265,8 +345,8 @@ TEST_F(StampaPdfDemo, AReprintOfTheInvoicesPrintedBeforeShowsTheirValues)
           u"POM-CIR Circolatore elettronico a basso consumo PZ 2 189,00 378,00 22"_s,
           u"Spese di trasporto 25,00 22"_s},
          {u"22 IVA 22% 1.166,00 256,52"_s},
-         {u"28/02/2026 474,17- 31/03/2026 474,17- 30/04/2026 474,18"_s,
-          u"Totale fattura 1.422,52"_s, u"Totale a pagare 1.422,52"_s}},
+         {u"28/02/2026 474,17"_s, u"31/03/2026 474,17"_s, u"30/04/2026 474,18"_s,
+          u"Totale documento 1.422,52"_s, u"Totale a pagare 1.422,52"_s}},
         // Three lines at 22 %: 390.00 + 352.50 + 1450.00.
         {2,
          2,
@@ -276,7 +356,7 @@ TEST_F(StampaPdfDemo, AReprintOfTheInvoicesPrintedBeforeShowsTheirValues)
           u"TUB-MS20 Tubo multistrato 20x2 mm M 150 2,35 352,50 22"_s,
           u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.450,00 1.450,00 22"_s},
          {u"22 IVA 22% 2.192,50 482,35"_s},
-         {u"28/02/2026 1.337,43- 31/03/2026 1.337,42"_s, u"Totale fattura 2.674,85"_s,
+         {u"28/02/2026 1.337,43"_s, u"31/03/2026 1.337,42"_s, u"Totale documento 2.674,85"_s,
           u"Totale a pagare 2.674,85"_s}},
     };
     const QStringList prima = demo.corsa().istantanea();
@@ -303,16 +383,17 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
 
     // Retail, prices with VAT: 1595.00 at 10 % holds 1450.00 + 145.00, 329.40 at 22 % holds
     // 270.00 + 59.40; the note on prices at the bottom of the one page.
-    controlla(
-        {8,
-         4,
-         1,
-         u"Rossi Giulia"_s,
-         {u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.595,00 1.595,00 10"_s,
-          u"SRV-MONT Manodopera per installazione impianti ORE 6 54,90 329,40 22"_s},
-         {u"10 IVA 10% 1.450,00 145,00"_s, u"22 IVA 22% 270,00 59,40"_s},
-         {u"23/03/2026 1.924,40"_s, u"Totale fattura 1.924,40"_s, u"Totale a pagare 1.924,40"_s}},
-        u"31/03/2026"_s, false);
+    controlla({8,
+               4,
+               1,
+               u"Rossi Giulia"_s,
+               {u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.595,00 1.595,00 10"_s,
+                u"SRV-MONT Manodopera per installazione impianti ORE 6 54,90 329,40 22"_s},
+               {u"10 IVA 10% 1.450,00 145,00"_s, u"22 IVA 22% 270,00 59,40"_s},
+               {u"23/03/2026 1.924,40"_s, u"Totale documento 1.924,40"_s,
+                u"Totale a pagare 1.924,40"_s, u"C.F. RSSGLI85E52A794E"_s},
+               {u"P.IVA RSSGLI85E52A794E"_s}},
+              u"31/03/2026"_s, false);
     // Accompanying: 36 x 6.20 with its two lots and 189.00, at 22 %; no pickup date, so no
     // pickup line; the goods go to the customer's own address.
     controlla({7,
@@ -323,7 +404,7 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
                 u"Lotto: L2601A quantità: 20,00"_s, u"Lotto: L2602B quantità: 16,00"_s,
                 u"POM-CIR Circolatore elettronico a basso consumo PZ 1 189,00 189,00 22"_s},
                {u"22 IVA 22% 412,20 90,68"_s},
-               {u"20/03/2026 502,88"_s, u"Totale fattura 502,88"_s, u"Totale a pagare 502,88"_s}},
+               {u"20/03/2026 502,88"_s, u"Totale documento 502,88"_s, u"Totale a pagare 502,88"_s}},
               u"31/03/2026"_s, false);
     EXPECT_TRUE(TestoPdf(file(5)).contains(u"FATTURA ACCOMPAGNATORIA"_s));
     EXPECT_FALSE(TestoPdf(file(5)).contains(u"Ritiro"_s)) << TestoPdf(file(5)).toStdString();

@@ -79,7 +79,7 @@ TEST_F(ZornaStampaModelloTest, ALongCopyBreaksItsPageWithTheCarryForward)
 
 TEST_F(ZornaStampaModelloTest, TheClosingGroupEndsAtTheBottomOfTheBody)
 {
-    // A declaration of intent: one measured line, pushed down to the footers' top (12300).
+    // A declaration of intent: one measured line, pushed down to the last footer's top (11500).
     tdb.esegui(u"UPDATE FatTest SET ElePdcDicIntenti = 'Non imponibile art. 8'"_s);
     apri();
 
@@ -92,6 +92,6 @@ TEST_F(ZornaStampaModelloTest, TheClosingGroupEndsAtTheBottomOfTheBody)
         if (e.sezione == 27 && e.testo == testo)
             ultimo = &e;
     ASSERT_NE(nullptr, ultimo);
-    EXPECT_LE(ultimo->rett.bottom(), 12300);
-    EXPECT_GT(ultimo->rett.bottom(), 12300 - 2 * 240) << ultimo->rett.bottom();
+    EXPECT_LE(ultimo->rett.bottom(), 11500);
+    EXPECT_GT(ultimo->rett.bottom(), 11500 - 2 * 240) << ultimo->rett.bottom();
 }

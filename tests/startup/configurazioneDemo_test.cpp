@@ -64,7 +64,9 @@ TEST_F(ConfigurazioneDemoTest, OpensTheDemoCompanyAndItsMenuDatabase)
     QString corpo;
     QString oggetto;
     EXPECT_TRUE(LeggiScriviAppoggio(u"FatEmail"_s, 1, corpo, false, false, oggetto, true));
-    EXPECT_EQ(u"Fattura §NumDoc§ del §DataDoc§ - Orobica Forniture Tecniche S.r.l."_s, oggetto);
+    EXPECT_EQ(u"§D.FattDocumenti.Descrizione§ n. §NumDoc§ del §DataDoc§ - Orobica Forniture "
+              "Tecniche S.r.l."_s,
+              oggetto);
     EXPECT_TRUE(corpo.startsWith(u"Gentile §Cliente§,\n"_s)) << qPrintable(corpo);
     QString descrizione;
     QString codice;

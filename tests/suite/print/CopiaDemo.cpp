@@ -22,6 +22,11 @@ CopiaDemo::CopiaDemo(LavoroStampa &lavoro)
     CollegaMotore(motore, db, db.ApriDatabase(percorsoMenuDemo()), &lavoro, valutatore, eventi);
     eventi.Imposta(u"M.Ditta.RagSoc"_s, u"Demo Srl"_s);
     eventi.Imposta(u"T_CliRagSoc"_s, u"Cliente di prova Spa"_s);
+    // An invoice in euro: its title and its amounts' heading.
+    eventi.Imposta(u"D.FattDocumenti.FETipoDoc"_s, u"TD01"_s);
+    eventi.Imposta(u"D.FattDocumenti.AFornitore"_s, u"1"_s);
+    eventi.Imposta(u"D.FattDocumenti.FattAccomp"_s, u"N"_s);
+    eventi.Imposta(u"D.Monete.Iso"_s, u"EUR"_s);
     eventi.Imposta(u"FMon"_s, u"#,##0.00"_s);
     eventi.Imposta(u"FMonG"_s, u"#,##0.00"_s);
     eventi.Imposta(u"FQua"_s, u"#,##0"_s);

@@ -629,13 +629,51 @@ TEST_F(MotoreModuliDemoTest, FixedPitchCopy)
              {u"T_Iva03Impon"_s, u"0"_s},
              {u"FMonG"_s, u"#,##0.00"_s},
              {u"T_TotPagare"_s, u"122"_s},
-             {u"T_ScadTutte"_s, u"15/04/2024 61,00 - 15/05/2024 61,00 - 15/06/2024 0,00"_s},
+             {u"M.Ditta.CodFisc"_s, u"01234567890"_s},
+             {u"D.PianoConti.PartIva"_s, u"09876543210"_s},
+             {u"D.PianoConti.CodFisc"_s, u"RSSMRA80A01L219X"_s},
+             {u"D.FattDocumenti.FETipoDoc"_s, u"TD01"_s},
+             {u"D.FattDocumenti.AFornitore"_s, u"1"_s},
+             {u"D.FattDocumenti.FattAccomp"_s, u"N"_s},
+             {u"T_Iva01Iva"_s, u"22"_s},
+             {u"T_Scad01Data"_s, u"15/04/2024"_s},
+             {u"T_Scad02Data"_s, u"15/05/2024"_s},
+             {u"D.Monete.Iso"_s, u"USD"_s},
+             {u"M.Ditta.NumRegImp"_s, u"398712"_s},
+             {u"M.Ditta.RegImprese"_s, u"MI"_s},
+             {u"M.Ditta.CapSoc"_s, u"10000.00"_s},
+             {u"T_Stato"_s, u"IT"_s},
+             {u"D.Stati.Descrizione"_s, u"Italia"_s},
+             {u"T_FECodIPA"_s, u"ABC1234"_s},
+             {u"T_FEEmailPec"_s, QString()},
+             {u"T.NumDocOrig"_s, u"0"_s},
+             {u"T.RifCli"_s, u"Ordine 5"_s},
+             {u"T_TotCassaPrev"_s, QString()},
+             {u"D.Pagamenti.Descrizione"_s, u"Rimessa diretta"_s},
+             {u"D.BancaAccredito"_s, QString()},
+             {u"D.Banche.Descrizione"_s, QString()},
+             {u"T_Iva02Iva"_s, QString()},
+             {u"T_Iva03Iva"_s, QString()},
+             {u"T_Iva04Iva"_s, QString()},
+             {u"T_Iva05Iva"_s, QString()},
+             {u"T_Iva06Iva"_s, QString()},
+             {u"T_Iva07Iva"_s, QString()},
+             {u"T_Iva08Iva"_s, QString()},
+             {u"T_Scad03Data"_s, QString()},
+             {u"T_Scad04Data"_s, QString()},
+             {u"T_Scad05Data"_s, QString()},
+             {u"T_Scad06Data"_s, QString()},
+             {u"T.Cambio"_s, u"1,2345"_s},
              {u"NumPag"_s, u"1"_s}})
         eventi.Imposta(nome, valore);
     eventi.Imposta(u"T.DataDoc"_s, u"15/03/2024"_s, 7);
-    for (const QString &importo : {u"T_TotPagare"_s, u"T_Iva01Impon"_s, u"T_Iva01Impos"_s,
-                                   u"T_TotImponibile"_s, u"T_TotIva"_s})
+    for (const QString &importo :
+         {u"T_TotPagare"_s, u"T_Iva01Impon"_s, u"T_Iva01Impos"_s, u"T_TotImponibile"_s,
+          u"T_TotIva"_s, u"T_TotFattura"_s, u"T_Scad01Importo"_s, u"T_Scad02Importo"_s})
         eventi.Imposta(importo, u"122"_s, 6);
+    for (const QString &zero : {u"T_TotSpese"_s, u"T_TotEsenteNoBolli"_s, u"T_TotBolli"_s})
+        eventi.Imposta(zero, u"0"_s, 6);
+    eventi.Imposta(u"T_TotMerce"_s, u"100"_s, 6);
     motore.ImpostaValoreModulo(u"RigheAlto"_s, 12, Variant(qint16(1)));
     motore.ImpostaValoreModulo(u"ColSinistro"_s, 12, Variant(qint16(1)));
     motore.ApriModello(u"StampaFattureFrmQuibelDir"_s, u"M"_s, u"FATTMOD"_s);

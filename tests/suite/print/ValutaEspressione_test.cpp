@@ -255,6 +255,20 @@ TEST_F(ValutaEspressioneTest, CompiledOnceComputedWithTheCurrentValues)
     EXPECT_EQ(QString(), e->nomeSemplice());
 }
 
+TEST_F(ValutaEspressioneTest, TheNamesAnExpressionReadsEachOnceWithoutItsFunctions)
+{
+    EsitoValutazione errore;
+    const auto e = valutatore.Compila(
+        u"IIf(Vuoto(D.Monete.Iso) Or d.monete.iso = \"EUR\", \"\", Media(T_TotFattura, "
+        "T.Cambio) & Format(T_TotFattura / T.Cambio, FMon))"_s,
+        errore);
+    ASSERT_NE(nullptr, e);
+    EXPECT_EQ((QStringList{u"D.Monete.Iso"_s, u"T_TotFattura"_s, u"T.Cambio"_s, u"FMon"_s}),
+              e->nomi());
+    EXPECT_EQ(QStringList{u"T_NumDoc"_s}, valutatore.Compila(u"T_NumDoc"_s, errore)->nomi());
+    EXPECT_TRUE(valutatore.Compila(u"\"Pag. \" & 1"_s, errore)->nomi().isEmpty());
+}
+
 // The program's handlers of the evaluator's events, as the scripted host plays them.
 TEST_F(ValutaEspressioneTest, HostFunctionsThroughFuncDefinitaAndGetFuncValore)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -17,6 +18,9 @@ public:
     const QString &testo() const { return m_testo; }
     /// The name when the whole expression is one plain name, else "".
     QString nomeSemplice() const;
+    /// Every name the expression reads, each once (the first spelling), in the order written;
+    /// the names of functions are not among them.
+    QStringList nomi() const;
     const Nodo &radice() const { return *m_radice; }
 
 private:
