@@ -389,6 +389,13 @@ QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, 
             if (!q.exec(f))
                 qCWarning(lcSuiteDb) << "Funzione SQL non creata:" << q.lastError().text();
         }
+        // A statement prepared on the server is planned once, for any values bound to it,
+        // instead of afresh for its first runs' values.
+        {
+            QSqlQuery q(c->db);
+            if (!q.exec(QStringLiteral("SET plan_cache_mode = force_generic_plan")))
+                qCWarning(lcSuiteDb) << "Piani generici non impostati:" << q.lastError().text();
+        }
         // Without a lock wait a blocked update would wait for ever: such a connection is refused.
         QSqlError e;
         {

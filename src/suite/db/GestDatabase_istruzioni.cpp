@@ -14,6 +14,23 @@ namespace {
 // Free statements kept per shape: enough for nested loops over the same shape.
 constexpr size_t LiberePerVoce = 2;
 
+// On PostgreSQL psqlODBC (UseDeclareFetch) runs a text that begins with SELECT or WITH through a
+// cursor declared with the values written into the text, so the server plans every run afresh;
+// a text that begins with a comment it sends as a prepared statement of the server, planned once,
+// with its values bound, whose rows it then takes whole. A shape whose last run gave all its rows
+// and no more than a recordset's window is run in that prepared form; any other (its first run,
+// a large result, a run left before its end) through the cursor, in bounded memory.
+constexpr QStringView PrefissoPreparata = u"/*p*/ ";
+constexpr qsizetype RighePreparata = 512;
+
+// A statement that gives rows: the texts psqlODBC runs through a cursor.
+bool daLeggere(const QString &sql)
+{
+    const QStringView t = QStringView(sql).trimmed();
+    return t.startsWith(u"SELECT", Qt::CaseInsensitive)
+           || t.startsWith(u"WITH", Qt::CaseInsensitive);
+}
+
 // The "?" of a translated text outside quoted texts and names.
 int segnaposti(const QString &sql)
 {
@@ -80,6 +97,10 @@ IstruzioneAperta::IstruzioneAperta(IstruzioneAperta &&altra) noexcept
     , qt(std::move(altra.qt))
     , voce(std::move(altra.voce))
     , connessione(std::exchange(altra.connessione, nullptr))
+    , lettura(altra.lettura)
+    , preparata(altra.preparata)
+    , finita(altra.finita)
+    , righe(altra.righe)
 {}
 
 IstruzioneAperta &IstruzioneAperta::operator=(IstruzioneAperta &&altra) noexcept
@@ -90,6 +111,10 @@ IstruzioneAperta &IstruzioneAperta::operator=(IstruzioneAperta &&altra) noexcept
         qt = std::move(altra.qt);
         voce = std::move(altra.voce);
         connessione = std::exchange(altra.connessione, nullptr);
+        lettura = altra.lettura;
+        preparata = altra.preparata;
+        finita = altra.finita;
+        righe = altra.righe;
     }
     return *this;
 }
@@ -104,10 +129,13 @@ bool IstruzioneAperta::prossima(const QString &sorgente)
             connessione->erroreSqlite(sorgente);
         return false;
     }
-    if (qt->next())
+    if (qt->next()) {
+        ++righe;
         return true;
+    }
     if (qt->lastError().isValid())
         connessione->errore(qt->lastError(), sorgente);
+    finita = true;
     return false;
 }
 
@@ -140,10 +168,15 @@ void IstruzioneAperta::restituisci()
     }
     if (qt) {
         qt->finish();
-        if (tenere && voce->libereQt.size() < LiberePerVoce)
-            voce->libereQt.push_back(std::move(qt));
+        if (lettura && (finita || righe > RighePreparata))
+            voce->piccola = finita && righe <= RighePreparata;
+        auto &libere = preparata ? voce->libereQtPreparate : voce->libereQt;
+        if (tenere && libere.size() < LiberePerVoce)
+            libere.push_back(std::move(qt));
         qt.reset();
     }
+    lettura = preparata = finita = false;
+    righe = 0;
     voce.reset();
 }
 
@@ -302,9 +335,12 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
             lega(a.sqlite, i + 1, parametri[i]);
         return a;
     }
-    if (!voce->libereQt.empty()) {
-        a.qt = std::move(voce->libereQt.back());
-        voce->libereQt.pop_back();
+    a.lettura = tipo == TipoDb::PostgreSQL && voce->valida && daLeggere(testo);
+    a.preparata = a.lettura && voce->piccola;
+    auto &libere = a.preparata ? voce->libereQtPreparate : voce->libereQt;
+    if (!libere.empty()) {
+        a.qt = std::move(libere.back());
+        libere.pop_back();
     } else {
         a.qt = std::make_unique<QSqlQuery>(db);
         a.qt->setForwardOnly(true);
@@ -315,7 +351,7 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
             return a;
         }
         // The driver prepares the statement on the server once; later openings only bind.
-        if (!a.qt->prepare(testo))
+        if (!a.qt->prepare(a.preparata ? PrefissoPreparata + testo : testo))
             errore(a.qt->lastError(), sorgente);
     }
     for (int i = 0; i < parametri.size(); ++i)

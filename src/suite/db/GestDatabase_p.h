@@ -85,6 +85,12 @@ public:
     std::unique_ptr<QSqlQuery> qt;
     std::shared_ptr<VoceIstruzione> voce;
     ConnessioneDb *connessione = nullptr;
+    /// PostgreSQL reads of a kept shape: whether this run is the prepared form, and the rows it
+    /// gave so far, and whether it gave them all (what the shape's next run is chosen by).
+    bool lettura = false;
+    bool preparata = false;
+    bool finita = false;
+    qsizetype righe = 0;
 };
 
 /// A user of a connection that still needs it to read its rows (a recordset fetching as the

@@ -130,19 +130,15 @@ private:
 class LettoreQt final : public LettoreRs
 {
 public:
-    LettoreQt(IstruzioneAperta a, ConnessioneDb &c)
+    explicit LettoreQt(IstruzioneAperta a)
         : m_a(std::move(a))
-        , m_c(c)
         , m_n(m_a.qt->record().count())
     {}
     bool prossima(QVariant *valori) override
     {
-        QSqlQuery &q = *m_a.qt;
-        if (!q.next()) {
-            if (q.lastError().isValid())
-                m_c.errore(q.lastError(), Sorgente);
+        if (!m_a.prossima(Sorgente))
             return false;
-        }
+        const QSqlQuery &q = *m_a.qt;
         for (int i = 0; i < m_n; ++i)
             valori[i] = valoreQt(q, i);
         return true;
@@ -150,7 +146,6 @@ public:
 
 private:
     IstruzioneAperta m_a;
-    ConnessioneDb &m_c;
     int m_n;
 };
 
@@ -226,7 +221,7 @@ void InsiemeRs::carica(ConnessioneDb &c)
     if (a.sqlite)
         lettore = std::make_unique<LettoreSqlite>(std::move(a), c);
     else
-        lettore = std::make_unique<LettoreQt>(std::move(a), c);
+        lettore = std::make_unique<LettoreQt>(std::move(a));
     iniziaRighe(c);
 }
 

@@ -1,7 +1,7 @@
 // What only a PostgreSQL server shows: citext read whole and compared without regard to case,
-// rows fetched through a server cursor as the caller moves, and the password of the connect text
-// kept out of messages and logs. Skipped, with
-// the reason, when no test server answers (./test.sh starts one).
+// rows fetched through a server cursor as the caller moves, in bounded memory, a statement of one
+// shape planned once for any values, and the password of the connect text kept out of messages
+// and logs. Skipped, with the reason, when no test server answers (./test.sh starts one).
 #include "runtime/VbError.h"
 #include "startup/apriIniDatabase.h"
 #include "suite/db/GestDatabase.h"
@@ -175,6 +175,90 @@ TEST(GestDatabasePostgres, AWalkFetchesItsRowsThroughAServerCursorAsItMoves)
     rs.UltimoRecord(r);
     EXPECT_EQ(Variant(3000), rs.Valore(r, u"NumRif"_s));
     EXPECT_EQ(Variant(1), cursoriAperti());
+}
+
+namespace {
+
+// The process's resident memory in bytes, as the kernel counts it now.
+qint64 memoriaResidentePg()
+{
+    QFile f(u"/proc/self/statm"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> campi = f.readAll().simplified().split(' ');
+    return campi.size() > 1 ? campi[1].toLongLong() * 4096 : -1;
+}
+
+} // namespace
+
+// An invoice's queries are one shape each, run for every invoice with its own number: after its
+// first run the shape is one statement prepared on the server with its values bound, run on the
+// plan made for any values (a generic plan, made once), never planned afresh for a run's values.
+TEST(GestDatabasePostgres, AShapeRunWithManyValuesIsPlannedOnce)
+{
+    TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
+    if (tdb.percorso().isEmpty())
+        return;
+    tdb.esegui(u"INSERT INTO FatTest (Anno, NumRif, RagSoc) SELECT 2025, x, 'Ditta ' || x "
+               u"FROM generate_series(1, 100) AS x"_s);
+    GestDatabase db;
+    const QString k = db.ApriDatabase(tdb.percorso());
+    GestRecordset rs;
+    for (int n = 1; n <= 100; ++n) {
+        const QString r = rs.Apri(db, k, QString(),
+                                  u"Select NumRif AS Piani, RagSoc from FatTest where Anno = 2025 "
+                                  u"and NumRif = %1 and RagSoc = 'DITTA %1'"_s.arg(n));
+        ASSERT_EQ(Variant(n), rs.Valore(r, u"Piani"_s)) << n;
+        EXPECT_EQ(Variant(u"Ditta %1"_s.arg(n)), rs.Valore(r, u"RagSoc"_s));
+        rs.Chiudi(r);
+    }
+
+    const QString p = rs.Apri(db, k, QString(),
+                              u"Select count(*) AS n, max(generic_plans) AS generici, "
+                              u"max(custom_plans) AS propri from pg_prepared_statements "
+                              u"where statement like '*NumRif AS Piani*'"_s,
+                              false, GestRecordset::TipoSnapshot);
+    EXPECT_EQ(Variant(1), rs.Valore(p, u"n"_s));
+    // The first run went through a cursor, declared with its values written in.
+    EXPECT_EQ(Variant(99), rs.Valore(p, u"generici"_s));
+    EXPECT_EQ(Variant(0), rs.Valore(p, u"propri"_s));
+}
+
+// A forward walk of a large result holds a few of its rows at a time in the client, its first
+// run and the next alike: the process grows by far less than the result's size.
+TEST(GestDatabasePostgres, AForwardWalkOfALargeResultKeepsTheClientsMemoryBounded)
+{
+    TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
+    if (tdb.percorso().isEmpty())
+        return;
+    // 10,000 rows of about 2 kB: some 20 MB taken whole.
+    tdb.esegui(u"INSERT INTO FatTest (Anno, NumRif, Stato, Nota) SELECT 2025, x, '', "
+               u"repeat(chr(65 + x % 26), 2000) FROM generate_series(1, 10000) AS x"_s);
+    GestDatabase db;
+    const QString k = db.ApriDatabase(tdb.percorso());
+    GestRecordset rs;
+    for (int giro = 1; giro <= 2; ++giro) {
+        SCOPED_TRACE(giro);
+        const qint64 base = memoriaResidentePg();
+        ASSERT_GT(base, 0);
+        const QString r = rs.Apri(db, k, QString(),
+                                  u"Select NumRif, Nota from FatTest where Anno = 2025 "
+                                  u"order by NumRif"_s);
+        qint64 crescita = memoriaResidentePg() - base;
+        int n = 0;
+        for (; !rs.FineRecord(r); rs.Successivo(r)) {
+            ++n;
+            ASSERT_EQ(Variant(n), rs.Valore(r, u"NumRif"_s));
+            if (n % 250 == 0) {
+                EXPECT_EQ(2000, rs.Valore(r, u"Nota"_s).toString().size());
+                crescita = std::max(crescita, memoriaResidentePg() - base);
+            }
+        }
+        rs.Chiudi(r);
+        EXPECT_EQ(10000, n);
+        // The recordset's window of 512 whole rows takes about 2 MB of it.
+        EXPECT_LT(crescita, 8 * 1024 * 1024);
+    }
 }
 
 // A data source name, as the menu names a server database, opens with the login and password
