@@ -6,7 +6,9 @@
 // (sc-demo --crea <folder> --fatture N), which is then copied and never made again.
 // SC_BENCH_PRIME=K limits the pre-print and final runs to the first K invoices of their selection
 // (the run's own "at most" bound, at most 32,767), so that the same invoices can be measured in
-// companies of different sizes. Run it from an optimised build, see bench/README.md.
+// companies of different sizes. With SC_TEST_PG_DSN naming the PostgreSQL test server
+// (scripts/pgtest.sh), BM_PrestampaPostgres runs the pre-print on a copy of the same company in a
+// schema of that server. Run it from an optimised build, see bench/README.md.
 #include "AziendaBench.h"
 #include "AziendaDemo.h"
 #include "ScalaDemo.h"
@@ -18,6 +20,7 @@
 #include "support/AziendaDemoFixture.h"
 #include "support/FakeMenuClient.h"
 #include "support/FakeMessageService.h"
+#include "support/TestDb.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +30,7 @@
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -120,7 +124,8 @@ Dati &dati()
 class Corsa
 {
 public:
-    explicit Corsa(const QString &nome)
+    /// nomeDb, when given, is the company database (an ODBC name) instead of the folder's file.
+    explicit Corsa(const QString &nome, const QString &nomeDb = QString())
     {
         cartella = dati().radice.filePath(nome);
         QDir().mkpath(cartella);
@@ -133,7 +138,10 @@ public:
         // The stand-in's record of every call would grow with the run; the program keeps none.
         menu.annotaChiamate = false;
         Programma().ogMenuClient = &menu;
-        sc_test::ApriAziendaDemo(cartella, menu, db);
+        if (nomeDb.isEmpty())
+            sc_test::ApriAziendaDemo(cartella, menu, db);
+        else
+            sc_test::UsaAziendaDemo(cartella, menu, db, nomeDb);
         menu.dataLavoro = vb::Date::fromQDate(QDate(2026, 3, 31));
     }
     ~Corsa()
@@ -204,6 +212,77 @@ void esito(benchmark::State &state, qsizetype documenti, const QString &errori)
 void BM_Prestampa(benchmark::State &state)
 {
     Corsa corsa(u"prestampa"_s);
+    azzeraPicco();
+    for (auto _ : state)
+        corsa.estrai(0);
+    esito(state, corsa.documenti(u"*.xml"_s) + corsa.documenti(u"*.hub"_s), corsa.errori);
+}
+
+/// Copies every row of the scaled company's SQLite file into the tables of a company database
+/// made from the schema on PostgreSQL, in one transaction, every value bound as text (the server
+/// converts it to its column's type).
+void copiaSuPostgres(const QString &fileSqlite, sc_test::TestDb &pg)
+{
+    const QString nome = u"bench_copia"_s;
+    {
+        QSqlDatabase da = QSqlDatabase::addDatabase(u"QSQLITE"_s, nome);
+        da.setDatabaseName(fileSqlite);
+        if (!da.open())
+            qFatal("cannot open %s", qPrintable(fileSqlite));
+        QSqlDatabase a = pg.database();
+        a.transaction();
+        QSqlQuery tabelle(da);
+        tabelle.exec(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                     u"'sqlite%'"_s);
+        while (tabelle.next()) {
+            const QString t = tabelle.value(0).toString();
+            if (!pg.valore(u"SELECT count(*) FROM information_schema.tables WHERE table_schema "
+                           u"= current_schema() AND lower(table_name) = lower('%1')"_s.arg(t))
+                     .toInt())
+                continue;
+            QSqlQuery righe(da);
+            righe.setForwardOnly(true);
+            righe.exec(u"SELECT * FROM \"%1\""_s.arg(t));
+            const QSqlRecord r = righe.record();
+            QStringList colonne;
+            for (int i = 0; i < r.count(); ++i)
+                colonne.append(u"\""_s + r.fieldName(i) + u"\""_s);
+            pg.esegui(u"DELETE FROM "_s + t);
+            QSqlQuery inserisci(a);
+            inserisci.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+                t, colonne.join(u", "_s).toLower(),
+                QStringList(colonne.size(), u"?"_s).join(u", "_s)));
+            while (righe.next()) {
+                for (int i = 0; i < r.count(); ++i) {
+                    const QVariant v = righe.value(i);
+                    inserisci.bindValue(i, v.isNull() ? QVariant(QMetaType::fromType<QString>())
+                                           : v.typeId() == QMetaType::Double
+                                               ? QVariant(QString::number(v.toDouble(), 'g', 17))
+                                               : QVariant(v.toString()));
+                }
+                if (!inserisci.exec())
+                    qFatal("%s: %s", qPrintable(t), qPrintable(inserisci.lastError().text()));
+            }
+        }
+        a.commit();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+/// The pre-print on the same company copied into the PostgreSQL test server.
+void BM_PrestampaPostgres(benchmark::State &state)
+{
+    if (qEnvironmentVariableIsEmpty("SC_TEST_PG_DSN")) {
+        state.SkipWithError("SC_TEST_PG_DSN is not set: no PostgreSQL test server");
+        return;
+    }
+    sc_test::TestDb pg(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Postgres);
+    if (pg.percorso().isEmpty()) {
+        state.SkipWithError("the PostgreSQL test server does not answer");
+        return;
+    }
+    copiaSuPostgres(QDir(dati().base).filePath(u"azienda.db"_s), pg);
+    Corsa corsa(u"prestampa-postgres"_s, pg.percorso());
     azzeraPicco();
     for (auto _ : state)
         corsa.estrai(0);
@@ -385,6 +464,7 @@ void BM_CommitNudi(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Prestampa)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrestampaPostgres)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Finale)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PavimentoScrittura)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PavimentoIO)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
