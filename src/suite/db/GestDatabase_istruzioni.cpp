@@ -17,9 +17,10 @@ constexpr size_t LiberePerVoce = 2;
 // On PostgreSQL psqlODBC (UseDeclareFetch) runs a text that begins with SELECT or WITH through a
 // cursor declared with the values written into the text, so the server plans every run afresh;
 // a text that begins with a comment it sends as a prepared statement of the server, planned once,
-// with its values bound, whose rows it then takes whole. A shape whose last run gave all its rows
-// and no more than a recordset's window is run in that prepared form; any other (its first run,
-// a large result, a run left before its end) through the cursor, in bounded memory.
+// with its values bound, whose rows it then takes whole. A shape whose last run gave all its rows,
+// no more than a recordset's window, runs in that prepared form; its first run, and any after a
+// larger result, go through the cursor, in bounded memory. A run left before its end, which tells
+// neither, leaves the choice as it was.
 constexpr QStringView PrefissoPreparata = u"/*p*/ ";
 constexpr qsizetype RighePreparata = 512;
 
