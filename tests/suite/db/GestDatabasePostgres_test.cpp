@@ -224,26 +224,42 @@ TEST(GestDatabasePostgres, AShapeRunWithManyValuesIsPlannedOnce)
     EXPECT_EQ(Variant(0), rs.Valore(p, u"propri"_s));
 }
 
-// A forward walk of a large result holds a few of its rows at a time in the client, its first
-// run and the next alike: the process grows by far less than the result's size.
+// A forward walk of a large result holds a few of its rows at a time in the client: the process
+// grows by far less than the result's size. So does the shape's first run, a run after a large
+// result, and one after a small result of the same shape had a large one in between (a shape
+// once taken whole as a small result goes back to fetching as it moves).
 TEST(GestDatabasePostgres, AForwardWalkOfALargeResultKeepsTheClientsMemoryBounded)
 {
     TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
     if (tdb.percorso().isEmpty())
         return;
-    // 10,000 rows of about 2 kB: some 20 MB taken whole.
+    // 10,000 rows of about 2 kB in 2025: some 20 MB taken whole; 10 in 2026.
     tdb.esegui(u"INSERT INTO FatTest (Anno, NumRif, Stato, Nota) SELECT 2025, x, '', "
                u"repeat(chr(65 + x % 26), 2000) FROM generate_series(1, 10000) AS x"_s);
+    tdb.esegui(u"INSERT INTO FatTest (Anno, NumRif, Stato, Nota) SELECT 2026, x, '', "
+               u"repeat('x', 2000) FROM generate_series(1, 10) AS x"_s);
     GestDatabase db;
     const QString k = db.ApriDatabase(tdb.percorso());
     GestRecordset rs;
-    for (int giro = 1; giro <= 2; ++giro) {
-        SCOPED_TRACE(giro);
+    struct GiroMemoria
+    {
+        int anno;
+        int righe;
+        bool limitato; // whether this run's growth is checked
+    };
+    const GiroMemoria giri[] = {
+        {2025, 10000, true},  {2025, 10000, true}, {2026, 10, false},
+        {2025, 10000, false}, // taken whole once: the last run of the shape was small
+        {2025, 10000, true},
+    };
+    int numero = 0;
+    for (const GiroMemoria &g : giri) {
+        SCOPED_TRACE(++numero);
         const qint64 base = memoriaResidentePg();
         ASSERT_GT(base, 0);
         const QString r = rs.Apri(db, k, QString(),
-                                  u"Select NumRif, Nota from FatTest where Anno = 2025 "
-                                  u"order by NumRif"_s);
+                                  u"Select NumRif, Nota from FatTest where Anno = %1 "
+                                  u"order by NumRif"_s.arg(g.anno));
         qint64 crescita = memoriaResidentePg() - base;
         int n = 0;
         for (; !rs.FineRecord(r); rs.Successivo(r)) {
@@ -255,9 +271,10 @@ TEST(GestDatabasePostgres, AForwardWalkOfALargeResultKeepsTheClientsMemoryBounde
             }
         }
         rs.Chiudi(r);
-        EXPECT_EQ(10000, n);
+        EXPECT_EQ(g.righe, n);
         // The recordset's window of 512 whole rows takes about 2 MB of it.
-        EXPECT_LT(crescita, 8 * 1024 * 1024);
+        if (g.limitato)
+            EXPECT_LT(crescita, 8 * 1024 * 1024);
     }
 }
 
