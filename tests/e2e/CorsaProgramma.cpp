@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
@@ -227,6 +228,26 @@ QStringList CorsaProgramma::righe(const QString &sql) const
     }
     QSqlDatabase::removeDatabase(connessione);
     return righe;
+}
+
+bool CorsaProgramma::modificaAzienda(const QString &sql, QString *errore) const
+{
+    const QString connessione = u"e2e-modifica-"_s + QString::fromLatin1(m_marcatore);
+    bool fatto = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
+        db.setDatabaseName(demo() + u"/azienda.db"_s);
+        if (db.open()) {
+            QSqlQuery query(db);
+            fatto = query.exec(sql) && query.numRowsAffected() > 0;
+            *errore = query.lastError().text();
+        } else {
+            *errore = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connessione);
+    return fatto;
 }
 
 QStringList CorsaProgramma::istantanea() const

@@ -88,6 +88,9 @@ public:
     /// The rows of a query on the demo company's database (read only), each row its values
     /// joined by "|"; empty when it cannot be read.
     QStringList righe(const QString &sql) const;
+    /// Runs one statement that changes the demo company's database between two runs of the
+    /// program; false, with the reason, when it fails or changes no row.
+    bool modificaAzienda(const QString &sql, QString *errore) const;
     /// Every row of every table of the demo company's database, each table after a line
     /// "--" + its name.
     QStringList istantanea() const;

@@ -10,9 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonObject>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -53,28 +50,6 @@ QByteArray contenuto(const QString &percorso)
 {
     QFile f(percorso);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-/// Runs one statement on the demo company's database, between two runs of the program; false,
-/// with the reason, when it fails.
-bool modificaDemo(const CorsaProgramma &corsa, const QString &sql, QString *errore)
-{
-    const QString connessione = u"e2e-modifica-demo"_s;
-    bool fatto = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
-        db.setDatabaseName(corsa.demo() + u"/azienda.db"_s);
-        if (db.open()) {
-            QSqlQuery query(db);
-            fatto = query.exec(sql) && query.numRowsAffected() > 0;
-            *errore = query.lastError().text();
-        } else {
-            *errore = db.lastError().text();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connessione);
-    return fatto;
 }
 
 class EstrazioneDemo : public testing::Test
@@ -245,8 +220,8 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
               corsa.righe(u"SELECT NumRif FROM FatTest WHERE NumRif >= 4 AND GruppoCli = '04' "
                           "AND MastroCli = '10' AND ContoCli = '0007'"_s));
     QString errore;
-    ASSERT_TRUE(
-        modificaDemo(corsa, u"UPDATE PianoConti SET PartIva = '03125460166'"_s + cliente, &errore))
+    ASSERT_TRUE(corsa.modificaAzienda(u"UPDATE PianoConti SET PartIva = '03125460166'"_s + cliente,
+                                      &errore))
         << errore.toStdString();
 
     QList<QJsonObject> azioni = estrazioneFinale();
@@ -295,8 +270,8 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
         << tutti.toStdString();
 
     // Its data mended, a reprint of its number marks it and the hub takes it.
-    ASSERT_TRUE(
-        modificaDemo(corsa, u"UPDATE PianoConti SET PartIva = '02987650161'"_s + cliente, &errore))
+    ASSERT_TRUE(corsa.modificaAzienda(u"UPDATE PianoConti SET PartIva = '02987650161'"_s + cliente,
+                                      &errore))
         << errore.toStdString();
     esegui({azione(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
             azione(u"opzione"_s, u"OptTipoSta"_s, 2), azione(u"testo"_s, u"txt"_s, 50, u"12"_s),

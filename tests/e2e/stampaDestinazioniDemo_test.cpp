@@ -18,9 +18,6 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTcpServer>
 
@@ -672,27 +669,6 @@ QString causaConGuasto(GuastoEmail guasto, const EmailAttesa &a)
     return QString();
 }
 
-/// Runs one statement on the demo company's database before the program's run.
-bool cambiaAziendaDemo(const CorsaProgramma &corsa, const QString &sql, QString *errore)
-{
-    const QString connessione = u"e2e-email-demo"_s;
-    bool fatto = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
-        db.setDatabaseName(corsa.demo() + u"/azienda.db"_s);
-        if (db.open()) {
-            QSqlQuery query(db);
-            fatto = query.exec(sql) && query.numRowsAffected() > 0;
-            *errore = query.lastError().text();
-        } else {
-            *errore = db.lastError().text();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connessione);
-    return fatto;
-}
-
 class StampaEmailFallitaDemo : public StampaEmailDemo,
                                public testing::WithParamInterface<CasoEmailFallita>
 {
@@ -714,11 +690,10 @@ protected:
                 << qPrintable(errore);
             break;
         case GuastoEmail::IndirizzoNonValido:
-            ASSERT_TRUE(
-                cambiaAziendaDemo(demo.corsa(),
-                                  u"UPDATE PianoConti SET EMail = '"_s + IndirizzoSbagliato
-                                      + u"' WHERE EMail = 'info@idrotermicaseriana.example'"_s,
-                                  &errore))
+            ASSERT_TRUE(demo.corsa().modificaAzienda(
+                u"UPDATE PianoConti SET EMail = '"_s + IndirizzoSbagliato
+                    + u"' WHERE EMail = 'info@idrotermicaseriana.example'"_s,
+                &errore))
                 << qPrintable(errore);
             break;
         }
