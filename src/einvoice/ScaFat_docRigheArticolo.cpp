@@ -157,17 +157,14 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
     const qint16 decQuantita = oiVersione == 0 ? 2 : 8;
     quantita = arrotonda(quantita * pRiga.segno, decQuantita);
     pRiga.quantita = quantita;
+    const Variant unitario = riga(livello ? u"FatLiv.ValUnitario"_s : u"FatDett.ValUnitario"_s);
+    const Variant memorizzato = riga(livello ? u"FatLiv.ValTotale"_s : u"FatDett.ValTotale"_s);
     // Without a quantity the exchange system reads the line as one piece. A line of quantity 0
     // whose stored total is 0 but whose price is not writes its quantity, 0, so that price by
     // quantity is its total.
-    const bool zeroConPrezzo =
-        ConfrontaValori(Variant(quantita), Variant(0), -8) == 0
-        && ConfrontaValori(riga(livello ? u"FatLiv.ValUnitario"_s : u"FatDett.ValUnitario"_s),
-                           Variant(0), -8)
-               != 0
-        && ConfrontaValori(riga(livello ? u"FatLiv.ValTotale"_s : u"FatDett.ValTotale"_s),
-                           Variant(0), -8)
-               == 0;
+    const bool zeroConPrezzo = ConfrontaValori(Variant(quantita), Variant(0), -8) == 0
+                               && ConfrontaValori(unitario, Variant(0), -8) != 0
+                               && ConfrontaValori(memorizzato, Variant(0), -8) == 0;
     ScriviCampoXml(NumeroPA(Variant(quantita), decQuantita, !zeroConPrezzo), u"Quantita"_s, 0, desc,
                    21, 0, true, true);
     ScriviCampoXml(testo(u"FatDett.UM"_s), u"UnitaMisura"_s, 0, QString(), 10, 0, true);
@@ -199,7 +196,6 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
     pRiga.prezzo = 0;
     pRiga.totale = 0;
     if (!pRiga.prezzoZero) {
-        const Variant unitario = riga(livello ? u"FatLiv.ValUnitario"_s : u"FatDett.ValUnitario"_s);
         double prezzo = unitario.toDouble();
         if (ivati)
             prezzo = ScorporaIva(unitario, aliquota, 8);
@@ -207,7 +203,6 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
         const double calcolato =
             TotaleRigaScontato(Variant(pRiga.prezzo), Variant(quantita), percentuale, true, 8);
 
-        const Variant memorizzato = riga(livello ? u"FatLiv.ValTotale"_s : u"FatDett.ValTotale"_s);
         double totale = memorizzato.toDouble();
         if (ivati) {
             totale = ScorporaIva(memorizzato, aliquota, 8);

@@ -177,9 +177,9 @@ void Zorna::ValoreVariabile(const QString &pvCampo, QString &psRitorno, int &piV
     try {
         if (uguale(prefisso, "M"_L1)) {
             piVBTipo = TipoTesto;
-            const QString valore =
-                ENomeSegreto(campo) ? QString() : LeggiValoreMenu(campo).toText();
-            if (ENomeSegreto(campo) || EValoreSegreto(valore)) {
+            const bool nomeSegreto = ENomeSegreto(campo);
+            const QString valore = nomeSegreto ? QString() : LeggiValoreMenu(campo).toText();
+            if (nomeSegreto || EValoreSegreto(valore)) {
                 psRitorno.clear();
                 plErr = ErrValoreRiservato;
                 psDesErr = u"Variabile: "_s + pvCampo + u" riservata, non stampabile."_s;
