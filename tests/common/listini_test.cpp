@@ -1,5 +1,5 @@
-#include "AziendaArticoli.h"
 #include "common/listini.h"
+#include "support/AziendaArticoli.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "AziendaArticoli.h"
+#include "support/AziendaArticoli.h"
 #include "common/progressivi.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"

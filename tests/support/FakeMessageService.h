@@ -67,11 +67,19 @@ public:
     RispostaFile scegliCartella(const RichiestaFile &richiesta) override;
     /// Recorded as "Cambi", its text one line "code description date rate" per row.
     RichiestaCambi chiediCambi(const RichiestaCambi &richiesta) override;
+    /// Whether the run has a user behind it: true unless the test says otherwise.
+    bool utentePresente() const override { return m_utentePresente; }
+    FakeMessageService &impostaUtentePresente(bool presente)
+    {
+        m_utentePresente = presente;
+        return *this;
+    }
 
 private:
     RispostaFile file(const char *tipo, const RichiestaFile &richiesta);
 
     MessageService *m_precedente = nullptr;
+    bool m_utentePresente = true;
     QQueue<int> m_numeri;
     QQueue<QString> m_testi;
     QQueue<RispostaFile> m_file;

@@ -30,6 +30,8 @@ public:
     RispostaFile scegliCartella(const RichiestaFile &richiesta) override;
     /// The rows logged, answered with the proposed rates.
     RichiestaCambi chiediCambi(const RichiestaCambi &richiesta) override;
+    /// Nobody reads the log while the run goes on.
+    bool utentePresente() const override { return false; }
 
 private:
     void scrivi(const QJsonObject &riga) const;

@@ -104,6 +104,7 @@ namespace {
 class NessunUtenteMessageService final : public MessageService
 {
 public:
+    bool utentePresente() const override { return false; }
     int msgCom(const MsgComArgs &) override
     {
         avvisa("msgCom");

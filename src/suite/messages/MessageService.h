@@ -145,6 +145,10 @@ public:
     /// the check box. The window closes only with every rate set; a service without a user
     /// answers the proposed rates, and the caller refuses a rate left at 0.
     virtual RichiestaCambi chiediCambi(const RichiestaCambi &richiesta) = 0;
+    /// Whether a user is behind the service to answer its questions. An unattended run (the
+    /// log, no service at all) answers every question alone, so loops that ask again until
+    /// a user gives up must stop by themselves there.
+    virtual bool utentePresente() const { return true; }
 
     /// A yes/no question in the message window ("&Sì", "&No"): true only when "&Sì" was pressed.
     bool domandaSiNo(const QString &testo, const std::optional<QString> &titolo = std::nullopt,

@@ -79,6 +79,12 @@ TEST_F(ConLog, EachMessageIsOneJsonLineAnsweredWithTheFocusedButton)
     EXPECT_EQ(u"0"_s, righe[3][u"answer"_s].toString());
 }
 
+TEST_F(ConLog, NoUserIsBehindTheLogEvenWithAUserServiceInstalled)
+{
+    FakeMessageService fake;
+    EXPECT_FALSE(MessageService::attivo().utentePresente());
+}
+
 TEST_F(ConLog, ErrorMessagesAreLoggedToo)
 {
     MsgErrfrm(VbError(3146, u"ODBC: connessione non riuscita"_s));

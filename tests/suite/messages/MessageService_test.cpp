@@ -64,6 +64,15 @@ TEST(MessageService, WithoutAServiceNothingIsShownAndNoButtonIsPressed)
     EXPECT_EQ(0, vb::MsgBox(u"x"_s, vb::vbOKCancel));
     EXPECT_EQ(QString(), vb::InputBox(u"x"_s, std::nullopt, u"0"_s));
     EXPECT_TRUE(MessageService::attivo().apriFile({}).annullata());
+    EXPECT_FALSE(MessageService::attivo().utentePresente());
+}
+
+TEST(MessageService, TheFakeHasAUserBehindItUnlessTheTestSaysNot)
+{
+    FakeMessageService fake;
+    EXPECT_TRUE(MessageService::attivo().utentePresente());
+    fake.impostaUtentePresente(false);
+    EXPECT_FALSE(MessageService::attivo().utentePresente());
 }
 
 TEST(MessageService, TheFakeIsInstalledForItsLifetimeAndRecordsTheCall)
