@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -107,34 +108,63 @@ protected:
         return lette;
     }
 
+    /// Runs the update inside a line's transaction that writes before and after it and
+    /// commits; checks that both writes of the line committed and returns the one message shown.
+    QString inUnaRiga(const std::function<void()> &aggiornamento)
+    {
+        {
+            Transazione riga;
+            gestore.Esegui(gestore.chiaveAzienda(),
+                           u"UPDATE Articoli SET Maggior = 30 WHERE Articolo = 'A1'"_s);
+            aggiornamento();
+            gestore.Esegui(gestore.chiaveAzienda(),
+                           u"UPDATE TabIva SET Aliquota = 10 WHERE Iva = '22'"_s);
+            riga.conferma();
+        }
+        EXPECT_EQ(30, azienda->valore(u"SELECT Maggior FROM Articoli"_s).toDouble());
+        EXPECT_EQ(10, azienda->valore(u"SELECT Aliquota FROM TabIva"_s).toDouble());
+        EXPECT_EQ(0, gestore.LivelloTrans(gestore.chiaveAzienda()));
+        EXPECT_EQ(1, messaggi.testi().size());
+        const QString testo = messaggi.testi().value(0);
+        EXPECT_TRUE(testo.endsWith(u"\r\nListino non aggiornato"_s)) << testo.toStdString();
+        EXPECT_EQ(QStringList{u"&Ok"_s}, messaggi.messaggi().value(0).pulsanti);
+        return testo;
+    }
+
     /// A statement that the database refuses (the new row's start is taken: the company's list
-    /// date is that of a later row) is undone alone: what the line wrote before and after it
-    /// commits.
+    /// date is that of a later row) is undone alone.
     void rifiutoNellaRiga()
     {
         menu.impostaValore(u"Mag.QualeDataLis"_s, Variant(u"D"_s));
         menu.impostaValore(u"Mag.DataListino"_s, Variant(u"01/06/2024"_s));
         rigaListino(u"LE"_s, QDate(2024, 6, 1), SenzaFine, 4);
-        {
-            Transazione riga;
-            gestore.Esegui(gestore.chiaveAzienda(),
-                           u"UPDATE Articoli SET Maggior = 30 WHERE Articolo = 'A1'"_s);
-            aggiorna(u"LE"_s, 10, 19362.7, QString());
-            gestore.Esegui(gestore.chiaveAzienda(),
-                           u"UPDATE TabIva SET Aliquota = 10 WHERE Iva = '22'"_s);
-            riga.conferma();
-        }
 
-        ASSERT_EQ(1, messaggi.testi().size());
-        const QString testo = messaggi.testi().constFirst();
+        const QString testo = inUnaRiga([&] { aggiorna(u"LE"_s, 10, 19362.7, QString()); });
+
         EXPECT_TRUE(testo.startsWith(u"Errore(3022): "_s)) << testo.toStdString();
-        EXPECT_TRUE(testo.endsWith(u"\r\nListino non aggiornato"_s)) << testo.toStdString();
         const std::vector<RigaPrezzo> r = righe(u"LE"_s);
         ASSERT_EQ(1u, r.size());
         EXPECT_EQ(4, r[0].prezzo);
-        EXPECT_EQ(30, azienda->valore(u"SELECT Maggior FROM Articoli"_s).toDouble());
-        EXPECT_EQ(10, azienda->valore(u"SELECT Aliquota FROM TabIva"_s).toDouble());
-        EXPECT_EQ(0, gestore.LivelloTrans(gestore.chiaveAzienda()));
+    }
+
+    /// A failure after the new row was written (the database refuses to close its period): the
+    /// row goes with it, the rest of the line stays.
+    void rigaScrittaAnnullata()
+    {
+        if (azienda->postgres()) {
+            azienda->esegui(
+                u"CREATE FUNCTION rifiuta_chiusura() RETURNS trigger AS $$"
+                " BEGIN RAISE EXCEPTION 'chiusura rifiutata'; END $$ LANGUAGE plpgsql"_s);
+            azienda->esegui(u"CREATE TRIGGER rifiuta_chiusura BEFORE UPDATE OF DataFine ON"
+                            " ArtListini FOR EACH ROW EXECUTE FUNCTION rifiuta_chiusura()"_s);
+        } else {
+            azienda->esegui(u"CREATE TRIGGER rifiuta_chiusura BEFORE UPDATE OF DataFine ON"
+                            " ArtListini BEGIN SELECT RAISE(ABORT, 'chiusura rifiutata'); END"_s);
+        }
+
+        inUnaRiga([&] { aggiorna(u"LE"_s, 10, 19362.7, u"A"_s); });
+
+        EXPECT_TRUE(righe(u"LE"_s).empty());
     }
 
     sc_test::TestDb *azienda = &db;
@@ -281,26 +311,21 @@ TEST_F(AggiornaListino, AFailureIsShownAndTheLineGoesOn)
 {
     menu.impostaValore(u"Mag.QualeDataLis"_s, Variant(u"D"_s));
     menu.impostaValore(u"Mag.DataListino"_s, Variant(u"31/13/2024"_s));
-    {
-        Transazione riga;
-        aggiorna(u"LE"_s, 10, 19362.7, u"A"_s);
-        gestore.Esegui(gestore.chiaveAzienda(),
-                       u"UPDATE Articoli SET Maggior = 30 WHERE Articolo = 'A1'"_s);
-        riga.conferma();
-    }
 
-    ASSERT_EQ(1, messaggi.testi().size());
-    const QString testo = messaggi.testi().constFirst();
+    const QString testo = inUnaRiga([&] { aggiorna(u"LE"_s, 10, 19362.7, u"A"_s); });
+
     EXPECT_TRUE(testo.startsWith(u"Errore(13): "_s)) << testo.toStdString();
-    EXPECT_TRUE(testo.endsWith(u"\r\nListino non aggiornato"_s)) << testo.toStdString();
-    EXPECT_EQ(QStringList{u"&Ok"_s}, messaggi.messaggi().constFirst().pulsanti);
     EXPECT_TRUE(righe(u"LE"_s).empty());
-    EXPECT_EQ(30, azienda->valore(u"SELECT Maggior FROM Articoli"_s).toDouble());
 }
 
 TEST_F(AggiornaListino, ARefusedStatementIsRolledBackToTheSavepoint)
 {
     rifiutoNellaRiga();
+}
+
+TEST_F(AggiornaListino, AFailureAfterTheRowWasWrittenTakesTheRowAway)
+{
+    rigaScrittaAnnullata();
 }
 
 // The same on the PostgreSQL test server, where a refused statement aborts the whole
@@ -324,4 +349,9 @@ protected:
 TEST_F(AggiornaListinoPostgres, ARefusedStatementIsRolledBackToTheSavepoint)
 {
     rifiutoNellaRiga();
+}
+
+TEST_F(AggiornaListinoPostgres, AFailureAfterTheRowWasWrittenTakesTheRowAway)
+{
+    rigaScrittaAnnullata();
 }
