@@ -284,3 +284,38 @@ TEST_F(CostoPrezzo, TheVatFlagOnlyWithAPrice)
         EXPECT_EQ(c.atteso, ivaInclusa) << c.nome;
     }
 }
+
+TEST_F(CostoPrezzo, AnErrorIsShownAndGivesNoValue)
+{
+    bool ivaInclusa = true;
+    const QString testo = CostoPrezzoArticolo(
+        u"P"_s, u"C"_s, u"M"_s, u"MAG1"_s, QString(), 2024, u"A1"_s, u"L1"_s, u"S"_s, ivaInclusa,
+        Variant(u"31/13/2024"_s), u"Euro"_s, 2, 1, u"PZ"_s, QString(), true);
+
+    EXPECT_EQ(QString(), testo);
+    EXPECT_FALSE(ivaInclusa);
+    ASSERT_EQ(1, messaggi.messaggi().size());
+    EXPECT_EQ(u"MsgBox"_s, messaggi.messaggi().constFirst().tipo);
+    EXPECT_TRUE(messaggi.testi().constFirst().startsWith(u"Errore(13): "_s))
+        << messaggi.testi().constFirst().toStdString();
+}
+
+// Levels given: the rows of those levels, as the company's size management selects them.
+TEST_F(CostoPrezzo, LevelsGivenSelectTheLevelRows)
+{
+    menu.impostaValore(u"Mag.GesTaglie"_s, Variant(u"S"_s));
+    db.inserisci("ArticoliCosti", {{"Anno", 2024},
+                                   {"Articolo", u"A1"_s},
+                                   {"Livello1", u"XL"_s},
+                                   {"Livello2", MarcaCosti},
+                                   {"CostoUltimo", 3.5}});
+    bool ivaInclusa = false;
+    EXPECT_EQ(u"3,50"_s,
+              CostoPrezzoArticolo(u"U"_s, u"C"_s, u"M"_s, u"MAG1"_s, QString(), 2024, u"A1"_s,
+                                  u"L1"_s, u"N"_s, ivaInclusa, Variant(), u"Euro"_s, 2, 1, u"PZ"_s,
+                                  QString(), true, 1, Variant(u"XL"_s), Variant(u"M"_s)));
+    EXPECT_EQ(u"2,50"_s,
+              CostoPrezzoArticolo(u"U"_s, u"C"_s, u"M"_s, u"MAG1"_s, QString(), 2024, u"A1"_s,
+                                  u"L1"_s, u"N"_s, ivaInclusa, Variant(), u"Euro"_s, 2, 1, u"PZ"_s,
+                                  QString(), true, 0, Variant(u"XL"_s), Variant(u"M"_s)));
+}
