@@ -198,8 +198,9 @@ void AggiornaListinoArticolo(const QString &psArticolo, const QString &psLivello
     livello1 = MettiMarcaNullo(livello1);
     livello2 = MettiMarcaNullo(livello2);
     try {
-        // A savepoint of the line's transaction: a failed statement here (which would abort a
-        // PostgreSQL transaction) is undone alone, and the line goes on without the price.
+        // A savepoint of the line's transaction: on a failure, what this update already wrote
+        // goes with it and the line's transaction stays usable; the line goes on without the
+        // price.
         Transazione punto;
         scriviListino(psArticolo, livello1, livello2, psListino, ptData, pdValUnitEuro,
                       pdValUnitLire, psSconto, psScoSomSost, psOrdine, psGruppo, psMastro, psConto);
