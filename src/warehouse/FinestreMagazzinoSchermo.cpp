@@ -5,14 +5,29 @@
 #include "warehouse/frmInElab.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The position argument that centres the window on the screen, as a window's start-up position.
+constexpr int PosizioneCentroSchermo = 2;
+
+void centraInElab(QWidget &f)
+{
+    const QScreen *schermo = f.screen() ? f.screen() : QGuiApplication::primaryScreen();
+    if (!schermo)
+        return;
+    const QRect area = schermo->availableGeometry();
+    f.move(area.left() + (area.width() - f.width()) / 2,
+           area.top() + (area.height() - f.height()) / 2);
+}
 
 /// Lets the window repaint; user input stays queued until the posting lets go of the thread.
 void ridisegnaAvanzamento()
@@ -52,6 +67,8 @@ QObject *AvanzamentoElabSchermo::apri(const AperturaAvanzamento &apertura, bool 
           static_cast<QWidget *>(f.labDaFare())})
         conteggio->setVisible(apertura.conteggio);
     f.proDaFare()->setVisible(apertura.barra);
+    if (apertura.posizione == PosizioneCentroSchermo)
+        centraInElab(f);
     f.show();
     ridisegnaAvanzamento();
     return &f;

@@ -4,7 +4,8 @@
 #include "warehouse/MostraErroreAggMov.h"
 
 /// The progress object of postings on screen: drives the program's frmInElab, laying the
-/// caption, the message, the lines done and the total onto its controls, and lets the pending
+/// caption, the message, the lines done and the total onto its controls (the position 2 centres
+/// it on the screen), and lets the pending
 /// events run after each change, so that the window repaints while the posting holds the one
 /// thread (user input waits for the posting).
 class AvanzamentoElabSchermo final : public AvanzamentoElab

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,12 @@ TEST_F(FrmInElabTest, APostingShowsItsCaptionMessageCountAndBar)
     EXPECT_EQ(u"0"_s, f->LabFatti()->text());
     EXPECT_EQ(0, f->proDaFare()->minimum());
     EXPECT_EQ(7, f->proDaFare()->maximum());
+
+    const QRect schermo = f->screen()->availableGeometry();
+    EXPECT_EQ(
+        schermo.topLeft()
+            + QPoint((schermo.width() - f->width()) / 2, (schermo.height() - f->height()) / 2),
+        f->pos());
 
     AvanzamentoElab::attivo().Avanza(3, std::nullopt, true);
     EXPECT_EQ(u"3"_s, f->LabFatti()->text());

@@ -18,7 +18,7 @@ struct AperturaAvanzamento
     bool barra = true;
     std::optional<int> dimensione; ///< omitted by some callers
     QString caption;               ///< the window's caption
-    int posizione = 2;
+    int posizione = 2;             ///< where the window shows: 2 centred on the screen
     bool primoPiano = true;
 };
 
