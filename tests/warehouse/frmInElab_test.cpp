@@ -140,6 +140,25 @@ TEST_F(FrmInElabTest, ACountBeyondTheTotalFillsTheBar)
     EXPECT_EQ(2, IstanzaInElab()->proDaFare()->value());
 }
 
+TEST_F(FrmInElabTest, TheCountAndTheBarShowOnlyWhenAsked)
+{
+    AvanzamentoElab::attivo().Apri(finestra, 5, u"Aggiornamento"_s, 0, false, false, 16,
+                                   u" Aggiornamento Movimenti"_s, 2, true);
+    frmInElab *f = IstanzaInElab();
+    ASSERT_NE(nullptr, f);
+    EXPECT_TRUE(f->LabFatti()->isHidden());
+    EXPECT_TRUE(f->LabDi()->isHidden());
+    EXPECT_TRUE(f->labDaFare()->isHidden());
+    EXPECT_TRUE(f->proDaFare()->isHidden());
+
+    AvanzamentoElab::attivo().Riavvia(5, u"Aggiornamento valori scarico"_s, 0, true, true,
+                                      std::nullopt, u"Aggiornamento valori scarico"_s, 2, true);
+    EXPECT_FALSE(f->LabFatti()->isHidden());
+    EXPECT_FALSE(f->LabDi()->isHidden());
+    EXPECT_FALSE(f->labDaFare()->isHidden());
+    EXPECT_FALSE(f->proDaFare()->isHidden());
+}
+
 TEST_F(FrmInElabTest, WithoutTheWindowInstalledNothingIsShown)
 {
     AvanzamentoElab::ripristina();

@@ -11,15 +11,15 @@
 /// What one progress display starts with: the arguments of Apri and Riavvia after the window.
 struct AperturaAvanzamento
 {
-    qint32 totale = 0; ///< the number of steps of the run
-    QString messaggio; ///< the message shown above the count
-    qint32 fatti = 0;  ///< the steps already done when the display starts
-    bool conteggio = true;
-    bool barra = true;
-    std::optional<int> dimensione; ///< omitted by some callers
+    qint32 totale = 0;             ///< the number of steps of the run
+    QString messaggio;             ///< the message shown above the count
+    qint32 fatti = 0;              ///< the steps already done when the display starts
+    bool conteggio = true;         ///< the count is shown
+    bool barra = true;             ///< the bar is shown
+    std::optional<int> dimensione; ///< omitted by some callers; the screen's window keeps its font
     QString caption;               ///< the window's caption
     int posizione = 2;             ///< where the window shows: 2 centred on the screen
-    bool primoPiano = true;
+    bool primoPiano = true;        ///< kept for the callers; the screen's window does not use it
 };
 
 /// The progress object of a long run on the one user-interface thread: a window with a caption,
