@@ -14,6 +14,7 @@
 #include "suite/messages/messaggiErrore.h"
 #include "ui_common/DialogoRicerca.h"
 #include "ui_common/WidgetMessageService.h"
+#include "warehouse/FinestreMagazzinoSchermo.h"
 #include "windows/finestreProgramma.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     InstallaFinestraRicerca();
     InstallaFinestreStampa();
     InstallaFinestraDatiEmail();
+    InstallaFinestreMagazzino();
 
     StatoProgramma &stato = Programma();
     stato.RigaComando = QCoreApplication::arguments().mid(1).join(u' ');

@@ -29,7 +29,8 @@ public:
         QByteArray uscita; ///< standard output and error, for the failure messages
     };
 
-    /// A message of the log: kind ("msgCom", "MsgBox"...), text, buttons, MsgBox style.
+    /// A message of the log: kind ("msgCom", "MsgBox", "ErroreAggMov"...), text, buttons, MsgBox
+    /// style.
     struct Messaggio
     {
         QString tipo;

@@ -7,6 +7,9 @@
 #include "suite/util/CollVett.h"
 #include "ui_common/aperturaForm.h"
 #include "ui_common/aspettoFinestre.h"
+#include "warehouse/FinestreMagazzinoSchermo.h"
+#include "warehouse/frmErrAggMov.h"
+#include "warehouse/frmInElab.h"
 #include "windows/Form1.h"
 #include "windows/Form2.h"
 #include "windows/FrmInpCambi.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -140,6 +144,34 @@ TEST_F(DidascalieFinestreTest, EveryCaptionOfEveryWindowFits)
     testi.Carica();
     controlla(&testi, u"frmEmailTesti"_s);
     testi.ScaricaForzata();
+
+    // The posting's progress at a retry of a detail line, and its error window with the
+    // longest values of a movement.
+    AvanzamentoElabSchermo avanzamento;
+    QPointer<QObject> inElab;
+    avanzamento.Apri(inElab, 999999, u"Aggiornamento movimenti in corso: Righe di dettaglio"_s, 0,
+                     true, true, 16, u" Aggiornamento Movimenti"_s, 2, true);
+    avanzamento.Avanza(999999, std::nullopt, true);
+    avanzamento.Messaggio(u"Disaggiornamento movimenti in corso: Righe di dettaglio\r\n"
+                          "Dati modificati tentativo n. 10"_s);
+    controlla(&FormInElab(), u"frmInElab"_s);
+    FormInElab().ScaricaForzata();
+    delete &FormInElab();
+
+    DatiErroreAggMov errore;
+    errore.titolo = u"Errore durante il Disaggiornamento"_s;
+    errore.messaggio = u"Errore (3146) Chiamata ODBC non riuscita: il server ha chiuso la "
+                       "connessione in modo imprevisto durante l'aggiornamento della riga"_s;
+    errore.valori = {u"2147483647"_s,  u"31/12/2024"_s,      u"VENDCLIENT"_s,
+                     u"MAGAZZINO1"_s,  u"MAGAZZINO2"_s,      u"LISTINO001"_s,
+                     u"Euro"_s,        u"1.936,27"_s,        u"ARTICOLO-CODICE-LUNGO-0000042"_s,
+                     u"123.456,500"_s, u"12.345,678901"_s,   u"152.415.678,12"_s,
+                     u"123.456,500"_s, u"295.123.456.789"_s, u"152.415.678,12"_s};
+    frmErrAggMov errAggMov;
+    errAggMov.Carica();
+    errAggMov.Riempi(errore);
+    controlla(&errAggMov, u"frmErrAggMov"_s);
+    errAggMov.ScaricaForzata();
 
     Form1 prova1;
     controlla(&prova1, u"Form1"_s);

@@ -33,6 +33,11 @@ public:
     /// Nobody reads the log while the run goes on.
     bool utentePresente() const override { return false; }
 
+    /// Writes one line of the caller's own kind (a window that does not go through this
+    /// service): the object should hold "kind", "title", "text", "buttons" and "answer" as the
+    /// other lines do.
+    void scriviRiga(const QJsonObject &riga) const { scrivi(riga); }
+
 private:
     void scrivi(const QJsonObject &riga) const;
     RispostaFile rispostaFile(const char *tipo, const RichiestaFile &richiesta,
