@@ -12,16 +12,17 @@ struct ContestoAggMagazzino;
 /// posting finds none (a reversal without a row changes nothing). Posting moves the weighted
 /// average by the line (the stock of the year read back after the progressives were updated,
 /// pdVarGiacenza being the line's change of it), sets a new last cost when the line is not older
-/// than the stored one, with the line's share of the movement's expenses, and then hands the unit
-/// value to the price lists the line names (ListDaAgg, ListDaAggClie), and raises the highest cost;
-/// a reversal only marks the average as no longer reliable (CMPValido "N"). Both modes move the
-/// purchase or sale totals by the causal's AcqVen and, with a load direction piAggMedioCar, the
-/// counters of the average load cost, from which an initial-stock line takes off the initial stock
-/// it replaced (pcContesto.ValoriInizialiPrec, set back to 0 by any other such line). The quantity
-/// and values come from pcContesto.ValoriRiga. pdTotaleSpese and psRipartSpesePercVal: the base
-/// over which the movement's expenses are spread and whether they are money ("V") or a percentage
-/// ("P"). Returns Empty; errors rise to the caller (the line's retry), except those of a price
-/// list, which are shown there and let the line go on.
+/// than the stored one, with the line's share of the movement's expenses, then hands the unit
+/// value to the price lists the line names (ListDaAgg, ListDaAggClie; a column the line's
+/// recordset lacks names none), and raises the highest cost; a reversal only marks the average as
+/// no longer reliable (CMPValido "N"). Both modes move the purchase or sale totals by the causal's
+/// AcqVen and, with a load direction piAggMedioCar, the counters of the average load cost, from
+/// which an initial-stock line takes off the initial stock it replaced
+/// (pcContesto.ValoriInizialiPrec, set back to 0 by the next other line with a load direction).
+/// The quantity and values come from pcContesto.ValoriRiga. pdTotaleSpese, psRipartSpesePercVal:
+/// the base over which the movement's expenses are spread, and whether they are money ("V") or a
+/// percentage ("P"). Returns Empty; errors rise to the caller (the line's retry), except those of
+/// a price list, which are shown there and let the line go on.
 Variant AggiornaArticoliCosti(ContestoAggMagazzino &pcContesto, const QString &psModo,
                               GestRecordset &pgRecordset, const QString &psChiaveTes,
                               const QString &psChiaveRighe, const QString &psTipoRiga,

@@ -2,6 +2,7 @@
 #include "common/valute.h"
 #include "core/StatoProgramma.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/db/Transazioni.h"
 #include "suite/util/confronti.h"
 #include "support/AziendaArticoli.h"
 #include "warehouse/AggiornaArticoliCosti.h"
@@ -140,13 +141,14 @@ protected:
                        + u" Inner Join Articoli ON ("_s + dett + u".Articolo = Articoli.Articolo)"_s
                        + dove;
         else
-            sqlRighe = u"Select "_s + liv + u".*, "_s + dett + u".Articolo, "_s + dett
-                       + u".ListDaAgg, "_s + dett + u".ListDaAggClie, "_s + colonneArticoloCosti
-                       + u" from ("_s + liv + u" Inner Join "_s + dett + u" ON ("_s + dett
-                       + u".NumReg = "_s + liv + u".NumReg) AND ("_s + dett + u".Anno = "_s + liv
-                       + u".Anno) AND ("_s + dett + u".RigLiv = "_s + liv
-                       + u".RigLiv)) Inner Join Articoli ON ("_s + dett
-                       + u".Articolo = Articoli.Articolo)"_s + dove;
+            sqlRighe =
+                u"Select "_s + liv + u".*, "_s + dett + u".Articolo, "_s + dett
+                + (conListini ? u".ListDaAgg, "_s + dett + u".ListDaAggClie, "_s : u".RigLiv, "_s)
+                + colonneArticoloCosti + u" from ("_s + liv + u" Inner Join "_s + dett + u" ON ("_s
+                + dett + u".NumReg = "_s + liv + u".NumReg) AND ("_s + dett + u".Anno = "_s + liv
+                + u".Anno) AND ("_s + dett + u".RigLiv = "_s + liv
+                + u".RigLiv)) Inner Join Articoli ON ("_s + dett
+                + u".Articolo = Articoli.Articolo)"_s + dove;
         const QString chiaveDb = gestore.chiaveAzienda();
         const QString chiaveTes = rs.Apri(gestore, chiaveDb, QString(), sqlTestataCosti);
         const QString chiaveRighe = rs.Apri(gestore, chiaveDb, QString(), sqlRighe);
@@ -210,6 +212,7 @@ protected:
 
     GestRecordset rs;
     ContestoAggMagazzino contesto;
+    bool conListini = true; // the level lines' query names the detail line's price lists
 };
 
 namespace {
@@ -491,6 +494,33 @@ TEST_F(AggiornaArticoliCostiTest, AnOlderLineChangesNeitherTheLastCostNorThePric
     EXPECT_TRUE(messaggi.messaggi().isEmpty());
 }
 
+TEST_F(AggiornaArticoliCostiTest, APriceListThatCannotBeUpdatedLetsTheLineGoOn)
+{
+    if (db.postgres()) {
+        db.esegui(u"CREATE FUNCTION rifiuta_listino() RETURNS trigger AS $$"
+                  " BEGIN IF NEW.Listino = 'LE' THEN RAISE EXCEPTION 'rifiutato'; END IF;"
+                  " RETURN NEW; END $$ LANGUAGE plpgsql"_s);
+        db.esegui(u"CREATE TRIGGER rifiuta_listino BEFORE INSERT ON ArtListini"
+                  " FOR EACH ROW EXECUTE FUNCTION rifiuta_listino()"_s);
+    } else {
+        db.esegui(u"CREATE TRIGGER rifiuta_listino BEFORE INSERT ON ArtListini"
+                  " WHEN NEW.Listino = 'LE' BEGIN SELECT RAISE(ABORT, 'rifiutato'); END"_s);
+    }
+    causale({{"TipoMov", u"N"_s}, {"CarScar", u"C"_s}, {"AggCostoUlt", u"S"_s}});
+    db.esegui(u"UPDATE MovMagDettApp SET ListDaAgg = 'LE', ListDaAggClie = 'LC'"_s);
+
+    {
+        Transazione riga;
+        aggiorna(u"A"_s, {10, 400, 200, 40, 20}, 10);
+        riga.conferma();
+    }
+
+    EXPECT_EQ(u"20|40"_s, costo(u"CostoUltimo, CostoUltimoLire"_s));
+    EXPECT_EQ(QStringList{u"LC ~ç~ ~ç~ 20"_s}, prezzi());
+    ASSERT_EQ(1, messaggi.testi().size());
+    EXPECT_TRUE(messaggi.testi().value(0).endsWith(u"\r\nListino non aggiornato"_s));
+}
+
 TEST_F(AggiornaArticoliCostiTest, TheLastCostNeedsAPostedLoadOrUnloadWithAUnitValue)
 {
     struct CasoUltimo
@@ -521,6 +551,18 @@ TEST_F(AggiornaArticoliCostiTest, TheLastCostNeedsAPostedLoadOrUnloadWithAUnitVa
         EXPECT_EQ(u"3|6|2024-01-02"_s, costo(u"CostoUltimo, CostoUltimoLire, DataCostoUltimo"_s));
         EXPECT_EQ(QStringList(), prezzi());
     }
+}
+
+TEST_F(AggiornaArticoliCostiTest, AMovementWithoutADateSetsNoLastCost)
+{
+    causale({{"TipoMov", u"N"_s}, {"CarScar", u"C"_s}, {"AggCostoUlt", u"S"_s}});
+    db.esegui(u"UPDATE MovMagTes SET DataReg = NULL"_s);
+    db.esegui(u"UPDATE MovMagDettApp SET ListDaAgg = 'LE'"_s);
+
+    aggiorna(u"A"_s, {10, 400, 200, 40, 20}, 10);
+
+    EXPECT_EQ(u"null|null|null"_s, costo(u"CostoUltimo, CostoUltimoLire, DataCostoUltimo"_s));
+    EXPECT_EQ(QStringList(), prezzi());
 }
 
 TEST_F(AggiornaArticoliCostiTest, TheHighestCostRisesOnlyAboveTheStoredOne)
@@ -690,6 +732,16 @@ TEST_F(AggiornaArticoliCostiLivelli, PricesWithoutLevelsSeeTheWholeStock)
     // (94 x 5 + 36) / 100.
     EXPECT_EQ(u"~ç~|~ç~|5.06"_s, costo(u"Livello1, Livello2, MedioPonderale"_s));
     EXPECT_EQ(QStringList{u"LE ~ç~ ~ç~ 6"_s}, prezzi());
+}
+
+TEST_F(AggiornaArticoliCostiLivelli, LevelLinesOfADatabaseWithoutPriceListColumnsUpdateNoList)
+{
+    conListini = false;
+
+    EXPECT_TRUE(aggiornaLivello().isEmpty());
+
+    EXPECT_EQ(u"~ç~|~ç~|6"_s, costo(u"Livello1, Livello2, CostoUltimo"_s));
+    EXPECT_EQ(QStringList(), prezzi());
 }
 
 TEST_F(AggiornaArticoliCostiLivelli, WithoutLevelsManagedPostingsMeetInTheRowWithoutLevels)
