@@ -19,6 +19,7 @@ class GestDatabase;
 class GestRecordset;
 struct MemoriaRun;
 class MotoreModuliBase;
+struct RigheRun;
 class OpzioniStampaBase;
 class scCalcPiedeFat;
 
@@ -218,6 +219,8 @@ protected:
     GestRecordset &mgRecordset();
     /// Releases the holder and its recordsets (end of a run).
     void RilasciaRecordset();
+    /// The run's rows as the post-print updates take them: the holder and the keys below.
+    RigheRun righeRun();
     bool haRecordset() const { return m_recordset != nullptr; }
     /// The holder for reading; error 91 before it exists.
     const GestRecordset &recordsetLettura() const;

@@ -14,6 +14,7 @@
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
+#include "updates/RigheRun.h"
 #include "warehouse/MovimentiMagazzino.h"
 
 #include <optional>
@@ -75,12 +76,13 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
         }
 
         if (mbMovMagazzino && mbRiepilogativa) {
+            const RigheRun righe = righeRun();
             QString utente;
             qint32 errore = 0;
             QString testo;
             const int esito = AggiornamentiFattura::attivo().BloccaMovBolleFattura(
-                anno, numRif, utente, mbRaggruppaDdt, rs, msRsMovimento, errore, testo, false,
-                u"F"_s);
+                anno, numRif, utente, mbRaggruppaDdt, righe.mgRecordset, righe.msRsMovimento,
+                errore, testo, false, u"F"_s);
             if (esito != 0) {
                 AccodaErrore(errore, testo);
                 piRisultato = esito;
@@ -236,6 +238,12 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
                                 + u": saltata"_s);
         return 1;
     }
+}
+
+RigheRun MotoreFattureBase::righeRun()
+{
+    return {mgRecordset(), msRsSelezione, msRsTestata,    msRsDettaglio,
+            msRsMovimento, msLockFattura, msLockMovimento};
 }
 
 void MotoreFattureBase::chiudiLockNonPreso()
