@@ -220,7 +220,7 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
             msgCom(u"Fattura in uso da "_s + utenteMostrato, u"Riprova"_s,
                    u"Continua con le altre fatture"_s, u"Esci dalla stampa"_s,
                    u"Errore nella stampa Fattura"_s, 80, false, 600, std::nullopt, 1);
-        if (risposta == 1 && ritentativi.Riprova())
+        if (risposta == 1 && ritentativi.RiprovaRisposta())
             continue;
         // The row found is another user's: the key must not stand on it when the invoice
         // is released.

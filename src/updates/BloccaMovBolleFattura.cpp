@@ -107,10 +107,10 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
     const QString varie = QString::number(piAnno) + u"-"_s + QString::number(plNumRif);
     int risultato = 0;
     bool fermo = false;
-    RitentativiBlocco ritentativi;
     for (rs.PrimoRecord(psChiave); !rs.FineRecord(psChiave) && !fermo;) {
         const qint32 numMov = rs.Valore(psChiave, u"DdtTest.NumMovim"_s).toLong();
         const qint16 annoMov = qint16(rs.Valore(psChiave, u"DdtTest.AnnoMovim"_s).toLong());
+        RitentativiBlocco ritentativi;
         while (numMov > 0) {
             QString chiaveLock, utente, stato, varieLock = varie;
             QString gestione = psGestione;
@@ -131,12 +131,14 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
                     if (risposta == 0 || risposta == 2 || risposta == 3) {
                         risultato = risposta == 3 ? 2 : 1;
                         fermo = true;
-                    } else if (!ritentativi.Riprova()) {
-                        plErrore = 0;
+                    } else if (!ritentativi.RiprovaRisposta()) {
+                        // Nobody to answer, and the holder keeps the movement: the invoice is
+                        // left out as with "Continua con le altre fatture".
                         psErrore = u"Fattura n.rif "_s + QString::number(plNumRif) + u" anno "_s
                                    + QString::number(piAnno) + u": movimento n.rif "_s
                                    + QString::number(numMov) + u" anno "_s
-                                   + QString::number(annoMov) + u" in uso da "_s + utente
+                                   + QString::number(annoMov) + u" in uso da "_s
+                                   + (utente.isEmpty() ? u"un altro utente"_s : utente)
                                    + u": saltata dopo %1 tentativi"_s.arg(ritentativi.Fatti() + 1);
                         risultato = 1;
                         fermo = true;

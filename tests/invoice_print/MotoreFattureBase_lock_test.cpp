@@ -186,6 +186,8 @@ TEST_F(NumeroLockTest, AnotherUsersLockIsAskedAbout)
         {{3}, 2, 0},    // "Esci dalla stampa"
         {{1, 2}, 1, 0}, // "Riprova", then go on
         {{0}, 1, 1},    // a message already showing: skipped, with an entry
+        // A user behind the run retries as often as asked.
+        {QList<int>(RitentativiBlocco::MassimoRitentativi + 5, 1) << 2, 1, 0},
     };
     bloccataDa(u"MROSSI"_s);
     menu.utente = u"ABIANCHI"_s;
@@ -216,6 +218,7 @@ TEST_F(NumeroLockTest, AnotherUsersLockIsAskedAbout)
 // retries, with an entry naming the holder; the other user's lock stays.
 TEST_F(NumeroLockTest, RetryingForEverGivesTheInvoiceUpAfterTwentyRetries)
 {
+    messaggi.impostaUtentePresente(false);
     RitentativiBlocco::ImpostaAttesaMs(1);
     const auto ripristina = qScopeGuard([] { RitentativiBlocco::ImpostaAttesaMs(-1); });
     bloccataDa(u"MROSSI"_s);

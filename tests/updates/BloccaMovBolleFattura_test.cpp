@@ -134,15 +134,18 @@ TEST_F(BloccaMovBolleTest, AMovementInUseIsAskedAboutAndTheLocksTakenAreReleased
     }
 }
 
-// "Riprova" for ever gives the invoice up after twenty retries, naming the movement and its
-// holder.
+// "Riprova" for ever, the answer of a run without a user, waits between two tries and gives
+// the invoice up after twenty retries, naming the movement and its holder.
 TEST_F(BloccaMovBolleTest, RetryingForEverGivesTheInvoiceUpAfterTwentyRetries)
 {
+    messaggi.impostaUtentePresente(false);
     RitentativiBlocco::ImpostaAttesaMs(1);
     const auto ripristina = qScopeGuard([] { RitentativiBlocco::ImpostaAttesaMs(-1); });
     movimentoAltrui();
     EXPECT_EQ(1, blocca());
     EXPECT_EQ(RitentativiBlocco::MassimoRitentativi + 1, messaggi.messaggi().size());
+    // Left out as with "Continua con le altre fatture": the lock state is the entry's number.
+    EXPECT_EQ(1, errore);
     EXPECT_TRUE(testo.contains(u"movimento n.rif 20 anno 2023 in uso da ABIANCHI: saltata "
                                "dopo 21 tentativi"_s))
         << testo.toStdString();
