@@ -30,12 +30,24 @@ void chiudiLock(QString &chiave)
     chiave.clear();
 }
 
-QString sqlBolle(qint16 anno, qint32 numRif, bool fatAccum)
+// The lock routine writes a new row's Varie empty, whatever it is given: the movement's lock
+// names its invoice there ("2024-1532"), as the lock's readers show it.
+void scriviVarieLock(const QString &chiave, const QString &varie)
+{
+    GestRecordset &rs = *Programma().ogRsLock;
+    rs.Modifica(chiave);
+    rs.ImpostaValore(chiave, u"Varie"_s, Variant(varie));
+    rs.Aggiorna(chiave);
+}
+
+} // namespace
+
+QString SqlBolleFattura(qint16 piAnno, qint32 plNumRif, bool pbFatAccum)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    const QString lAnno = u.ValoreSql(Variant(anno), 2);
-    const QString lNum = u.ValoreSql(Variant(numRif), 3);
-    if (fatAccum)
+    const QString lAnno = u.ValoreSql(Variant(piAnno), 2);
+    const QString lNum = u.ValoreSql(Variant(plNumRif), 3);
+    if (pbFatAccum)
         return u"SELECT DdtTest.Anno, DdtTest.AnnoMovim ,DdtTest.NumMovim"_s
                u" FROM ((FatTest"_s
                u" INNER JOIN FatDett"_s
@@ -68,10 +80,8 @@ QString sqlBolle(qint16 anno, qint32 numRif, bool fatAccum)
            + u.ValoreSql(Variant(u"D"_s), 8) + u" ORDER BY DdtTest.NumMovim"_s;
 }
 
-} // namespace
-
 bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QString &psGestione,
-                           bool pbAssenteAmmesso)
+                           bool pbAssenteAmmesso, int *piEsito)
 {
     const qint32 numMov = rs.Valore(psChiave, u"DdtTest.NumMovim"_s).toLong();
     if (numMov <= 0)
@@ -82,6 +92,8 @@ bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QSt
     const int esito =
         BloccaRecord(u"0"_s, u"M"_s, annoMov, numMov, -1, 0, chiaveLock, DescrizioneLock, utente,
                      gestione, varieLock, -1, QString(), 0, 0, 0, stato);
+    if (piEsito)
+        *piEsito = esito;
     if (esito == BloccoPreso && utenteCorrente(utente)) {
         SbloccaRecord(chiaveLock, -1);
         return true;
@@ -98,9 +110,9 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
                                                          const QString &psGestione)
 {
     GestRecordset &rs = pgRecordset;
-    psChiave =
-        rs.Apri(GestDatabase::globale(), GestDatabase::globale().chiaveAzienda(), psChiave,
-                sqlBolle(piAnno, plNumRif, pbRaggruppaDdt), false, GestRecordset::TipoSnapshot);
+    psChiave = rs.Apri(GestDatabase::globale(), GestDatabase::globale().chiaveAzienda(), psChiave,
+                       SqlBolleFattura(piAnno, plNumRif, pbRaggruppaDdt), false,
+                       GestRecordset::TipoSnapshot);
     if (pbSoloElenco)
         return 0;
 
@@ -118,6 +130,8 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
             plErrore = BloccaRecord(u"0"_s, u"M"_s, annoMov, numMov, -1, 0, chiaveLock,
                                     DescrizioneLock, utente, gestione, varieLock, 0, u"F"_s, piAnno,
                                     plNumRif, 0, stato, &errore);
+            if (plErrore == BloccoPreso)
+                scriviVarieLock(chiaveLock, varie);
             if (plErrore == BloccoInUso || plErrore == BloccoConcorrente) {
                 if (utenteCorrente(utente)) {
                     plErrore = 0;
@@ -163,10 +177,12 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
     if (!fermo)
         return risultato;
 
-    // Leaving the invoice: the movements locked before this one are released again.
+    // Leaving the invoice: the movements locked before this one are released again, from the
+    // last; one that cannot be released stops the run, even when the user chose to go on.
     for (rs.Precedente(psChiave); !rs.InizioRecord(psChiave); rs.Precedente(psChiave)) {
-        if (!SbloccaMovimentoBolla(rs, psChiave, psGestione, false)) {
-            plErrore = -7000 - BloccoInUso;
+        int esito = BloccoPreso;
+        if (!SbloccaMovimentoBolla(rs, psChiave, psGestione, false, &esito)) {
+            plErrore = -7000 - esito;
             psErrore = u"Errore durante la cancellazione dei loc test. movim. (Prob. durante il "
                        "loc iniz.)"_s;
             return 2;
