@@ -84,6 +84,10 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
                 anno, numRif, utente, mbRaggruppaDdt, righe.mgRecordset, righe.msRsMovimento,
                 errore, testo, false, u"F"_s);
             if (esito != 0) {
+                // An invoice left out goes back to the other users now: its entry carries the
+                // lock state, so the end of the invoice would keep the lock row for good.
+                if (esito == 1)
+                    SbloccaRecord(msLockFattura, -1);
                 AccodaErrore(errore, testo);
                 piRisultato = esito;
                 return;
