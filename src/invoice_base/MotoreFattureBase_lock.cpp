@@ -15,6 +15,7 @@
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
 #include "updates/RigheRun.h"
+#include "updates/StatiLock.h"
 #include "warehouse/MovimentiMagazzino.h"
 
 #include <optional>
@@ -170,8 +171,8 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
         // The lock's state tells that the invoice has its number: both reach other users, and
         // a crash leaves both, or neither, in one commit.
         QString utente, gestione = u"F"_s, varie, stato;
-        BloccaRecord(u"1"_s, u"F"_s, anno, numRif, 0, -1, msLockFattura, QString(), utente,
-                     gestione, varie, 0, QString(), 0, 0, 0, stato);
+        BloccaRecord(StatiLock::FatturaNumerata, u"F"_s, anno, numRif, 0, -1, msLockFattura,
+                     QString(), utente, gestione, varie, 0, QString(), 0, 0, 0, stato);
         transazione->conferma();
         piRisultato = 0;
     } catch (const VbError &e) {
@@ -202,9 +203,9 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
             // (after a crash it would only hold the invoice). Its commit reaches the disk with
             // the numbering's, which follows it.
             const SincroniaRimandata sincronia(gestoreDb());
-            esito =
-                BloccaRecord(u"5"_s, u"F"_s, anno, numRif, -1, 0, msLockFattura, u"La fattura"_s,
-                             utente, gestione, varie, 0, QString(), 0, 0, 0, stato, &errore);
+            esito = BloccaRecord(StatiLock::FatturaPresa, u"F"_s, anno, numRif, -1, 0,
+                                 msLockFattura, u"La fattura"_s, utente, gestione, varie, 0,
+                                 QString(), 0, 0, 0, stato, &errore);
         }
         if (esito == BloccoPreso)
             return 0;

@@ -8,6 +8,7 @@
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/UtilGenerali.h"
 #include "updates/BloccaMovBolleFattura_p.h"
+#include "updates/StatiLock.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,8 +91,8 @@ bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QSt
     QString chiaveLock, utente, stato, varieLock;
     QString gestione = psGestione;
     const int esito =
-        BloccaRecord(u"0"_s, u"M"_s, annoMov, numMov, -1, 0, chiaveLock, DescrizioneLock, utente,
-                     gestione, varieLock, -1, QString(), 0, 0, 0, stato);
+        BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, annoMov, numMov, -1, 0, chiaveLock,
+                     DescrizioneLock, utente, gestione, varieLock, -1, QString(), 0, 0, 0, stato);
     if (piEsito)
         *piEsito = esito;
     if (esito == BloccoPreso && utenteCorrente(utente)) {
@@ -127,9 +128,9 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
             QString chiaveLock, utente, stato, varieLock = varie;
             QString gestione = psGestione;
             ErroreCorrente errore;
-            plErrore = BloccaRecord(u"0"_s, u"M"_s, annoMov, numMov, -1, 0, chiaveLock,
-                                    DescrizioneLock, utente, gestione, varieLock, 0, u"F"_s, piAnno,
-                                    plNumRif, 0, stato, &errore);
+            plErrore = BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, annoMov, numMov, -1, 0,
+                                    chiaveLock, DescrizioneLock, utente, gestione, varieLock, 0,
+                                    u"F"_s, piAnno, plNumRif, 0, stato, &errore);
             if (plErrore == BloccoPreso)
                 scriviVarieLock(chiaveLock, varie);
             if (plErrore == BloccoInUso || plErrore == BloccoConcorrente) {
