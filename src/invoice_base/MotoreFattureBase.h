@@ -145,7 +145,8 @@ public:
     // --- Lock, number and movement of the current invoice (final runs) ---------------------
 
     /// Locks the current invoice (LockGest "F", asking while another user holds it), refuses
-    /// one printed meanwhile, locks a summary invoice's delivery-note movements, then in one
+    /// one printed meanwhile, locks a summary invoice's delivery-note movements (an invoice left
+    /// out there gives its own lock back at once), then in one
     /// transaction numbers it, converts its lines to the run's exchange rate, reserves its
     /// warehouse movement and writes its header. piRisultato: 0 go on, 1 skip it, 2 stop.
     void PrendeNumeroELock(int &piRisultato);
