@@ -32,7 +32,8 @@ void chiudiLock(QString &chiave)
 }
 
 // The lock routine writes a new row's Varie empty, whatever it is given: the movement's lock
-// names its invoice there ("2024-1532"), as the lock's readers show it.
+// names its invoice there ("2024-1532"), so that whoever finds the movement in use can tell
+// which invoice holds it.
 void scriviVarieLock(const QString &chiave, const QString &varie)
 {
     GestRecordset &rs = *Programma().ogRsLock;
