@@ -265,6 +265,13 @@ void RitentativiBlocco::ImpostaAttesaMs(int ms)
     attesaRitentativo().store(ms < 0 ? attesaPredefinita() : ms);
 }
 
+bool RitentativiBlocco::RiprovaRisposta()
+{
+    if (MessageService::attivo().utentePresente())
+        return true;
+    return Riprova();
+}
+
 bool RitentativiBlocco::Riprova()
 {
     if (m_fatti >= MassimoRitentativi)

@@ -49,7 +49,8 @@ inline void SbloccaRecord(QString &psChiave, int piChiudi = 0)
 /// The retries of a lock another user holds, when the user (or, without one, the message
 /// service's default answer) says "Riprova": between two the run waits in the event loop, and
 /// after MassimoRitentativi the caller gives the record up with an entry naming the holder, so
-/// that an unattended run or a stale lock never loops for ever.
+/// that an unattended run or a stale lock never loops for ever. RiprovaRisposta applies the
+/// wait and the bound only to a run without a user.
 class RitentativiBlocco
 {
 public:
@@ -62,6 +63,11 @@ public:
 
     /// Waits before one more retry and says true, or false when MassimoRitentativi were made.
     bool Riprova();
+    /// Acts on a "Riprova" answered to a record another user holds: true to try again. With a
+    /// user behind the run (MessageService::utentePresente) that is the user's choice, at once
+    /// and as often as asked; without one it is Riprova(), so that the default answer of an
+    /// unattended run waits between two tries and gives the record up after the last.
+    bool RiprovaRisposta();
     int Fatti() const { return m_fatti; }
 
 private:

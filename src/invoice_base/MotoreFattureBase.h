@@ -19,6 +19,7 @@ class GestDatabase;
 class GestRecordset;
 struct MemoriaRun;
 class MotoreModuliBase;
+struct RigheRun;
 class OpzioniStampaBase;
 class scCalcPiedeFat;
 
@@ -144,7 +145,8 @@ public:
     // --- Lock, number and movement of the current invoice (final runs) ---------------------
 
     /// Locks the current invoice (LockGest "F", asking while another user holds it), refuses
-    /// one printed meanwhile, locks a summary invoice's delivery-note movements, then in one
+    /// one printed meanwhile, locks a summary invoice's delivery-note movements (an invoice left
+    /// out there gives its own lock back at once), then in one
     /// transaction numbers it, converts its lines to the run's exchange rate, reserves its
     /// warehouse movement and writes its header. piRisultato: 0 go on, 1 skip it, 2 stop.
     void PrendeNumeroELock(int &piRisultato);
@@ -218,6 +220,8 @@ protected:
     GestRecordset &mgRecordset();
     /// Releases the holder and its recordsets (end of a run).
     void RilasciaRecordset();
+    /// The run's rows as the post-print updates take them: the holder and the keys below.
+    RigheRun righeRun();
     bool haRecordset() const { return m_recordset != nullptr; }
     /// The holder for reading; error 91 before it exists.
     const GestRecordset &recordsetLettura() const;

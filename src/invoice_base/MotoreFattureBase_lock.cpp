@@ -14,6 +14,8 @@
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
+#include "updates/RigheRun.h"
+#include "updates/StatiLock.h"
 #include "warehouse/MovimentiMagazzino.h"
 
 #include <optional>
@@ -75,13 +77,18 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
         }
 
         if (mbMovMagazzino && mbRiepilogativa) {
+            const RigheRun righe = righeRun();
             QString utente;
             qint32 errore = 0;
             QString testo;
             const int esito = AggiornamentiFattura::attivo().BloccaMovBolleFattura(
-                anno, numRif, utente, mbRaggruppaDdt, rs, msRsMovimento, errore, testo, false,
-                u"F"_s);
+                anno, numRif, utente, mbRaggruppaDdt, righe.mgRecordset, righe.msRsMovimento,
+                errore, testo, false, u"F"_s);
             if (esito != 0) {
+                // An invoice left out goes back to the other users now: its entry carries the
+                // lock state, so the end of the invoice would keep the lock row for good.
+                if (esito == 1)
+                    SbloccaRecord(msLockFattura, -1);
                 AccodaErrore(errore, testo);
                 piRisultato = esito;
                 return;
@@ -164,8 +171,8 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
         // The lock's state tells that the invoice has its number: both reach other users, and
         // a crash leaves both, or neither, in one commit.
         QString utente, gestione = u"F"_s, varie, stato;
-        BloccaRecord(u"1"_s, u"F"_s, anno, numRif, 0, -1, msLockFattura, QString(), utente,
-                     gestione, varie, 0, QString(), 0, 0, 0, stato);
+        BloccaRecord(StatiLock::FatturaNumerata, u"F"_s, anno, numRif, 0, -1, msLockFattura,
+                     QString(), utente, gestione, varie, 0, QString(), 0, 0, 0, stato);
         transazione->conferma();
         piRisultato = 0;
     } catch (const VbError &e) {
@@ -196,9 +203,9 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
             // (after a crash it would only hold the invoice). Its commit reaches the disk with
             // the numbering's, which follows it.
             const SincroniaRimandata sincronia(gestoreDb());
-            esito =
-                BloccaRecord(u"5"_s, u"F"_s, anno, numRif, -1, 0, msLockFattura, u"La fattura"_s,
-                             utente, gestione, varie, 0, QString(), 0, 0, 0, stato, &errore);
+            esito = BloccaRecord(StatiLock::FatturaPresa, u"F"_s, anno, numRif, -1, 0,
+                                 msLockFattura, u"La fattura"_s, utente, gestione, varie, 0,
+                                 QString(), 0, 0, 0, stato, &errore);
         }
         if (esito == BloccoPreso)
             return 0;
@@ -218,7 +225,7 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
             msgCom(u"Fattura in uso da "_s + utenteMostrato, u"Riprova"_s,
                    u"Continua con le altre fatture"_s, u"Esci dalla stampa"_s,
                    u"Errore nella stampa Fattura"_s, 80, false, 600, std::nullopt, 1);
-        if (risposta == 1 && ritentativi.Riprova())
+        if (risposta == 1 && ritentativi.RiprovaRisposta())
             continue;
         // The row found is another user's: the key must not stand on it when the invoice
         // is released.
@@ -236,6 +243,12 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
                                 + u": saltata"_s);
         return 1;
     }
+}
+
+RigheRun MotoreFattureBase::righeRun()
+{
+    return {mgRecordset(), msRsSelezione, msRsTestata,    msRsDettaglio,
+            msRsMovimento, msLockFattura, msLockMovimento};
 }
 
 void MotoreFattureBase::chiudiLockNonPreso()

@@ -8,6 +8,7 @@
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/UtilGenerali.h"
 #include "updates/BloccaMovBolleFattura_p.h"
+#include "updates/StatiLock.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,12 +31,25 @@ void chiudiLock(QString &chiave)
     chiave.clear();
 }
 
-QString sqlBolle(qint16 anno, qint32 numRif, bool fatAccum)
+// The lock routine writes a new row's Varie empty, whatever it is given: the movement's lock
+// names its invoice there ("2024-1532"), so that whoever finds the movement in use can tell
+// which invoice holds it.
+void scriviVarieLock(const QString &chiave, const QString &varie)
+{
+    GestRecordset &rs = *Programma().ogRsLock;
+    rs.Modifica(chiave);
+    rs.ImpostaValore(chiave, u"Varie"_s, Variant(varie));
+    rs.Aggiorna(chiave);
+}
+
+} // namespace
+
+QString SqlBolleFattura(qint16 piAnno, qint32 plNumRif, bool pbFatAccum)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    const QString lAnno = u.ValoreSql(Variant(anno), 2);
-    const QString lNum = u.ValoreSql(Variant(numRif), 3);
-    if (fatAccum)
+    const QString lAnno = u.ValoreSql(Variant(piAnno), 2);
+    const QString lNum = u.ValoreSql(Variant(plNumRif), 3);
+    if (pbFatAccum)
         return u"SELECT DdtTest.Anno, DdtTest.AnnoMovim ,DdtTest.NumMovim"_s
                u" FROM ((FatTest"_s
                u" INNER JOIN FatDett"_s
@@ -68,10 +82,8 @@ QString sqlBolle(qint16 anno, qint32 numRif, bool fatAccum)
            + u.ValoreSql(Variant(u"D"_s), 8) + u" ORDER BY DdtTest.NumMovim"_s;
 }
 
-} // namespace
-
 bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QString &psGestione,
-                           bool pbAssenteAmmesso)
+                           bool pbAssenteAmmesso, int *piEsito)
 {
     const qint32 numMov = rs.Valore(psChiave, u"DdtTest.NumMovim"_s).toLong();
     if (numMov <= 0)
@@ -80,8 +92,10 @@ bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QSt
     QString chiaveLock, utente, stato, varieLock;
     QString gestione = psGestione;
     const int esito =
-        BloccaRecord(u"0"_s, u"M"_s, annoMov, numMov, -1, 0, chiaveLock, DescrizioneLock, utente,
-                     gestione, varieLock, -1, QString(), 0, 0, 0, stato);
+        BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, annoMov, numMov, -1, 0, chiaveLock,
+                     DescrizioneLock, utente, gestione, varieLock, -1, QString(), 0, 0, 0, stato);
+    if (piEsito)
+        *piEsito = esito;
     if (esito == BloccoPreso && utenteCorrente(utente)) {
         SbloccaRecord(chiaveLock, -1);
         return true;
@@ -98,26 +112,28 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
                                                          const QString &psGestione)
 {
     GestRecordset &rs = pgRecordset;
-    psChiave =
-        rs.Apri(GestDatabase::globale(), GestDatabase::globale().chiaveAzienda(), psChiave,
-                sqlBolle(piAnno, plNumRif, pbRaggruppaDdt), false, GestRecordset::TipoSnapshot);
+    psChiave = rs.Apri(GestDatabase::globale(), GestDatabase::globale().chiaveAzienda(), psChiave,
+                       SqlBolleFattura(piAnno, plNumRif, pbRaggruppaDdt), false,
+                       GestRecordset::TipoSnapshot);
     if (pbSoloElenco)
         return 0;
 
     const QString varie = QString::number(piAnno) + u"-"_s + QString::number(plNumRif);
     int risultato = 0;
     bool fermo = false;
-    RitentativiBlocco ritentativi;
     for (rs.PrimoRecord(psChiave); !rs.FineRecord(psChiave) && !fermo;) {
         const qint32 numMov = rs.Valore(psChiave, u"DdtTest.NumMovim"_s).toLong();
         const qint16 annoMov = qint16(rs.Valore(psChiave, u"DdtTest.AnnoMovim"_s).toLong());
+        RitentativiBlocco ritentativi;
         while (numMov > 0) {
             QString chiaveLock, utente, stato, varieLock = varie;
             QString gestione = psGestione;
             ErroreCorrente errore;
-            plErrore = BloccaRecord(u"0"_s, u"M"_s, annoMov, numMov, -1, 0, chiaveLock,
-                                    DescrizioneLock, utente, gestione, varieLock, 0, u"F"_s, piAnno,
-                                    plNumRif, 0, stato, &errore);
+            plErrore = BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, annoMov, numMov, -1, 0,
+                                    chiaveLock, DescrizioneLock, utente, gestione, varieLock, 0,
+                                    u"F"_s, piAnno, plNumRif, 0, stato, &errore);
+            if (plErrore == BloccoPreso)
+                scriviVarieLock(chiaveLock, varie);
             if (plErrore == BloccoInUso || plErrore == BloccoConcorrente) {
                 if (utenteCorrente(utente)) {
                     plErrore = 0;
@@ -131,12 +147,14 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
                     if (risposta == 0 || risposta == 2 || risposta == 3) {
                         risultato = risposta == 3 ? 2 : 1;
                         fermo = true;
-                    } else if (!ritentativi.Riprova()) {
-                        plErrore = 0;
+                    } else if (!ritentativi.RiprovaRisposta()) {
+                        // Nobody to answer, and the holder keeps the movement: the invoice is
+                        // left out as with "Continua con le altre fatture".
                         psErrore = u"Fattura n.rif "_s + QString::number(plNumRif) + u" anno "_s
                                    + QString::number(piAnno) + u": movimento n.rif "_s
                                    + QString::number(numMov) + u" anno "_s
-                                   + QString::number(annoMov) + u" in uso da "_s + utente
+                                   + QString::number(annoMov) + u" in uso da "_s
+                                   + (utente.isEmpty() ? u"un altro utente"_s : utente)
                                    + u": saltata dopo %1 tentativi"_s.arg(ritentativi.Fatti() + 1);
                         risultato = 1;
                         fermo = true;
@@ -161,10 +179,12 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
     if (!fermo)
         return risultato;
 
-    // Leaving the invoice: the movements locked before this one are released again.
+    // Leaving the invoice: the movements locked before this one are released again, from the
+    // last; one that cannot be released stops the run, even when the user chose to go on.
     for (rs.Precedente(psChiave); !rs.InizioRecord(psChiave); rs.Precedente(psChiave)) {
-        if (!SbloccaMovimentoBolla(rs, psChiave, psGestione, false)) {
-            plErrore = -7000 - BloccoInUso;
+        int esito = BloccoPreso;
+        if (!SbloccaMovimentoBolla(rs, psChiave, psGestione, false, &esito)) {
+            plErrore = -7000 - esito;
             psErrore = u"Errore durante la cancellazione dei loc test. movim. (Prob. durante il "
                        "loc iniz.)"_s;
             return 2;

@@ -1,15 +1,24 @@
 #pragma once
 
 #include "updates/AggiornamentiFattura.h"
+#include "updates/UtilAggDdt.h"
+#include "updates/UtilAggFatt.h"
+
+/// The list of the delivery notes a summary invoice gathers, one row per movement
+/// (DdtTest.Anno, DdtTest.AnnoMovim, DdtTest.NumMovim) in movement-number order: through
+/// FatAccum when pbFatAccum, else through the invoice's lines of TipoProv "D".
+QString SqlBolleFattura(qint16 piAnno, qint32 plNumRif, bool pbFatAccum);
 
 /// Releases the lock of the movement of the delivery note on the current row of a delivery-note
 /// list (DdtTest.NumMovim, DdtTest.AnnoMovim): true when released, or when the row names no
 /// movement, or (pbAssenteAmmesso) when no lock stands on it; false when another user holds it
-/// or the lock cannot be read.
+/// or the lock cannot be read. piEsito gets the answer of the check of the lock: 0 found, 4
+/// missing, 3 an error.
 bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QString &psGestione,
-                           bool pbAssenteAmmesso);
+                           bool pbAssenteAmmesso, int *piEsito = nullptr);
 
-/// The program's own post-print updates: for now the movement locks of a summary invoice.
+/// The program's own post-print updates, with the one state of each update module that the
+/// runs of both engines share.
 class AggiornamentiFatturaProgramma final : public AggiornamentiFattura
 {
 public:
@@ -17,4 +26,11 @@ public:
                               bool pbRaggruppaDdt, GestRecordset &pgRecordset, QString &psChiave,
                               qint32 &plErrore, QString &psErrore, bool pbSoloElenco,
                               const QString &psGestione) override;
+
+    UtilAggFatt &utilAggFatt() { return m_utilAggFatt; }
+    UtilAggDdt &utilAggDdt() { return m_utilAggDdt; }
+
+private:
+    UtilAggFatt m_utilAggFatt;
+    UtilAggDdt m_utilAggDdt;
 };

@@ -186,6 +186,8 @@ TEST_F(NumeroLockTest, AnotherUsersLockIsAskedAbout)
         {{3}, 2, 0},    // "Esci dalla stampa"
         {{1, 2}, 1, 0}, // "Riprova", then go on
         {{0}, 1, 1},    // a message already showing: skipped, with an entry
+        // A user behind the run retries as often as asked.
+        {QList<int>(RitentativiBlocco::MassimoRitentativi + 5, 1) << 2, 1, 0},
     };
     bloccataDa(u"MROSSI"_s);
     menu.utente = u"ABIANCHI"_s;
@@ -216,6 +218,7 @@ TEST_F(NumeroLockTest, AnotherUsersLockIsAskedAbout)
 // retries, with an entry naming the holder; the other user's lock stays.
 TEST_F(NumeroLockTest, RetryingForEverGivesTheInvoiceUpAfterTwentyRetries)
 {
+    messaggi.impostaUtentePresente(false);
     RitentativiBlocco::ImpostaAttesaMs(1);
     const auto ripristina = qScopeGuard([] { RitentativiBlocco::ImpostaAttesaMs(-1); });
     bloccataDa(u"MROSSI"_s);
@@ -399,4 +402,64 @@ TEST_F(NumeroLockTest, ASummaryInvoiceLocksItsDeliveryNotesInsteadOfAMovement)
               motore.msErrori);
     EXPECT_EQ(0, fattura(u"NumDoc"_s).toInt());
     EXPECT_EQ(1, righeLock());
+}
+
+// A summary invoice whose delivery-note movement another user holds is left out ("Continua con
+// le altre fatture") with nothing written, its own lock given back; the next invoice is numbered.
+TEST_F(NumeroLockTest, ASummaryInvoiceLeftOutGivesItsLockBackAndTheRunGoesOn)
+{
+    for (int ddt = 1; ddt <= 3; ++ddt) {
+        tdb.inserisci(
+            "DdtTest",
+            {{"Anno", 2024}, {"NumRif", ddt}, {"AnnoMovim", 2024}, {"NumMovim", 9 + ddt}});
+        tdb.inserisci("FatDett", {{"Anno", 2024},
+                                  {"NumRif", 57},
+                                  {"RigLiv", ddt},
+                                  {"RigDet", ddt},
+                                  {"TipoRiga", u"A"_s},
+                                  {"TipoProv", u"D"_s},
+                                  {"AnnoRifProv", 2024},
+                                  {"NumRifProv", ddt}});
+    }
+    tdb.inserisci("LockGest", {{"Tipo", u"M"_s},
+                               {"Anno", 2024},
+                               {"NumReg", 11},
+                               {"Utente", u"bob"_s},
+                               {"Stato", u"0"_s},
+                               {"Gestione", u"D"_s}});
+    tdb.inserisci("FatTest", {{"Anno", 2024},
+                              {"NumRif", 58},
+                              {"FattDocumento", u"FT"_s},
+                              {"DataRif", QDate(2024, 3, 10)},
+                              {"GruppoCli", u"01"_s},
+                              {"MastroCli", u"02"_s},
+                              {"ContoCli", u"0003"_s},
+                              {"Moneta", u"EUR"_s},
+                              {"Iva", u"22"_s},
+                              {"Stato", u""_s}});
+    motore.mbMovMagazzino = true;
+    motore.mbRiepilogativa = true;
+    messaggi.rispondi(2);
+    apriSelezione();
+    apriTestata();
+
+    EXPECT_EQ(1, motore.NumeraEBloccaFattura());
+
+    EXPECT_EQ(u"Movimento in uso da bob"_s, messaggi.testi().join(u"|"_s));
+    EXPECT_EQ(u"Errore n°1 :  in Prende Numero Fattura E lock testata di Zorna\r\n"_s,
+              motore.msErrori);
+    EXPECT_EQ(0, fattura(u"NumDoc"_s).toInt());
+    EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM MovMagTes"_s).toInt());
+    EXPECT_EQ(0, righeLock());
+    EXPECT_EQ(QString(), motore.msLockFattura);
+    EXPECT_EQ(1, tdb.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
+    EXPECT_EQ(u"bob"_s, tdb.valore(u"SELECT Utente FROM LockGest"_s).toString());
+
+    motore.mbMovMagazzino = false;
+    motore.mbRiepilogativa = false;
+    motore.mgRecordset().Successivo(motore.msRsSelezione);
+    apriTestata();
+    motore.miNumErrCodiceIniz = motore.miNumErrCodice;
+    EXPECT_EQ(0, motore.NumeraEBloccaFattura());
+    EXPECT_EQ(1, tdb.valore(u"SELECT NumDoc FROM FatTest WHERE NumRif = 58"_s).toInt());
 }
