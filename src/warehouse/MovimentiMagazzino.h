@@ -34,6 +34,15 @@ public:
                              const QString &psCampoCausale, const QString &psPrefissoCampi,
                              QString &psPadreTipo, const QString &psDataReg) = 0;
 
+    /// Opens the header of movement piAnno/plNumReg with its causal in pgRecordset when
+    /// psChiaveTestata is blank (the key is written back); 0, or the number of the error met,
+    /// which has been shown.
+    virtual qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
+                                         QString &psChiaveTestata) = 0;
+
     /// The installed implementation, else the program's own.
     static MovimentiMagazzino &attivo();
+    /// The program's own implementation, to which a test's implementation forwards what it
+    /// does not script.
+    static MovimentiMagazzino &programma();
 };

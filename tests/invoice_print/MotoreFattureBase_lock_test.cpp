@@ -60,6 +60,11 @@ public:
     {
         vb::raise(3146, u"CreaMovimentoDaDocumento"_s, u"MovMagTes non scrivibile"_s);
     }
+    qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
+                                 QString &psChiaveTestata) override
+    {
+        return programma().LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTestata);
+    }
 };
 
 } // namespace
