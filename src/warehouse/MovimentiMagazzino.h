@@ -24,7 +24,10 @@ public:
     /// (the row under psChiaveTipoDoc, the causal in the field psCampoCausale), left open in
     /// pgRecordset under psChiaveMov, and its lock (Tipo "M", Stato "0", Gestione psGestione,
     /// parent psPadreTipo, else psGestione, with the invoice's year and plNumRif) under
-    /// psChiaveLockMov. The number and year come back in plNumMov and piAnnoMov. Errors rise.
+    /// psChiaveLockMov. The number and year come back in plNumMov and piAnnoMov. Errors rise: a
+    /// ptDataDoc more than a year outside the warehouse year raises 5 with the year check's
+    /// message; a number taken meanwhile (3022) or a refused write (3146) is retried, each write
+    /// under a savepoint, up to ten attempts in all.
     virtual void
     CreaMovimentoDaDocumento(const QString &psGestione, qint16 piAnno, const QString &psPreDoc,
                              qint32 plNumDoc, vb::Date ptDataDoc, qint32 plNumRif,
