@@ -197,13 +197,17 @@ TEST_F(CreaMovimentoTest, ADateWithoutAWarehouseYearIsRefusedAndWritesNoHeader)
     struct CasoData
     {
         QDate data;
+        QString inizio; // Mag.DataInizio
         QString messaggio;
     };
     const QList<CasoData> casi = {
-        {QDate(2026, 1, 1), u"La data di stampa è successiva all' esercizio"_s},
-        {QDate(2022, 12, 31), u"La data di stampa è precedente all' esercizio"_s},
+        {QDate(2026, 1, 1), u"01/01/2024"_s, u"La data di stampa è successiva all' esercizio"_s},
+        {QDate(2022, 12, 31), u"01/01/2024"_s, u"La data di stampa è precedente all' esercizio"_s},
+        // A warehouse year that cannot be read.
+        {QDate(2024, 3, 10), u"inizio"_s, u"Esercizio di magazzino non valido"_s},
     };
     for (const CasoData &c : casi) {
+        menu.impostaValore(u"Mag.DataInizio"_s, c.inizio);
         try {
             crea(c.data);
             ADD_FAILURE() << "no error for " << c.data.toString().toStdString();

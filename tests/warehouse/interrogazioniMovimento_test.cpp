@@ -156,8 +156,9 @@ TEST_F(InterrogazioniMovimentoTest, AnEmptyLineTableAcceptsNewRows)
 {
     const QString dettaglio = ApriTabellaVuota(u"d"_s, u"MovMagDett"_s, u"MovMagLiv"_s);
     EXPECT_EQ(u"Select MovMagDett.* from MovMagDett Where MovMagDett.Anno = -1"_s, dettaglio);
-    EXPECT_EQ(u"Select MovMagLivApp.* from MovMagLivApp Where MovMagLivApp.Anno = -1"_s,
-              ApriTabellaVuota(u"L"_s, u"MovMagDettApp"_s, u"MovMagLivApp"_s));
+    const QString livelli = ApriTabellaVuota(u"L"_s, u"MovMagDettApp"_s, u"MovMagLivApp"_s);
+    EXPECT_EQ(u"Select MovMagLivApp.* from MovMagLivApp Where MovMagLivApp.Anno = -1"_s, livelli);
+    EXPECT_EQ(QString(), apri(livelli, u"Livello1"_s));
 
     const QString k = rs.Apri(gestore, QString(), QString(), dettaglio);
     EXPECT_TRUE(rs.Vuoto(k));
