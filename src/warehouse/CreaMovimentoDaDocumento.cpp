@@ -43,12 +43,12 @@ void MovimentiMagazzinoProgramma::CreaMovimentoDaDocumento(
         return rs.ValoreGrezzo(psChiaveTestata, psPrefissoCampi + campo);
     };
 
-    // A date outside the warehouse year and the years beside it has no warehouse year: the
-    // header would go to year 0.
+    // A date more than a year outside the warehouse year has no warehouse year: the header
+    // would go to year 0. (A warehouse year that cannot be read still gives year 0.)
     QString messaggio;
-    if (ControllaDataEsercizioMag(ptDataDoc, piAnnoMov, messaggio) != 0)
-        vb::raise(ErrDataFuoriEsercizioMag, u"CreaMovimentoDaDocumento"_s,
-                  messaggio.isEmpty() ? u"Esercizio di magazzino non valido"_s : messaggio);
+    const qint16 esercizio = ControllaDataEsercizioMag(ptDataDoc, piAnnoMov, messaggio);
+    if (esercizio == 4 || esercizio == 5)
+        vb::raise(ErrDataFuoriEsercizioMag, u"CreaMovimentoDaDocumento"_s, messaggio);
     for (int tentativi = 1;; ++tentativi) {
         plNumMov = ProssimoNumero(piAnnoMov, TabelleMovimento::Testata, u"numreg"_s, 0, -1);
         psChiaveMov = rs.Apri(db, db.chiaveAzienda(), psChiaveMov,

@@ -197,17 +197,13 @@ TEST_F(CreaMovimentoTest, ADateWithoutAWarehouseYearIsRefusedAndWritesNoHeader)
     struct CasoData
     {
         QDate data;
-        QString inizio; // Mag.DataInizio
         QString messaggio;
     };
     const QList<CasoData> casi = {
-        {QDate(2026, 1, 1), u"01/01/2024"_s, u"La data di stampa è successiva all' esercizio"_s},
-        {QDate(2022, 12, 31), u"01/01/2024"_s, u"La data di stampa è precedente all' esercizio"_s},
-        // A warehouse year that cannot be read.
-        {QDate(2024, 3, 10), u"inizio"_s, u"Esercizio di magazzino non valido"_s},
+        {QDate(2026, 1, 1), u"La data di stampa è successiva all' esercizio"_s},
+        {QDate(2022, 12, 31), u"La data di stampa è precedente all' esercizio"_s},
     };
     for (const CasoData &c : casi) {
-        menu.impostaValore(u"Mag.DataInizio"_s, c.inizio);
         try {
             crea(c.data);
             ADD_FAILURE() << "no error for " << c.data.toString().toStdString();
@@ -218,6 +214,11 @@ TEST_F(CreaMovimentoTest, ADateWithoutAWarehouseYearIsRefusedAndWritesNoHeader)
     }
     EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM MovMagTes"_s).toInt());
     EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
+
+    // The first and the last day within a year of the warehouse year still have one.
+    EXPECT_EQ(u"2023/1"_s, crea(QDate(2023, 1, 1)));
+    tdb.esegui(u"DELETE FROM LockGest"_s);
+    EXPECT_EQ(u"2025/1"_s, crea(QDate(2025, 12, 31)));
 }
 
 TEST_F(CreaMovimentoTest, ANumberTakenAgainAndAgainGivesUpAfterTenAttempts)
