@@ -63,6 +63,9 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
 {
     if (piControllo != 0)
         piNuovo = -1;
+    // The extra text the caller gives goes into a new row; the argument then gives back the
+    // text of a row found (empty when none).
+    const QString varie = psVarie;
     psUtente.clear();
     psVarie.clear();
     psStatoTrovato.clear();
@@ -102,7 +105,7 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
                     rs.ImpostaValore(chiave, u"Stato"_s, psStato);
                     rs.ImpostaValore(chiave, u"Ora"_s, vb::Now());
                     rs.ImpostaValore(chiave, u"Gestione"_s, psGestione);
-                    rs.ImpostaValore(chiave, u"Varie"_s, psVarie);
+                    rs.ImpostaValore(chiave, u"Varie"_s, varie);
                     rs.ImpostaValore(chiave, u"PadreTipo"_s, psPadreTipo);
                     rs.ImpostaValore(chiave, u"PadreAnno"_s, piPadreAnno);
                     rs.ImpostaValore(chiave, u"PadreNumReg"_s, plPadreNumReg);

@@ -21,7 +21,7 @@ enum EsitoBlocco : int
 /// NumReg) of the company database, kept open in the program's lock recordset under a key.
 /// - piNuovo not -1: the caller holds the row under psChiave; only its Stato is rewritten.
 /// - piNuovo -1 (forced by any piControllo not 0): the row is looked up. Without one it is
-///   written (the menu's user, now, psGestione, Varie empty, the parent) unless piControllo is
+///   written (the menu's user, now, psGestione, Varie psVarie, the parent) unless piControllo is
 ///   -1 (result 4). A row found gives its Utente, Varie, Gestione and Stato back in psUtente,
 ///   psVarie, psGestione and psStatoTrovato; the result is 5 when its user is the current one
 ///   and piPropri > 0 (0 in check mode), else 1 (0 when piControllo is -1), shown to the user

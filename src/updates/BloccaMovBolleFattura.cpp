@@ -31,17 +31,6 @@ void chiudiLock(QString &chiave)
     chiave.clear();
 }
 
-// The lock routine writes a new row's Varie empty, whatever it is given: the movement's lock
-// names its invoice there ("2024-1532"), so that whoever finds the movement in use can tell
-// which invoice holds it.
-void scriviVarieLock(const QString &chiave, const QString &varie)
-{
-    GestRecordset &rs = *Programma().ogRsLock;
-    rs.Modifica(chiave);
-    rs.ImpostaValore(chiave, u"Varie"_s, Variant(varie));
-    rs.Aggiorna(chiave);
-}
-
 } // namespace
 
 QString SqlBolleFattura(qint16 piAnno, qint32 plNumRif, bool pbFatAccum)
@@ -132,8 +121,6 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
             plErrore = BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, annoMov, numMov, -1, 0,
                                     chiaveLock, DescrizioneLock, utente, gestione, varieLock, 0,
                                     u"F"_s, piAnno, plNumRif, 0, stato, &errore);
-            if (plErrore == BloccoPreso)
-                scriviVarieLock(chiaveLock, varie);
             if (plErrore == BloccoInUso || plErrore == BloccoConcorrente) {
                 if (utenteCorrente(utente)) {
                     plErrore = 0;

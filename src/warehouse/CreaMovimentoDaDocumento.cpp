@@ -3,15 +3,22 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/db/Transazioni.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "warehouse/CreaMovimentoDaDocumento_p.h"
+#include "warehouse/tabelleMovimento.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int MaxTentativiOdbc = 10;
+// Attempts at writing the header when the number was taken meanwhile (3022) or the connection
+// refused the statement (3146).
+constexpr int MaxTentativi = 10;
+
+// A document date with no warehouse year.
+constexpr long ErrDataFuoriEsercizioMag = vb::ErrChiamataNonValida;
 
 QString sqlMovimento(qint16 anno, qint32 numero)
 {
@@ -36,10 +43,14 @@ void MovimentiMagazzinoProgramma::CreaMovimentoDaDocumento(
         return rs.ValoreGrezzo(psChiaveTestata, psPrefissoCampi + campo);
     };
 
+    // A date more than a year outside the warehouse year has no warehouse year: the header
+    // would go to year 0. (A warehouse year that cannot be read still gives year 0.)
     QString messaggio;
-    ControllaDataEsercizioMag(ptDataDoc, piAnnoMov, messaggio);
+    const qint16 esercizio = ControllaDataEsercizioMag(ptDataDoc, piAnnoMov, messaggio);
+    if (esercizio == 4 || esercizio == 5)
+        vb::raise(ErrDataFuoriEsercizioMag, u"CreaMovimentoDaDocumento"_s, messaggio);
     for (int tentativi = 1;; ++tentativi) {
-        plNumMov = ProssimoNumero(piAnnoMov, u"MovMagTes"_s, u"numreg"_s, 0, -1);
+        plNumMov = ProssimoNumero(piAnnoMov, TabelleMovimento::Testata, u"numreg"_s, 0, -1);
         psChiaveMov = rs.Apri(db, db.chiaveAzienda(), psChiaveMov,
                               sqlMovimento(piAnnoMov, plNumMov), false, GestRecordset::TipoDynaset);
         while (!rs.Vuoto(psChiaveMov)) {
@@ -83,12 +94,16 @@ void MovimentiMagazzinoProgramma::CreaMovimentoDaDocumento(
         rs.ImpostaValore(psChiaveMov, u"AutMan"_s, Variant(u"A"_s));
         rs.ImpostaValore(psChiaveMov, u"Note"_s, Variant(QString()));
         try {
+            // The write alone goes back on failure: a refused statement leaves a server's
+            // transaction unusable, and the numbering's own writes must stay.
+            Transazione scrittura(db);
             rs.Aggiorna(psChiaveMov);
+            scrittura.conferma();
             break;
         } catch (const VbError &e) {
             // Another user took the number meanwhile: take the next one.
             const bool riprova =
-                e.number() == 3022 || (e.number() == 3146 && tentativi < MaxTentativiOdbc);
+                (e.number() == 3022 || e.number() == 3146) && tentativi < MaxTentativi;
             rs.AnnullaModifica(psChiaveMov);
             if (!riprova)
                 throw;

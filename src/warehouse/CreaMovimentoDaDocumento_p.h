@@ -2,7 +2,8 @@
 
 #include "warehouse/MovimentiMagazzino.h"
 
-/// The program's own warehouse posting: for now the movement header of an invoice.
+/// The program's own warehouse posting: for now the movement header of an invoice and the
+/// reading of a movement's header.
 class MovimentiMagazzinoProgramma final : public MovimentiMagazzino
 {
 public:
@@ -14,4 +15,6 @@ public:
                                   QString &psChiaveLockMov, const QString &psCampoCausale,
                                   const QString &psPrefissoCampi, QString &psPadreTipo,
                                   const QString &psDataReg) override;
+    qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
+                                 QString &psChiaveTestata) override;
 };

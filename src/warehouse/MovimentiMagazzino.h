@@ -24,7 +24,10 @@ public:
     /// (the row under psChiaveTipoDoc, the causal in the field psCampoCausale), left open in
     /// pgRecordset under psChiaveMov, and its lock (Tipo "M", Stato "0", Gestione psGestione,
     /// parent psPadreTipo, else psGestione, with the invoice's year and plNumRif) under
-    /// psChiaveLockMov. The number and year come back in plNumMov and piAnnoMov. Errors rise.
+    /// psChiaveLockMov. The number and year come back in plNumMov and piAnnoMov. Errors rise: a
+    /// ptDataDoc more than a year outside the warehouse year raises 5 with the year check's
+    /// message; a number taken meanwhile (3022) or a refused write (3146) is retried, each write
+    /// under a savepoint, up to ten attempts in all.
     virtual void
     CreaMovimentoDaDocumento(const QString &psGestione, qint16 piAnno, const QString &psPreDoc,
                              qint32 plNumDoc, vb::Date ptDataDoc, qint32 plNumRif,
@@ -34,6 +37,15 @@ public:
                              const QString &psCampoCausale, const QString &psPrefissoCampi,
                              QString &psPadreTipo, const QString &psDataReg) = 0;
 
+    /// Opens the header of movement piAnno/plNumReg with its causal in pgRecordset when
+    /// psChiaveTestata is blank (the key is written back); 0, or the number of the error met,
+    /// which has been shown.
+    virtual qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
+                                         QString &psChiaveTestata) = 0;
+
     /// The installed implementation, else the program's own.
     static MovimentiMagazzino &attivo();
+    /// The program's own implementation, to which a test's implementation forwards what it
+    /// does not script.
+    static MovimentiMagazzino &programma();
 };

@@ -161,7 +161,8 @@ TEST_F(BloccaRecordTest, TakesAFreeDocument)
     EXPECT_EQ(u"anna"_s, campo(u"Utente"_s));
     EXPECT_EQ(u"5"_s, campo(u"Stato"_s));
     EXPECT_EQ(u"F"_s, campo(u"Gestione"_s));
-    EXPECT_EQ(QString(), campo(u"Varie"_s));
+    // The text given is written; the argument gives back that of a row found: none.
+    EXPECT_EQ(u"x"_s, campo(u"Varie"_s));
     const QDateTime ora = QDateTime::fromString(campo(u"Ora"_s), Qt::ISODateWithMs);
     EXPECT_TRUE(ora >= prima && ora <= QDateTime::currentDateTime().addSecs(1))
         << campo(u"Ora"_s).toStdString();
@@ -182,7 +183,8 @@ TEST_F(BloccaRecordTest, AnotherUserFindsTheDocumentInUse)
         EXPECT_EQ(u"anna"_s, e.utente);
         EXPECT_EQ(u"F"_s, e.gestione);
         EXPECT_EQ(u"5"_s, e.stato);
-        EXPECT_EQ(QString(), e.varie);
+        // The text anna's lock was written with.
+        EXPECT_EQ(u"x"_s, e.varie);
     }
     ASSERT_EQ(1, messaggi.messaggi().size());
     EXPECT_EQ(u"msgCom"_s, messaggi.messaggi().at(0).tipo);

@@ -60,6 +60,11 @@ public:
     {
         vb::raise(3146, u"CreaMovimentoDaDocumento"_s, u"MovMagTes non scrivibile"_s);
     }
+    qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
+                                 QString &psChiaveTestata) override
+    {
+        return programma().LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTestata);
+    }
 };
 
 } // namespace
@@ -361,6 +366,46 @@ TEST_F(NumeroLockTest, AFailingMovementRollsEverythingBackAndKeepsTheLock)
     motore.FinAggFat();
     EXPECT_EQ(1, righeLock());
     EXPECT_EQ(u"5"_s, tdb.valore(u"SELECT Stato FROM LockGest"_s).toString());
+}
+
+/// A stock invoice whose movement header cannot be written stops the run with the error: nothing
+/// of its numbering stays, and its lock stays for the error.
+class MovimentoNonScrittoTest : public NumeroLockTest
+{
+protected:
+    void numeraEControlla(const QString &errore)
+    {
+        sc_test::inserisciCausaleVendita(tdb);
+        motore.mbMovMagazzino = true;
+        EXPECT_EQ(2, numera());
+        EXPECT_TRUE(motore.msErrori.startsWith(errore)) << motore.msErrori.toStdString();
+        EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM MovMagTes"_s).toInt());
+        EXPECT_EQ(0, righeLock(u"M"_s));
+        EXPECT_FALSE(tdb.valore(u"SELECT NumDoc FROM LibriIva"_s).isValid());
+        EXPECT_EQ(0, fattura(u"NumDoc"_s).toInt());
+        EXPECT_EQ(0, fattura(u"NumMovim"_s).toInt());
+        EXPECT_EQ(0, db.LivelloTrans(Programma().sIdDbAzienda));
+        motore.FinAggFat();
+        EXPECT_EQ(1, righeLock());
+    }
+};
+
+TEST_F(MovimentoNonScrittoTest, APrintDateWithoutAWarehouseYear)
+{
+    // The warehouse year 2021: 12 March 2024 is more than a year after its end.
+    menu.impostaValore(u"Mag.AnnoCorr"_s, u"2021"_s);
+    menu.impostaValore(u"Mag.DataInizio"_s, u"01/01/2021"_s);
+    menu.impostaValore(u"Mag.DataFine"_s, u"31/12/2021"_s);
+    numeraEControlla(u"Errore n°5 : La data di stampa è successiva all' esercizio"_s);
+}
+
+TEST_F(MovimentoNonScrittoTest, ANumberTakenAtEveryAttempt)
+{
+    if (tdb.postgres())
+        GTEST_SKIP() << "the refusing trigger is SQLite's";
+    tdb.esegui(u"CREATE TRIGGER MovMagTes_occupato BEFORE INSERT ON MovMagTes BEGIN SELECT "
+               "RAISE(ABORT, 'UNIQUE constraint failed: MovMagTes.NumReg'); END"_s);
+    numeraEControlla(u"Errore n°3022 : "_s);
 }
 
 TEST_F(NumeroLockTest, ASecondWriterMeetsTheLockedDatabaseAndStops)

@@ -284,6 +284,8 @@ void InsiemeRs::struttura(ConnessioneDb &c, const SqlDialetto::Traduzione &t, co
             col.tipo = tipoCampoDaDichiarato(l.dichiarati[i]);
         if (col.tipo == TipoCampo::Sconosciuto && i < l.metaTipi.size())
             col.tipo = tipoDaMetaTipo(l.metaTipi[i]);
+        col.numerica =
+            col.tipo == TipoCampo::Sconosciuto && t.numerici.contains(col.nome.toLower());
         colonne.append(col);
     }
     for (int n = 0; n < istanze.size(); ++n) {

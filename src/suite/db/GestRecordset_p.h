@@ -38,6 +38,7 @@ struct ColonnaRs
     int istanza = -1; // the table instance it comes from, -1 for a computed column
     QString colonna;  // the column of that table
     bool nascosta = false;
+    bool numerica = false; // a computed sum, average or count: Null reads as the number 0
 };
 
 /// A table of the query's FROM clause, with the result columns that hold its key.

@@ -166,7 +166,8 @@ Variant valoreColonna(const InsiemeRs &rs, int col, int tipo, const Variant &pre
     if (v.isNull()) {
         if (!predefinito.isEmpty())
             return predefinito;
-        return valoreVuoto(tipoDaVarType(tipo, tipoCol));
+        return valoreVuoto(
+            tipoDaVarType(tipo, rs.colonne[col].numerica ? TipoCampo::Doppio : tipoCol));
     }
     if (tipo)
         return converti(v, tipo);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -59,6 +60,9 @@ public:
         /// Result column name (lower case) -> origin, for the plain column references of the
         /// outer select list; computed columns are absent.
         QHash<QString, Origine> origini;
+        /// Result column names (lower case) of the outer select list that a sum, an average or
+        /// a count gives: numbers, also when Null (a sum over no rows).
+        QSet<QString> numerici;
         /// False for grouped, distinct or union queries, whose rows have no base row.
         bool aggiornabile = false;
     };

@@ -14,6 +14,14 @@ bool nome(const Elem &e)
                || e.tok.tipo == Token::IdentQuotato);
 }
 
+// A call of sum, avg or count, as translated.
+bool aggregatoNumerico(const QString &testo)
+{
+    static const QRegularExpression chiamata(QStringLiteral("^\\s*(sum|avg|count)\\s*\\("),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return chiamata.match(testo).hasMatch();
+}
+
 } // namespace
 
 // Collects the tables of a FROM clause (with their aliases), looking into parenthesised joins.
@@ -218,6 +226,15 @@ void Traduttore::elencoSelect(std::vector<Elem> &el, size_t inizio,
                 const QString risultatoNome = conAlias ? nomeSenzaDelimitatori(p[m - 1]->tok) : c;
                 risultato.origini.insert(risultatoNome.toLower(), {t, c});
             }
+            // sum(...) AS name, the call as one expression or as its name and its group
+            const bool aggregato =
+                conAlias
+                && ((m == 3 && p[0]->tipo == Elem::Espr && aggregatoNumerico(p[0]->testo))
+                    || (m == 4 && p[0]->tipo == Elem::Tok && p[1]->tipo == Elem::Espr
+                        && p[1]->testo.startsWith(u'(')
+                        && aggregatoNumerico(p[0]->tok.testo + u'(')));
+            if (aggregato)
+                risultato.numerici.insert(nomeSenzaDelimitatori(p[m - 1]->tok).toLower());
         }
         if (!testo.isEmpty()) {
             el.erase(el.begin() + qsizetype(a), el.begin() + qsizetype(a + n));
