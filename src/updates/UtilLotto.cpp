@@ -127,9 +127,9 @@ void CopiaLottiRiga(GestRecordset &pgRs, const QString &psChiave, const QString 
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     GestRecordset &rs = pgRs;
-    if (rs.Valore(psChiave, u"TotLotti"_s).toDoubleOr0() <= 0)
-        return;
     try {
+        if (rs.Valore(psChiave, u"TotLotti"_s).toDoubleOr0() <= 0)
+            return;
         GestDatabase &db = GestDatabase::globale();
         const auto campoRiga = [&](const char *campo, int tipo) {
             return u.ValoreSql(rs.Valore(psChiave, psTabRighe + u'.' + QLatin1String(campo)), tipo);
