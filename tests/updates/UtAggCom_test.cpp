@@ -48,6 +48,8 @@ TEST_F(ConvValoriRigaDocTest, AmountsWithoutVatAndTheUnitValueFromTheTotal)
         {"100 over 3 truncated", 3, u""_s, 0, u"N"_s, 2, 2, 100, 0, 100, 33.33, 100, 0, 100},
         {"200 over 3 truncated, not rounded", 3, u""_s, 0, u"N"_s, 2, 2, 200, 0, 200, 66.66, 200, 0,
          200},
+        {"a quotient just below a whole value", 0.1, u""_s, 0, u"N"_s, 2, 2, 0.3, 0, 0.3, 3, 0.3, 0,
+         0.3},
         {"unit decimals of the currency", 3, u""_s, 0, u"N"_s, 2, 3, 100, 0, 100, 33.333, 100, 0,
          100},
         {"each amount to its own decimals", 1, u"0"_s, 10, u"S"_s, 0, 0, 111, 111, 111, 100, 100,
