@@ -2,6 +2,8 @@
 
 #include "updates/StatoAggiornamento.h"
 
+class GestRecordset;
+
 /// The program's one state of the invoice's own updates: the posting of an invoice, the
 /// re-posting of a summary invoice's delivery-note movements, their amounts and the agents'
 /// commissions. AggiornaFattura and CreaProvvigioni empty its list when they start.
@@ -12,4 +14,23 @@ public:
 
     /// Appends one entry to the list, naming the phase " di Zorna".
     void AccodaErroreAggFatt(qint32 plNumero, const QString &psTesto);
+
+    // The invoice's amounts on the scratch lines (MovMagDettApp, key psRsDettApp, in the order
+    // AnnoRifProv, NumRifProv, RigaRifProv) of the movement of the delivery note on the current
+    // row of psRsBolle (DdtTest.AnnoMovim, DdtTest.NumMovim). A scratch line is paired with its
+    // invoice line by RigaRifProv and changed only while its ValUnitDocOrig is 0: the delivery
+    // note's unit value and total go to ValUnitDocOrig and ValTotDocOrig. A line without a
+    // RigaRifProv, or without an invoice line, keeps its values; level lines (psRsLivApp) keep
+    // theirs. PrezziIvati and FatTest.Cambio come from the invoice row, the currency (Monete)
+    // from the header query. An error ends the step and is appended to the list.
+
+    /// Each invoice line stems from one delivery-note line (same provenance): the scratch line
+    /// takes its values through ConvValoriRigaDoc, zeros for a gift.
+    void AggiornaImportiMovSenzaAccum(const QString &psRsDettApp, const QString &psRsLivApp,
+                                      GestRecordset &pgRecordset, const QString &psRsBolle);
+    /// The invoice summed delivery-note lines (FatAccum): the scratch line takes the invoice
+    /// line's unit value (without VAT when the prices include it, 0 for a gift) and, when its
+    /// own differs, that unit value times its own Qta converted into lire and euro.
+    void AggiornaImportiMovConAccum(const QString &psRsDettApp, const QString &psRsLivApp,
+                                    GestRecordset &pgRecordset, const QString &psRsBolle);
 };

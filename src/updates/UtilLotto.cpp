@@ -1,12 +1,79 @@
 #include "updates/UtilLotto.h"
 
 #include "core/StatoProgramma.h"
+#include "runtime/VbError.h"
 #include "suite/db/ChiusuraRecordset.h"
+#include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/db/Transazioni.h"
+#include "suite/messages/MessageService.h"
+#include "suite/messages/messaggiErrore.h"
 #include "suite/util/UtilGenerali.h"
+#include "updates/logging.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+/// Runs one insert and answers the rows it wrote. A row the destination refuses for its key
+/// writes nothing, as the legacy engine's plain execution did: the statement runs in a savepoint,
+/// so that the refusal leaves the caller's transaction usable on every engine.
+long inserisciLotto(GestDatabase &db, const QString &sql)
+{
+    Transazione transazione(db);
+    long righe = 0;
+    try {
+        righe = db.Esegui(QString(), sql);
+    } catch (const VbError &errore) {
+        if (errore.number() != vb::ErrValoreDuplicato)
+            throw;
+        return 0;
+    }
+    transazione.conferma();
+    return righe;
+}
+
+[[noreturn]] void lottoNonInserito(const QString &sql)
+{
+    const QString testo = u"Lotto non inserito nel file di destinazione\r\n"_s + sql;
+    qCWarning(lcUpdates) << "CopiaLottiRiga: lot row not written";
+    msgCom(testo, u"&Ok"_s, std::nullopt, std::nullopt, std::nullopt, 80, false, 600, std::nullopt,
+           1);
+    vb::raise(ErrLottoNonInserito, u"CopiaLottiRiga"_s, testo);
+}
+
+/// Merge: adds the source row's Qta to the destination row of the same key; false without one.
+bool sommaLotto(GestRecordset &rs, const QString &origine, const QString &psTabDestinazione,
+                qint16 piAnno, qint32 plNumReg, const Variant &rigLiv, QString &sql)
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    const auto campo = [&](const QString &nome, int tipo) {
+        return u.ValoreSql(rs.Valore(origine, nome), tipo);
+    };
+    sql = u"Select qta from "_s + psTabDestinazione + u" Where Anno = "_s
+          + u.ValoreSql(Variant(piAnno), 2) + u" and NumReg = "_s
+          + u.ValoreSql(Variant(plNumReg), 3) + u" and RigLiv = "_s + u.ValoreSql(rigLiv, 3)
+          + u" and Articolo = "_s + campo(u"Articolo"_s, 8) + u" and GruppoCliFor = "_s
+          + campo(u"GruppoCliFor"_s, 8) + u" and MastroCliFor = "_s + campo(u"MastroCliFor"_s, 8)
+          + u" and ContoCliFor = "_s + campo(u"ContoCliFor"_s, 8) + u" and Lotto = "_s
+          + campo(u"Lotto"_s, 8) + u" and NrProgLotto = "_s + campo(u"NrProgLotto"_s, 2);
+    GestDatabase &db = GestDatabase::globale();
+    const QString chiave =
+        rs.Apri(db, db.chiaveAzienda(), QString(), sql, false, GestRecordset::TipoDynaset);
+    ChiusuraRecordset chiusura(rs, chiave);
+    if (rs.Vuoto(chiave))
+        return false;
+    rs.Modifica(chiave);
+    rs.ImpostaValore(chiave, u"qta"_s,
+                     Variant(rs.Valore(chiave, u"qta"_s).toDoubleOr0()
+                             + rs.Valore(origine, u"Qta"_s).toDoubleOr0()));
+    rs.Aggiorna(chiave);
+    chiusura.chiudi();
+    return true;
+}
+
+} // namespace
 
 QString PrendeDescLotti(const QString &psTabella, qint16 piAnno, qint32 plNumReg, qint32 plRigLiv,
                         const QString &psModello, const QString &psSeparatore, bool pbSoloSeUnico,
@@ -52,4 +119,82 @@ QString PrendeDescLotti(const QString &psTabella, qint16 piAnno, qint32 plNumReg
     }
     chiusura.chiudi();
     return testo;
+}
+
+void CopiaLottiRiga(GestRecordset &pgRs, const QString &psChiave, const QString &psTabOrigine,
+                    const QString &psTabRighe, const QString &psTabDestinazione, qint16 piAnno,
+                    qint32 plNumReg, qint32 plRigLiv, const QString &psTipOpe, bool pbUnisci)
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    GestRecordset &rs = pgRs;
+    try {
+        if (rs.Valore(psChiave, u"TotLotti"_s).toDoubleOr0() <= 0)
+            return;
+        GestDatabase &db = GestDatabase::globale();
+        const auto campoRiga = [&](const char *campo, int tipo) {
+            return u.ValoreSql(rs.Valore(psChiave, psTabRighe + u'.' + QLatin1String(campo)), tipo);
+        };
+        const QString sql = u"Select * from "_s + psTabOrigine + u" Where Anno = "_s
+                            + campoRiga("Anno", 2) + u" and NumReg = "_s + campoRiga("NumRif", 3)
+                            + u" and RigLiv = "_s + campoRiga("RigLiv", 3);
+        const QString origine =
+            rs.Apri(db, db.chiaveAzienda(), QString(), sql, false, GestRecordset::TipoSnapshot);
+        ChiusuraRecordset chiusura(rs, origine);
+        for (; !rs.FineRecord(origine); rs.Successivo(origine)) {
+            const Variant rigLiv =
+                plRigLiv >= 0 ? Variant(plRigLiv) : rs.Valore(origine, u"RigLiv"_s);
+            const Variant tipOpe =
+                psTipOpe.isEmpty() ? rs.Valore(origine, u"TipOpe"_s) : Variant(psTipOpe);
+            // The previous-lot and production columns, and the date, go in as stored: Null stays.
+            const auto letto = [&](const QString &campo, int tipo) {
+                return u.ValoreSql(rs.Valore(origine, campo), tipo);
+            };
+            const auto grezzo = [&](const QString &campo, int tipo) {
+                return u.ValoreSql(rs.ValoreGrezzo(origine, campo), tipo);
+            };
+            const QStringList valori = {
+                u.ValoreSql(Variant(piAnno), 2),
+                u.ValoreSql(Variant(plNumReg), 3),
+                u.ValoreSql(rigLiv, 3),
+                letto(u"Articolo"_s, 8),
+                letto(u"GruppoCliFor"_s, 8),
+                letto(u"MastroCliFor"_s, 8),
+                letto(u"ContoCliFor"_s, 8),
+                letto(u"Lotto"_s, 8),
+                letto(u"NrProgLotto"_s, 2),
+                grezzo(u"DataReg"_s, 7),
+                letto(u"Qta"_s, 5),
+                u.ValoreSql(tipOpe, 8),
+                grezzo(u"LottoPrec"_s, 8),
+                grezzo(u"NrProgLottoPrec"_s, 2),
+                grezzo(u"ArticoloProd"_s, 8),
+                grezzo(u"GruppoProd"_s, 8),
+                grezzo(u"MastroProd"_s, 8),
+                grezzo(u"ContoProd"_s, 8),
+                grezzo(u"LottoProd"_s, 8),
+                grezzo(u"NrProgLottoProd"_s, 2),
+            };
+            const QString insert =
+                u"INSERT INTO "_s + psTabDestinazione
+                + u" (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, "
+                  "Lotto, NrProgLotto, DataReg, Qta, TipOpe, LottoPrec, NrProgLottoPrec, "
+                  "ArticoloProd, GruppoProd, MastroProd, ContoProd, LottoProd, NrProgLottoProd)"
+                  " VALUES ("_s
+                + valori.join(u',') + u")"_s;
+            if (inserisciLotto(db, insert) >= 1)
+                continue;
+            if (!pbUnisci)
+                lottoNonInserito(insert);
+            QString somma;
+            if (!sommaLotto(rs, origine, psTabDestinazione, piAnno, plNumReg, rigLiv, somma))
+                lottoNonInserito(somma);
+        }
+        chiusura.chiudi();
+    } catch (const VbError &errore) {
+        // A row not written was shown already; any other error is shown as it happened. Either
+        // way the line cannot be written whole, so the error rises to the line's writer.
+        if (errore.number() != ErrLottoNonInserito)
+            MsgErrfrm(errore);
+        throw;
+    }
 }
