@@ -263,6 +263,20 @@ Variant variantDaCella(const QVariant &v, TipoCampo tipo)
     }
 }
 
+namespace {
+
+// An empty text is written as an empty text: a null QString is bound as SQL Null by the ODBC
+// driver (not by SQLite's), so a copied blank field would turn Null on PostgreSQL alone.
+QVariant testoDaScrivere(const Variant &v)
+{
+    QString testo = v.toString();
+    if (testo.isNull())
+        testo = QStringLiteral("");
+    return QVariant(testo);
+}
+
+} // namespace
+
 QVariant valoreDaVariant(const Variant &v, TipoCampo tipo, TipoDb db)
 {
     if (v.isNull() || v.isEmpty())
@@ -292,6 +306,7 @@ QVariant valoreDaVariant(const Variant &v, TipoCampo tipo, TipoDb db)
         }
         case TipoCampo::Testo:
         case TipoCampo::Memo:
+            return testoDaScrivere(v);
         case TipoCampo::Binario:
             return QVariant(v.toString());
         case TipoCampo::Sconosciuto:
@@ -313,7 +328,7 @@ QVariant valoreDaVariant(const Variant &v, TipoCampo tipo, TipoDb db)
             return db == TipoDb::SQLite ? QVariant(testoDaData(v.toDate()))
                                         : QVariant(v.toDate().toQDateTime());
         default:
-            return QVariant(v.toString());
+            return testoDaScrivere(v);
         }
     } catch (const VbError &e) {
         sollevaDb(vb::ErrConversioneDati, QStringLiteral("GestRecordset"), e.description());

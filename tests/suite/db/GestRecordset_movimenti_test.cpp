@@ -146,6 +146,31 @@ const QList<ContrattoPosting> ContrattiPosting = {
                 + QString::number(rs.Valore(k, u"TotVal"_s).toDouble());
      },
      u"0 0"_s},
+    {"ABlankTextCopiedFromANullFieldIsWrittenBlankNotNull",
+     [](GestRecordset &rs, GestDatabase &db, sc_test::TestDb &tdb) -> QString {
+         const QString k = apriMov(rs, db, RigheDettaglioMov);
+         rs.Modifica(k);
+         rs.ImpostaValore(k, u"MovMagDett.DescPers1"_s, rs.Valore(k, u"MovMagDett.DescPers2"_s));
+         rs.Aggiorna(k);
+         const QString app =
+             apriMov(rs, db, u"Select MovMagDettApp.* from MovMagDettApp Where Anno = -1"_s);
+         rs.Aggiungi(app);
+         rs.ImpostaValore(app, u"Anno"_s, Variant(2024));
+         rs.ImpostaValore(app, u"NumReg"_s, Variant(6));
+         rs.ImpostaValore(app, u"RigLiv"_s, Variant(1));
+         rs.ImpostaValore(app, u"DescPers1"_s, Variant(QString()));
+         rs.ImpostaValore(app, u"DescPers3"_s, Variant());
+         rs.Aggiorna(app);
+         const auto comeScritto = [&tdb](const QString &campo, const QString &dove) {
+             return testoDi(tdb, u"SELECT CASE WHEN "_s + campo + u" IS NULL THEN 'Null' ELSE '['"_s
+                                     + u" || "_s + campo + u" || ']' END FROM "_s + dove);
+         };
+         return comeScritto(u"DescPers1"_s, u"MovMagDett WHERE Anno = 2024"_s) + u" "_s
+                + comeScritto(u"DescPers1"_s, u"MovMagDettApp WHERE NumReg = 6"_s) + u" "_s
+                + comeScritto(u"DescPers3"_s, u"MovMagDettApp WHERE NumReg = 6"_s);
+     },
+     // A Null value (VB's Null or Empty) still writes Null.
+     u"[] [] Null"_s},
 };
 
 } // namespace
