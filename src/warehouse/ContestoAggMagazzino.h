@@ -1,5 +1,11 @@
 #pragma once
 
+#include "warehouse/AggiornaArticoliCosti.h"
+#include "warehouse/AggiornaArticoliFor.h"
+#include "warehouse/AggiornaArticoliProg.h"
+
+#include <functional>
+
 /// The values of the movement line being posted or reversed: set by the line dispatch before it
 /// calls the updates, read by them and never written. They carry no sign: a reversal passes the
 /// same values as the posting.
@@ -21,10 +27,24 @@ struct ValoriInizialiSostituiti
     double ValInizialeLire = 0;
 };
 
+/// The update routines that the line dispatch calls, in its order: the real ones unless replaced
+/// (a test that checks only which updates a line reaches records the calls instead).
+struct RoutineAggRiga
+{
+    std::function<decltype(::AggiornaArticoliProg)> AggiornaArticoliProg = ::AggiornaArticoliProg;
+    std::function<decltype(::AggiornaArticoliCosti)> AggiornaArticoliCosti =
+        ::AggiornaArticoliCosti;
+    std::function<decltype(::AggiornaArticoliFor)> AggiornaArticoliFor = ::AggiornaArticoliFor;
+};
+
 /// What the update routines of one posting or reversal share, line after line: one instance per
 /// walk, handed to each routine by the caller (nothing program-wide).
 struct ContestoAggMagazzino
 {
     ValoriRigaMovimento ValoriRiga;
     ValoriInizialiSostituiti ValoriInizialiPrec;
+    /// Set by a walk whose movement's expenses are not to be spread (a reversal): each line it
+    /// dispatches then clears the walk's expenses total and spreading setting before the costs.
+    bool NonRipartireSpese = false;
+    RoutineAggRiga Routine;
 };
