@@ -4,6 +4,8 @@
 #include "suite/print/valuta/ValutaEspressione.h"
 #include "support/AnagraficheFattura.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 /// The printing of a copy on the layout engine with the demo's invoice model "FATTURA".
@@ -28,6 +30,48 @@ protected:
             sc_test::inserisciRigaFattura(tdb, 57, riga,
                                           {{"Articolo", u"ART01"_s}, {"Qta", 1}, {"ValTotale", 5}});
         apri();
+    }
+    /// The end-of-body sections the demo's settings name ("FineCorpo"), handed to the engine as
+    /// the run hands them.
+    void fineCorpoDemo()
+    {
+        QList<Variant> sezioni{Variant(u"RIEPIVA"_s)};
+        motoreModuli->ImpostaValoreModulo(u"SotAgg"_s, 12, sezioni);
+        motoreModuli->LeggiValoreModulo(u"SotAgg"_s, 12, sezioni);
+        m.mvSotAgg = sezioni;
+        m.mbFineCorpo = true;
+    }
+    /// Prints the copy and gives the labels of the footer's totals column (below "Totale
+    /// merce") top to bottom, checking that each follows the one above at one line's distance.
+    QStringList totaliSenzaBuchi()
+    {
+        apri();
+        EXPECT_TRUE(stampa());
+        if (lavoro->pagine.size() != 1) {
+            ADD_FAILURE() << lavoro->pagine.size() << " pages";
+            return {};
+        }
+        const QList<ElementoPagina> &elementi = lavoro->pagine[0].elementi;
+        const auto colonna = std::find_if(elementi.cbegin(), elementi.cend(), [](const auto &e) {
+            return e.sezione == 10 && e.testo == u"Totale merce"_s;
+        });
+        if (colonna == elementi.cend()) {
+            ADD_FAILURE() << "no \"Totale merce\"";
+            return {};
+        }
+        QList<std::pair<int, QString>> etichette;
+        for (const ElementoPagina &e : elementi)
+            if (e.sezione == 10 && e.genere == GenereElemento::Etichetta
+                && e.rett.x() == colonna->rett.x())
+                etichette.append({e.rett.y(), e.testo});
+        std::sort(etichette.begin(), etichette.end());
+        QStringList testi;
+        for (qsizetype i = 0; i < etichette.size(); ++i) {
+            testi.append(etichette[i].second);
+            if (i > 0)
+                EXPECT_EQ(220, etichette[i].first - etichette[i - 1].first) << qPrintable(testi[i]);
+        }
+        return testi;
     }
     bool stampa()
     {
@@ -94,4 +138,83 @@ TEST_F(ZornaStampaModelloTest, TheClosingGroupEndsAtTheBottomOfTheBody)
     ASSERT_NE(nullptr, ultimo);
     EXPECT_LE(ultimo->rett.bottom(), 11500);
     EXPECT_GT(ultimo->rett.bottom(), 11500 - 2 * 240) << ultimo->rett.bottom();
+}
+
+// The footer's totals: a line that does not print leaves no hole, each line follows the one
+// above at one line's distance (220 twips).
+TEST_F(ZornaStampaModelloTest, TheFooterTotalsFollowOneAnotherWithoutGaps)
+{
+    EXPECT_EQ((QStringList{u"Totale merce"_s, u"Spese"_s, u"Cassa previdenziale"_s, u"Imponibile"_s,
+                           u"IVA"_s, u"Totale documento"_s}),
+              totaliSenzaBuchi());
+}
+
+TEST_F(ZornaStampaModelloTest, TheFooterTotalsCloseUpWithoutTheExpenses)
+{
+    tdb.esegui(u"DELETE FROM FatSpese WHERE CassaPrev = 'N'"_s);
+    EXPECT_EQ((QStringList{u"Totale merce"_s, u"Cassa previdenziale"_s, u"Imponibile"_s, u"IVA"_s,
+                           u"Totale documento"_s}),
+              totaliSenzaBuchi());
+}
+
+TEST_F(ZornaStampaModelloTest, TheFooterTotalsCloseUpWithoutExpensesOrPensionFund)
+{
+    tdb.esegui(u"DELETE FROM FatSpese"_s);
+    EXPECT_EQ((QStringList{u"Totale merce"_s, u"Imponibile"_s, u"IVA"_s, u"Totale documento"_s}),
+              totaliSenzaBuchi());
+}
+
+// Up to eight rates the VAT summary is the footer's; an invoice of more rates (the field names
+// number up to 99) prints its whole summary, one rate a line, at the end of the body, and the
+// footer says where it is.
+TEST_F(ZornaStampaModelloTest, AnInvoiceOfMoreThanEightRatesPrintsItsWholeVatSummaryInTheBody)
+{
+    fineCorpoDemo();
+    EXPECT_TRUE(stampa());
+    ASSERT_EQ(1, lavoro->pagine.size());
+    EXPECT_TRUE(LavoroStampaRegistra::Testi(lavoro->pagine[0], 40).isEmpty());
+    EXPECT_TRUE(LavoroStampaRegistra::Testi(lavoro->pagine[0], 10).contains(u"22"_s));
+
+    for (int n = 1; n <= 10; ++n) {
+        const QString codice = u"A%1"_s.arg(n, 2, 10, QChar(u'0'));
+        tdb.inserisci("TabIva", {{"Iva", codice},
+                                 {"Descrizione", QString(u"Aliquota "_s + codice)},
+                                 {"DescrizioneBreve", QString(u"Aliquota "_s + codice)},
+                                 {"TipoIva", u"0"_s},
+                                 {"Aliquota", n}});
+        sc_test::inserisciRigaFattura(
+            tdb, 57, 2 + n,
+            {{"Articolo", u"ART01"_s}, {"Qta", 1}, {"ValTotale", 100 * n}, {"Iva", codice}});
+    }
+    apri();
+    lavoro->pagine.clear();
+
+    EXPECT_TRUE(stampa());
+
+    ASSERT_EQ(1, lavoro->pagine.size());
+    const PaginaStampa &pagina = lavoro->pagine[0];
+    const QStringList piede = LavoroStampaRegistra::Testi(pagina, 10);
+    EXPECT_TRUE(piede.contains(u"Riepilogo IVA nel corpo del documento"_s));
+    EXPECT_FALSE(piede.contains(u"22"_s)) << qPrintable(piede.join(u'|'));
+    // The rows in the summary's order, one a line: the code, its description, the taxable
+    // amount and the tax.
+    QList<std::pair<int, QString>> codici;
+    for (const ElementoPagina &e : pagina.elementi)
+        if (e.sezione == 40 && e.genere == GenereElemento::Campo && e.rett.width() == 600)
+            codici.append({e.rett.y(), e.testo});
+    std::sort(codici.begin(), codici.end());
+    QStringList testi;
+    for (const auto &[y, testo] : codici)
+        testi.append(testo);
+    ASSERT_EQ(11, testi.size()) << qPrintable(testi.join(u'|'));
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_TRUE(testi.contains(u"A%1"_s.arg(n, 2, 10, QChar(u'0'))));
+    EXPECT_TRUE(testi.contains(u"22"_s));
+    for (qsizetype i = 1; i < codici.size(); ++i)
+        EXPECT_EQ(240, codici[i].first - codici[i - 1].first);
+    const QStringList corpo = LavoroStampaRegistra::Testi(pagina, 40);
+    EXPECT_TRUE(corpo.contains(u"Riepilogo IVA"_s));
+    EXPECT_TRUE(corpo.contains(u"Aliquota A10"_s)) << qPrintable(corpo.join(u'|'));
+    EXPECT_TRUE(corpo.contains(u"1.000,00"_s)) << qPrintable(corpo.join(u'|'));
+    EXPECT_TRUE(corpo.contains(u"100,00"_s)) << qPrintable(corpo.join(u'|'));
 }
