@@ -73,6 +73,23 @@ protected:
         }
         return testi;
     }
+    /// Adds ten lines, each of a VAT code of its own (A01 to A10, rate n %, 100 n of taxable
+    /// amount), all taxed at their rate: with the invoice's own 22 % a summary of eleven rates.
+    void dieciAliquote()
+    {
+        tdb.esegui(u"UPDATE TabIva SET TipoIva = '0' WHERE Iva = '22'"_s);
+        for (int n = 1; n <= 10; ++n) {
+            const QString codice = u"A%1"_s.arg(n, 2, 10, QChar(u'0'));
+            tdb.inserisci("TabIva", {{"Iva", codice},
+                                     {"Descrizione", QString(u"Aliquota "_s + codice)},
+                                     {"DescrizioneBreve", QString(u"Aliquota "_s + codice)},
+                                     {"TipoIva", u"0"_s},
+                                     {"Aliquota", n}});
+            sc_test::inserisciRigaFattura(
+                tdb, 57, 2 + n,
+                {{"Articolo", u"ART01"_s}, {"Qta", 1}, {"ValTotale", 100 * n}, {"Iva", codice}});
+        }
+    }
     bool stampa()
     {
         copia(1);
@@ -175,17 +192,7 @@ TEST_F(ZornaStampaModelloTest, AnInvoiceOfMoreThanEightRatesPrintsItsWholeVatSum
     EXPECT_TRUE(LavoroStampaRegistra::Testi(lavoro->pagine[0], 40).isEmpty());
     EXPECT_TRUE(LavoroStampaRegistra::Testi(lavoro->pagine[0], 10).contains(u"22"_s));
 
-    for (int n = 1; n <= 10; ++n) {
-        const QString codice = u"A%1"_s.arg(n, 2, 10, QChar(u'0'));
-        tdb.inserisci("TabIva", {{"Iva", codice},
-                                 {"Descrizione", QString(u"Aliquota "_s + codice)},
-                                 {"DescrizioneBreve", QString(u"Aliquota "_s + codice)},
-                                 {"TipoIva", u"0"_s},
-                                 {"Aliquota", n}});
-        sc_test::inserisciRigaFattura(
-            tdb, 57, 2 + n,
-            {{"Articolo", u"ART01"_s}, {"Qta", 1}, {"ValTotale", 100 * n}, {"Iva", codice}});
-    }
+    dieciAliquote();
     apri();
     lavoro->pagine.clear();
 
@@ -217,4 +224,35 @@ TEST_F(ZornaStampaModelloTest, AnInvoiceOfMoreThanEightRatesPrintsItsWholeVatSum
     EXPECT_TRUE(corpo.contains(u"Aliquota A10"_s)) << qPrintable(corpo.join(u'|'));
     EXPECT_TRUE(corpo.contains(u"1.000,00"_s)) << qPrintable(corpo.join(u'|'));
     EXPECT_TRUE(corpo.contains(u"100,00"_s)) << qPrintable(corpo.join(u'|'));
+}
+
+// The continuous form does the same, in its columns.
+TEST_F(ZornaStampaModelloTest, AContinuousFormOfMoreThanEightRatesPrintsItsWholeVatSummaryInTheBody)
+{
+    opzioni.doveStampo = u"M"_s;
+    motoreModuli->ApriModello(u"StampaFattureFrmQuibelDir"_s, u"M"_s, u"FATTMOD"_s);
+    fineCorpoDemo();
+    dieciAliquote();
+    apri();
+
+    EXPECT_TRUE(stampa());
+
+    ASSERT_EQ(1, lavoro->pagine.size());
+    const PaginaStampa &pagina = lavoro->pagine[0];
+    EXPECT_TRUE(pagina.fissa);
+    EXPECT_TRUE(LavoroStampaRegistra::Testi(pagina, 10)
+                    .contains(u"Riepilogo IVA nel corpo del documento"_s));
+    QList<std::pair<int, QString>> aliquote;
+    for (const ElementoPagina &e : pagina.elementi)
+        if (e.sezione == 40 && e.genere == GenereElemento::Campo && e.rett.width() == 34)
+            aliquote.append({e.rett.y(), e.testo});
+    std::sort(aliquote.begin(), aliquote.end());
+    QStringList testi;
+    for (const auto &[y, testo] : aliquote)
+        testi.append(testo);
+    EXPECT_EQ((QStringList{u"22"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s,
+                           u"9"_s, u"10"_s}),
+              testi);
+    for (qsizetype i = 1; i < aliquote.size(); ++i)
+        EXPECT_EQ(1, aliquote[i].first - aliquote[i - 1].first);
 }
