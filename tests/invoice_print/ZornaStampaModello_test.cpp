@@ -256,3 +256,30 @@ TEST_F(ZornaStampaModelloTest, AContinuousFormOfMoreThanEightRatesPrintsItsWhole
     for (qsizetype i = 1; i < aliquote.size(); ++i)
         EXPECT_EQ(1, aliquote[i].first - aliquote[i - 1].first);
 }
+
+// The invoice's note takes the first free line below the payment block: with no payment terms
+// and no bank, the line of the payment terms.
+TEST_F(ZornaStampaModelloTest, TheFooterNoteClosesUpOnTheLinesThatDoNotPrint)
+{
+    tdb.esegui(u"UPDATE FatTest SET StampoNota = 'S', Nota = 'Merce consegnata al cantiere'"_s);
+    apri();
+
+    EXPECT_TRUE(stampa());
+
+    ASSERT_EQ(1, lavoro->pagine.size());
+    const QList<ElementoPagina> &elementi = lavoro->pagine[0].elementi;
+    const auto trova = [&](const QString &testo) {
+        return std::find_if(elementi.cbegin(), elementi.cend(), [&](const ElementoPagina &e) {
+            return e.sezione == 10 && e.testo == testo;
+        });
+    };
+    const auto nota = trova(u"Merce consegnata al cantiere"_s);
+    const auto totale = trova(u"Totale merce"_s);
+    ASSERT_NE(elementi.cend(), nota);
+    ASSERT_NE(elementi.cend(), totale);
+    EXPECT_EQ(1, std::count_if(elementi.cbegin(), elementi.cend(), [](const ElementoPagina &e) {
+                  return e.testo == u"Merce consegnata al cantiere"_s;
+              }));
+    // "Totale merce" at 80 twips from the footer's top, the payment terms' line at 2100.
+    EXPECT_EQ(2100 - 80, nota->rett.y() - totale->rett.y());
+}
