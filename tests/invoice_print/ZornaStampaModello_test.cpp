@@ -90,6 +90,25 @@ protected:
                 {{"Articolo", u"ART01"_s}, {"Qta", 1}, {"ValTotale", 100 * n}, {"Iva", codice}});
         }
     }
+    /// Prints the invoice without its date yet, as a pre-print does, with the working date
+    /// 31/03/2024 and the option "DataDoc" of section "Zornature", and gives the date its header
+    /// shows beside "Data".
+    QString dataPrestampa(const QString &opzioneDataDoc)
+    {
+        Programma().gtDataLavoro = vb::DateSerial(2024, 3, 31);
+        menu.impostaValore(u"Personal.Zornature.§DataDoc"_s, Variant(opzioneDataDoc));
+        tdb.esegui(u"UPDATE FatTest SET DataDoc = NULL"_s);
+        apri();
+        EXPECT_TRUE(stampa());
+        if (lavoro->pagine.isEmpty())
+            return QString();
+        QStringList date;
+        for (const ElementoPagina &e : lavoro->pagine[0].elementi)
+            if (e.sezione == 0 && e.testo.contains(u'/') && e.testo.size() == 10)
+                date.append(e.testo);
+        EXPECT_EQ(1, date.size()) << qPrintable(date.join(u'|'));
+        return date.value(0);
+    }
     bool stampa()
     {
         copia(1);
@@ -282,4 +301,18 @@ TEST_F(ZornaStampaModelloTest, TheFooterNoteClosesUpOnTheLinesThatDoNotPrint)
               }));
     // "Totale merce" at 80 twips from the footer's top, the payment terms' line at 2100.
     EXPECT_EQ(2100 - 80, nota->rett.y() - totale->rett.y());
+}
+
+// A pre-print shows beside its number the date the final print will give the invoice: the
+// working date the window proposes, or its registration date when the final print dates each
+// invoice so ("DataDoc" of section "Zornature").
+TEST_F(ZornaStampaModelloTest, APrePrintShowsTheWorkingDateAsTheDateToCome)
+{
+    EXPECT_EQ(u"31/03/2024"_s, dataPrestampa(u"N"_s));
+}
+
+TEST_F(ZornaStampaModelloTest, APrePrintShowsTheRegistrationDateWhenTheFinalPrintGivesIt)
+{
+    // The invoice 2024/57 is registered on 10/03/2024.
+    EXPECT_EQ(u"10/03/2024"_s, dataPrestampa(u"S"_s));
 }
