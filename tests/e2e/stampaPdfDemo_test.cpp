@@ -257,6 +257,8 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
         {7, u"Reso per difetto di fabbricazione"_s},
         {8, u"Scissione dei pagamenti: IVA da versare a cura del committente"_s},
         {8, u"Codice destinatario UFB4RT"_s},
+        {8, u"Contratto DET-45/2026 del 20/02/2026"_s},
+        {8, u"CIG B3C4D5E6F7 CUP J21B26000010004"_s},
         {8, u"Totale documento 1.024,80"_s},
         {8, u"IVA in scissione pagamenti -184,80"_s},
         {8, u"Totale a pagare 840,00"_s},

@@ -27,6 +27,8 @@ protected:
         for (const QString &istruzione : istruzioniScript(testo))
             db.Esegui(Programma().sIdDbMenu, istruzione);
 
+        // The end-of-body section the demo's settings name is one of the demo's own models.
+        menu.impostaValore(u"Personal.Fatture.§FineCorpo"_s, Variant(QString()));
         uscita = QDir(cartella.path()).filePath(u"catalogo.txt"_s);
         opzioni.Sezione(u"StampaFattureFrmQuibelDir"_s);
         opzioni.StaVid(2);

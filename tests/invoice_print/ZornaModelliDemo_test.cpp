@@ -78,6 +78,9 @@ protected:
         motore.otDataStampa = vb::Date::fromQDate(QDate(2026, 3, 31));
         motore.msCampiStDecDef =
             u", Vettori.*, CauTrasporti.*, AspettoBeni.*, Rese.*, Trasporti.*"_s;
+        // The header columns the demo's settings add for the models (the contract's references).
+        motore.msCampiStAggDec =
+            u", "_s + menu.valore(u"Personal.Fatture.§CampiStAggDec"_s).toText();
         motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
         // Invoice 4, in its final print: its header, its lines and its expenses open.
         motore.oiTipoSta = 1;

@@ -20,6 +20,7 @@ public:
     using Zorna::ImpDirImg;
     using Zorna::IndiceNotaFissa;
     using Zorna::IndiceSconto;
+    using Zorna::mbFineCorpo;
     using Zorna::mbGestVuotiCauz;
     using Zorna::mbNoErrSezSconti;
     using Zorna::mbRigaDescInStampa;
@@ -45,6 +46,7 @@ public:
     using Zorna::msStTotAttrTit;
     using Zorna::msTotAttrCod;
     using Zorna::msTotAttrDes;
+    using Zorna::mvSotAgg;
     using Zorna::NoErrSezSconti;
     using Zorna::PosNotaFissa;
     using Zorna::SaltoPagina;

@@ -34,6 +34,14 @@ CopiaDemo::CopiaDemo(LavoroStampa &lavoro)
     eventi.Imposta(u"C_RigQta"_s, u"2"_s, 5);
     eventi.Imposta(u"C_RigPrz"_s, u"5"_s, 6);
     eventi.Imposta(u"C_PrzTot"_s, u"10"_s, 6);
+    // A VAT summary of the footer's own (not more than eight rates) and no optional total: the
+    // footer's totals column places its lines by these.
+    eventi.Imposta(u"T_Iva09Iva"_s, QString());
+    for (const QString &zero : {u"T_TotSpese"_s, u"T_TotImponibile"_s, u"T_TotEsenteNoBolli"_s,
+                                u"T_TotBolli"_s, u"T_RitAcc"_s})
+        eventi.Imposta(zero, u"0"_s, 6);
+    eventi.Imposta(u"T_TotCassaPrev"_s, QString());
+    eventi.Imposta(u"D.Causali.SplitPay"_s, u"N"_s);
 }
 
 void CopiaDemo::Stampa(int righe)

@@ -659,6 +659,8 @@ TEST_F(MotoreModuliDemoTest, FixedPitchCopy)
              {u"T_Iva06Iva"_s, QString()},
              {u"T_Iva07Iva"_s, QString()},
              {u"T_Iva08Iva"_s, QString()},
+             {u"T_Iva09Iva"_s, QString()},
+             {u"D.Causali.SplitPay"_s, u"N"_s},
              {u"T_Scad03Data"_s, QString()},
              {u"T_Scad04Data"_s, QString()},
              {u"T_Scad05Data"_s, QString()},
@@ -671,7 +673,8 @@ TEST_F(MotoreModuliDemoTest, FixedPitchCopy)
          {u"T_TotPagare"_s, u"T_Iva01Impon"_s, u"T_Iva01Impos"_s, u"T_TotImponibile"_s,
           u"T_TotIva"_s, u"T_TotFattura"_s, u"T_Scad01Importo"_s, u"T_Scad02Importo"_s})
         eventi.Imposta(importo, u"122"_s, 6);
-    for (const QString &zero : {u"T_TotSpese"_s, u"T_TotEsenteNoBolli"_s, u"T_TotBolli"_s})
+    for (const QString &zero :
+         {u"T_TotSpese"_s, u"T_TotEsenteNoBolli"_s, u"T_TotBolli"_s, u"T_RitAcc"_s})
         eventi.Imposta(zero, u"0"_s, 6);
     eventi.Imposta(u"T_TotMerce"_s, u"100"_s, 6);
     motore.ImpostaValoreModulo(u"RigheAlto"_s, 12, Variant(qint16(1)));
