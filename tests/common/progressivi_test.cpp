@@ -1,7 +1,7 @@
-#include "support/AziendaArticoli.h"
 #include "common/progressivi.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
+#include "support/AziendaArticoli.h"
 
 using namespace Qt::StringLiterals;
 
