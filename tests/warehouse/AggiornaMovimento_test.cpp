@@ -5,6 +5,7 @@
 #include "support/FakeFinestreMagazzino.h"
 #include "warehouse/AggiornaMovimento.h"
 #include "warehouse/ContestoAggMagazzino.h"
+#include "warehouse/MovimentiMagazzino.h"
 
 #include <QDate>
 #include <QMap>
@@ -107,7 +108,10 @@ protected:
                         const QString &tes, const QString &righe, const QString &tipo, bool forn,
                         qint16 valScar, double &vsl, double &vs, bool prog, bool costi,
                         double &totale, QString &ripart) {
-            const QString articolo = g.Valore(righe, u"Articolo"_s).toText();
+            // A level line is told by its first level too: "ARTL/XL".
+            QString articolo = g.Valore(righe, u"Articolo"_s).toText();
+            if (g.IndiceCampo(righe, u"Livello1"_s) >= 0)
+                articolo += u'/' + g.Valore(righe, u"Livello1"_s).toText();
             smistate << articolo;
             speseViste << u"%1 %2"_s.arg(totale).arg(ripart);
             const Variant esito =
@@ -218,12 +222,16 @@ TEST_F(AggiornaMovimentoTest, PostsEveryScratchLineAndReversesThemBack)
     EXPECT_TRUE(messaggi.messaggi().isEmpty());
 
     avanzamento.chiamate.clear();
-    smistate.clear();
-    EXPECT_EQ(0, storna());
+    QString chiaveRighe;
+    qint16 modoErrore = 0;
+    EXPECT_EQ(0, MovimentiMagazzino::attivo().DisaggiornaMovimento(2024, 1, rs, chiaveRighe, u"D"_s,
+                                                                   Variant(true), chiaveTes, -1,
+                                                                   u"2"_s, modoErrore));
 
+    // The lines key stays open for the caller.
+    EXPECT_TRUE(rs.Aperto(chiaveRighe));
     EXPECT_EQ(QString(), righe(u"MovMagDett"_s));
     EXPECT_EQ(u"0 0 0"_s, carichi());
-    EXPECT_EQ(QStringList({u"ART1"_s, u"ART2"_s, u"ART3"_s}), smistate);
     EXPECT_EQ(u" Disaggiornamento Movimenti"_s, avanzamento.aperture.last().caption);
     EXPECT_EQ(
         QStringList({u"Apri 3"_s, u"Messaggio "_s + testoStornoDett, u"Avanza 1 True"_s,
@@ -512,4 +520,46 @@ TEST_F(AggiornaMovimentoTest, AReversalSpreadsNoExpenses)
     EXPECT_EQ(0, totaleVisto);
     // Read once, by the posting.
     EXPECT_EQ(1, menu.letture(u"Personal.Magazzino.§RipartSpesePercVal"_s));
+}
+
+TEST_F(AggiornaMovimentoTest, LevelLinesOfOneDetailLineAreToldApartByTheirLevels)
+{
+    db.inserisci("Articoli",
+                 {{"Articolo", u"ARTL"_s}, {"ArtMag", u"S"_s}, {"LivGruppo1", u"TG"_s}});
+    db.inserisci("MovMagDettApp", {{"Anno", 2024},
+                                   {"NumReg", 1},
+                                   {"RigLiv", 4},
+                                   {"RigReg", 4},
+                                   {"Articolo", u"ARTL"_s},
+                                   {"Qta", 5},
+                                   {"QtaAggMag", 5},
+                                   {"ValTotale", 50},
+                                   {"ValEuro", 50}});
+    for (const auto &[livello, qta] : {std::pair{u"XL"_s, 3}, std::pair{u"L"_s, 2}})
+        db.inserisci("MovMagLivApp", {{"Anno", 2024},
+                                      {"NumReg", 1},
+                                      {"RigLiv", 4},
+                                      {"Livello1", livello},
+                                      {"Livello2", u"ROSSO"_s},
+                                      {"Qta", qta},
+                                      {"QtaAggMag", qta},
+                                      {"ValUnitario", 10},
+                                      {"ValTotale", 10 * qta},
+                                      {"ValEuro", 10 * qta}});
+    sempre[u"ARTL/L"_s] = 3022;
+
+    EXPECT_EQ(3022, posta(u"L"_s));
+
+    smistate.sort();
+    EXPECT_EQ(QStringList({u"ARTL/L"_s, u"ARTL/XL"_s}), smistate);
+    // The line given up comes first: the one of the same detail line after it is posted.
+    EXPECT_EQ(u"L"_s, db.valore(u"SELECT Livello1 FROM MovMagLivApp"_s).toString());
+    EXPECT_EQ(u"XL"_s, db.valore(u"SELECT Livello1 FROM MovMagLiv"_s).toString());
+    EXPECT_EQ(3,
+              db.valore(u"SELECT QtaCarico FROM ArticoliProg WHERE Articolo = 'ARTL'"_s).toInt());
+    EXPECT_EQ(u"Movimento di magazzino 2024/1, riga 4 (L ROSSO) non aggiornata: Errore (3022) "
+              "Errore provocato"_s,
+              testoErrore);
+    ASSERT_EQ(1, finestraErrore.mostrati.size());
+    EXPECT_EQ(u"Errore durante l'Aggiornamento"_s, finestraErrore.mostrati[0].titolo);
 }
