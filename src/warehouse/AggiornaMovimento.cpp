@@ -2,6 +2,7 @@
 
 #include "common/iva.h"
 #include "core/ValoriMenu.h"
+#include "core/logging.h"
 #include "runtime/VbError.h"
 #include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
@@ -16,7 +17,6 @@
 #include "warehouse/interrogazioniMovimento.h"
 #include "warehouse/tabelleMovimento.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
 
@@ -24,12 +24,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(logMovimento, "sc.warehouse.movimento")
-
 /// Without a user behind the messages, the question on locked or changed data is answered Yes at
 /// most this many times for one line: a lock held for good does not keep the run spinning.
 constexpr int MassimoSiSenzaUtente = 3;
-constexpr long AttesaMassima = 10;
+/// The attempt at which the automatic restarts of a line end and the user is asked.
+constexpr long TentativoDomanda = 10;
 
 /// The statement of a line that failed.
 enum class FaseRiga
@@ -203,7 +202,7 @@ private:
                     m_smista(m_contesto, m_storno ? u"D"_s : u"A"_s, false, m_rs, m_chiaveTes,
                              chiaveRighe, m_tipoRiga, true, 0, valScaricoLire, valScarico, true,
                              true, totaleSpese, ripartSpese);
-                qCDebug(logMovimento) << "riga" << id << "esito" << esito.toText();
+                qCDebug(lcCore) << "riga" << id << "esito" << esito.toText();
                 if (!m_storno) {
                     fase = FaseRiga::Trasferimento;
                     m_rs.TrasferisciRecord(chiaveRighe, chiaveDest, true, true, false);
@@ -220,8 +219,7 @@ private:
                 return EsitoRiga::Fatta;
             } catch (const VbError &e) {
                 // The guard has rolled the line back whole.
-                qCWarning(logMovimento)
-                    << "riga" << id << "errore" << e.number() << e.description();
+                qCWarning(lcCore) << "riga" << id << "errore" << e.number() << e.description();
                 if (!ritrova(id))
                     return EsitoRiga::Sparita;
                 const long numero = e.number();
@@ -248,7 +246,7 @@ private:
     bool riprovaDopoBlocco(long numero, long &tentativo, int &siSenzaUtente)
     {
         const bool bloccati = numero == vb::ErrBloccato;
-        if (tentativo < AttesaMassima) {
+        if (tentativo < TentativoDomanda) {
             // Posting counts a lock before it shows it, a change after; reversing counts first.
             if (m_storno || bloccati) {
                 ++tentativo;
@@ -296,7 +294,7 @@ private:
                                            : TabelleMovimento::Livelli);
         } catch (const VbError &errore) {
             // The window could not read the line: the error is still told.
-            qCWarning(logMovimento) << "finestra di errore" << errore.description();
+            qCWarning(lcCore) << "finestra di errore" << errore.description();
             MsgErrore(e);
         }
     }
