@@ -1,5 +1,6 @@
 #include "warehouse/MovimentiMagazzino.h"
 
+#include "warehouse/AggiornaMovimento.h"
 #include "warehouse/CreaMovimentoDaDocumento_p.h"
 #include "warehouse/interrogazioniMovimento.h"
 
@@ -24,4 +25,16 @@ qint32 MovimentiMagazzinoProgramma::LeggiTestataMovimento(qint16 piAnno, qint32 
                                                           QString &psChiaveTestata)
 {
     return ::LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTestata);
+}
+
+qint32 MovimentiMagazzino::DisaggiornaMovimento(qint16 piAnno, qint32 plNumReg,
+                                                GestRecordset &pgRecordset, QString &psChiaveRighe,
+                                                const QString &psTipoRiga,
+                                                const Variant &pvMostraAvanz, QString &psChiaveTes,
+                                                qint16 piElimina, const QString &psStato,
+                                                qint16 &piModoErrore, QString *psErrore)
+{
+    return ::DisaggiornaMovimento(piAnno, plNumReg, pgRecordset, psChiaveRighe, psTipoRiga,
+                                  pvMostraAvanz, psChiaveTes, piElimina, psStato, piModoErrore,
+                                  psErrore);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class GestRecordset;
+class Variant;
 
 /// The warehouse posting as the numbering of both invoice engines reaches it. The program's own
 /// implementation serves unless another is installed (a test installs a recording or failing
@@ -42,6 +43,14 @@ public:
     /// which has been shown.
     virtual qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
                                          QString &psChiaveTestata) = 0;
+
+    /// Reverses the lines of kind psTipoRiga of movement piAnno/plNumReg (DisaggiornaMovimento
+    /// of the line walks); the program's own walk unless overridden.
+    virtual qint32 DisaggiornaMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
+                                        QString &psChiaveRighe, const QString &psTipoRiga,
+                                        const Variant &pvMostraAvanz, QString &psChiaveTes,
+                                        qint16 piElimina, const QString &psStato,
+                                        qint16 &piModoErrore, QString *psErrore = nullptr);
 
     /// The installed implementation, else the program's own.
     static MovimentiMagazzino &attivo();
