@@ -126,8 +126,9 @@ TEST_F(InterrogazioniMovimentoTest, TheLineQueriesSelectAMovementsLinesWithTheir
     };
     for (const CasoRighe &c : casi) {
         const QString sql = SqlRigheMovimento(2024, 5, c.tipo, c.dett, c.liv, c.stato);
-        if (!c.testo.isEmpty())
+        if (!c.testo.isEmpty()) {
             EXPECT_EQ(c.testo, sql);
+        }
         EXPECT_EQ(c.righe, apri(sql, c.campo)) << sql.toStdString();
     }
 }
