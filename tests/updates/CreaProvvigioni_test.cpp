@@ -192,6 +192,8 @@ TEST_F(ProvvigioniTest, ALineWithLevelsCountsOnce)
 // errors hands back only its own (empty) list.
 TEST_F(ProvvigioniTest, AnErrorRollsEveryCommissionOfTheInvoiceBack)
 {
+    if (tdb->postgres())
+        GTEST_SKIP() << "the error comes from a SQLite trigger";
     testata({{"TipoProvv2", u"S"_s}, {"Agente2", u"AG2"_s}});
     riga(1, {{"PercProvv2", 4}});
     tdb->esegui(u"CREATE TRIGGER guasto_provv BEFORE INSERT ON FattProvDett FOR EACH ROW WHEN "
