@@ -6,8 +6,8 @@ AggiornamentiFattura::~AggiornamentiFattura() = default;
 
 AggiornamentiFattura &AggiornamentiFattura::attivo()
 {
-    // Seam: the program's own updates lock the delivery notes' movements; AggiornaFattura posts
-    // nothing yet and gives the reservation back, CreaProvvigioni writes nothing; both log so.
+    // Seam: the program's own updates lock the delivery notes' movements and write the
+    // commissions; AggiornaFattura posts nothing yet, gives the reservation back and logs so.
     static AggiornamentiFatturaProgramma programma;
     AggiornamentiFattura *servizio = installato();
     return servizio ? *servizio : programma;

@@ -47,7 +47,8 @@ public:
                                  const QString &psTabRintraccia, bool pbFlag,
                                  const QString &psTabTesta);
     /// Writes the commissions of the invoice's agents (FattProvTes, FattProvDett) in a
-    /// transaction of its own. Stand-in: writes nothing.
+    /// transaction of its own; the program's own updates write them. This default, for
+    /// implementations that post nothing, writes nothing.
     virtual void CreaProvvigioni(GestRecordset &pgRecordset, QString &psChiaveLockFat,
                                  const QString &psChiaveSelez, const QString &psChiaveTestata,
                                  const QString &psChiaveDettaglio, qint32 &plNumErrori,

@@ -26,6 +26,11 @@ public:
                               bool pbRaggruppaDdt, GestRecordset &pgRecordset, QString &psChiave,
                               qint32 &plErrore, QString &psErrore, bool pbSoloElenco,
                               const QString &psGestione) override;
+    /// The agents' commissions of the invoice: phase "Creazione Provvigioni"; the invoice's lock
+    /// passes through "E" and "F"; an error rolls back all of them and is listed.
+    void CreaProvvigioni(GestRecordset &pgGestRs, QString &psKeyLock, const QString &psKeyFatTest,
+                         const QString &psKeyTestata, const QString &psKeyDett, qint32 &plNumErrori,
+                         QString &psErrori) override;
 
     UtilAggFatt &utilAggFatt() { return m_utilAggFatt; }
     UtilAggDdt &utilAggDdt() { return m_utilAggDdt; }

@@ -42,8 +42,7 @@ void AggiornamentiFattura::CreaProvvigioni(GestRecordset &, QString &, const QSt
                                            const QString &, const QString &, qint32 &plNumErrori,
                                            QString &psErrori)
 {
-    // Stand-in: no commission is written.
-    qCWarning(lcUpdates) << TestoAvviso;
+    // An implementation that posts nothing writes no commission either.
     plNumErrori = 0;
     psErrori.clear();
 }
