@@ -25,9 +25,8 @@ struct VoceIstruzione
     bool valida = true;
     std::vector<sqlite3_stmt *> libereSqlite;
     std::vector<std::unique_ptr<QSqlQuery>> libereQt;
-    /// PostgreSQL: the free statements of a read in its prepared form, and whether the shape's
-    /// last run gave all its rows, few enough to take whole (ConnessioneDb::prendi chooses).
-    std::vector<std::unique_ptr<QSqlQuery>> libereQtPreparate;
+    /// PostgreSQL: whether the shape's last run gave all its rows, few enough to take whole
+    /// (ConnessioneDb::prendi chooses).
     bool piccola = false;
     /// What the recordsets work out once per shape (their columns and tables).
     std::shared_ptr<void> struttura;

@@ -138,9 +138,8 @@ public:
     {
         if (!m_a.prossima(Sorgente))
             return false;
-        const QSqlQuery &q = *m_a.qt;
         for (int i = 0; i < m_n; ++i)
-            valori[i] = valoreQt(q, i);
+            valori[i] = m_a.valore(i);
         return true;
     }
 
@@ -196,6 +195,8 @@ QVariant valoreQt(const QSqlQuery &q, int colonna)
     QVariant v = q.value(colonna);
     if (v.isNull())
         v = QVariant();
+    else if (v.typeId() == QMetaType::ULongLong)
+        v = QVariant(qlonglong(v.toULongLong())); // PostgreSQL's driver: a bigint not below 0
     return v;
 }
 

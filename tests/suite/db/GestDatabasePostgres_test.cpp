@@ -1,7 +1,8 @@
 // What only a PostgreSQL server shows: citext read whole and compared without regard to case,
-// rows fetched through a server cursor as the caller moves, in bounded memory, a statement of one
-// shape planned once for any values, and the password of the connect text kept out of messages
-// and logs. Skipped, with the reason, when no test server answers (./test.sh starts one).
+// rows fetched as the caller moves, in bounded memory, walks that go on while other statements
+// run on the same connection, a statement of one shape planned once for any values, and the
+// password of the connect text kept out of messages and logs. Skipped, with the reason, when no
+// test server answers (./test.sh starts one).
 #include "runtime/VbError.h"
 #include "startup/apriIniDatabase.h"
 #include "suite/db/GestDatabase.h"
@@ -149,32 +150,45 @@ TEST(GestDatabasePostgres, ThePasswordNeverShowsInMessagesOrLogs)
     EXPECT_TRUE(errori.contains(u"PWD=****"_s)) << errori.toStdString();
 }
 
-TEST(GestDatabasePostgres, AWalkFetchesItsRowsThroughAServerCursorAsItMoves)
+// The server sends the rows of one statement at a time: a walk still receiving rows when another
+// statement runs on its connection (a look-up, a write, another walk) reads them first, and goes
+// on where it was, no row lost or repeated.
+TEST(GestDatabasePostgres, AWalkGoesOnWhileOtherStatementsRunOnItsConnection)
 {
     TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
     if (tdb.percorso().isEmpty())
         return;
-    tdb.esegui(u"INSERT INTO FatTest (Anno, NumRif, Stato) SELECT 2025, x, '' "
+    tdb.esegui(u"INSERT INTO FatTest (Anno, NumRif, Stato, RagSoc) SELECT 2025, x, '', 'D' || x "
                u"FROM generate_series(1, 3000) AS x"_s);
     GestDatabase db;
     const QString k = db.ApriDatabase(tdb.percorso());
     GestRecordset rs;
-    auto cursoriAperti = [&] {
-        const QString c = rs.Apri(db, k, QString(), u"Select count(*) AS n from pg_cursors"_s,
-                                  false, GestRecordset::TipoSnapshot);
-        const Variant n = rs.Valore(c, u"n"_s);
-        rs.Chiudi(c);
-        return n;
-    };
-
-    const QString r = rs.Apri(db, k, QString(), u"Select * from FatTest order by NumRif"_s);
-    EXPECT_EQ(Variant(1), rs.Valore(r, u"NumRif"_s));
-    // The count reads through a cursor of its own.
-    EXPECT_EQ(Variant(2), cursoriAperti());
-
-    rs.UltimoRecord(r);
-    EXPECT_EQ(Variant(3000), rs.Valore(r, u"NumRif"_s));
-    EXPECT_EQ(Variant(1), cursoriAperti());
+    const QString a = rs.Apri(db, k, QString(), u"Select * from FatTest order by NumRif"_s);
+    const QString b =
+        rs.Apri(db, k, QString(), u"Select NumRif, RagSoc from FatTest order by NumRif desc"_s);
+    int n = 0;
+    for (; !rs.FineRecord(a); rs.Successivo(a)) {
+        ++n;
+        ASSERT_EQ(Variant(n), rs.Valore(a, u"NumRif"_s));
+        ASSERT_EQ(Variant(u"D%1"_s.arg(n)), rs.Valore(a, u"RagSoc"_s));
+        ASSERT_FALSE(rs.FineRecord(b));
+        ASSERT_EQ(Variant(3001 - n), rs.Valore(b, u"NumRif"_s));
+        rs.Successivo(b);
+        if (n % 1000 == 500) {
+            // A look-up and a write of the same connection between two rows.
+            const QString c = rs.Apri(
+                db, k, QString(), u"Select count(*) AS n from FatTest where NumRif <= %1"_s.arg(n),
+                false, GestRecordset::TipoSnapshot);
+            EXPECT_EQ(Variant(n), rs.Valore(c, u"n"_s));
+            rs.Chiudi(c);
+            db.Esegui(k, u"UPDATE FatTest SET Stato = 'S' WHERE NumRif = %1"_s.arg(n));
+        }
+    }
+    EXPECT_EQ(3000, n);
+    EXPECT_TRUE(rs.FineRecord(b));
+    rs.Chiudi(a);
+    rs.Chiudi(b);
+    EXPECT_EQ(3, tdb.valore(u"SELECT count(*) FROM FatTest WHERE Stato = 'S'"_s).toInt());
 }
 
 namespace {
@@ -191,9 +205,9 @@ qint64 memoriaResidentePg()
 
 } // namespace
 
-// An invoice's queries are one shape each, run for every invoice with its own number: after its
-// first run the shape is one statement prepared on the server with its values bound, run on the
-// plan made for any values (a generic plan, made once), never planned afresh for a run's values.
+// An invoice's queries are one shape each, run for every invoice with its own number: the shape is
+// one statement prepared on the server with its values bound, run on the plan made for any values
+// (a generic plan, made once), never planned afresh for a run's values.
 TEST(GestDatabasePostgres, AShapeRunWithManyValuesIsPlannedOnce)
 {
     TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
@@ -216,11 +230,13 @@ TEST(GestDatabasePostgres, AShapeRunWithManyValuesIsPlannedOnce)
     const QString p = rs.Apri(db, k, QString(),
                               u"Select count(*) AS n, max(generic_plans) AS generici, "
                               u"max(custom_plans) AS propri from pg_prepared_statements "
-                              u"where statement like '*NumRif AS Piani*'"_s,
+                              u"where statement like '*NumRif AS Piani*' "
+                              u"and statement not like '*pg_prepared_statements*'"_s,
                               false, GestRecordset::TipoSnapshot);
+    // One statement of the shape (this count, prepared too, names it in its text).
     EXPECT_EQ(Variant(1), rs.Valore(p, u"n"_s));
-    // The first run went through a cursor, declared with its values written in.
-    EXPECT_EQ(Variant(99), rs.Valore(p, u"generici"_s));
+    // Every run, the first included, on the one generic plan.
+    EXPECT_EQ(Variant(100), rs.Valore(p, u"generici"_s));
     EXPECT_EQ(Variant(0), rs.Valore(p, u"propri"_s));
 }
 
