@@ -218,11 +218,23 @@ QVariant IstruzioneAperta::valore(int colonna) const
     return trattenuta ? rigaCorrente.value(colonna) : valoreQt(*qt, colonna);
 }
 
+int IstruzioneAperta::colonne() const
+{
+    if (sqlite)
+        return sqlite3_column_count(sqlite);
+    if (voce && voce->nColonne >= 0)
+        return voce->nColonne;
+    const int n = qt->record().count();
+    if (voce)
+        voce->nColonne = n;
+    return n;
+}
+
 void IstruzioneAperta::trattieni()
 {
     if (trattenuta || !qt)
         return;
-    const int n = qt->record().count();
+    const int n = colonne();
     const auto riga = [this, n] {
         QList<QVariant> valori;
         valori.reserve(n);

@@ -79,6 +79,8 @@ public:
     bool prossima(const QString &sorgente);
     /// A column of the current row, as the recordsets keep it (Null as an invalid QVariant).
     QVariant valore(int colonna) const;
+    /// How many columns the result has.
+    int colonne() const;
     /// Runs the statement to its end and gives the rows it changed.
     long completa(const QString &sorgente);
 

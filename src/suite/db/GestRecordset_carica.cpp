@@ -132,7 +132,7 @@ class LettoreQt final : public LettoreRs
 public:
     explicit LettoreQt(IstruzioneAperta a)
         : m_a(std::move(a))
-        , m_n(m_a.qt->record().count())
+        , m_n(m_a.colonne())
     {}
     bool prossima(QVariant *valori) override
     {
@@ -205,7 +205,7 @@ void InsiemeRs::carica(ConnessioneDb &c)
 {
     IstruzioneAperta a = c.apri(sql, aggiornabile(), Sorgente);
     const std::shared_ptr<VoceIstruzione> voce = a.voce;
-    nCol = a.sqlite ? sqlite3_column_count(a.sqlite) : a.qt->record().count();
+    nCol = a.colonne();
     // The columns and tables of a shape are worked out at its first opening only.
     if (auto s = std::static_pointer_cast<StrutturaRs>(voce->struttura);
         s && s->colonne.size() == nCol) {
