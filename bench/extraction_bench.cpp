@@ -285,6 +285,10 @@ std::unique_ptr<sc_test::TestDb> aziendaPostgres(benchmark::State &state)
         return nullptr;
     }
     copiaSuPostgres(QDir(dati().base).filePath(u"azienda.db"_s), *pg);
+    // Vacuumed and analysed, as a company's database is: autovacuum would otherwise come to the
+    // copied tables during the run, and each of its passes makes the server plan again the
+    // prepared statements that read them.
+    pg->esegui(u"VACUUM ANALYZE"_s);
     // The copy's own statements stay out of the run's statistics.
     if (pg->prova(u"SELECT pg_stat_statements_reset()"_s).isValid())
         qInfo("pg_stat_statements not loaded: the plans are not counted");
@@ -293,7 +297,8 @@ std::unique_ptr<sc_test::TestDb> aziendaPostgres(benchmark::State &state)
 
 /// The server's count of the run's statements (pg_stat_statements, when the server loads it):
 /// the shapes run at least once a document, and the most plans any of them was given, which is
-/// 1 when each is planned once per run.
+/// 1 when each is planned once per run; the server plans a prepared statement again when a
+/// table under it is vacuumed or analysed (manutenzioni_auto: autovacuum's passes meanwhile).
 void pianiPostgres(benchmark::State &state, sc_test::TestDb &pg, qsizetype documenti)
 {
     if (documenti <= 0)
@@ -306,6 +311,25 @@ void pianiPostgres(benchmark::State &state, sc_test::TestDb &pg, qsizetype docum
     state.counters["forme_per_doc"] = q.value(0).toDouble();
     state.counters["piani_max"] = q.value(1).toDouble();
     state.counters["esecuzioni"] = q.value(2).toDouble();
+    // The server's own time over the whole run: its executions and its planning, in seconds.
+    if (q.exec(u"SELECT sum(total_exec_time), sum(total_plan_time), sum(calls) FROM "
+               u"pg_stat_statements WHERE query NOT LIKE 'SELECT pg_stat_statements%'"_s)
+        && q.next()) {
+        state.counters["server_s"] = q.value(0).toDouble() / 1000.0;
+        state.counters["piani_s"] = q.value(1).toDouble() / 1000.0;
+        state.counters["istruzioni"] = q.value(2).toDouble();
+    }
+    // The shapes planned more than once, on the error stream.
+    if (q.exec(u"SELECT calls, plans, left(regexp_replace(query, '\\s+', ' ', 'g'), 160) FROM "
+               u"pg_stat_statements WHERE plans > 1 ORDER BY plans DESC LIMIT 10"_s)) {
+        while (q.next())
+            qInfo("planned %d times, run %d times: %s", q.value(1).toInt(), q.value(0).toInt(),
+                  qPrintable(q.value(2).toString()));
+    }
+    if (q.exec(u"SELECT pg_stat_force_next_flush()"_s)
+        && q.exec(u"SELECT sum(autovacuum_count + autoanalyze_count) FROM pg_stat_user_tables"_s)
+        && q.next())
+        state.counters["manutenzioni_auto"] = q.value(0).toDouble();
 }
 
 /// The pre-print on the same company copied into a PostgreSQL server.
