@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -390,5 +392,78 @@ TEST(GestDatabasePostgres, ADsnFileOpensWithTheKeysItHolds)
         EXPECT_EQ(Variant(u"Rossi Spa"_s), riga(altro, k2));
     } catch (const VbError &e) {
         ADD_FAILURE() << e.what();
+    }
+}
+
+namespace {
+
+// The process's time zone (TZ) for the object's life.
+class ZonaOraria
+{
+public:
+    explicit ZonaOraria(const char *zona)
+        : m_prima(qgetenv("TZ"))
+        , m_aveva(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zona);
+        tzset();
+    }
+    ~ZonaOraria()
+    {
+        if (m_aveva)
+            qputenv("TZ", m_prima);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ZonaOraria(const ZonaOraria &) = delete;
+    ZonaOraria &operator=(const ZonaOraria &) = delete;
+
+private:
+    QByteArray m_prima;
+    bool m_aveva;
+};
+
+} // namespace
+
+// A date and time is stored as the program gives it, the client's wall-clock time, and read back
+// the same, whatever the client's time zone: written by a recordset and by a literal of the
+// dialect, and found by a literal.
+TEST(GestDatabasePostgres, ATimestampIsStoredAsTheClientsWallClockInAnyTimeZone)
+{
+    TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
+    if (tdb.percorso().isEmpty())
+        return;
+    const Variant alle1030(vb::Date::fromQDate(QDate(2024, 3, 31), QTime(10, 30)));
+    int numero = 0;
+    for (const char *zona : {"Europe/Rome", "America/New_York", "UTC"}) {
+        SCOPED_TRACE(zona);
+        const ZonaOraria tz(zona);
+        GestDatabase db;
+        const QString k = db.ApriDatabase(tdb.percorso());
+        GestRecordset rs;
+        const QString r = rs.Apri(db, k, QString(), u"Select * from FatTest where Anno = 0"_s);
+        rs.Aggiungi(r);
+        rs.ImpostaValore(r, u"Anno"_s, Variant(2024));
+        rs.ImpostaValore(r, u"NumRif"_s, Variant(++numero));
+        rs.ImpostaValore(r, u"DataDoc"_s, alle1030);
+        rs.Aggiorna(r);
+        rs.Chiudi(r);
+        db.Esegui(k, u"UPDATE FatTest SET DataRif = #03/31/2024 10:30:00# WHERE NumRif = %1"_s.arg(
+                         numero));
+
+        EXPECT_EQ(u"2024-03-31 10:30:00"_s,
+                  tdb.valore(u"SELECT to_char(DataDoc, 'YYYY-MM-DD HH24:MI:SS') FROM FatTest "
+                             u"WHERE NumRif = %1"_s.arg(numero))
+                      .toString());
+        EXPECT_EQ(u"2024-03-31 10:30:00"_s,
+                  tdb.valore(u"SELECT to_char(DataRif, 'YYYY-MM-DD HH24:MI:SS') FROM FatTest "
+                             u"WHERE NumRif = %1"_s.arg(numero))
+                      .toString());
+        const QString l = rs.Apri(db, k, QString(),
+                                  u"Select DataDoc from FatTest where NumRif = %1 and DataDoc = "
+                                  u"#03/31/2024 10:30:00#"_s.arg(numero));
+        EXPECT_FALSE(rs.FineRecord(l));
+        EXPECT_EQ(alle1030, rs.Valore(l, u"DataDoc"_s));
     }
 }
