@@ -6,9 +6,10 @@
 // (sc-demo --crea <folder> --fatture N), which is then copied and never made again.
 // SC_BENCH_PRIME=K limits the pre-print and final runs to the first K invoices of their selection
 // (the run's own "at most" bound, at most 32,767), so that the same invoices can be measured in
-// companies of different sizes. With SC_TEST_PG_DSN naming the PostgreSQL test server
-// (scripts/pgtest.sh), BM_PrestampaPostgres runs the pre-print on a copy of the same company in a
-// schema of that server. Run it from an optimised build, see bench/README.md.
+// companies of different sizes. With SC_TEST_PG_DSN naming a PostgreSQL server started by
+// scripts/pgtest.sh ("sc_pg_start durevole" for the benchmarks' durable one), BM_PrestampaPostgres
+// and BM_FinalePostgres run the same pre-print and final run on a copy of the company in a schema
+// of that server. Run it from an optimised build, see bench/README.md.
 #include "AziendaBench.h"
 #include "AziendaDemo.h"
 #include "ScalaDemo.h"
@@ -269,24 +270,102 @@ void copiaSuPostgres(const QString &fileSqlite, sc_test::TestDb &pg)
     QSqlDatabase::removeDatabase(nome);
 }
 
-/// The pre-print on the same company copied into the PostgreSQL test server.
-void BM_PrestampaPostgres(benchmark::State &state)
+/// The scaled company copied into a schema of the PostgreSQL server that SC_TEST_PG_DSN names;
+/// null, the benchmark skipped with the reason, when there is none.
+std::unique_ptr<sc_test::TestDb> aziendaPostgres(benchmark::State &state)
 {
     if (qEnvironmentVariableIsEmpty("SC_TEST_PG_DSN")) {
-        state.SkipWithError("SC_TEST_PG_DSN is not set: no PostgreSQL test server");
-        return;
+        state.SkipWithError("SC_TEST_PG_DSN is not set: no PostgreSQL server");
+        return nullptr;
     }
-    sc_test::TestDb pg(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Postgres);
-    if (pg.percorso().isEmpty()) {
-        state.SkipWithError("the PostgreSQL test server does not answer");
-        return;
+    auto pg = std::make_unique<sc_test::TestDb>(sc_test::TestDb::Tipo::Azienda,
+                                                sc_test::TestDb::Motore::Postgres);
+    if (pg->percorso().isEmpty()) {
+        state.SkipWithError("the PostgreSQL server does not answer");
+        return nullptr;
     }
-    copiaSuPostgres(QDir(dati().base).filePath(u"azienda.db"_s), pg);
-    Corsa corsa(u"prestampa-postgres"_s, pg.percorso());
-    azzeraPicco();
-    for (auto _ : state)
-        corsa.estrai(0);
-    esito(state, corsa.documenti(u"*.xml"_s) + corsa.documenti(u"*.hub"_s), corsa.errori);
+    copiaSuPostgres(QDir(dati().base).filePath(u"azienda.db"_s), *pg);
+    // Vacuumed and analysed, as a company's database is: autovacuum would otherwise come to the
+    // copied tables during the run, and each of its passes makes the server plan again the
+    // prepared statements that read them.
+    pg->esegui(u"VACUUM ANALYZE"_s);
+    // The copy's own statements stay out of the run's statistics.
+    if (pg->prova(u"SELECT pg_stat_statements_reset()"_s).isValid())
+        qInfo("pg_stat_statements not loaded: the plans are not counted");
+    return pg;
+}
+
+/// The server's count of the run's statements (pg_stat_statements, when the server loads it):
+/// the shapes run at least once a document, and the most plans any of them was given, which is
+/// 1 when each is planned once per run; the server plans a prepared statement again when a
+/// table under it is vacuumed or analysed (manutenzioni_auto: autovacuum's passes meanwhile).
+void pianiPostgres(benchmark::State &state, sc_test::TestDb &pg, qsizetype documenti)
+{
+    if (documenti <= 0)
+        return;
+    QSqlQuery q(pg.database());
+    if (!q.exec(u"SELECT count(*), max(plans), sum(calls) FROM pg_stat_statements WHERE calls >= "
+                u"%1 AND query NOT LIKE 'SELECT pg_stat_statements%'"_s.arg(documenti))
+        || !q.next())
+        return;
+    state.counters["forme_per_doc"] = q.value(0).toDouble();
+    state.counters["piani_max"] = q.value(1).toDouble();
+    state.counters["esecuzioni"] = q.value(2).toDouble();
+    // The server's own time over the whole run: its executions and its planning, in seconds.
+    if (q.exec(u"SELECT sum(total_exec_time), sum(total_plan_time), sum(calls) FROM "
+               u"pg_stat_statements WHERE query NOT LIKE 'SELECT pg_stat_statements%'"_s)
+        && q.next()) {
+        state.counters["server_s"] = q.value(0).toDouble() / 1000.0;
+        state.counters["piani_s"] = q.value(1).toDouble() / 1000.0;
+        state.counters["istruzioni"] = q.value(2).toDouble();
+    }
+    // The shapes planned more than once, on the error stream.
+    if (q.exec(u"SELECT calls, plans, left(regexp_replace(query, '\\s+', ' ', 'g'), 160) FROM "
+               u"pg_stat_statements WHERE plans > 1 ORDER BY plans DESC LIMIT 10"_s)) {
+        while (q.next())
+            qInfo("planned %d times, run %d times: %s", q.value(1).toInt(), q.value(0).toInt(),
+                  qPrintable(q.value(2).toString()));
+    }
+    if (q.exec(u"SELECT pg_stat_force_next_flush()"_s)
+        && q.exec(u"SELECT sum(autovacuum_count + autoanalyze_count) FROM pg_stat_user_tables"_s)
+        && q.next())
+        state.counters["manutenzioni_auto"] = q.value(0).toDouble();
+}
+
+/// The pre-print on the same company copied into a PostgreSQL server.
+void BM_PrestampaPostgres(benchmark::State &state)
+{
+    const auto pg = aziendaPostgres(state);
+    if (!pg)
+        return;
+    qsizetype documenti = 0;
+    {
+        Corsa corsa(u"prestampa-postgres"_s, pg->percorso());
+        azzeraPicco();
+        for (auto _ : state)
+            corsa.estrai(0);
+        documenti = corsa.documenti(u"*.xml"_s) + corsa.documenti(u"*.hub"_s);
+        esito(state, documenti, corsa.errori);
+    }
+    pianiPostgres(state, *pg, documenti);
+}
+
+/// The final run on the same company copied into a PostgreSQL server.
+void BM_FinalePostgres(benchmark::State &state)
+{
+    const auto pg = aziendaPostgres(state);
+    if (!pg)
+        return;
+    qsizetype documenti = 0;
+    {
+        Corsa corsa(u"finale-postgres"_s, pg->percorso());
+        azzeraPicco();
+        for (auto _ : state)
+            corsa.estrai(1);
+        documenti = corsa.documenti(u"*.hub"_s);
+        esito(state, documenti, corsa.errori);
+    }
+    pianiPostgres(state, *pg, documenti);
 }
 
 int contaCommit(void *conteggio)
@@ -466,6 +545,7 @@ void BM_CommitNudi(benchmark::State &state)
 BENCHMARK(BM_Prestampa)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PrestampaPostgres)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Finale)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FinalePostgres)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PavimentoScrittura)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PavimentoIO)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PavimentoDurevole)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,9 @@
 # refuses to run as root, so under root the cluster belongs to the "postgres" user (or "nobody").
 # When no server can start, SC_TEST_PG_DSN stays unset and the tests that need it say why they
 # skip (SC_TEST_PG_SKIP holds the reason).
+# "sc_pg_start durevole" starts the benchmarks' server instead: durable as a production server
+# (fsync, synchronous_commit and full_page_writes on), with pg_stat_statements counting each
+# statement's runs and plans.
 
 sc_pg_dir=""
 sc_pg_bin=""
@@ -23,6 +26,13 @@ sc_pg_as_owner()
 sc_pg_start()
 {
     local bin
+    local durata="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    local estensioni="CREATE EXTENSION IF NOT EXISTS citext"
+    if [ "${1:-}" = durevole ]; then
+        durata="-c fsync=on -c synchronous_commit=on -c full_page_writes=on \
+            -c shared_preload_libraries=pg_stat_statements -c pg_stat_statements.track_planning=on"
+        estensioni="$estensioni; CREATE EXTENSION IF NOT EXISTS pg_stat_statements"
+    fi
     bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
     if [ -z "$bin" ] || [ ! -x "$bin/initdb" ]; then
         export SC_TEST_PG_SKIP="PostgreSQL server binaries (initdb) not found"
@@ -47,11 +57,10 @@ sc_pg_start()
         return 1
     fi
     rm -f "$sc_pg_dir/pwfile"
-    # Unix socket only; no durability needed for throw-away data.
+    # Unix socket only; the tests' throw-away data needs no durability.
     if ! sc_pg_as_owner "$bin/pg_ctl" -D "$sc_pg_dir/data" -l "$sc_pg_dir/server.log" -w -t 60 \
         -o "-c listen_addresses='' -c unix_socket_directories='$sc_pg_dir' -p 5432 \
-            -c fsync=off -c synchronous_commit=off -c full_page_writes=off \
-            -c max_connections=300" start >/dev/null 2>&1 </dev/null; then
+            $durata -c max_connections=300" start >/dev/null 2>&1 </dev/null; then
         export SC_TEST_PG_SKIP="the PostgreSQL server did not start: $(tail -n 1 "$sc_pg_dir/server.log")"
         sc_pg_stop
         return 1
@@ -59,7 +68,7 @@ sc_pg_start()
     if ! PGPASSWORD=$pwd "$bin/psql" -h "$sc_pg_dir" -p 5432 -U sc_test -d postgres -qAt \
         -c "CREATE DATABASE sc_test" </dev/null >/dev/null 2>"$sc_pg_dir/psql.log" \
         || ! PGPASSWORD=$pwd "$bin/psql" -h "$sc_pg_dir" -p 5432 -U sc_test -d sc_test -qAt \
-            -c "CREATE EXTENSION IF NOT EXISTS citext" </dev/null >/dev/null 2>>"$sc_pg_dir/psql.log"; then
+            -c "$estensioni" </dev/null >/dev/null 2>>"$sc_pg_dir/psql.log"; then
         export SC_TEST_PG_SKIP="the test database was not created: $(tail -n 1 "$sc_pg_dir/psql.log")"
         sc_pg_stop
         return 1

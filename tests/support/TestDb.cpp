@@ -55,6 +55,9 @@ QString TestDb::postgresAssente()
         }
         if (!QSqlDatabase::isDriverAvailable(u"QODBC"_s))
             return u"Qt's ODBC driver (QODBC) is not installed"_s;
+        // The data layer reaches PostgreSQL through Qt's own driver.
+        if (!QSqlDatabase::isDriverAvailable(u"QPSQL"_s))
+            return u"Qt's PostgreSQL driver (QPSQL, libqt6sql6-psql) is not installed"_s;
         QString errore;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QODBC"_s, u"sc_test_TestDb_prova"_s);

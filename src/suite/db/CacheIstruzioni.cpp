@@ -15,7 +15,6 @@ void VoceIstruzione::finalizza()
         sqlite3_finalize(st);
     libereSqlite.clear();
     libereQt.clear();
-    libereQtPreparate.clear();
 }
 
 std::shared_ptr<VoceIstruzione> CacheIstruzioni::trova(const QString &chiave)

@@ -25,10 +25,12 @@ struct VoceIstruzione
     bool valida = true;
     std::vector<sqlite3_stmt *> libereSqlite;
     std::vector<std::unique_ptr<QSqlQuery>> libereQt;
-    /// PostgreSQL: the free statements of a read in its prepared form, and whether the shape's
-    /// last run gave all its rows, few enough to take whole (ConnessioneDb::prendi chooses).
-    std::vector<std::unique_ptr<QSqlQuery>> libereQtPreparate;
+    /// PostgreSQL: whether the shape's last run gave all its rows, few enough to take whole
+    /// (ConnessioneDb::prendi chooses).
     bool piccola = false;
+    /// The columns of its result, once a run has told them (-1 before): the drivers' record of
+    /// a result is built anew at each call, a field at a time.
+    int nColonne = -1;
     /// What the recordsets work out once per shape (their columns and tables).
     std::shared_ptr<void> struttura;
     /// Its place in the cache's order, while the cache keeps it (valida).

@@ -53,11 +53,11 @@ long daSqlite(int codice, int esteso, const QString &testo)
     }
 }
 
-// ODBC drivers report the server's text, their native codes (";" between records) and, in
-// newer Qt versions, the SQLSTATEs after the text (", 23505"). The codes are taken only from
-// there: a message's details hold the row's values ("Failing row contains (1222, null)"), which
-// must not read as a code. PostgreSQL's errors are matched by the wording of its messages, which
-// psqlODBC gives without the SQLSTATE.
+// Server errors come with codes: Qt's PostgreSQL driver gives the SQLSTATE as the native code;
+// ODBC drivers their native codes (";" between records) and, in newer Qt versions, the
+// SQLSTATEs after the text (", 23505"). The codes are taken only from there: a message's details
+// hold the row's values ("Failing row contains (1222, null)"), which must not read as a code.
+// The messages' wording is matched too, for a driver that gives no SQLSTATE.
 QStringList codiciOdbc(const QSqlError &errore)
 {
     QStringList codici = errore.nativeErrorCode().split(u';', Qt::SkipEmptyParts);

@@ -7,12 +7,14 @@
 #include "suite/db/logging.h"
 #include "suite/ini/IniFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTimeZone>
 
 #include <sqlite3.h>
 
@@ -83,18 +85,45 @@ QString senzaGraffe(const QString &valore)
     return valore;
 }
 
+// The keys of a data source put in a connect text, as a driver manager does: a key that the text
+// names itself keeps the text's value; the key that named the source (FILEDSN, DSN) goes.
+QString conChiaviSorgente(const QList<CoppiaOdbc> &coppie, const CoppiaOdbc *nome,
+                          const QList<std::pair<QString, QString>> &chiavi)
+{
+    QSet<QString> nominate;
+    QStringList parti;
+    for (const CoppiaOdbc &c : coppie)
+        nominate.insert(c.chiave.toUpper());
+    for (const auto &[chiave, valore] : chiavi) {
+        if (nominate.contains(chiave.toUpper()))
+            continue;
+        const bool tralGraffe = valore.startsWith(u'{') && valore.endsWith(u'}');
+        parti.append(chiave + u'=' + (tralGraffe ? valore : valoreOdbc(valore)));
+    }
+    for (const CoppiaOdbc &c : coppie) {
+        if (&c != nome)
+            parti.append(c.chiave + u'=' + c.valore);
+    }
+    return parti.join(u';') + u';';
+}
+
+const CoppiaOdbc *coppia(const QList<CoppiaOdbc> &coppie, QStringView chiave)
+{
+    const auto it = std::find_if(coppie.cbegin(), coppie.cend(), [chiave](const CoppiaOdbc &c) {
+        return c.chiave.compare(chiave, Qt::CaseInsensitive) == 0;
+    });
+    return it == coppie.cend() ? nullptr : &*it;
+}
+
 // unixODBC reads a file DSN only in its narrow SQLDriverConnect (isql's); Qt's driver calls the
 // wide SQLDriverConnectW, which takes "FILEDSN=" for a data source name that does not exist.
-// The keys of the file's [ODBC] section are therefore put in the text here, as a driver manager
-// does with a file DSN: a key that the text names itself keeps the text's value. Error 3146 when
-// the file cannot be read.
+// The keys of the file's [ODBC] section are therefore put in the text here. Error 3146 when the
+// file cannot be read.
 QString conFileDsn(const QString &testo)
 {
     const QList<CoppiaOdbc> coppie = coppieOdbc(testo);
-    const auto file = std::find_if(coppie.cbegin(), coppie.cend(), [](const CoppiaOdbc &c) {
-        return c.chiave.compare(u"FILEDSN", Qt::CaseInsensitive) == 0;
-    });
-    if (file == coppie.cend())
+    const CoppiaOdbc *file = coppia(coppie, u"FILEDSN");
+    if (!file)
         return testo;
     const QString percorso = senzaGraffe(file->valore);
     const ini::IniFile dsn = ini::IniFile::load(percorso);
@@ -104,40 +133,82 @@ QString conFileDsn(const QString &testo)
                        ? QStringLiteral("file DSN non trovato: ")
                        : QStringLiteral("file DSN non leggibile: "))
                       + percorso);
-    QSet<QString> nominate;
-    QStringList parti;
-    for (const CoppiaOdbc &c : coppie)
-        nominate.insert(c.chiave.toUpper());
-    for (const auto &[chiave, valore] : dsn.entries(u"ODBC")) {
-        if (nominate.contains(chiave.toUpper()))
-            continue;
-        const bool tralGraffe = valore.startsWith(u'{') && valore.endsWith(u'}');
-        parti.append(chiave + u'=' + (tralGraffe ? valore : valoreOdbc(valore)));
-    }
-    for (const CoppiaOdbc &c : coppie) {
-        if (&c != &*file)
-            parti.append(c.chiave + u'=' + c.valore);
-    }
-    return parti.join(u';') + u';';
+    return conChiaviSorgente(coppie, file, dsn.entries(u"ODBC"));
 }
 
-// The psqlODBC options the program needs that the connect text does not set already: citext, a
-// type the driver does not know, comes back whole as long text instead of cut at the maximum
-// varchar size; rows are fetched through a server cursor as the caller moves instead of the
-// whole result at once.
-QString opzioniPsqlOdbc(const QString &testo)
+// The keys of a data source name, from the files where unixODBC looks for it (the user's, then
+// the system's); empty when no file holds it.
+QList<std::pair<QString, QString>> chiaviDsn(const QString &nome)
 {
-    QStringList opzioni;
-    const auto ha = [&testo](const char *chiave) {
-        return testo.contains(
-            QRegularExpression(QStringLiteral("(^|;)\\s*%1\\s*=").arg(QLatin1String(chiave)),
-                               QRegularExpression::CaseInsensitiveOption));
-    };
-    if (!ha("UnknownsAsLongVarchar") && !ha("B8"))
-        opzioni.append(QStringLiteral("UnknownsAsLongVarchar=1"));
-    if (!ha("UseDeclareFetch") && !ha("B6"))
-        opzioni.append(QStringLiteral("UseDeclareFetch=1"));
-    return opzioni.join(u';');
+    QStringList file;
+    const QString utente = qEnvironmentVariable("ODBCINI");
+    file.append(utente.isEmpty() ? QDir::homePath() + QStringLiteral("/.odbc.ini") : utente);
+    const QString sistema = qEnvironmentVariable("ODBCSYSINI");
+    file.append((sistema.isEmpty() ? QStringLiteral("/etc") : sistema)
+                + QStringLiteral("/odbc.ini"));
+    for (const QString &f : std::as_const(file)) {
+        const ini::IniFile ini = ini::IniFile::load(f);
+        if (ini.status() != ini::IniFile::Status::Read)
+            continue;
+        const QList<std::pair<QString, QString>> chiavi = ini.entries(nome);
+        if (!chiavi.isEmpty())
+            return chiavi;
+    }
+    return {};
+}
+
+bool driverPostgres(const CoppiaOdbc &driver)
+{
+    const QString d = senzaGraffe(driver.valore);
+    return d.contains(u"postgres", Qt::CaseInsensitive)
+           || d.contains(u"psqlodbc", Qt::CaseInsensitive);
+}
+
+// Whether a connect text names PostgreSQL's ODBC driver (by its name, "PostgreSQL Unicode", or
+// its library, psqlodbcw.so), itself or through its data source name; the source's keys are then
+// put in the text, for Qt's PostgreSQL driver to read.
+bool perPostgres(QString &testo)
+{
+    const QList<CoppiaOdbc> coppie = coppieOdbc(testo);
+    if (const CoppiaOdbc *driver = coppia(coppie, u"DRIVER"))
+        return driverPostgres(*driver);
+    const CoppiaOdbc *dsn = coppia(coppie, u"DSN");
+    if (!dsn)
+        return false;
+    const auto chiavi = chiaviDsn(senzaGraffe(dsn->valore));
+    if (chiavi.isEmpty())
+        return false;
+    const QString completo = conChiaviSorgente(coppie, dsn, chiavi);
+    const QList<CoppiaOdbc> tutte = coppieOdbc(completo);
+    const CoppiaOdbc *driver = coppia(tutte, u"DRIVER");
+    if (!driver || !driverPostgres(*driver))
+        return false;
+    testo = completo;
+    return true;
+}
+
+// The keys of a psqlODBC connect text given to Qt's PostgreSQL driver; the statements of its
+// ConnSettings, to run once connected.
+QStringList impostaLibpq(QSqlDatabase &db, const QString &testo)
+{
+    QStringList impostazioni;
+    for (const CoppiaOdbc &c : coppieOdbc(testo)) {
+        const QString k = c.chiave.toUpper();
+        const QString v = senzaGraffe(c.valore);
+        if (k == u"SERVERNAME" || k == u"SERVER")
+            db.setHostName(v);
+        else if (k == u"PORT")
+            db.setPort(v.toInt());
+        else if (k == u"DATABASE")
+            db.setDatabaseName(v);
+        else if (k == u"UID" || k == u"USERNAME")
+            db.setUserName(v);
+        else if (k == u"PWD" || k == u"PASSWORD")
+            db.setPassword(v);
+        else if (k == u"CONNSETTINGS" && !v.trimmed().isEmpty())
+            impostazioni.append(v);
+    }
+    return impostazioni;
 }
 
 // What to give Qt's ODBC driver so that it hands the driver manager the connect text unchanged:
@@ -312,11 +383,6 @@ QString GestDatabase::apriSqlite(const QString &percorso, bool solaLettura, bool
 
 QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, bool solaLettura)
 {
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-        sollevaDb(vb::ErrOdbc, Sorgente,
-                  QStringLiteral("il driver ODBC di Qt (QODBC) non è installato: impossibile "
-                                 "aprire ")
-                      + NascondiPassword(nome));
     QString testo;
     bool credenziali = true;
     if (nome.left(5).toUpper() == u"ODBC;") {
@@ -343,15 +409,14 @@ QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, 
     c->nome = nome;
     c->tipo = TipoDb::AltroOdbc;
     c->nomeConnessione = QStringLiteral("sc_db_%1").arg(++g_contatoreConnessioni);
-    c->db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), c->nomeConnessione);
-    if (solaLettura)
-        c->db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
-    auto rinuncia = [&c](long numero, const QString &messaggio) {
-        const QString nomeConn = c->nomeConnessione;
+    auto togli = [&c] {
         c->db.close();
         c->db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(c->nomeConnessione);
+    };
+    auto rinuncia = [&c, &togli](long numero, const QString &messaggio) {
+        togli();
         c.reset();
-        QSqlDatabase::removeDatabase(nomeConn);
         sollevaDb(numero, Sorgente, messaggio);
     };
     // The connect text holds the password: only the server's message is reported.
@@ -360,41 +425,64 @@ QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, 
     };
     testo = conFileDsn(testo);
     qCDebug(lcSuiteDb).noquote() << "Connessione ODBC:" << NascondiPassword(testo);
-    c->db.setDatabaseName(perDriverQt(testo));
-    if (!c->db.open())
-        rinuncia(vb::ErrOdbc, messaggio(c->db.lastError()));
-    switch (c->db.driver()->dbmsType()) {
-    case QSqlDriver::PostgreSQL:
-        c->tipo = TipoDb::PostgreSQL;
-        break;
-    case QSqlDriver::MSSqlServer:
-        c->tipo = TipoDb::SqlServer;
-        break;
-    default:
-        break;
+    // PostgreSQL is reached through Qt's own driver on libpq, with the connect text's keys: each
+    // statement prepared once on the server, each result read as the caller moves. Any other
+    // server goes through ODBC.
+    bool postgres = perPostgres(testo);
+    if (!postgres) {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+            rinuncia(vb::ErrOdbc,
+                     QStringLiteral("il driver ODBC di Qt (QODBC) non è installato: impossibile "
+                                    "aprire ")
+                         + NascondiPassword(nome));
+        c->db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), c->nomeConnessione);
+        if (solaLettura)
+            c->db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+        c->db.setDatabaseName(perDriverQt(testo));
+        if (!c->db.open())
+            rinuncia(vb::ErrOdbc, messaggio(c->db.lastError()));
+        switch (c->db.driver()->dbmsType()) {
+        case QSqlDriver::PostgreSQL:
+            // A driver not known by its name: opened again on libpq.
+            togli();
+            postgres = true;
+            break;
+        case QSqlDriver::MSSqlServer:
+            c->tipo = TipoDb::SqlServer;
+            break;
+        default:
+            break;
+        }
     }
-    if (c->tipo == TipoDb::PostgreSQL) {
-        // Opened again with the driver options the program needs; those the connect text sets
-        // itself are kept.
-        const QString opzioni = opzioniPsqlOdbc(testo);
-        if (!opzioni.isEmpty()) {
-            c->db.close();
-            c->db.setDatabaseName(perDriverQt(
-                testo + (testo.endsWith(u';') ? QString() : QStringLiteral(";")) + opzioni));
-            if (!c->db.open())
-                rinuncia(vb::ErrOdbc, messaggio(c->db.lastError()));
+    if (postgres) {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+            rinuncia(vb::ErrOdbc,
+                     QStringLiteral("il driver PostgreSQL di Qt (QPSQL) non è installato: "
+                                    "impossibile aprire ")
+                         + NascondiPassword(nome));
+        c->tipo = TipoDb::PostgreSQL;
+        c->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c->nomeConnessione);
+        QStringList impostazioni = impostaLibpq(c->db, testo);
+        if (!c->db.open())
+            rinuncia(vb::ErrOdbc, messaggio(c->db.lastError()));
+        // Timestamps are written as the client's local time, and Now() and Date() read it.
+        const QByteArray zona = QTimeZone::systemTimeZoneId();
+        if (!zona.isEmpty())
+            impostazioni.prepend(QStringLiteral("SET TIME ZONE '%1'").arg(QLatin1String(zona)));
+        if (solaLettura)
+            impostazioni.append(QStringLiteral("SET default_transaction_read_only = on"));
+        // A statement prepared on the server is planned once, for any values bound to it,
+        // instead of afresh for its first runs' values.
+        impostazioni.append(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+        for (const QString &sql : std::as_const(impostazioni)) {
+            QSqlQuery q(c->db);
+            if (!q.exec(sql))
+                rinuncia(vb::ErrOdbc, messaggio(q.lastError()));
         }
         for (const QString &f : SqlDialetto::funzioniPostgres()) {
             QSqlQuery q(c->db);
             if (!q.exec(f))
                 qCWarning(lcSuiteDb) << "Funzione SQL non creata:" << q.lastError().text();
-        }
-        // A statement prepared on the server is planned once, for any values bound to it,
-        // instead of afresh for its first runs' values.
-        {
-            QSqlQuery q(c->db);
-            if (!q.exec(QStringLiteral("SET plan_cache_mode = force_generic_plan")))
-                qCWarning(lcSuiteDb) << "Piani generici non impostati:" << q.lastError().text();
         }
         // Without a lock wait a blocked update would wait for ever: such a connection is refused.
         QSqlError e;

@@ -4,7 +4,10 @@
 #include "suite/db/SqlDialetto_p.h"
 #include "suite/db/logging.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QVarLengthArray>
 
 #include <sqlite3.h>
@@ -14,22 +17,66 @@ namespace {
 // Free statements kept per shape: enough for nested loops over the same shape.
 constexpr size_t LiberePerVoce = 2;
 
-// On PostgreSQL psqlODBC (UseDeclareFetch) runs a text that begins with SELECT or WITH through a
-// cursor declared with the values written into the text, so the server plans every run afresh;
-// a text that begins with a comment it sends as a prepared statement of the server, planned once,
-// with its values bound, whose rows it then takes whole. A shape whose last run gave all its rows,
-// no more than a recordset's window, runs in that prepared form; its first run, and any after a
-// larger result, go through the cursor, in bounded memory. A run left before its end, which tells
-// neither, leaves the choice as it was.
-constexpr QStringView PrefissoPreparata = u"/*p*/ ";
-constexpr qsizetype RighePreparata = 512;
+// On PostgreSQL every statement of data is prepared on the server once per connection and run
+// with its values bound, on one plan for any values. A read takes its rows one at a time as the
+// caller moves, in bounded memory; a shape whose last run gave all its rows, no more than a
+// recordset's window, takes its next result whole, which leaves the connection free at once. A
+// run left before its end, which tells neither, leaves the choice as it was.
+constexpr qsizetype RigheIntere = 512;
 
-// A statement that gives rows: the texts psqlODBC runs through a cursor.
+// A statement that gives rows.
 bool daLeggere(const QString &sql)
 {
     const QStringView t = QStringView(sql).trimmed();
     return t.startsWith(u"SELECT", Qt::CaseInsensitive)
            || t.startsWith(u"WITH", Qt::CaseInsensitive);
+}
+
+// Whether a text holds more than one statement: a ";" outside quoted texts and names with more
+// text after it.
+bool piuIstruzioni(const QString &sql)
+{
+    QChar quota;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quota.isNull()) {
+            if (c == quota)
+                quota = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quota = c;
+        } else if (c == u';' && !QStringView(sql).mid(i + 1).trimmed().isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A text with its "?" outside quoted texts and names replaced by its values, written by the
+// driver as literals: a text of several statements, which the server cannot prepare.
+QString conValoriScritti(const QString &sql, const QList<QVariant> &parametri,
+                         const QSqlDriver *driver)
+{
+    QString testo;
+    testo.reserve(sql.size());
+    QChar quota;
+    qsizetype n = 0;
+    for (const QChar c : sql) {
+        if (!quota.isNull()) {
+            if (c == quota)
+                quota = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quota = c;
+        } else if (c == u'?' && n < parametri.size()) {
+            const QVariant &v = parametri[n++];
+            QSqlField campo(QString(), v.metaType());
+            if (!v.isNull())
+                campo.setValue(v);
+            testo += driver->formatValue(campo);
+            continue;
+        }
+        testo += c;
+    }
+    return testo;
 }
 
 // The "?" of a translated text outside quoted texts and names.
@@ -99,10 +146,16 @@ IstruzioneAperta::IstruzioneAperta(IstruzioneAperta &&altra) noexcept
     , voce(std::move(altra.voce))
     , connessione(std::exchange(altra.connessione, nullptr))
     , lettura(altra.lettura)
-    , preparata(altra.preparata)
+    , intera(altra.intera)
     , finita(altra.finita)
     , righe(altra.righe)
-{}
+    , trattenuta(altra.trattenuta)
+    , righeTrattenute(std::move(altra.righeTrattenute))
+    , rigaCorrente(std::move(altra.rigaCorrente))
+{
+    if (connessione && connessione->inCorso == &altra)
+        connessione->inCorso = this;
+}
 
 IstruzioneAperta &IstruzioneAperta::operator=(IstruzioneAperta &&altra) noexcept
 {
@@ -113,9 +166,14 @@ IstruzioneAperta &IstruzioneAperta::operator=(IstruzioneAperta &&altra) noexcept
         voce = std::move(altra.voce);
         connessione = std::exchange(altra.connessione, nullptr);
         lettura = altra.lettura;
-        preparata = altra.preparata;
+        intera = altra.intera;
         finita = altra.finita;
         righe = altra.righe;
+        trattenuta = altra.trattenuta;
+        righeTrattenute = std::move(altra.righeTrattenute);
+        rigaCorrente = std::move(altra.rigaCorrente);
+        if (connessione && connessione->inCorso == &altra)
+            connessione->inCorso = this;
     }
     return *this;
 }
@@ -130,10 +188,23 @@ bool IstruzioneAperta::prossima(const QString &sorgente)
             connessione->erroreSqlite(sorgente);
         return false;
     }
+    if (trattenuta) {
+        if (righeTrattenute.empty()) {
+            rigaCorrente.clear();
+            finita = true;
+            return false;
+        }
+        rigaCorrente = std::move(righeTrattenute.front());
+        righeTrattenute.pop_front();
+        ++righe;
+        return true;
+    }
     if (qt->next()) {
         ++righe;
         return true;
     }
+    if (connessione->inCorso == this)
+        connessione->inCorso = nullptr;
     if (qt->lastError().isValid())
         connessione->errore(qt->lastError(), sorgente);
     finita = true;
@@ -142,7 +213,45 @@ bool IstruzioneAperta::prossima(const QString &sorgente)
 
 QVariant IstruzioneAperta::valore(int colonna) const
 {
-    return sqlite ? valoreSqlite(sqlite, colonna) : valoreQt(*qt, colonna);
+    if (sqlite)
+        return valoreSqlite(sqlite, colonna);
+    return trattenuta ? rigaCorrente.value(colonna) : valoreQt(*qt, colonna);
+}
+
+int IstruzioneAperta::colonne() const
+{
+    if (sqlite)
+        return sqlite3_column_count(sqlite);
+    if (voce && voce->nColonne >= 0)
+        return voce->nColonne;
+    const int n = qt->record().count();
+    if (voce)
+        voce->nColonne = n;
+    return n;
+}
+
+void IstruzioneAperta::trattieni()
+{
+    if (trattenuta || !qt)
+        return;
+    const int n = colonne();
+    const auto riga = [this, n] {
+        QList<QVariant> valori;
+        valori.reserve(n);
+        for (int i = 0; i < n; ++i)
+            valori.append(valoreQt(*qt, i));
+        return valori;
+    };
+    if (qt->isValid())
+        rigaCorrente = riga();
+    while (qt->next())
+        righeTrattenute.push_back(riga());
+    trattenuta = true;
+    if (connessione->inCorso == this)
+        connessione->inCorso = nullptr;
+    // An error of the server while the rows came is raised by the read that would meet it.
+    if (qt->lastError().isValid())
+        qCWarning(lcSuiteDb).noquote() << "Righe non lette:" << qt->lastError().text();
 }
 
 long IstruzioneAperta::completa(const QString &sorgente)
@@ -167,17 +276,22 @@ void IstruzioneAperta::restituisci()
         }
         sqlite = nullptr;
     }
+    if (connessione && connessione->inCorso == this)
+        connessione->inCorso = nullptr;
     if (qt) {
         qt->finish();
-        if (lettura && (finita || righe > RighePreparata))
-            voce->piccola = finita && righe <= RighePreparata;
-        auto &libere = preparata ? voce->libereQtPreparate : voce->libereQt;
-        if (tenere && libere.size() < LiberePerVoce)
-            libere.push_back(std::move(qt));
+        if (lettura && (finita || righe > RigheIntere))
+            voce->piccola = finita && righe <= RigheIntere;
+        if (tenere && voce->libereQt.size() < LiberePerVoce)
+            voce->libereQt.push_back(std::move(qt));
+        else if (connessione && connessione->inCorso && connessione->inCorso != this)
+            connessione->inCorso->trattieni(); // the statement's release would drop those rows
         qt.reset();
     }
-    lettura = preparata = finita = false;
+    lettura = intera = finita = trattenuta = false;
     righe = 0;
+    righeTrattenute.clear();
+    rigaCorrente.clear();
     voce.reset();
 }
 
@@ -190,6 +304,10 @@ void ConnessioneDb::erroreSqlite(const QString &sorgente) const
 IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
                                      const QString &sorgente)
 {
+    // A shape added may drop another from the cache, whose release would drop the rows still
+    // coming on PostgreSQL: they are read first (as the statement opened here would have them).
+    if (inCorso)
+        rilasciaLetture();
     ScansioniSql::Forma f;
     if (tipo == TipoDb::SQLite || tipo == TipoDb::PostgreSQL)
         f = scansioni.forma(sql, tipo);
@@ -226,6 +344,14 @@ IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
         if (tenuta)
             *tenuta = {voce, chiaviNascoste, soloTesto};
     }
+    // A shape's first opening describes its tables: on PostgreSQL before the statement runs,
+    // so that the catalogue's reads do not come while its rows do.
+    if (tipo == TipoDb::PostgreSQL && !voce->struttura) {
+        for (const SqlDialetto::Istanza &i : voce->traduzione.istanze) {
+            if (!i.tabella.isEmpty())
+                tabella(i.tabella);
+        }
+    }
     try {
         return prendi(voce, m.valori, sorgente);
     } catch (...) {
@@ -237,6 +363,8 @@ IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
 
 std::shared_ptr<VoceIstruzione> ConnessioneDb::voceTesto(const QString &testo, int nParametri)
 {
+    if (inCorso)
+        rilasciaLetture();
     const QString chiave = u'=' + testo;
     std::shared_ptr<VoceIstruzione> voce = istruzioni.trova(chiave);
     if (!voce) {
@@ -336,12 +464,29 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
             lega(a.sqlite, i + 1, parametri[i]);
         return a;
     }
-    a.lettura = tipo == TipoDb::PostgreSQL && voce->valida && daLeggere(testo);
-    a.preparata = a.lettura && voce->piccola;
-    auto &libere = a.preparata ? voce->libereQtPreparate : voce->libereQt;
-    if (!libere.empty()) {
-        a.qt = std::move(libere.back());
-        libere.pop_back();
+    const bool pg = tipo == TipoDb::PostgreSQL;
+    // PostgreSQL sends the rows of one statement at a time: one still coming is read first.
+    if (inCorso)
+        rilasciaLetture();
+    a.lettura = pg && voce->valida && daLeggere(testo);
+    a.intera = a.lettura && voce->piccola;
+    if (pg && voce->libereQt.empty() && piuIstruzioni(testo)) {
+        // Several statements in one text, which the server cannot prepare, run whole as one
+        // simple query.
+        auto unaVolta = std::make_shared<VoceIstruzione>();
+        unaVolta->traduzione = voce->traduzione;
+        unaVolta->valida = false;
+        a.voce = std::move(unaVolta);
+        a.lettura = a.intera = false;
+        a.qt = std::make_unique<QSqlQuery>(db);
+        a.qt->setForwardOnly(true);
+        if (!a.qt->exec(conValoriScritti(testo, parametri, db.driver())))
+            errore(a.qt->lastError(), sorgente);
+        return a;
+    }
+    if (!voce->libereQt.empty()) {
+        a.qt = std::move(voce->libereQt.back());
+        voce->libereQt.pop_back();
     } else {
         a.qt = std::make_unique<QSqlQuery>(db);
         a.qt->setForwardOnly(true);
@@ -349,16 +494,22 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
             // A statement for one run (a savepoint, a setting) is sent as it is, unprepared.
             if (!a.qt->exec(testo))
                 errore(a.qt->lastError(), sorgente);
+            if (pg && a.qt->isSelect())
+                inCorso = &a;
             return a;
         }
-        // The driver prepares the statement on the server once; later openings only bind.
-        if (!a.qt->prepare(a.preparata ? PrefissoPreparata + testo : testo))
+        // Prepared on the server once; later openings only bind.
+        if (!a.qt->prepare(testo))
             errore(a.qt->lastError(), sorgente);
     }
+    // A result taken whole leaves the connection free; any other comes row by row.
+    a.qt->setForwardOnly(!a.intera);
     for (int i = 0; i < parametri.size(); ++i)
         a.qt->bindValue(i, parametri[i]);
     if (!a.qt->exec())
         errore(a.qt->lastError(), sorgente);
+    if (pg && !a.intera && a.qt->isSelect())
+        inCorso = &a;
     return a;
 }
 
@@ -368,6 +519,8 @@ void ConnessioneDb::rilasciaLetture()
     const QList<UtenteConnessione *> copia = utenti;
     for (UtenteConnessione *u : copia)
         u->leggiResto();
+    if (inCorso)
+        inCorso->trattieni();
 }
 
 void ConnessioneDb::primaDiChiudere()

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <deque>
 #include <memory>
 
 struct sqlite3;
@@ -78,19 +79,31 @@ public:
     bool prossima(const QString &sorgente);
     /// A column of the current row, as the recordsets keep it (Null as an invalid QVariant).
     QVariant valore(int colonna) const;
+    /// How many columns the result has.
+    int colonne() const;
     /// Runs the statement to its end and gives the rows it changed.
     long completa(const QString &sorgente);
+
+    /// PostgreSQL: reads the rows the server still has to give into memory, the current one
+    /// included, so that the connection can run another statement (libpq gives the rows of one
+    /// statement at a time, and drops them when another is sent).
+    void trattieni();
 
     sqlite3_stmt *sqlite = nullptr;
     std::unique_ptr<QSqlQuery> qt;
     std::shared_ptr<VoceIstruzione> voce;
     ConnessioneDb *connessione = nullptr;
-    /// PostgreSQL reads of a kept shape: whether this run is the prepared form, and the rows it
-    /// gave so far, and whether it gave them all (what the shape's next run is chosen by).
+    /// PostgreSQL reads of a kept shape: whether this run takes its result whole (else row by
+    /// row as the caller moves), the rows it gave so far, and whether it gave them all (what the
+    /// shape's next run is chosen by).
     bool lettura = false;
-    bool preparata = false;
+    bool intera = false;
     bool finita = false;
     qsizetype righe = 0;
+    /// The rows read into memory by trattieni, the current one apart.
+    bool trattenuta = false;
+    std::deque<QList<QVariant>> righeTrattenute;
+    QList<QVariant> rigaCorrente;
 };
 
 /// A user of a connection that still needs it to read its rows (a recordset fetching as the
@@ -117,6 +130,9 @@ struct ConnessioneDb
     QString nomeConnessione;
     TipoDb tipo = TipoDb::SQLite;
     QSqlDatabase db;
+    /// PostgreSQL: the statement whose rows the server is still sending (row by row); another
+    /// statement may go only once they are read (trattieni).
+    IstruzioneAperta *inCorso = nullptr;
     sqlite3 *sqlite = nullptr;
     /// SQLite in write-ahead-log mode, and the sync level it was opened with ("PRAGMA
     /// synchronous"): what RimandaSincronia lowers and gives back.
@@ -166,7 +182,8 @@ struct ConnessioneDb
     IstruzioneAperta eseguiTenuta(std::shared_ptr<VoceIstruzione> &tenuta, const QString &testo,
                                   const QString &sorgente, const QList<QVariant> &parametri);
     /// Before a write, and on SQLite before any other statement: every user reads what it still
-    /// needs from its open statement and gives the statement back.
+    /// needs from its open statement and gives the statement back. On PostgreSQL a statement
+    /// still receiving rows then reads them into memory (IstruzioneAperta::trattieni).
     void rilasciaLetture();
     /// Before closing: users keep their rows, statements are finalized.
     void primaDiChiudere();

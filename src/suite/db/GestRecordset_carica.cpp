@@ -132,15 +132,14 @@ class LettoreQt final : public LettoreRs
 public:
     explicit LettoreQt(IstruzioneAperta a)
         : m_a(std::move(a))
-        , m_n(m_a.qt->record().count())
+        , m_n(m_a.colonne())
     {}
     bool prossima(QVariant *valori) override
     {
         if (!m_a.prossima(Sorgente))
             return false;
-        const QSqlQuery &q = *m_a.qt;
         for (int i = 0; i < m_n; ++i)
-            valori[i] = valoreQt(q, i);
+            valori[i] = m_a.valore(i);
         return true;
     }
 
@@ -196,6 +195,8 @@ QVariant valoreQt(const QSqlQuery &q, int colonna)
     QVariant v = q.value(colonna);
     if (v.isNull())
         v = QVariant();
+    else if (v.typeId() == QMetaType::ULongLong)
+        v = QVariant(qlonglong(v.toULongLong())); // PostgreSQL's driver: a bigint not below 0
     return v;
 }
 
@@ -204,7 +205,7 @@ void InsiemeRs::carica(ConnessioneDb &c)
 {
     IstruzioneAperta a = c.apri(sql, aggiornabile(), Sorgente);
     const std::shared_ptr<VoceIstruzione> voce = a.voce;
-    nCol = a.sqlite ? sqlite3_column_count(a.sqlite) : a.qt->record().count();
+    nCol = a.colonne();
     // The columns and tables of a shape are worked out at its first opening only.
     if (auto s = std::static_pointer_cast<StrutturaRs>(voce->struttura);
         s && s->colonne.size() == nCol) {

@@ -1,7 +1,8 @@
 // What only a PostgreSQL server shows: citext read whole and compared without regard to case,
-// rows fetched through a server cursor as the caller moves, in bounded memory, a statement of one
-// shape planned once for any values, and the password of the connect text kept out of messages
-// and logs. Skipped, with the reason, when no test server answers (./test.sh starts one).
+// rows fetched as the caller moves, in bounded memory, walks that go on while other statements
+// run on the same connection, a statement of one shape planned once for any values, and the
+// password of the connect text kept out of messages and logs. Skipped, with the reason, when no
+// test server answers (./test.sh starts one).
 #include "runtime/VbError.h"
 #include "startup/apriIniDatabase.h"
 #include "suite/db/GestDatabase.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -149,32 +152,45 @@ TEST(GestDatabasePostgres, ThePasswordNeverShowsInMessagesOrLogs)
     EXPECT_TRUE(errori.contains(u"PWD=****"_s)) << errori.toStdString();
 }
 
-TEST(GestDatabasePostgres, AWalkFetchesItsRowsThroughAServerCursorAsItMoves)
+// The server sends the rows of one statement at a time: a walk still receiving rows when another
+// statement runs on its connection (a look-up, a write, another walk) reads them first, and goes
+// on where it was, no row lost or repeated.
+TEST(GestDatabasePostgres, AWalkGoesOnWhileOtherStatementsRunOnItsConnection)
 {
     TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
     if (tdb.percorso().isEmpty())
         return;
-    tdb.esegui(u"INSERT INTO FatTest (Anno, NumRif, Stato) SELECT 2025, x, '' "
+    tdb.esegui(u"INSERT INTO FatTest (Anno, NumRif, Stato, RagSoc) SELECT 2025, x, '', 'D' || x "
                u"FROM generate_series(1, 3000) AS x"_s);
     GestDatabase db;
     const QString k = db.ApriDatabase(tdb.percorso());
     GestRecordset rs;
-    auto cursoriAperti = [&] {
-        const QString c = rs.Apri(db, k, QString(), u"Select count(*) AS n from pg_cursors"_s,
-                                  false, GestRecordset::TipoSnapshot);
-        const Variant n = rs.Valore(c, u"n"_s);
-        rs.Chiudi(c);
-        return n;
-    };
-
-    const QString r = rs.Apri(db, k, QString(), u"Select * from FatTest order by NumRif"_s);
-    EXPECT_EQ(Variant(1), rs.Valore(r, u"NumRif"_s));
-    // The count reads through a cursor of its own.
-    EXPECT_EQ(Variant(2), cursoriAperti());
-
-    rs.UltimoRecord(r);
-    EXPECT_EQ(Variant(3000), rs.Valore(r, u"NumRif"_s));
-    EXPECT_EQ(Variant(1), cursoriAperti());
+    const QString a = rs.Apri(db, k, QString(), u"Select * from FatTest order by NumRif"_s);
+    const QString b =
+        rs.Apri(db, k, QString(), u"Select NumRif, RagSoc from FatTest order by NumRif desc"_s);
+    int n = 0;
+    for (; !rs.FineRecord(a); rs.Successivo(a)) {
+        ++n;
+        ASSERT_EQ(Variant(n), rs.Valore(a, u"NumRif"_s));
+        ASSERT_EQ(Variant(u"D%1"_s.arg(n)), rs.Valore(a, u"RagSoc"_s));
+        ASSERT_FALSE(rs.FineRecord(b));
+        ASSERT_EQ(Variant(3001 - n), rs.Valore(b, u"NumRif"_s));
+        rs.Successivo(b);
+        if (n % 1000 == 500) {
+            // A look-up and a write of the same connection between two rows.
+            const QString c = rs.Apri(
+                db, k, QString(), u"Select count(*) AS n from FatTest where NumRif <= %1"_s.arg(n),
+                false, GestRecordset::TipoSnapshot);
+            EXPECT_EQ(Variant(n), rs.Valore(c, u"n"_s));
+            rs.Chiudi(c);
+            db.Esegui(k, u"UPDATE FatTest SET Stato = 'S' WHERE NumRif = %1"_s.arg(n));
+        }
+    }
+    EXPECT_EQ(3000, n);
+    EXPECT_TRUE(rs.FineRecord(b));
+    rs.Chiudi(a);
+    rs.Chiudi(b);
+    EXPECT_EQ(3, tdb.valore(u"SELECT count(*) FROM FatTest WHERE Stato = 'S'"_s).toInt());
 }
 
 namespace {
@@ -191,9 +207,9 @@ qint64 memoriaResidentePg()
 
 } // namespace
 
-// An invoice's queries are one shape each, run for every invoice with its own number: after its
-// first run the shape is one statement prepared on the server with its values bound, run on the
-// plan made for any values (a generic plan, made once), never planned afresh for a run's values.
+// An invoice's queries are one shape each, run for every invoice with its own number: the shape is
+// one statement prepared on the server with its values bound, run on the plan made for any values
+// (a generic plan, made once), never planned afresh for a run's values.
 TEST(GestDatabasePostgres, AShapeRunWithManyValuesIsPlannedOnce)
 {
     TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
@@ -216,11 +232,13 @@ TEST(GestDatabasePostgres, AShapeRunWithManyValuesIsPlannedOnce)
     const QString p = rs.Apri(db, k, QString(),
                               u"Select count(*) AS n, max(generic_plans) AS generici, "
                               u"max(custom_plans) AS propri from pg_prepared_statements "
-                              u"where statement like '*NumRif AS Piani*'"_s,
+                              u"where statement like '*NumRif AS Piani*' "
+                              u"and statement not like '*pg_prepared_statements*'"_s,
                               false, GestRecordset::TipoSnapshot);
+    // One statement of the shape (this count, prepared too, names it in its text).
     EXPECT_EQ(Variant(1), rs.Valore(p, u"n"_s));
-    // The first run went through a cursor, declared with its values written in.
-    EXPECT_EQ(Variant(99), rs.Valore(p, u"generici"_s));
+    // Every run, the first included, on the one generic plan.
+    EXPECT_EQ(Variant(100), rs.Valore(p, u"generici"_s));
     EXPECT_EQ(Variant(0), rs.Valore(p, u"propri"_s));
 }
 
@@ -374,5 +392,78 @@ TEST(GestDatabasePostgres, ADsnFileOpensWithTheKeysItHolds)
         EXPECT_EQ(Variant(u"Rossi Spa"_s), riga(altro, k2));
     } catch (const VbError &e) {
         ADD_FAILURE() << e.what();
+    }
+}
+
+namespace {
+
+// The process's time zone (TZ) for the object's life.
+class ZonaOraria
+{
+public:
+    explicit ZonaOraria(const char *zona)
+        : m_prima(qgetenv("TZ"))
+        , m_aveva(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zona);
+        tzset();
+    }
+    ~ZonaOraria()
+    {
+        if (m_aveva)
+            qputenv("TZ", m_prima);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ZonaOraria(const ZonaOraria &) = delete;
+    ZonaOraria &operator=(const ZonaOraria &) = delete;
+
+private:
+    QByteArray m_prima;
+    bool m_aveva;
+};
+
+} // namespace
+
+// A date and time is stored as the program gives it, the client's wall-clock time, and read back
+// the same, whatever the client's time zone: written by a recordset and by a literal of the
+// dialect, and found by a literal.
+TEST(GestDatabasePostgres, ATimestampIsStoredAsTheClientsWallClockInAnyTimeZone)
+{
+    TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
+    if (tdb.percorso().isEmpty())
+        return;
+    const Variant alle1030(vb::Date::fromQDate(QDate(2024, 3, 31), QTime(10, 30)));
+    int numero = 0;
+    for (const char *zona : {"Europe/Rome", "America/New_York", "UTC"}) {
+        SCOPED_TRACE(zona);
+        const ZonaOraria tz(zona);
+        GestDatabase db;
+        const QString k = db.ApriDatabase(tdb.percorso());
+        GestRecordset rs;
+        const QString r = rs.Apri(db, k, QString(), u"Select * from FatTest where Anno = 0"_s);
+        rs.Aggiungi(r);
+        rs.ImpostaValore(r, u"Anno"_s, Variant(2024));
+        rs.ImpostaValore(r, u"NumRif"_s, Variant(++numero));
+        rs.ImpostaValore(r, u"DataDoc"_s, alle1030);
+        rs.Aggiorna(r);
+        rs.Chiudi(r);
+        db.Esegui(k, u"UPDATE FatTest SET DataRif = #03/31/2024 10:30:00# WHERE NumRif = %1"_s.arg(
+                         numero));
+
+        EXPECT_EQ(u"2024-03-31 10:30:00"_s,
+                  tdb.valore(u"SELECT to_char(DataDoc, 'YYYY-MM-DD HH24:MI:SS') FROM FatTest "
+                             u"WHERE NumRif = %1"_s.arg(numero))
+                      .toString());
+        EXPECT_EQ(u"2024-03-31 10:30:00"_s,
+                  tdb.valore(u"SELECT to_char(DataRif, 'YYYY-MM-DD HH24:MI:SS') FROM FatTest "
+                             u"WHERE NumRif = %1"_s.arg(numero))
+                      .toString());
+        const QString l = rs.Apri(db, k, QString(),
+                                  u"Select DataDoc from FatTest where NumRif = %1 and DataDoc = "
+                                  u"#03/31/2024 10:30:00#"_s.arg(numero));
+        EXPECT_FALSE(rs.FineRecord(l));
+        EXPECT_EQ(alle1030, rs.Valore(l, u"DataDoc"_s));
     }
 }
