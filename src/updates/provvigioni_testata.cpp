@@ -58,6 +58,10 @@ void CreaTestataProvv(GestRecordset &pgGestRs, const QString &psKeyProvTes, cons
     double omaggi = 0;
     double ritenuta = 0;
     {
+        // The footer's own errors only leave the invoice's advance as stored: its reads run
+        // under a savepoint, so that a failed one (which aborts a PostgreSQL transaction) does
+        // not take the commissions' transaction with it.
+        Transazione puntoPiede(GestDatabase::globale());
         scCalcPiedeFat piede;
         piede.osTabTesta = u"FatTest"_s;
         piede.osTabDett = u"FatDett"_s;
@@ -68,6 +72,7 @@ void CreaTestataProvv(GestRecordset &pgGestRs, const QString &psKeyProvTes, cons
         if (piede.oiNumErrori < 1) {
             omaggi = piede.odTotOmaggi.toDouble();
             ritenuta = piede.odRitAcc.toDouble();
+            puntoPiede.conferma();
         }
     }
     const Variant segno = Variant(qint16(
