@@ -381,6 +381,36 @@ TEST_F(AggiornaMovMagazzinoTest, ARefusedDeleteOfTheSerialScratchRowsRollsTheirC
     EXPECT_EQ(u"0 0 2 1 / 0 0 0 0"_s, tutteLeRighe());
 }
 
+TEST_F(AggiornaMovMagazzinoTest, AFailedLotCopyTakesTheSerialCopyBackToo)
+{
+    movimentoInAppoggio();
+    rifiutaRigheTabella(db, u"rifiuta_lotti"_s, u"INSERT"_s, u"MovMagRintraccia"_s);
+
+    EXPECT_NE(0, posta());
+
+    EXPECT_TRUE(testoErrore.startsWith(
+        u"Movimento di magazzino 2024/1: righe di MovMagRintracciaApp non copiate: Errore ("_s))
+        << testoErrore.toStdString();
+    EXPECT_EQ(u"3 3 0 0 / 0 0 2 1"_s, tutteLeRighe());
+    EXPECT_EQ(u"3"_s, statoLock());
+}
+
+TEST_F(AggiornaMovMagazzinoTest, ALockRowRemovedMeanwhileStopsTheCopyIntoScratch)
+{
+    rigaDettaglio("MovMagDett", 1, u"ART1"_s, 1);
+    rigaDettaglio("MovMagDettApp", 8, u"ART2"_s, 8);
+    db.esegui(u"DELETE FROM LockGest"_s);
+
+    EXPECT_FALSE(CopiaMovInAppoggio(2024, 1, u"MovMagDett"_s, u"MovMagDettApp"_s, u"MovMagLiv"_s,
+                                    u"MovMagLivApp"_s, u"MovMagMatr"_s, u"MovMagMatrApp"_s,
+                                    u"MovMagRintraccia"_s, u"MovMagRintracciaApp"_s, 0, true,
+                                    chiaveLock));
+
+    EXPECT_EQ(u"1 0 0 0 / 1 0 0 0"_s, tutteLeRighe());
+    EXPECT_EQ(8, db.valore(u"SELECT RigLiv FROM MovMagDettApp"_s).toInt());
+    EXPECT_EQ(PuntatoreFreccia, PuntatoreMouse::attivo().attuale());
+}
+
 // A failure of the unload values after the lines were posted: the status tells it and the
 // progress display it opened goes away.
 TEST_F(AggiornaMovMagazzinoTest, AFailureOfTheUnloadValuesIsReportedAndItsProgressClosed)
