@@ -2,8 +2,8 @@
 
 #include "warehouse/MovimentiMagazzino.h"
 
-/// The program's own warehouse posting: for now the movement header of an invoice and the
-/// reading of a movement's header.
+/// The program's own warehouse posting: the movement header of an invoice and the reading of a
+/// movement's header here; its reversal, re-posting and scratch copy are the base's own.
 class MovimentiMagazzinoProgramma final : public MovimentiMagazzino
 {
 public:

@@ -1,5 +1,6 @@
 #include "warehouse/MovimentiMagazzino.h"
 
+#include "warehouse/AggiornaMovMagazzino.h"
 #include "warehouse/AggiornaMovimento.h"
 #include "warehouse/CreaMovimentoDaDocumento_p.h"
 #include "warehouse/interrogazioniMovimento.h"
@@ -14,8 +15,6 @@ MovimentiMagazzino &MovimentiMagazzino::attivo()
 
 MovimentiMagazzino &MovimentiMagazzino::programma()
 {
-    // Seam: the program's own posting so far reserves the movement header of an invoice and
-    // reads a movement's header.
     static MovimentiMagazzinoProgramma proprio;
     return proprio;
 }
@@ -37,4 +36,25 @@ qint32 MovimentiMagazzino::DisaggiornaMovimento(qint16 piAnno, qint32 plNumReg,
     return ::DisaggiornaMovimento(piAnno, plNumReg, pgRecordset, psChiaveRighe, psTipoRiga,
                                   pvMostraAvanz, psChiaveTes, piElimina, psStato, piModoErrore,
                                   psErrore);
+}
+
+qint32 MovimentiMagazzino::AggiornaMovMagazzino(qint16 piAnno, qint32 plNumReg, bool pbMostraAvanz,
+                                                bool pbStorno, QString &psChiaveLock,
+                                                bool pbMantieniRighe, QString *psErrore)
+{
+    return ::AggiornaMovMagazzino(piAnno, plNumReg, pbMostraAvanz, pbStorno, psChiaveLock,
+                                  pbMantieniRighe, psErrore);
+}
+
+bool MovimentiMagazzino::CopiaMovInAppoggio(qint16 piAnno, qint32 plNumReg,
+                                            const QString &psTabDett, const QString &psTabDettApp,
+                                            const QString &psTabLiv, const QString &psTabLivApp,
+                                            const QString &psTabMatr, const QString &psTabMatrApp,
+                                            const QString &psTabRint, const QString &psTabRintApp,
+                                            qint16 piModoBlocco, bool pbUsaChiaveBlocco,
+                                            QString &psChiaveLock)
+{
+    return ::CopiaMovInAppoggio(piAnno, plNumReg, psTabDett, psTabDettApp, psTabLiv, psTabLivApp,
+                                psTabMatr, psTabMatrApp, psTabRint, psTabRintApp, piModoBlocco,
+                                pbUsaChiaveBlocco, psChiaveLock);
 }

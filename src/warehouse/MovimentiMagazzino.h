@@ -8,9 +8,9 @@
 class GestRecordset;
 class Variant;
 
-/// The warehouse posting as the numbering of both invoice engines reaches it. The program's own
-/// implementation serves unless another is installed (a test installs a recording or failing
-/// one). Each operation keeps the argument order of the legacy procedure.
+/// The warehouse posting as the numbering of both invoice engines and the post-print updates reach
+/// it. The program's own implementation serves unless another is installed (a test installs a
+/// recording or failing one). Each operation keeps the argument order of the legacy procedure.
 class MovimentiMagazzino : public ServizioInstallabile<MovimentiMagazzino>
 {
 public:
@@ -51,6 +51,22 @@ public:
                                         const Variant &pvMostraAvanz, QString &psChiaveTes,
                                         qint16 piElimina, const QString &psStato,
                                         qint16 &piModoErrore, QString *psErrore = nullptr);
+
+    /// Posts movement piAnno/plNumReg again from the scratch tables under the lock the caller
+    /// holds under psChiaveLock (AggiornaMovMagazzino of the re-posting): 0, or the number of the
+    /// first failure, with its text in psErrore when given; the lock stays held.
+    virtual qint32 AggiornaMovMagazzino(qint16 piAnno, qint32 plNumReg, bool pbMostraAvanz,
+                                        bool pbStorno, QString &psChiaveLock, bool pbMantieniRighe,
+                                        QString *psErrore = nullptr);
+
+    /// Copies movement piAnno/plNumReg into the scratch tables (CopiaMovInAppoggio of the
+    /// re-posting): True when the whole movement was copied.
+    virtual bool CopiaMovInAppoggio(qint16 piAnno, qint32 plNumReg, const QString &psTabDett,
+                                    const QString &psTabDettApp, const QString &psTabLiv,
+                                    const QString &psTabLivApp, const QString &psTabMatr,
+                                    const QString &psTabMatrApp, const QString &psTabRint,
+                                    const QString &psTabRintApp, qint16 piModoBlocco,
+                                    bool pbUsaChiaveBlocco, QString &psChiaveLock);
 
     /// The installed implementation, else the program's own.
     static MovimentiMagazzino &attivo();
