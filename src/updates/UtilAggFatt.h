@@ -33,4 +33,15 @@ public:
     /// own differs, that unit value times its own Qta converted into lire and euro.
     void AggiornaImportiMovConAccum(const QString &psRsDettApp, const QString &psRsLivApp,
                                     GestRecordset &pgRecordset, const QString &psRsBolle);
+
+    /// Re-posts at the invoice's amounts the movements of the delivery notes a summary invoice
+    /// gathers (the list psRsBolle that the locking before numbering left open): the invoice's
+    /// lock (psChiaveLockFat) goes to "C"; for each movement its lock is taken over, the movement
+    /// copied into the scratch tables, its scratch lines given the invoice's amounts
+    /// (pbAccumulo: AggiornaImportiMovConAccum, else SenzaAccum), its posting reversed, its
+    /// header given the invoice's rate (FatTest.Cambio of the invoice row), the movement posted
+    /// again and its lock released. 0 when every delivery note was handled, 2 when a failure,
+    /// appended to the list, stopped the work: that movement and the later ones keep their locks.
+    int AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &psChiaveLockFat,
+                                  QString &psRsBolle, bool pbAccumulo);
 };
