@@ -187,6 +187,11 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
                 return 2;
             }
 
+            // Both rates are read before the reversal, so that nothing but the header's write
+            // stands between it and the posting.
+            const Variant cambioMov = rs.ValoreGrezzo(chiavi.testata, u"MovMagTes.Cambio"_s);
+            const Variant cambioFat = rs.ValoreGrezzo(msRsSelezione, u"FatTest.Cambio"_s);
+
             // A line the reversal gave up still holds its effect: posting again would delete
             // it without taking that back, so the movement stops here.
             for (const auto &[tipo, righe] : std::array{std::pair{u"L"_s, &chiavi.righeLiv},
@@ -207,8 +212,6 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
                 }
             }
 
-            const Variant cambioMov = rs.ValoreGrezzo(chiavi.testata, u"MovMagTes.Cambio"_s);
-            const Variant cambioFat = rs.ValoreGrezzo(msRsSelezione, u"FatTest.Cambio"_s);
             if (vb::Diverso(cambioMov, cambioFat)) {
                 statoLock(StatiLock::MovimentoCambio, chiaveLock);
                 rs.Modifica(chiavi.testata);

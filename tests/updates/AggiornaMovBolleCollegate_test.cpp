@@ -330,6 +330,8 @@ protected:
 TEST_F(AggiornaMovBolleTest, WithoutAccumulationEachMovementIsPostedAgainAtItsInvoiceLine)
 {
     prepara();
+    // A lock of the user's left in another state is taken over all the same.
+    db.esegui(u"UPDATE LockGest SET Stato = '3' WHERE NumReg = 102"_s);
 
     EXPECT_EQ(0, aggiorna());
 
@@ -406,6 +408,24 @@ TEST_F(AggiornaMovBolleTest, ASecondPassLeavesTheAmountsAsTheyAre)
 
     EXPECT_EQ(u"20|80|154902|80|7|28"_s, valoriRiga(101));
     EXPECT_EQ(u"4|80|154902"_s, scarichi(u"ART1"_s));
+}
+
+// The amounts cannot be read: their entry, and the movements are posted again as they were.
+TEST_F(AggiornaMovBolleTest, AnErrorOfTheAmountsIsListedAndTheWorkGoesOn)
+{
+    prepara();
+    modulo.msRsTestata = u"chiave chiusa"_s;
+
+    EXPECT_EQ(0, aggiorna());
+
+    EXPECT_EQ(2, modulo.miNumErrori);
+    EXPECT_TRUE(modulo.msErrori.startsWith(u"Errore n°3420 : "_s)) << modulo.msErrori.toStdString();
+    EXPECT_EQ(u"7|28|54216|28|0|0"_s, valoriRiga(101));
+    EXPECT_EQ(u"4|28|54216"_s, scarichi(u"ART1"_s));
+    EXPECT_EQ(u"2|14|27108"_s, scarichi(u"ART2"_s));
+    EXPECT_TRUE(magazzino.chiamate.contains(u"Registra 2024/102 stato MROSSI 2"_s));
+    EXPECT_EQ(u"-"_s, statoLockMov(101));
+    EXPECT_EQ(u"-"_s, statoLockMov(102));
 }
 
 TEST_F(AggiornaMovBolleTest, AnEmptyListOnlyMovesTheInvoiceLock)
