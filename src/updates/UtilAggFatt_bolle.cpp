@@ -14,6 +14,7 @@
 #include "warehouse/MovimentiMagazzino.h"
 
 #include <array>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
