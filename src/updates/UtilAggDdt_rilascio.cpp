@@ -58,12 +58,17 @@ void UtilAggDdt::RilasciaMovFattura(GestRecordset &pgRecordset, QString &psChiav
                 if (rs.Valore(psChiaveMovMag, campoNum).toLong() <= 0)
                     continue;
                 int esito = BloccoPreso;
+                // Under a savepoint: a check that failed leaves the transaction usable for the
+                // commit of the locks released before.
+                Transazione sblocco;
                 if (!SbloccaMovimentoBolla(rs, psChiaveMovMag, u"F"_s, false, &esito)) {
                     // The locks released so far stay released; the later ones stay held.
+                    sblocco.annulla();
                     chiudiChiaveLock(psChiaveLockMov);
                     AccodaErroreAggDdt(-7500 - esito, TestoSbloccoBolla);
                     break;
                 }
+                sblocco.conferma();
             }
         }
         transazione.conferma();
