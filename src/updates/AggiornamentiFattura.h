@@ -56,17 +56,29 @@ public:
     /// Gives back what the numbering reserved, in a transaction: the reserved MovMagTes row is
     /// deleted, its lock released and the invoice's movement fields (psCampoNumMov,
     /// psCampoAnnoMov of the selection row) set to 0; for a summary invoice the locks of its
-    /// delivery notes' movements are released. A failure is shown and comes back as one error
-    /// in plNumErrori and psErrori.
+    /// delivery notes' movements are released. plNumErrori and psErrori give back the entries
+    /// the release listed. This default is the program's own release.
     virtual void RilasciaMovFattura(GestRecordset &pgRecordset, QString &psChiaveMovMag,
                                     QString &psChiaveLockMov, const QString &psChiaveSelez,
                                     bool &pbRiepilogativa, const QString &psCampoNumMov,
                                     const QString &psCampoAnnoMov, qint32 &plNumErrori,
                                     QString &psErrori);
+    /// The production movements of the bill of materials of movement piAnnoMov/plNumMov
+    /// (causal psCausaleDiBa, warehouse psMagazzino, or psMagazzinoAlt when psModo is not "S"):
+    /// true when created and posted, with the years and numbers of the load and unload
+    /// movements (0 for one not created). This default creates none: outputs 0, false.
+    virtual bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
+                                     const qint16 &piAnnoMov, const qint32 &plNumMov,
+                                     const QString &psDataReg, qint16 &piAnnoMovProd,
+                                     qint32 &plNumMovProd, qint16 &piAnnoMovDiBa,
+                                     qint32 &plNumMovDiBa, const QString &psMagazzinoAlt,
+                                     const QString &psModo);
     /// The warning of an implementation that posts nothing ("" once the posting is built): the
     /// caller adds it to the invoice's warnings.
     virtual QString AvvisoRegistrazione() const;
 
     /// The installed implementation, else the program's own.
     static AggiornamentiFattura &attivo();
+    /// The program's own implementation, to which another forwards what it does not script.
+    static AggiornamentiFattura &programma();
 };

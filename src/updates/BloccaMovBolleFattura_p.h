@@ -31,6 +31,13 @@ public:
     void CreaProvvigioni(GestRecordset &pgGestRs, QString &psKeyLock, const QString &psKeyFatTest,
                          const QString &psKeyTestata, const QString &psKeyDett, qint32 &plNumErrori,
                          QString &psErrori) override;
+    /// The release of the module UtilAggDdt; plNumErrori and psErrori give back the entries
+    /// this call added to its list.
+    void RilasciaMovFattura(GestRecordset &pgRecordset, QString &psChiaveMovMag,
+                            QString &psChiaveLockMov, const QString &psChiaveSelez,
+                            bool &pbRiepilogativa, const QString &psCampoNumMov,
+                            const QString &psCampoAnnoMov, qint32 &plNumErrori,
+                            QString &psErrori) override;
 
     UtilAggFatt &utilAggFatt() { return m_utilAggFatt; }
     UtilAggDdt &utilAggDdt() { return m_utilAggDdt; }

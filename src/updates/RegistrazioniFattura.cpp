@@ -1,8 +1,4 @@
-#include "common/blocchi.h"
-#include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/db/Transazioni.h"
-#include "suite/messages/MessageService.h"
 #include "updates/AggiornamentiFattura.h"
 #include "updates/BloccaMovBolleFattura_p.h"
 #include "updates/logging.h"
@@ -54,36 +50,22 @@ void AggiornamentiFattura::RilasciaMovFattura(GestRecordset &pgRecordset, QStrin
                                               const QString &psCampoAnnoMov, qint32 &plNumErrori,
                                               QString &psErrori)
 {
-    GestRecordset &rs = pgRecordset;
-    plNumErrori = 0;
-    psErrori.clear();
-    try {
-        Transazione transazione;
-        if (!pbRiepilogativa) {
-            if (rs.Aperto(psChiaveMovMag) && !rs.Vuoto(psChiaveMovMag)) {
-                rs.VaiUltimoModificato(psChiaveMovMag);
-                rs.Elimina(psChiaveMovMag);
-            }
-            if (!psChiaveLockMov.isEmpty())
-                SbloccaRecord(psChiaveLockMov, -1);
-            rs.Modifica(psChiaveSelez);
-            rs.ImpostaValore(psChiaveSelez, psCampoNumMov, Variant(qint32(0)));
-            rs.ImpostaValore(psChiaveSelez, psCampoAnnoMov, Variant(qint16(0)));
-            rs.Aggiorna(psChiaveSelez);
-        } else if (rs.Aperto(psChiaveMovMag)) {
-            for (rs.PrimoRecord(psChiaveMovMag); !rs.FineRecord(psChiaveMovMag);
-                 rs.Successivo(psChiaveMovMag)) {
-                if (!SbloccaMovimentoBolla(rs, psChiaveMovMag, u"F"_s, true))
-                    vb::raise(3260, u"RilasciaMovFattura"_s);
-            }
-        }
-        transazione.conferma();
-    } catch (const VbError &e) {
-        qCWarning(lcUpdates) << "RilasciaMovFattura:" << e.number() << e.description();
-        const QString testo = u"Errore durante la cancellazione dei loc test. movim. (Prob. "
-                              "durante lo sblocco dopo un' errore in stampa)"_s;
-        plNumErrori = 1;
-        psErrori = testo + u"\r\n"_s;
-        msgCom(testo, u"&Ok"_s, std::nullopt, std::nullopt, std::nullopt, 80, false, 600);
-    }
+    programma().RilasciaMovFattura(pgRecordset, psChiaveMovMag, psChiaveLockMov, psChiaveSelez,
+                                   pbRiepilogativa, psCampoNumMov, psCampoAnnoMov, plNumErrori,
+                                   psErrori);
+}
+
+void AggiornamentiFatturaProgramma::RilasciaMovFattura(
+    GestRecordset &pgRecordset, QString &psChiaveMovMag, QString &psChiaveLockMov,
+    const QString &psChiaveSelez, bool &pbRiepilogativa, const QString &psCampoNumMov,
+    const QString &psCampoAnnoMov, qint32 &plNumErrori, QString &psErrori)
+{
+    // The release appends to the posting's list, which it does not empty; the caller gets the
+    // entries of this release only.
+    const qint32 primaNumero = m_utilAggDdt.miNumErrori;
+    const qsizetype primaTesto = m_utilAggDdt.msErrori.size();
+    m_utilAggDdt.RilasciaMovFattura(pgRecordset, psChiaveMovMag, psChiaveLockMov, psChiaveSelez,
+                                    pbRiepilogativa, psCampoNumMov, psCampoAnnoMov);
+    plNumErrori = m_utilAggDdt.miNumErrori - primaNumero;
+    psErrori = m_utilAggDdt.msErrori.mid(primaTesto);
 }

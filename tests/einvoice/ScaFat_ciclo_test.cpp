@@ -805,6 +805,25 @@ TEST_F(ScaFatMagazzinoTest, AFailedWriteInAFinalRunIsAnErrorOfTheInvoice)
     EXPECT_EQ(u"1"_s, valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s));
 }
 
+// The release after a failed write that fails itself adds its entry to the invoice's errors.
+TEST_F(ScaFatMagazzinoTest, AFailedReleaseAfterAFailedWriteIsListedToo)
+{
+    sc_test::RegistrazioniProva registrazioni;
+    registrazioni.erroriRilascio = 1;
+    registrazioni.testoRilascio =
+        u"Errore n°-7504 : Errore durante la cancellazione dei loc test. movim. (Prob. durante "
+        "lo sblocco dopo un' errore in stampa) in Aggiornamento della bolla di AggDdt\r\n"_s;
+    QDir().mkpath(uscita(u"IT01234567890_AA001.xht"_s));
+    motore.AvviaStampa();
+    EXPECT_EQ((QStringList{u"RilasciaMovFattura"_s}), registrazioni.chiamate);
+    EXPECT_EQ(2, motore.miNumErrCodice);
+    EXPECT_TRUE(motore.msErrori.contains(registrazioni.testoRilascio))
+        << motore.msErrori.toStdString();
+    EXPECT_EQ(u"1||0"_s, valore(u"SELECT NumDoc || '|' || Stato || '|' || (SELECT count(*) FROM "
+                                "FatTestFE) FROM FatTest WHERE NumRif = 16"_s));
+    EXPECT_EQ(u"1"_s, valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s));
+}
+
 TEST_F(ScaFatMagazzinoTest, TheLogLineFollowsTheErrorCountersNotTheListText)
 {
     // An error counted without a text of its own (as when the list is full) is still an error.

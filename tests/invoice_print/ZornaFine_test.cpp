@@ -1,7 +1,9 @@
 #include "MotoreCopione.h"
 #include "ZornaRunFixture.h"
+#include "common/blocchi.h"
 #include "support/FakeSistemaStampanti.h"
 #include "support/RegistrazioniProva.h"
+#include "updates/AggiornamentiFattura.h"
 
 #include <QDir>
 
@@ -121,6 +123,36 @@ TEST_F(ZornaFine, UpdatesAfterAFinalPrint)
         EXPECT_EQ(c.errori, motore.miNumErrCodice) << c.nome;
         motore.mgRecordset().ChiudiTutti();
     }
+}
+
+// A release that fails after a failed print is an error of the invoice: it is listed, the
+// invoice is not marked printed and keeps its lock.
+TEST_F(ZornaFine, AFailedReleaseAfterAFailedPrintKeepsTheInvoiceLocked)
+{
+    fattura(1);
+    motore.apri(1);
+    motore.oiTipoSta = 1;
+    motore.mbStampaOk = false;
+    motore.mbMovMagazzino = true;
+    motore.mbRiepilogativa = true;
+    QString utente, gestione = u"F"_s, varie, statoLock;
+    ASSERT_EQ(0, BloccaRecord(u"1"_s, u"F"_s, 2024, 1, -1, 0, motore.msLockFattura, u"La fattura"_s,
+                              utente, gestione, varie, 0, QString(), 0, 0, 0, statoLock));
+    motore.AzzeraErrori();
+    const QString voce = u"Errore n°-7504 : Errore durante la cancellazione dei loc test. movim. "
+                         "(Prob. durante lo sblocco dopo un' errore in stampa) in Aggiornamento "
+                         "della bolla di AggDdt\r\n"_s;
+    registrazioni.erroriRilascio = 1;
+    registrazioni.testoRilascio = voce;
+
+    motore.AggiornaDopoStampa();
+
+    EXPECT_EQ(QStringList{u"RilasciaMovFattura"_s}, registrazioni.chiamate);
+    EXPECT_TRUE(motore.msErrori.endsWith(voce)) << motore.msErrori.toStdString();
+    EXPECT_EQ(1, motore.miNumErrCodice);
+    EXPECT_EQ(u""_s, stato(1));
+    EXPECT_FALSE(motore.msLockFattura.isEmpty());
+    EXPECT_EQ(1, tdb.valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s).toInt());
 }
 
 TEST_F(ZornaFine, CopiesOnNewPagesUntilCancelled)
@@ -346,6 +378,53 @@ TEST_F(ZornaDocFine, OtherDocumentsThroughTheOfficeSuite)
     QFile f(traccia);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(QDir(QString::fromLocal8Bit(f.readAll()).trimmed()).exists());
+}
+
+/// The run with the program's own release.
+class ZornaRilascioVero : public ZornaAvvio
+{
+};
+
+// A summary invoice whose print failed gives its delivery notes' movement locks back; one
+// removed meanwhile is listed (-7504) in the run's errors, and the invoice keeps its lock.
+TEST_F(ZornaRilascioVero, ALockRemovedMeanwhileReachesTheRunsList)
+{
+    fattura(1);
+    tdb.inserisci("DdtTest",
+                  {{"Anno", 2024}, {"NumRif", 5}, {"AnnoMovim", 2024}, {"NumMovim", 10}});
+    tdb.inserisci("DdtTest",
+                  {{"Anno", 2024}, {"NumRif", 6}, {"AnnoMovim", 2024}, {"NumMovim", 11}});
+    tdb.esegui(u"UPDATE FatDett SET TipoProv = 'D', AnnoRifProv = 2024, NumRifProv = 5"_s);
+    sc_test::inserisciRigaFattura(tdb, 1, 2,
+                                  {{"TipoProv", u"D"_s}, {"AnnoRifProv", 2024}, {"NumRifProv", 6}});
+    motore.apri(1);
+    motore.oiTipoSta = 1;
+    motore.mbStampaOk = false;
+    motore.mbMovMagazzino = true;
+    motore.mbRiepilogativa = true;
+    QString utente, gestione = u"F"_s, varie, statoLock;
+    ASSERT_EQ(0, BloccaRecord(u"1"_s, u"F"_s, 2024, 1, -1, 0, motore.msLockFattura, u"La fattura"_s,
+                              utente, gestione, varie, 0, QString(), 0, 0, 0, statoLock));
+    qint32 errore = 0;
+    QString testo;
+    ASSERT_EQ(0, AggiornamentiFattura::attivo().BloccaMovBolleFattura(
+                     2024, 1, utente, false, motore.mgRecordset(), motore.msRsMovimento, errore,
+                     testo, false, u"F"_s));
+    tdb.esegui(u"DELETE FROM LockGest WHERE Tipo = 'M' AND NumReg = 10"_s);
+    motore.AzzeraErrori();
+
+    motore.AggiornaDopoStampa();
+
+    EXPECT_TRUE(motore.msErrori.contains(
+        u"Errore n°-7504 : Errore durante la cancellazione dei loc test. movim. (Prob. durante "
+        "lo sblocco dopo un' errore in stampa) in Aggiornamento della bolla di AggDdt\r\n"_s))
+        << motore.msErrori.toStdString();
+    EXPECT_EQ(1, motore.miNumErrCodice);
+    EXPECT_EQ(u""_s, tdb.valore(u"SELECT Stato FROM FatTest WHERE NumRif = 1"_s).toString());
+    // The walk stopped at the first movement: the second keeps its lock, the invoice its own.
+    EXPECT_EQ(1, tdb.valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s).toInt());
+    EXPECT_EQ(11, tdb.valore(u"SELECT max(NumReg) FROM LockGest WHERE Tipo = 'M'"_s).toInt());
+    EXPECT_EQ(1, tdb.valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'M'"_s).toInt());
 }
 
 } // namespace

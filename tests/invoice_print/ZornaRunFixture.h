@@ -50,9 +50,11 @@ public:
     using Zorna::msCampiStAggDec;
     using Zorna::msDirPdf;
     using Zorna::msEmailNumDoc;
+    using Zorna::msLockFattura;
     using Zorna::msMatrCausaliRientro;
     using Zorna::msPreDoc;
     using Zorna::msRsDettaglio;
+    using Zorna::msRsMovimento;
     using Zorna::msTabNo;
     using Zorna::mtDataEmailPrep;
     using Zorna::mtDataStampaRun;

@@ -10,7 +10,8 @@ namespace sc_test {
 
 /// The posting of a printed or extracted invoice for tests, installed for its lifetime: records
 /// the calls ("AggiornaFattura(<table>)", "CreaProvvigioni", "RilasciaMovFattura") and answers
-/// with the errors scripted; guastoAllaChiamata makes that CreaProvvigioni call raise 3146.
+/// with the errors scripted (the release with its own); guastoAllaChiamata makes that
+/// CreaProvvigioni call raise 3146.
 class RegistrazioniProva final : public AggiornamentiFattura
 {
 public:
@@ -45,8 +46,8 @@ public:
                             QString &psErrori) override
     {
         chiamate.append(QStringLiteral("RilasciaMovFattura"));
-        plNumErrori = 0;
-        psErrori.clear();
+        plNumErrori = erroriRilascio;
+        psErrori = testoRilascio;
     }
     QString AvvisoRegistrazione() const override { return QString(); }
 
@@ -54,6 +55,9 @@ public:
     qint32 errori = 0;
     QString testo;
     int guastoAllaChiamata = 0;
+    /// What RilasciaMovFattura answers.
+    qint32 erroriRilascio = 0;
+    QString testoRilascio;
 };
 
 } // namespace sc_test
