@@ -6,9 +6,14 @@ AggiornamentiFattura::~AggiornamentiFattura() = default;
 
 AggiornamentiFattura &AggiornamentiFattura::attivo()
 {
+    AggiornamentiFattura *servizio = installato();
+    return servizio ? *servizio : programma();
+}
+
+AggiornamentiFattura &AggiornamentiFattura::programma()
+{
     // Seam: the program's own updates lock the delivery notes' movements and write the
     // commissions; AggiornaFattura posts nothing yet, gives the reservation back and logs so.
     static AggiornamentiFatturaProgramma programma;
-    AggiornamentiFattura *servizio = installato();
-    return servizio ? *servizio : programma;
+    return programma;
 }
