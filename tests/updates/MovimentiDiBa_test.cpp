@@ -463,6 +463,25 @@ TEST_F(MovimentiDiBaTest, ChoosesTheFactorAndTheValueOfAComponent)
     }
 }
 
+TEST_F(MovimentiDiBaTest, AComponentOfNoKindCountsInItsParentWithoutARow)
+{
+    // DistBase 0 and a text that is no number are none of 1, 2 and 3: priced, no row.
+    articolo(u"P"_s, u"1"_s, u"Prodotto"_s);
+    articolo(u"V"_s, u"0"_s, u"Vernice"_s);
+    articolo(u"W"_s, u"X"_s, u"Colla"_s);
+    costo(u"V"_s, 0.5);
+    costo(u"W"_s, 3);
+    legame(u"P"_s, u"C"_s, 1);
+    legame(u"P"_s, u"V"_s, 4);
+    legame(u"P"_s, u"W"_s, 2);
+    rigaDocumento(1, u"P"_s, 1);
+
+    EXPECT_EQ(u"True 2024/2 2024/1"_s, crea().testo());
+
+    EXPECT_EQ(QStringList{u"1 C PZ 1 1 1 2.5 2.5"_s}, righe(1));
+    EXPECT_EQ(QStringList{u"1 P PZ 1 1 1 10.5 10.5"_s}, righe(2));
+}
+
 TEST_F(MovimentiDiBaTest, RefusesACyclicBillOfMaterials)
 {
     struct CasoCicloDiBa
