@@ -126,7 +126,8 @@ class MovimentiDiBaTest : public AziendaArticoli
 protected:
     void SetUp() override
     {
-        AziendaArticoli::SetUp();
+        gestore.impostaChiaveAzienda(gestore.ApriDatabase(db.percorso() + opzioniOdbc()));
+        GestDatabase::installa(&gestore);
         StatoProgramma &prg = Programma();
         prg.DecimaliQta = 2;
         prg.DecimaliLira = 0;
@@ -161,6 +162,9 @@ protected:
         costo(u"C"_s, 2.5);
         costo(u"D"_s, 1.2);
     }
+
+    /// Options added to the program's connection text on an ODBC database.
+    virtual QString opzioniOdbc() const { return QString(); }
 
     void articolo(const QString &codice, const QString &distBase, const QString &descrizione)
     {
@@ -598,6 +602,35 @@ TEST_F(MovimentiDiBaTest, ANumberTakenAgainAndAgainGivesUpAfterTenAttempts)
     EXPECT_EQ(0, gestore.LivelloTrans(gestore.chiaveAzienda()));
     EXPECT_EQ(0, conta(u"MovMagTes"_s));
     EXPECT_EQ(0, conta(u"LockGest"_s));
+}
+
+/// The same on the PostgreSQL test server, through a driver that, as a site may set it, leaves a
+/// refused statement's transaction unusable until rolled back (psqlODBC's rollback level 0).
+class MovimentiDiBaPostgresTest : public MovimentiDiBaTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!db.postgres())
+            GTEST_SKIP() << "a PostgreSQL driver option";
+        MovimentiDiBaTest::SetUp();
+    }
+    QString opzioniOdbc() const override { return u";Protocol=7.4-0"_s; }
+};
+
+TEST_F(MovimentiDiBaPostgresTest,
+       ANumberTakenMeanwhileIsTakenAgainWhereARefusalSpoilsTheTransaction)
+{
+    NumeroOccupatoDiBa occupato(db, 3);
+    rigaDocumento(1, u"E"_s, 1);
+
+    EXPECT_EQ(u"True 2024/2 2024/1"_s, crea().testo());
+
+    EXPECT_EQ(QStringList(), messaggi.testi());
+    EXPECT_EQ(5, occupato.tentativiDiBa());
+    EXPECT_EQ(2, conta(u"MovMagTes"_s));
+    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ((QStringList{u"1 E PZ 1 1 1 2.5 2.5"_s}), righe(2));
 }
 
 TEST_F(MovimentiDiBaTest, HeadersTakeTheNextFreeNumberOfTheYear)
