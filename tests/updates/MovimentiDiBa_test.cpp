@@ -633,6 +633,29 @@ TEST_F(MovimentiDiBaPostgresTest,
     EXPECT_EQ((QStringList{u"1 E PZ 1 1 1 2.5 2.5"_s}), righe(2));
 }
 
+TEST_F(MovimentiDiBaTest, AHeaderWhoseLockIsHeldElsewhereIsNotKept)
+{
+    // A stale lock of another user on the number the header gets.
+    db.inserisci("LockGest", {{"Tipo", u"M"_s},
+                              {"Anno", 2024},
+                              {"NumReg", 1},
+                              {"Utente", u"ALTRO"_s},
+                              {"Stato", u"0"_s},
+                              {"Gestione", u"M"_s}});
+    rigaDocumento(1, u"A"_s, 1);
+
+    EXPECT_EQ(u"False 0/0 0/0"_s, crea().testo());
+
+    ASSERT_EQ(2, messaggi.testi().size());
+    EXPECT_TRUE(
+        messaggi.testi().at(0).startsWith(u"Errore(3260): Movimento 2024/1 in uso da ALTRO"_s))
+        << messaggi.testi().at(0).toStdString();
+    EXPECT_EQ(ImpossibileDiBa, messaggi.testi().at(1));
+    EXPECT_EQ(0, conta(u"MovMagTes"_s));
+    EXPECT_EQ(1, conta(u"LockGest WHERE Utente = 'ALTRO'"_s));
+    EXPECT_EQ(1, conta(u"LockGest"_s));
+}
+
 TEST_F(MovimentiDiBaTest, HeadersTakeTheNextFreeNumberOfTheYear)
 {
     // Movements of the year taken above the greatest number found: the header skips them.
