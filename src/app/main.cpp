@@ -14,6 +14,7 @@
 #include "suite/messages/messaggiErrore.h"
 #include "ui_common/DialogoRicerca.h"
 #include "ui_common/WidgetMessageService.h"
+#include "updates/FinestreAggiornamentiSchermo.h"
 #include "warehouse/FinestreMagazzinoSchermo.h"
 #include "windows/finestreProgramma.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
     InstallaFinestreStampa();
     InstallaFinestraDatiEmail();
     InstallaFinestreMagazzino();
+    InstallaFinestreAggiornamenti();
 
     StatoProgramma &stato = Programma();
     stato.RigaComando = QCoreApplication::arguments().mid(1).join(u' ');

@@ -6,9 +6,9 @@ AggiornamentiFattura::~AggiornamentiFattura() = default;
 
 AggiornamentiFattura &AggiornamentiFattura::programma()
 {
-    // Seam: the program's own updates lock the delivery notes' movements, release them and
-    // write the commissions; AggiornaFattura posts nothing yet, gives the reservation back and
-    // logs so.
+    // Seam: the program's own updates lock the delivery notes' movements, release them, post a
+    // document's movement with its production movements and write the commissions;
+    // AggiornaFattura posts nothing yet, gives the reservation back and logs so.
     static AggiornamentiFatturaProgramma programma;
     return programma;
 }
@@ -17,18 +17,4 @@ AggiornamentiFattura &AggiornamentiFattura::attivo()
 {
     AggiornamentiFattura *servizio = installato();
     return servizio ? *servizio : programma();
-}
-
-bool AggiornamentiFattura::CreaMovDistintaBase(const QString &, const QString &, const qint16 &,
-                                               const qint32 &, const QString &,
-                                               qint16 &piAnnoMovProd, qint32 &plNumMovProd,
-                                               qint16 &piAnnoMovDiBa, qint32 &plNumMovDiBa,
-                                               const QString &, const QString &)
-{
-    // Seam: the production movements are not built here yet; none is created.
-    piAnnoMovProd = 0;
-    plNumMovProd = 0;
-    piAnnoMovDiBa = 0;
-    plNumMovDiBa = 0;
-    return false;
 }

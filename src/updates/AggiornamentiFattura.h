@@ -63,22 +63,26 @@ public:
                                     bool &pbRiepilogativa, const QString &psCampoNumMov,
                                     const QString &psCampoAnnoMov, qint32 &plNumErrori,
                                     QString &psErrori);
-    /// The production movements of the bill of materials of movement piAnnoMov/plNumMov
-    /// (causal psCausaleDiBa, warehouse psMagazzino, or psMagazzinoAlt when psModo is not "S"):
-    /// true when created and posted, with the years and numbers of the load and unload
-    /// movements (0 for one not created). This default creates none: outputs 0, false.
+    /// The production movements of a document's stock movement piAnnoMov/plNumMov, before it is
+    /// posted: each of its scratch lines of an assembled article (DistBase "1", "2") exploded
+    /// into a load movement of the assembled articles (causal psCausaleDiBa, into psMagazzino)
+    /// and an unload movement of their components, both posted. psModo "S", the system's. True
+    /// with the years and numbers of the movements created (number 0 for one not needed); False
+    /// with the four outputs 0 when the causal is empty (nothing shown) or after the message
+    /// "Impossibile creare i movimenti di Distinta Base".
     virtual bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
-                                     const qint16 &piAnnoMov, const qint32 &plNumMov,
-                                     const QString &psDataReg, qint16 &piAnnoMovProd,
-                                     qint32 &plNumMovProd, qint16 &piAnnoMovDiBa,
-                                     qint32 &plNumMovDiBa, const QString &psMagazzinoAlt,
-                                     const QString &psModo);
+                                     qint16 piAnnoMov, qint32 plNumMov, const QString &psDataReg,
+                                     qint16 &piAnnoProd, qint32 &plNumProd, qint16 &piAnnoDiBa,
+                                     qint32 &plNumDiBa, const QString &psMagazzinoAlt,
+                                     const QString &psModo) = 0;
+
     /// The warning of an implementation that posts nothing ("" once the posting is built): the
     /// caller adds it to the invoice's warnings.
     virtual QString AvvisoRegistrazione() const;
 
     /// The installed implementation, else the program's own.
     static AggiornamentiFattura &attivo();
-    /// The program's own implementation, to which another forwards what it does not script.
+    /// The program's own implementation, to which a test's implementation forwards what it
+    /// does not script.
     static AggiornamentiFattura &programma();
 };

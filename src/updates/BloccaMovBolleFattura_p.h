@@ -1,6 +1,7 @@
 #pragma once
 
 #include "updates/AggiornamentiFattura.h"
+#include "updates/MovimentiDiBa.h"
 #include "updates/UtilAggDdt.h"
 #include "updates/UtilAggFatt.h"
 
@@ -39,10 +40,19 @@ public:
                             const QString &psCampoAnnoMov, qint32 &plNumErrori,
                             QString &psErrori) override;
 
+    /// The bill-of-materials module's production movements (MovimentiDiBa).
+    bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
+                             qint16 piAnnoMov, qint32 plNumMov, const QString &psDataReg,
+                             qint16 &piAnnoProd, qint32 &plNumProd, qint16 &piAnnoDiBa,
+                             qint32 &plNumDiBa, const QString &psMagazzinoAlt,
+                             const QString &psModo) override;
+
     UtilAggFatt &utilAggFatt() { return m_utilAggFatt; }
     UtilAggDdt &utilAggDdt() { return m_utilAggDdt; }
+    MovimentiDiBa &movimentiDiBa() { return m_movimentiDiBa; }
 
 private:
     UtilAggFatt m_utilAggFatt;
     UtilAggDdt m_utilAggDdt;
+    MovimentiDiBa m_movimentiDiBa;
 };

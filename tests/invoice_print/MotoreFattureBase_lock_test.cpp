@@ -39,6 +39,16 @@ public:
             durante();
         return esito;
     }
+    bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
+                             qint16 piAnnoMov, qint32 plNumMov, const QString &psDataReg,
+                             qint16 &piAnnoProd, qint32 &plNumProd, qint16 &piAnnoDiBa,
+                             qint32 &plNumDiBa, const QString &psMagazzinoAlt,
+                             const QString &psModo) override
+    {
+        return programma().CreaMovDistintaBase(psCausaleDiBa, psMagazzino, piAnnoMov, plNumMov,
+                                               psDataReg, piAnnoProd, plNumProd, piAnnoDiBa,
+                                               plNumDiBa, psMagazzinoAlt, psModo);
+    }
     QStringList chiamate;
     int esito = 0;
     qint32 errore = 0;

@@ -50,6 +50,16 @@ public:
         psErrori = testoRilascio;
     }
     QString AvvisoRegistrazione() const override { return QString(); }
+    bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
+                             qint16 piAnnoMov, qint32 plNumMov, const QString &psDataReg,
+                             qint16 &piAnnoProd, qint32 &plNumProd, qint16 &piAnnoDiBa,
+                             qint32 &plNumDiBa, const QString &psMagazzinoAlt,
+                             const QString &psModo) override
+    {
+        return programma().CreaMovDistintaBase(psCausaleDiBa, psMagazzino, piAnnoMov, plNumMov,
+                                               psDataReg, piAnnoProd, plNumProd, piAnnoDiBa,
+                                               plNumDiBa, psMagazzinoAlt, psModo);
+    }
 
     QStringList chiamate;
     qint32 errori = 0;

@@ -55,10 +55,10 @@ public:
         return 0;
     }
     bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
-                             const qint16 &piAnnoMov, const qint32 &plNumMov,
-                             const QString &psDataReg, qint16 &piAnnoMovProd, qint32 &plNumMovProd,
-                             qint16 &piAnnoMovDiBa, qint32 &plNumMovDiBa,
-                             const QString &psMagazzinoAlt, const QString &psModo) override
+                             qint16 piAnnoMov, qint32 plNumMov, const QString &psDataReg,
+                             qint16 &piAnnoMovProd, qint32 &plNumMovProd, qint16 &piAnnoMovDiBa,
+                             qint32 &plNumMovDiBa, const QString &psMagazzinoAlt,
+                             const QString &psModo) override
     {
         chiamate << QStringList{psCausaleDiBa,
                                 psMagazzino,

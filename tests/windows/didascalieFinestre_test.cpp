@@ -7,6 +7,8 @@
 #include "suite/util/CollVett.h"
 #include "ui_common/aperturaForm.h"
 #include "ui_common/aspettoFinestre.h"
+#include "updates/FinestreAggiornamentiSchermo.h"
+#include "updates/frmCreaDiba.h"
 #include "warehouse/FinestreMagazzinoSchermo.h"
 #include "warehouse/frmErrAggMov.h"
 #include "warehouse/frmInElab.h"
@@ -172,6 +174,15 @@ TEST_F(DidascalieFinestreTest, EveryCaptionOfEveryWindowFits)
     errAggMov.Riempi(errore);
     controlla(&errAggMov, u"frmErrAggMov"_s);
     errAggMov.ScaricaForzata();
+
+    // The production window with an article of the longest code and a long description.
+    FinestraCreaDibaSchermo creaDiba;
+    creaDiba.Mostra();
+    creaDiba.Articolo(u"ARTICOLO-CODICE-LUNGO-0000042"_s,
+                      u"Armadio a due ante in legno massello con cassetti e ripiani regolabili"_s);
+    controlla(&FormCreaDiba(), u"frmCreaDiba"_s);
+    creaDiba.Scarica();
+    delete &FormCreaDiba();
 
     Form1 prova1;
     controlla(&prova1, u"Form1"_s);
