@@ -248,6 +248,13 @@ TEST(GestDatabasePostgres, AShapeRunWithManyValuesIsPlannedOnce)
 // once taken whole as a small result goes back to fetching as it moves).
 TEST(GestDatabasePostgres, AForwardWalkOfALargeResultKeepsTheClientsMemoryBounded)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer keeps freed blocks in its quarantine (256 MB): the resident size no
+    // longer tells what the walk holds. The walk itself still runs and is checked.
+    constexpr bool memoriaMisurabile = false;
+#else
+    constexpr bool memoriaMisurabile = true;
+#endif
     TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
     if (tdb.percorso().isEmpty())
         return;
@@ -291,7 +298,7 @@ TEST(GestDatabasePostgres, AForwardWalkOfALargeResultKeepsTheClientsMemoryBounde
         rs.Chiudi(r);
         EXPECT_EQ(g.righe, n);
         // The recordset's window of 512 whole rows takes about 2 MB of it.
-        if (g.limitato)
+        if (g.limitato && memoriaMisurabile)
             EXPECT_LT(crescita, 8 * 1024 * 1024);
     }
 }
