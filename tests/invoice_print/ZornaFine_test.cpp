@@ -3,6 +3,7 @@
 #include "common/blocchi.h"
 #include "support/FakeSistemaStampanti.h"
 #include "support/RegistrazioniProva.h"
+#include "support/RegoleRegistrazioneProva.h"
 #include "updates/AggiornamentiFattura.h"
 
 #include <QDir>
@@ -36,79 +37,17 @@ protected:
 
 TEST_F(ZornaFine, UpdatesAfterAFinalPrint)
 {
-    struct Caso
-    {
-        const char *nome;
-        bool ok, magazzino, riepilogativa;
-        QString articolo, segno;
-        qint32 errori;
-        QStringList chiamate;
-        QString stato;
-        qint32 voci;
-    };
-    const QList<Caso> casi = {
-        {"not printed",
-         false,
-         true,
-         false,
-         u"M1"_s,
-         u"+"_s,
-         0,
-         {u"RilasciaMovFattura"_s},
-         u""_s,
-         1},
-        {"no stock line",
-         true,
-         true,
-         false,
-         u"S1"_s,
-         u"+"_s,
-         0,
-         {u"RilasciaMovFattura"_s, u"CreaProvvigioni"_s},
-         u"S"_s,
-         0},
-        {"summary, no stock line",
-         true,
-         true,
-         true,
-         u"S1"_s,
-         u"+"_s,
-         0,
-         {u"RilasciaMovFattura"_s, u"CreaProvvigioni"_s},
-         u"S"_s,
-         0},
-        {"stock line",
-         true,
-         true,
-         false,
-         u"M1"_s,
-         u"+"_s,
-         2,
-         {u"AggiornaFattura(FatTest)"_s},
-         u""_s,
-         2},
-        {"credit note", true, true, false, u"M1"_s, u"-"_s, 0, {u"AggiornaFattura()"_s}, u"S"_s, 0},
-        {"no stock moved, not printed", false, false, false, u"M1"_s, u"+"_s, 0, {}, u""_s, 1},
-        {"no stock moved",
-         true,
-         false,
-         false,
-         u"M1"_s,
-         u"+"_s,
-         0,
-         {u"CreaProvvigioni"_s},
-         u"S"_s,
-         0},
-    };
     int numRif = 0;
-    for (const Caso &c : casi) {
+    for (const sc_test::RegolaRegistrazione &c : sc_test::regoleRegistrazione()) {
         ++numRif;
         fattura(numRif);
-        tdb.esegui(u"UPDATE FatDett SET Articolo = '"_s + c.articolo + u"'"_s);
-        tdb.esegui(u"UPDATE FattDocumenti SET Segno = '"_s + c.segno + u"'"_s);
+        tdb.esegui(u"UPDATE FatDett SET Articolo = '"_s + (c.rigaMagazzino ? u"M1"_s : u"S1"_s)
+                   + u"'"_s);
+        tdb.esegui(u"UPDATE FattDocumenti SET Segno = '"_s + (c.segnoMeno ? u"-"_s : u"+"_s)
+                   + u"'"_s);
         motore.apri(numRif);
         motore.oiTipoSta = 1;
-        motore.mbStampaOk = c.ok;
+        motore.mbStampaOk = c.fatta;
         motore.mbMovMagazzino = c.magazzino;
         motore.mbRiepilogativa = c.riepilogativa;
         motore.AzzeraErrori();
@@ -118,8 +57,9 @@ TEST_F(ZornaFine, UpdatesAfterAFinalPrint)
         registrazioni.testo = c.errori ? u"due errori\r\n"_s : QString();
         motore.AggiornaDopoStampa();
         EXPECT_EQ(c.chiamate, registrazioni.chiamate) << c.nome;
-        EXPECT_EQ(c.stato, stato(numRif)) << c.nome;
-        EXPECT_EQ(c.voci, motore.miNumErrori) << c.nome;
+        EXPECT_EQ(c.segnata ? u"S"_s : u""_s, stato(numRif)) << c.nome;
+        // A print not completed is one entry of its own, not counted as an error of the code.
+        EXPECT_EQ(c.errori + (c.fatta ? 0 : 1), motore.miNumErrori) << c.nome;
         EXPECT_EQ(c.errori, motore.miNumErrCodice) << c.nome;
         motore.mgRecordset().ChiudiTutti();
     }

@@ -49,7 +49,6 @@ public:
         plNumErrori = erroriRilascio;
         psErrori = testoRilascio;
     }
-    QString AvvisoRegistrazione() const override { return QString(); }
 
     QStringList chiamate;
     qint32 errori = 0;
