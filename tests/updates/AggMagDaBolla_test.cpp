@@ -443,3 +443,60 @@ TEST_F(AggMagDaBollaTest, ALockRowRemovedStopsThePostingAtStateB)
     EXPECT_EQ(3, lineeMovimento(u"MovMagDettApp"_s).size());
     EXPECT_EQ(QStringList{u"F|57|3"_s}, locks());
 }
+
+// The update of an invoice that is not a summary invoice: its movement posted with the posting's
+// entries as the update's, no message for them, the commissions only without entries; a credit
+// note hands no header table on, so no production movement.
+TEST_F(AggMagDaBollaTest, TheUpdateOfAnInvoicePostsItsMovementThenTheCommissions)
+{
+    struct CasoAggiorna
+    {
+        const char *nome;
+        QString tabTesta;
+        bool fallisce;
+        qint32 errori;
+        bool produzione, provvigioni;
+    };
+    const QList<CasoAggiorna> casiAggiorna = {
+        {"posted", u"FatTest"_s, false, 0, true, true},
+        {"credit note", QString(), false, 0, false, true},
+        {"posting fails", u"FatTest"_s, true, 1, true, false},
+    };
+    menu.impostaValore(u"Ditta.InstDiBa"_s, u"S"_s);
+    db.esegui(u"UPDATE MagCausali SET MagCausaleDiBa = 'DIBA'"_s);
+    for (const CasoAggiorna &c : casiAggiorna) {
+        SCOPED_TRACE(c.nome);
+        DistintaBaseProva distinta;
+        db.esegui(u"DELETE FROM MovMagDett"_s);
+        if (lockMov.isEmpty()) {
+            QString utente, gestione = u"F"_s, varie, stato;
+            ASSERT_EQ(0, BloccaRecord(u"0"_s, u"M"_s, 2024, 1, -1, 0, lockMov, u"Il movimento"_s,
+                                      utente, gestione, varie, 0, u"F"_s, 2024, 57, 0, stato));
+        }
+        apri();
+        UtilAggFatt &modulo = aggiornamentiBolla().utilAggFatt();
+        modulo.msFase.clear();
+        {
+            std::optional<PostaFallita> fallita;
+            if (c.fallisce)
+                fallita.emplace();
+            aggiornamentiBolla().AggiornaFattura(
+                rs, lockFat, lockMov, chiaveMov, u"FatDett"_s, u"FatLiv"_s, numErrori, errori,
+                false, true, false, chiaveSelez, chiaveTestata, chiaveDett, u"S"_s, u"FatMatr"_s,
+                u"FattRintraccia"_s, false, c.tabTesta);
+        }
+        EXPECT_EQ(c.errori, numErrori) << errori.toStdString();
+        if (c.fallisce)
+            EXPECT_EQ(u"Errore n°3201 : Movimento di magazzino 2024/1: riga 2 non aggiornata in "
+                      "Aggiornamento della bolla di AggDdt\r\n"_s,
+                      errori);
+        else
+            EXPECT_EQ(QString(), errori);
+        EXPECT_EQ(c.produzione, !distinta.chiamate.isEmpty());
+        EXPECT_EQ(c.provvigioni, modulo.msFase == u"Creazione Provvigioni"_s)
+            << modulo.msFase.toStdString();
+        EXPECT_TRUE(messaggi.messaggi().isEmpty());
+        rs.ChiudiTutti();
+    }
+    menu.togliValore(u"Ditta.InstDiBa"_s);
+}
