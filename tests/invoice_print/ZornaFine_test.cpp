@@ -95,6 +95,91 @@ TEST_F(ZornaFine, AFailedReleaseAfterAFailedPrintKeepsTheInvoiceLocked)
     EXPECT_EQ(1, tdb.valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s).toInt());
 }
 
+/// A final print of invoice 1 (one line, agent AG1 at 5%) with the program's own updates.
+class ZornaRegistrazioneReale : public ZornaAvvio
+{
+protected:
+    ZornaRegistrazioneReale()
+    {
+        sc_test::inserisciCausaleVendita(tdb);
+        tdb.inserisci("Articoli", {{"Articolo", u"M1"_s}, {"ArtMag", u"S"_s}});
+        tdb.inserisci("Articoli", {{"Articolo", u"S1"_s}, {"ArtMag", u"N"_s}});
+        tdb.inserisci("Agenti", {{"Agente", u"AG1"_s},
+                                 {"TipoCalcolo", u"T"_s},
+                                 {"TipoLiquid", u"F"_s},
+                                 {"Valuta", u"N"_s},
+                                 {"Provv", 9}});
+        tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u""_s}});
+        sc_test::inserisciFattura(tdb, 1,
+                                  {{"MagazzProv", u"M1"_s},
+                                   {"Cambio", 1},
+                                   {"TipoProvv", u"S"_s},
+                                   {"TipoProvv2", u"N"_s},
+                                   {"Agente1", u"AG1"_s},
+                                   {"PercProvv1", 5}});
+        sc_test::inserisciRigaFattura(
+            tdb, 1, 1,
+            {{"Articolo", u"M1"_s}, {"Qta", 2}, {"ValUnitario", 50}, {"ValTotale", 100}});
+        motore.oiTipoSta = 1;
+    }
+    /// Invoice 1's state and movement, the movements, their lines, the commissions, the locks.
+    QString esitoRegistrazione()
+    {
+        return tdb
+            .valore(u"SELECT (SELECT Stato || '|' || (ifnull(NumMovim, 0) > 0) FROM FatTest WHERE "
+                    u"NumRif = "
+                    "1) || '|' || (SELECT count(*) FROM MovMagTes) || '|' || (SELECT count(*) "
+                    "FROM MovMagDett) || '|' || (SELECT count(*) FROM FattProvTes) || '|' || "
+                    "(SELECT count(*) FROM LockGest)"_s)
+            .toString();
+    }
+};
+
+TEST_F(ZornaRegistrazioneReale, AnInvoiceWithAStockLineIsPostedWithItsCommissions)
+{
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(u"S|1|1|1|1|0"_s, esitoRegistrazione());
+}
+
+TEST_F(ZornaRegistrazioneReale, ASummaryInvoiceWithoutStockLinesGivesItsDeliveryNoteLocksBack)
+{
+    tdb.inserisci("DdtTest",
+                  {{"Anno", 2024}, {"NumRif", 5}, {"AnnoMovim", 2024}, {"NumMovim", 40}});
+    tdb.esegui(u"UPDATE FatTest SET Riepilogativa = 'S'"_s);
+    tdb.esegui(u"UPDATE FatDett SET Articolo = 'S1', TipoProv = 'D', AnnoRifProv = 2024, "
+               "NumRifProv = 5"_s);
+    int bloccati = -1;
+    motore.copia = [&](bool &ok) {
+        ok = true;
+        // Read on the run's own connection, inside its work.
+        GestRecordset rs;
+        const QString k = rs.Apri(
+            db, Programma().sIdDbAzienda, QString(),
+            u"SELECT count(*) AS n FROM LockGest WHERE Tipo = 'M' AND NumReg = 40"_s, false, 4);
+        bloccati = int(rs.Valore(k, u"n"_s).toLong());
+        rs.Chiudi(k);
+    };
+    motore.AvviaStampa();
+    EXPECT_EQ(1, bloccati) << "the delivery note's movement is locked before the print";
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(u"S|0|0|0|1|0"_s, esitoRegistrazione());
+}
+
+// A print that fails gives the reservation back and records no commission, also without a
+// warehouse causal; the invoice stays unprinted.
+TEST_F(ZornaRegistrazioneReale, AFailedPrintGivesTheReservationBackWithoutCommissions)
+{
+    for (const bool magazzino : {true, false}) {
+        SCOPED_TRACE(magazzino);
+        if (!magazzino)
+            tdb.esegui(u"UPDATE FattDocumenti SET MagCausale = ''"_s);
+        motore.copia = [](bool &ok) { ok = false; };
+        motore.AvviaStampa();
+        EXPECT_EQ(u"|0|0|0|0|0"_s, esitoRegistrazione()) << motore.msErrori.toStdString();
+    }
+}
+
 TEST_F(ZornaFine, CopiesOnNewPagesUntilCancelled)
 {
     fattura(1);
