@@ -125,13 +125,17 @@ protected:
     /// Invoice 1's state and movement, the movements, their lines, the commissions, the locks.
     QString esitoRegistrazione()
     {
-        return tdb
-            .valore(u"SELECT (SELECT Stato || '|' || (ifnull(NumMovim, 0) > 0) FROM FatTest WHERE "
-                    u"NumRif = "
-                    "1) || '|' || (SELECT count(*) FROM MovMagTes) || '|' || (SELECT count(*) "
-                    "FROM MovMagDett) || '|' || (SELECT count(*) FROM FattProvTes) || '|' || "
-                    "(SELECT count(*) FROM LockGest)"_s)
-            .toString();
+        const auto conta = [this](const char *tabella) {
+            return QString::number(
+                tdb.valore(u"SELECT count(*) FROM "_s + QLatin1String(tabella)).toInt());
+        };
+        const QString fattura =
+            tdb.valore(u"SELECT coalesce(Stato, '') || '|' || CASE WHEN coalesce(NumMovim, 0) > 0 "
+                       "THEN '1' ELSE '0' END FROM FatTest WHERE NumRif = 1"_s)
+                .toString();
+        return QStringList{fattura, conta("MovMagTes"), conta("MovMagDett"), conta("FattProvTes"),
+                           conta("LockGest")}
+            .join(u'|');
     }
 };
 
