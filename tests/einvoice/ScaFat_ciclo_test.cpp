@@ -767,7 +767,8 @@ TEST_F(ScaFatMagazzinoTest, AnInvoiceWithAStockLineIsPostedWithItsCommissions)
     provvigioneScaFat(tdb);
     motore.AvviaStampa();
     EXPECT_EQ(QString(), motore.msErrori);
-    EXPECT_EQ(u"S|1"_s, valore(u"SELECT Stato || '|' || (NumMovim > 0) FROM FatTest WHERE "
+    EXPECT_EQ(u"S|1"_s, valore(u"SELECT Stato || '|' || CASE WHEN NumMovim > 0 THEN '1' ELSE '0' "
+                               u"END FROM FatTest WHERE "
                                "NumRif = 16"_s));
     EXPECT_EQ(u"1|1|1|0"_s,
               valore(u"SELECT (SELECT count(*) FROM MovMagTes) || '|' || (SELECT count(*) FROM "
