@@ -132,16 +132,6 @@ void CorsaAzienda::prepara(Zorna &motore, OpzioniStampa &opzioni, int tipoSta, b
     motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
 }
 
-QString CorsaAzienda::erroriInattesi(const QString &errori)
-{
-    QString resto;
-    for (const QString &riga : errori.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!riga.contains(u"da registrare"_s))
-            resto += riga + u'\n';
-    }
-    return resto;
-}
-
 QString aziendaBench(QString &motivo)
 {
     const QString base = qEnvironmentVariable("SC_BENCH_AZIENDA");

@@ -40,8 +40,6 @@ public:
     /// A print of every unprinted invoice at 31/03/2026 on the demo's model "FATTURA" of the
     /// print window's section, on the virtual PDF printer; tipoSta 0 pre-print, 1 final print.
     void prepara(Zorna &motore, OpzioniStampa &opzioni, int tipoSta, bool pdfAutom);
-    /// The run's errors but the posting seam's warning (one per invoice), one a line.
-    static QString erroriInattesi(const QString &errori);
 
     QTemporaryDir radice;
     QString cartella;

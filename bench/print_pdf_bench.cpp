@@ -695,7 +695,7 @@ bool registra()
     ZornaRegistra motore(s.reg);
     s.corsa->prepara(motore, opzioni, 0, false);
     motore.AvviaStampa();
-    s.reg.errori = bench::CorsaAzienda::erroriInattesi(motore.msErrori);
+    s.reg.errori = motore.msErrori;
     fprintf(stderr, "pre-print recorded: %d documents, %lld calls, %lld answers, %.1f s\n",
             s.reg.documenti, qlonglong(s.reg.chiamate.size()), qlonglong(s.reg.risposte.size()),
             t.elapsed() / 1000.0);

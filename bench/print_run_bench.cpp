@@ -38,7 +38,7 @@ QString stampa(bench::CorsaAzienda &corsa)
     Zorna motore;
     corsa.prepara(motore, opzioni, 1, true);
     motore.AvviaStampa();
-    return bench::CorsaAzienda::erroriInattesi(motore.msErrori);
+    return motore.msErrori;
 }
 
 void BM_StampaFinale(benchmark::State &state)

@@ -11,7 +11,6 @@
 #include "suite/util/Percorsi.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
-#include "updates/AggiornamentiFattura.h"
 
 #include <QCoreApplication>
 
@@ -100,15 +99,13 @@ void ScaFat::RegistraFatturaScritta(bool pbScritta)
         AccodaErrore(-1, FatturaCorrente() + u": documento XML non scritto"_s);
     }
     {
-        // The posting's commit reaches the disk with the marks' commit, which follows it for the
-        // same invoice: a crash in between leaves the invoice as a crash before the posting did.
+        // The posting's commits (one per movement line, the locks' states, the commissions)
+        // reach the disk with the marks' commit, which follows them for the same invoice. A
+        // crash in between loses a suffix of them, in order: the invoice is left as a crash
+        // earlier in its posting leaves it, partly posted, its locks held in the state of the
+        // last kept commit, and is settled as any interrupted invoice is.
         const SincroniaRimandata sincronia(gestoreDb(), chiaveDbAzienda());
-        RegistraFatturaFinale(pbScritta, false);
-    }
-    if (pbScritta) {
-        if (const QString testo = AggiornamentiFattura::attivo().AvvisoRegistrazione();
-            !testo.isEmpty())
-            msSegnalazioni += CrLf + testo;
+        RegistraFatturaFinale(pbScritta);
     }
 }
 

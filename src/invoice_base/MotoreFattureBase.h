@@ -343,11 +343,11 @@ protected:
     /// SplitPay with its VAT group or the company's), summary invoice, grouped delivery notes,
     /// stock moved, self-billing.
     void ImpostaFlagDocumento(bool &pbSplitPayment);
-    /// What a final run posts for the invoice: not complete, the reserved movement given back;
-    /// with a stock line, the posting (AggiornaFattura); otherwise the movement given back (a
-    /// summary invoice's only with pbRilasciaRiepilogativa) and the commissions. The errors
-    /// join the run's list and both counters.
-    void RegistraFatturaFinale(bool pbCompleta, bool pbRilasciaRiepilogativa);
+    /// What a final run posts for the invoice: not complete, the reserved movement (a summary
+    /// invoice: its delivery notes' locks) given back; with a stock line, the posting
+    /// (AggiornaFattura); otherwise the movement or the locks given back and the commissions.
+    /// The errors join the run's list and both counters.
+    void RegistraFatturaFinale(bool pbCompleta);
     /// Gives back the warehouse movement the numbering reserved (RilasciaMovFattura), its
     /// errors into the run's list.
     void RilasciaMovimentoFattura();

@@ -65,7 +65,7 @@ void MotoreFattureBase::ImpostaFlagDocumento(bool &pbSplitPayment)
     mbAutofattura = testa(u"FattDocumenti.AFornitore"_s) == u"2"_s;
 }
 
-void MotoreFattureBase::RegistraFatturaFinale(bool pbCompleta, bool pbRilasciaRiepilogativa)
+void MotoreFattureBase::RegistraFatturaFinale(bool pbCompleta)
 {
     GestRecordset &rs = mgRecordset();
     AggiornamentiFattura &agg = AggiornamentiFattura::attivo();
@@ -87,7 +87,9 @@ void MotoreFattureBase::RegistraFatturaFinale(bool pbCompleta, bool pbRilasciaRi
                             msTabRintraccia, false, segnoMeno ? QString() : msTabTesta);
         esito();
     } else {
-        if (mbMovMagazzino && (!mbRiepilogativa || pbRilasciaRiepilogativa))
+        // A summary invoice without stock lines gives its delivery notes' movement locks back
+        // too, else they stay held for other users.
+        if (mbMovMagazzino)
             RilasciaMovimentoFattura();
         agg.CreaProvvigioni(rs, msLockFattura, msRsSelezione, msRsTestata, msRsDettaglio, numErrori,
                             errori);

@@ -459,7 +459,6 @@ protected:
     QString msSqlDettaglio;                             ///< the line query of the current invoice
     qint16 miCopieFattura = 1;      ///< the copies the run prints of the current invoice
     bool mbPdfNominato = false;     ///< the current invoice's PDF path was just built
-    QString msAvvisoRegistrazione;  ///< the warning of a posting left to do, given at the end
     bool mbFatturaNumerata = false; ///< the current invoice holds its number lock, not yet ended
     bool mbUscitaCiclo = false;     ///< the loop ends after the current invoice (stop, "&Uscire")
     bool mbDataRifiutata = false;   ///< the print date was refused: nothing to report as empty

@@ -15,7 +15,6 @@
 #include "suite/print/lavoro/OpzioniStampa.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
-#include "updates/AggiornamentiFattura.h"
 
 #include <QCoreApplication>
 
@@ -180,12 +179,7 @@ void Zorna::AggiornaDopoStampa()
         // printed and stays selectable for a new final print.
         AccodaErrore(0, FatturaCorrente() + u": stampa non completata, fattura non aggiornata"_s);
     }
-    // Also a summary invoice gives its delivery notes' movement locks back, else they stay
-    // held for other users.
-    RegistraFatturaFinale(mbStampaOk, true);
-    // The warning of a posting not built yet is given once, at the end of the run.
-    if (mbStampaOk && msAvvisoRegistrazione.isEmpty())
-        msAvvisoRegistrazione = AggiornamentiFattura::attivo().AvvisoRegistrazione();
+    RegistraFatturaFinale(mbStampaOk);
 
     if (mbStampaOk && miNumErrCodice <= miNumErrCodiceIniz) {
         GestRecordset &rs = mgRecordset();

@@ -151,13 +151,6 @@ void Zorna::FineStampa()
     });
     mgStampa.reset();
     passo([&] {
-        // A notice, not an error: what the run leaves to do. A run whose job was not handed
-        // over has already said what matters.
-        if (!msAvvisoRegistrazione.isEmpty() && msConsegnaFallita.isEmpty())
-            vb::MsgBox(msAvvisoRegistrazione, vb::vbOKOnly | vb::vbInformation);
-        msAvvisoRegistrazione.clear();
-    });
-    passo([&] {
         // One message for the whole run: each failed e-mail with its invoice, recipients and
         // cause; the log tells only of failures the run could not name.
         if (miNumErroriEmail > 0)

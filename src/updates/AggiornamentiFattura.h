@@ -29,14 +29,10 @@ public:
                                       QString &psChiave, qint32 &plErrore, QString &psErrore,
                                       bool pbSoloElenco, const QString &psGestione) = 0;
 
-    // The posting of a printed or extracted invoice. Until the posting is built these serve as
-    // stand-ins that post nothing (AvvisoRegistrazione names what is left to do); the posting
-    // replaces their bodies, not their calls.
-
-    /// Posts the invoice's warehouse movement (a summary invoice: its delivery notes'), then,
-    /// without errors, its commissions (CreaProvvigioni). piNumErrori and psErrori give back
-    /// the problems met. psTabTesta is "" for a document type of sign "-". Stand-in: gives the
-    /// reservation back through RilasciaMovFattura and posts nothing.
+    /// The update of an invoice whose output is done and which has a stock line: posts the
+    /// invoice's own warehouse movement (a summary invoice: re-posts its delivery notes'), then,
+    /// without errors, its commissions (CreaProvvigioni). piNumErrori and psErrori give back the
+    /// problems met. psTabTesta is "" for a document type of sign "-".
     virtual void AggiornaFattura(GestRecordset &pgRecordset, QString &psChiaveLockFat,
                                  QString &psChiaveLockMov, QString &psChiaveMovMag,
                                  const QString &psTabDett, const QString &psTabLiv,
@@ -45,24 +41,23 @@ public:
                                  const QString &psChiaveTestata, const QString &psChiaveDettaglio,
                                  const QString &psTipoOpCausale, const QString &psTabMatr,
                                  const QString &psTabRintraccia, bool pbFlag,
-                                 const QString &psTabTesta);
+                                 const QString &psTabTesta) = 0;
     /// Writes the commissions of the invoice's agents (FattProvTes, FattProvDett) in a
-    /// transaction of its own; the program's own updates write them. This default, for
-    /// implementations that post nothing, writes nothing.
+    /// transaction of its own.
     virtual void CreaProvvigioni(GestRecordset &pgRecordset, QString &psChiaveLockFat,
                                  const QString &psChiaveSelez, const QString &psChiaveTestata,
                                  const QString &psChiaveDettaglio, qint32 &plNumErrori,
-                                 QString &psErrori);
+                                 QString &psErrori) = 0;
     /// Gives back what the numbering reserved, in a transaction: the reserved MovMagTes row is
     /// deleted, its lock released and the invoice's movement fields (psCampoNumMov,
     /// psCampoAnnoMov of the selection row) set to 0; for a summary invoice the locks of its
     /// delivery notes' movements are released. plNumErrori and psErrori give back the entries
-    /// the release listed. This default is the program's own release.
+    /// the release listed.
     virtual void RilasciaMovFattura(GestRecordset &pgRecordset, QString &psChiaveMovMag,
                                     QString &psChiaveLockMov, const QString &psChiaveSelez,
                                     bool &pbRiepilogativa, const QString &psCampoNumMov,
                                     const QString &psCampoAnnoMov, qint32 &plNumErrori,
-                                    QString &psErrori);
+                                    QString &psErrori) = 0;
     /// The production movements of a document's stock movement piAnnoMov/plNumMov, before it is
     /// posted: each of its scratch lines of an assembled article (DistBase "1", "2") exploded
     /// into a load movement of the assembled articles (causal psCausaleDiBa, into psMagazzino)
@@ -75,10 +70,6 @@ public:
                                      qint16 &piAnnoProd, qint32 &plNumProd, qint16 &piAnnoDiBa,
                                      qint32 &plNumDiBa, const QString &psMagazzinoAlt,
                                      const QString &psModo) = 0;
-
-    /// The warning of an implementation that posts nothing ("" once the posting is built): the
-    /// caller adds it to the invoice's warnings.
-    virtual QString AvvisoRegistrazione() const;
 
     /// The installed implementation, else the program's own.
     static AggiornamentiFattura &attivo();

@@ -27,6 +27,19 @@ public:
                               bool pbRaggruppaDdt, GestRecordset &pgRecordset, QString &psChiave,
                               qint32 &plErrore, QString &psErrore, bool pbSoloElenco,
                               const QString &psGestione) override;
+    /// The update of the invoice, module UtilAggFatt: phase "Aggiornamento della Fattura"; not a
+    /// summary invoice, the posting of its own movement (AggMagDaBolla) with its entries; a
+    /// summary invoice, the re-posting of its delivery notes' movements, shown to the user when
+    /// it stopped on a failure; the commissions only when nothing was listed.
+    void AggiornaFattura(GestRecordset &pgRecordset, QString &psChiaveLockFat,
+                         QString &psChiaveLockMov, QString &psChiaveMovMag,
+                         const QString &psTabDett, const QString &psTabLiv, qint32 &piNumErrori,
+                         QString &psErrori, bool pbRiepilogativa, bool pbMovMagazzino,
+                         bool pbRagDdt, const QString &psChiaveSelez,
+                         const QString &psChiaveTestata, const QString &psChiaveDettaglio,
+                         const QString &psTipoOpCausale, const QString &psTabMatr,
+                         const QString &psTabRintraccia, bool pbFlag,
+                         const QString &psTabTesta) override;
     /// The agents' commissions of the invoice: phase "Creazione Provvigioni"; the invoice's lock
     /// passes through "E" and "F"; an error rolls back all of them and is listed.
     void CreaProvvigioni(GestRecordset &pgGestRs, QString &psKeyLock, const QString &psKeyFatTest,

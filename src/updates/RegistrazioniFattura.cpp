@@ -1,58 +1,66 @@
+#include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/messages/MessageService.h"
+#include "suite/util/UtilGenerali.h"
 #include "updates/AggiornamentiFattura.h"
 #include "updates/BloccaMovBolleFattura_p.h"
 #include "updates/logging.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-const QString TestoAvviso = u"Movimento di magazzino e provvigioni da registrare"_s;
-
-} // namespace
-
-QString AggiornamentiFattura::AvvisoRegistrazione() const
+void AggiornamentiFatturaProgramma::AggiornaFattura(
+    GestRecordset &pgRecordset, QString &psChiaveLockFat, QString &psChiaveLockMov,
+    QString &psChiaveMovMag, const QString &psTabDett, const QString &psTabLiv, qint32 &piNumErrori,
+    QString &psErrori, bool pbRiepilogativa, bool, bool pbRagDdt, const QString &psChiaveSelez,
+    const QString &psChiaveTestata, const QString &psChiaveDettaglio,
+    const QString &psTipoOpCausale, const QString &psTabMatr, const QString &psTabRintraccia, bool,
+    const QString &psTabTesta)
 {
-    return TestoAvviso;
-}
-
-void AggiornamentiFattura::AggiornaFattura(GestRecordset &pgRecordset, QString &,
-                                           QString &psChiaveLockMov, QString &psChiaveMovMag,
-                                           const QString &, const QString &, qint32 &piNumErrori,
-                                           QString &psErrori, bool pbRiepilogativa, bool, bool,
-                                           const QString &psChiaveSelez, const QString &,
-                                           const QString &, const QString &, const QString &,
-                                           const QString &, bool, const QString &)
-{
-    // Stand-in: nothing is posted, so the reservation goes back and no empty movement or
-    // movement lock stays behind.
-    qCWarning(lcUpdates) << TestoAvviso;
-    piNumErrori = 0;
-    psErrori.clear();
-    bool riepilogativa = pbRiepilogativa;
-    RilasciaMovFattura(pgRecordset, psChiaveMovMag, psChiaveLockMov, psChiaveSelez, riepilogativa,
-                       u"NumMovim"_s, u"AnnoMovim"_s, piNumErrori, psErrori);
-}
-
-void AggiornamentiFattura::CreaProvvigioni(GestRecordset &, QString &, const QString &,
-                                           const QString &, const QString &, qint32 &plNumErrori,
-                                           QString &psErrori)
-{
-    // An implementation that posts nothing writes no commission either.
-    plNumErrori = 0;
-    psErrori.clear();
-}
-
-void AggiornamentiFattura::RilasciaMovFattura(GestRecordset &pgRecordset, QString &psChiaveMovMag,
-                                              QString &psChiaveLockMov,
-                                              const QString &psChiaveSelez, bool &pbRiepilogativa,
-                                              const QString &psCampoNumMov,
-                                              const QString &psCampoAnnoMov, qint32 &plNumErrori,
-                                              QString &psErrori)
-{
-    programma().RilasciaMovFattura(pgRecordset, psChiaveMovMag, psChiaveLockMov, psChiaveSelez,
-                                   pbRiepilogativa, psCampoNumMov, psCampoAnnoMov, plNumErrori,
-                                   psErrori);
+    UtilAggFatt &modulo = m_utilAggFatt;
+    modulo.AzzeraErrori();
+    modulo.msTabDett = psTabDett;
+    modulo.msTabLiv = psTabLiv;
+    modulo.msRsSelezione = psChiaveSelez;
+    modulo.msRsTestata = psChiaveTestata;
+    modulo.msRsDettaglio = psChiaveDettaglio;
+    modulo.msFase = u"Aggiornamento della Fattura"_s;
+    try {
+        if (!pbRiepilogativa) {
+            // The posting keeps its own list and hands it back; it joins this one as it stands.
+            qint32 numErrori = 0;
+            QString errori;
+            m_utilAggDdt.AggMagDaBolla(pgRecordset, psChiaveLockFat, psChiaveLockMov,
+                                       psChiaveMovMag, psTabDett, psTabLiv, numErrori, errori,
+                                       psChiaveSelez, psChiaveTestata, psChiaveDettaglio,
+                                       psTipoOpCausale, psTabMatr, psTabRintraccia, u"NumMovim"_s,
+                                       u"AnnoMovim"_s, 0, psTabTesta);
+            modulo.miNumErrori += numErrori;
+            modulo.msErrori += errori;
+        } else {
+            const int esito = modulo.AggiornaMovBolleCollegate(pgRecordset, psChiaveLockFat,
+                                                               psChiaveMovMag, pbRagDdt);
+            if (esito != 0) {
+                const UtilGenerali &u = UtilGenerali::istanza();
+                msgCom(u.NumeroInTesto(Variant(qint32(esito))) + u" - "_s
+                           + u.NumeroInTesto(Variant(modulo.miNumErrori)) + u"\r\n"_s
+                           + modulo.msErrori,
+                       u"&Ok"_s, std::nullopt, std::nullopt, std::nullopt, 80, false, 600,
+                       std::nullopt, 1);
+            }
+        }
+        if (modulo.miNumErrori == 0) {
+            // The commissions empty the module's list and leave their own entries in it.
+            qint32 numErrori = 0;
+            QString errori;
+            CreaProvvigioni(pgRecordset, psChiaveLockFat, psChiaveSelez, psChiaveTestata,
+                            psChiaveDettaglio, numErrori, errori);
+        }
+    } catch (const VbError &e) {
+        qCWarning(lcUpdates) << "AggiornaFattura:" << e.number() << e.description();
+        modulo.AccodaErroreAggFatt(qint32(e.number()), e.description());
+    }
+    piNumErrori = modulo.miNumErrori;
+    psErrori = modulo.msErrori;
 }
 
 void AggiornamentiFatturaProgramma::RilasciaMovFattura(

@@ -96,7 +96,9 @@ void AvanzamentoElabSchermo::chiudi(bool nascondi)
 {
     frmInElab *f = inElabCaricata();
     if (f && nascondi) {
-        f->hide();
+        // Unloaded, not only hidden: a window left loaded counts among the program's open
+        // windows and keeps the program from closing. The next posting loads it again.
+        f->Scarica();
         ridisegnaAvanzamento();
     }
 }

@@ -113,9 +113,7 @@ TEST(AnteprimaDemo, LeavingTheScreenDuringAFinalPrintStopsIt)
               demo.corsa().righe(u"SELECT NumDoc FROM LibriIva WHERE Anno = 2026 AND "
                                  "TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, demo.corsa().righeLock());
-    const QStringList messaggi = demo.messaggi();
-    ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
-    EXPECT_TRUE(messaggi[1].contains(u"Movimento di magazzino e provvigioni da registrare"_s));
+    EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
     EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
 }
 

@@ -133,8 +133,20 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocument
               corsa.righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva WHERE Anno = "
                           "2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, corsa.righeLock());
-    EXPECT_EQ(movimenti,
-              corsa.righe(u"SELECT Anno, NumReg FROM MovMagTes ORDER BY Anno, NumReg"_s));
+    // The demo's movements stay; each invoice that moves stock has its own movement posted,
+    // with its lines.
+    const QStringList dopo =
+        corsa.righe(u"SELECT Anno, NumReg FROM MovMagTes ORDER BY Anno, NumReg"_s);
+    EXPECT_EQ(movimenti, dopo.mid(0, movimenti.size()));
+    const QStringList postati = corsa.righe(
+        u"SELECT FatTest.AnnoMovim || '|' || FatTest.NumMovim FROM FatTest WHERE NumRif >= 4 "
+        "AND NumMovim > 0 ORDER BY AnnoMovim, NumMovim"_s);
+    EXPECT_FALSE(postati.isEmpty());
+    EXPECT_EQ(postati, dopo.mid(movimenti.size()));
+    EXPECT_EQ(QStringList{u"0"_s},
+              corsa.righe(u"SELECT count(*) FROM FatTest WHERE NumRif >= 4 AND NumMovim > 0 "
+                          "AND NOT EXISTS (SELECT 1 FROM MovMagDett WHERE MovMagDett.Anno = "
+                          "FatTest.AnnoMovim AND MovMagDett.NumReg = FatTest.NumMovim)"_s));
 
     // The extraction log: one line per invoice.
     QString log;
@@ -142,13 +154,9 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocument
                       QDirIterator::Subdirectories);
     if (voci.hasNext())
         log = QString::fromUtf8(contenuto(voci.next()));
-    // The posting every invoice waits for is said once, at the top; ten invoices have nothing
-    // else to say.
-    EXPECT_EQ(12, log.count(u"\r\n"_s)) << log.toStdString();
-    EXPECT_TRUE(log.startsWith(u"Tutte le fatture - Altre segnalazioni:Movimento di magazzino e "
-                               "provvigioni da registrare\r\n"_s))
-        << log.toStdString();
-    EXPECT_EQ(1, log.count(u"Movimento di magazzino"_s)) << log.toStdString();
+    // Ten invoices have nothing to say; the posting adds no warning.
+    EXPECT_EQ(11, log.count(u"\r\n"_s)) << log.toStdString();
+    EXPECT_FALSE(log.contains(u"Movimento di magazzino"_s)) << log.toStdString();
     EXPECT_EQ(10, log.count(u" - Estratta correttamente\r\n"_s)) << log.toStdString();
     // The one private customer without a certified address is named: the document reaches her
     // only through the tax portal.

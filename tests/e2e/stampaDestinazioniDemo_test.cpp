@@ -70,12 +70,11 @@ QList<std::pair<QString, QString>> moduloContinuo(const QString &destinazione, b
 }
 
 /// The messages a final print of the direct invoices leaves besides those of its destination:
-/// the exchange rates confirmed and, at the end, the notice of the posting left to do.
+/// the exchange rates confirmed, and nothing from the posting.
 void soloMessaggiDellaStampa(const QStringList &messaggi)
 {
-    ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    ASSERT_EQ(1, messaggi.size()) << messaggi.join(u'\n').toStdString();
     EXPECT_EQ(u"Cambi: "_s, messaggi[0]);
-    EXPECT_EQ(u"MsgBox: Movimento di magazzino e provvigioni da registrare"_s, messaggi[1]);
 }
 
 /// A final print run on a fresh demo, its destination set by the test.
@@ -571,11 +570,11 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
 
     // The failure is told once, at the end of the run, with its invoice.
     const QStringList messaggi = demo.messaggi();
-    ASSERT_EQ(3, messaggi.size()) << messaggi.join(u'\n').toStdString();
-    soloMessaggiDellaStampa({messaggi[0], messaggi[1]});
+    ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    soloMessaggiDellaStampa({messaggi[0]});
     EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email:\n"
               "Fattura 9/A del 31/03/2026: Indirizzo email del destinatario mancante"_s,
-              aCapoSemplice(messaggi[2]));
+              aCapoSemplice(messaggi[1]));
 
     // The password is in the secrets file only: in no log, output file or message.
     const QByteArray password = ServerSmtpProva::Password().toUtf8();
@@ -731,10 +730,10 @@ TEST_P(StampaEmailFallitaDemo, FailuresAreListedOnceAtTheEndWithTheirInvoices)
                                         "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
                                         "ORDER BY NumRif"_s));
     const QStringList messaggi = demo.messaggi();
-    ASSERT_EQ(3, messaggi.size()) << messaggi.join(u'\n').toStdString();
-    soloMessaggiDellaStampa({messaggi[0], messaggi[1]});
+    ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    soloMessaggiDellaStampa({messaggi[0]});
     EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email:\n"_s + righe.join(u'\n'),
-              aCapoSemplice(messaggi[2]));
+              aCapoSemplice(messaggi[1]));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -303,14 +303,19 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
               demo.corsa().righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva "
                                  "WHERE Anno = 2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, demo.corsa().righeLock());
-    // The exchange rates confirmed and, at the end, the one remark: the posting left to do, a
-    // notice and no error.
+    // The exchange rates confirmed, and no remark: the posting is done without one.
     const QStringList messaggi = demo.messaggi();
-    ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
+    ASSERT_EQ(1, messaggi.size()) << messaggi.join(u'\n').toStdString();
     EXPECT_EQ(u"Cambi: "_s, messaggi[0]);
-    EXPECT_EQ(u"MsgBox: Movimento di magazzino e provvigioni da registrare"_s, messaggi[1]);
-    const CorsaProgramma::Messaggio avviso = demo.corsa().messaggi().constLast();
-    EXPECT_EQ(64, avviso.stile) << "OK alone with the information icon";
+    // Each printed invoice that moves stock has its movement posted, with its lines.
+    EXPECT_FALSE(demo.corsa()
+                     .righe(u"SELECT NumRif FROM FatTest WHERE Anno = 2026 AND NumMovim > 0"_s)
+                     .isEmpty());
+    EXPECT_EQ(QStringList{u"0"_s},
+              demo.corsa().righe(
+                  u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND NumMovim > 0 AND NOT "
+                  "EXISTS (SELECT 1 FROM MovMagDett WHERE MovMagDett.Anno = FatTest.AnnoMovim "
+                  "AND MovMagDett.NumReg = FatTest.NumMovim)"_s));
 }
 
 TEST_F(StampaPdfDemo, AReprintWritesTheFinalPrintsTextPageByPage)

@@ -191,12 +191,10 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
     EXPECT_TRUE(lock.Vuoto(l));
     lock.Chiudi(l);
 
-    // One line an invoice, after the line of what they all share.
+    // One line an invoice; the posting adds no warning.
     QFile log(motore.osFileLog);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(log.readAll());
-    EXPECT_EQ(12, testo.count(u"\r\n"_s));
-    EXPECT_TRUE(testo.startsWith(u"Tutte le fatture - Altre segnalazioni:Movimento di magazzino e "
-                                 "provvigioni da registrare\r\n"_s))
-        << testo.toStdString();
+    EXPECT_EQ(11, testo.count(u"\r\n"_s));
+    EXPECT_FALSE(testo.contains(u"Movimento di magazzino"_s)) << testo.toStdString();
 }

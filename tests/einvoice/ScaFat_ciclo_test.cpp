@@ -3,6 +3,7 @@
 #include "suite/db/GestRecordset.h"
 #include "support/ContaCommit.h"
 #include "support/RegistrazioniProva.h"
+#include "support/RegoleRegistrazioneProva.h"
 
 #include <QDate>
 #include <QDir>
@@ -720,29 +721,20 @@ protected:
     }
 };
 
-TEST_F(ScaFatMagazzinoTest, TheStandInGivesTheReservationBackAndSaysSo)
-{
-    motore.AvviaStampa();
-    EXPECT_EQ(QString(), motore.msErrori);
-    EXPECT_EQ(u"S|0|0"_s, valore(u"SELECT Stato || '|' || NumMovim || '|' || AnnoMovim FROM "
-                                 "FatTest WHERE NumRif = 16"_s));
-    EXPECT_EQ(u"0|0"_s, valore(u"SELECT (SELECT count(*) FROM MovMagTes) || '|' || (SELECT "
-                               "count(*) FROM LockGest)"_s));
-    EXPECT_TRUE(log().endsWith(u" - Altre segnalazioni:Movimento di magazzino e provvigioni da "
-                               "registrare\r\n"_s))
-        << log().toStdString();
-}
-
 TEST_F(ScaFatMagazzinoTest, TheClosingMessagesListEachInvoiceUnderItsTitleAndWhatAllShareOnce)
 {
     daStampare(17, {{"MagazzProv", u"M1"_s}});
     tdb.esegui(u"UPDATE FatDett SET Articolo = 'VITE' WHERE NumRif = 17"_s);
     daStampare(18);
-    tdb.esegui(u"UPDATE PianoConti SET Indirizzo = ''"_s);
+    tdb.esegui(u"UPDATE FatTest SET Cambio = 1"_s);
+    tdb.esegui(u"UPDATE PianoConti SET Indirizzo = '', FECodIPA = '0000000', EmailPEC = 1, "
+               "EMail = 'vedi sito'"_s);
     motore.AvviaStampa();
     // The warning every invoice has is said once, under its own title, in the message and at
     // the top of the run's lines in the log, whose lines then have nothing more to say of it.
-    const QString avviso = u"Movimento di magazzino e provvigioni da registrare"_s;
+    const QString avviso = u"Cliente 01-02-0003 Rossi Spa: codice destinatario 0000000 e PEC non "
+                           "valida (\"vedi sito\") non scritta: la fattura arriverà al cliente "
+                           "solo tramite il suo cassetto fiscale"_s;
     EXPECT_EQ(u"Segnalazioni non bloccanti \r\nTutte le fatture\r\n"_s + avviso,
               messaggi.testi().value(1));
     const QStringList righe = log().split(u"\r\n"_s, Qt::SkipEmptyParts);
@@ -757,6 +749,87 @@ TEST_F(ScaFatMagazzinoTest, TheClosingMessagesListEachInvoiceUnderItsTitleAndWha
         "del 31/03/2024\r\n"_s))
         << messaggi.testi().value(0).toStdString();
 }
+
+/// Invoice 16 with agent AG1 at 5% on its total.
+void provvigioneScaFat(sc_test::TestDb &tdb)
+{
+    tdb.inserisci("Agenti", {{"Agente", u"AG1"_s},
+                             {"TipoCalcolo", u"T"_s},
+                             {"TipoLiquid", u"F"_s},
+                             {"Valuta", u"N"_s},
+                             {"Provv", 9}});
+    tdb.esegui(u"UPDATE FatTest SET TipoProvv = 'S', TipoProvv2 = 'N', Agente1 = 'AG1', "
+               "PercProvv1 = 5, Cambio = 1 WHERE NumRif = 16"_s);
+}
+
+TEST_F(ScaFatMagazzinoTest, AnInvoiceWithAStockLineIsPostedWithItsCommissions)
+{
+    provvigioneScaFat(tdb);
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(u"S|1"_s, valore(u"SELECT Stato || '|' || CASE WHEN NumMovim > 0 THEN '1' ELSE '0' "
+                               u"END FROM FatTest WHERE "
+                               "NumRif = 16"_s));
+    EXPECT_EQ(u"1|1|1|0"_s,
+              valore(u"SELECT (SELECT count(*) FROM MovMagTes) || '|' || (SELECT count(*) FROM "
+                     "MovMagDett WHERE Articolo = 'VITE') || '|' || (SELECT count(*) FROM "
+                     "FattProvTes WHERE Agente = 'AG1') || '|' || (SELECT count(*) FROM "
+                     "LockGest)"_s));
+}
+
+// The delivery notes' movement locks taken before numbering go back also when the summary
+// invoice has no stock line to re-post; its commissions are written.
+TEST_F(ScaFatMagazzinoTest, ASummaryInvoiceWithoutStockLinesGivesItsDeliveryNoteLocksBack)
+{
+    provvigioneScaFat(tdb);
+    tdb.inserisci("Articoli", {{"Articolo", u"CHIODO"_s}, {"ArtMag", u"N"_s}});
+    tdb.inserisci("DdtTest",
+                  {{"Anno", 2024}, {"NumRif", 5}, {"AnnoMovim", 2024}, {"NumMovim", 40}});
+    tdb.esegui(u"UPDATE FatTest SET Riepilogativa = 'S' WHERE NumRif = 16"_s);
+    tdb.esegui(u"UPDATE FatDett SET Articolo = 'CHIODO', TipoProv = 'D', AnnoRifProv = 2024, "
+               "NumRifProv = 5 WHERE NumRif = 16"_s);
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(u"S"_s, valore(u"SELECT Stato FROM FatTest WHERE NumRif = 16"_s));
+    EXPECT_EQ(u"0|1"_s, valore(u"SELECT (SELECT count(*) FROM LockGest) || '|' || (SELECT "
+                               "count(*) FROM FattProvTes WHERE Agente = 'AG1')"_s));
+}
+
+/// The calling rules of the updates after each written document, one combination of facts a
+/// run, recorded.
+class ScaFatRegoleTest : public ScaFatMagazzinoTest,
+                         public ::testing::WithParamInterface<sc_test::RegolaRegistrazione>
+{
+};
+
+TEST_P(ScaFatRegoleTest, TheUpdatesCalledAfterTheDocument)
+{
+    const sc_test::RegolaRegistrazione &c = GetParam();
+    tdb.inserisci("Articoli", {{"Articolo", u"CHIODO"_s}, {"ArtMag", u"N"_s}});
+    if (!c.rigaMagazzino)
+        tdb.esegui(u"UPDATE FatDett SET Articolo = 'CHIODO' WHERE NumRif = 16"_s);
+    if (c.riepilogativa)
+        tdb.esegui(u"UPDATE FatTest SET Riepilogativa = 'S' WHERE NumRif = 16"_s);
+    if (!c.magazzino)
+        tdb.esegui(u"UPDATE FattDocumenti SET MagCausale = ''"_s);
+    if (c.segnoMeno)
+        tdb.esegui(u"UPDATE FattDocumenti SET Segno = '-'"_s);
+    if (!c.fatta)
+        QDir().mkpath(uscita(u"IT01234567890_AA001.xht"_s));
+    sc_test::RegistrazioniProva registrazioni;
+    registrazioni.errori = c.errori;
+    registrazioni.testo = c.errori ? u"due errori\r\n"_s : QString();
+
+    motore.AvviaStampa();
+
+    EXPECT_EQ(c.chiamate, registrazioni.chiamate);
+    EXPECT_EQ(c.segnata ? u"S"_s : u""_s, valore(u"SELECT Stato FROM FatTest WHERE NumRif = 16"_s));
+    // A document not written is an error of the invoice.
+    EXPECT_EQ(c.errori + (c.fatta ? 0 : 1), motore.miNumErrCodice) << motore.msErrori.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Combinazioni, ScaFatRegoleTest,
+                         ::testing::ValuesIn(sc_test::regoleRegistrazione()));
 
 TEST_F(ScaFatMagazzinoTest, PostingErrorsKeepTheInvoiceUnprintedAndLocked)
 {

@@ -29,13 +29,13 @@ TEST(VociFatture, TheMessageListsEachInvoiceUnderItsTitleInOrder)
     // capitals, but for blank ones and "."; invoices without number and date not numbered yet.
     const QList<Voce> voci = {
         {Variant(qint16(2026)), Variant(qint32(4)), Variant(qint32(4)), u"af"_s,
-         giorno(2026, 3, 31), u"\r\nMovimento di magazzino e provvigioni da registrare"_s},
+         giorno(2026, 3, 31), u"\r\nSegnalazione di ogni fattura"_s},
         {Variant(qint16(2026)), Variant(qint32(5)), Variant::null(), u"A"_s, giorno(2026, 3, 1),
-         u"\r\nMovimento di magazzino e provvigioni da registrare"_s},
+         u"\r\nSegnalazione di ogni fattura"_s},
         {Variant(quint8(7)), Variant(u"12A"_s), Variant(2.5), u"."_s, giorno(2025, 12, 9),
          u"\r\nScadenza 1 senza ABI o CAB\r\nAggiunto uno 0 al codice destinatario"_s},
         {Variant(qint32(2024)), Variant(qint32(2000000000)), Variant(qint32(-3)), QString(),
-         giorno(2024, 2, 29), u"\r\nMovimento di magazzino e provvigioni da registrare"_s},
+         giorno(2024, 2, 29), u"\r\nSegnalazione di ogni fattura"_s},
         {Variant(qint16(2026)), Variant(qint32(6)), Variant(qint32(0)), u"AF"_s, vb::DataVuota(),
          u"\r\nDataScadenzaPagamento Anticipo"_s},
         {Variant(qint16(2026)), Variant(qint32(7)), Variant::null(), u"  "_s, vb::DataVuota(),
@@ -51,13 +51,13 @@ TEST(VociFatture, TheMessageListsEachInvoiceUnderItsTitleInOrder)
 
     EXPECT_EQ(u"Segnalazioni non bloccanti "
               "\r\nFattura anno 2026 n. rif. 4 n. doc. 4/AF del 31/03/2026"
-              "\r\nMovimento di magazzino e provvigioni da registrare"
+              "\r\nSegnalazione di ogni fattura"
               "\r\nFattura anno 2026 n. rif. 5 n. doc. /A del 01/03/2026"
-              "\r\nMovimento di magazzino e provvigioni da registrare"
+              "\r\nSegnalazione di ogni fattura"
               "\r\nFattura anno 7 n. rif. 12A n. doc. 2,5 del 09/12/2025"
               "\r\nScadenza 1 senza ABI o CAB\r\nAggiunto uno 0 al codice destinatario"
               "\r\nFattura anno 2024 n. rif. 2000000000 n. doc. -3 del 29/02/2024"
-              "\r\nMovimento di magazzino e provvigioni da registrare"
+              "\r\nSegnalazione di ogni fattura"
               "\r\nFattura anno 2026 n. rif. 6 (non ancora numerata)"
               "\r\nDataScadenzaPagamento Anticipo"
               "\r\nFattura anno 2026 n. rif. 7 (non ancora numerata)"
@@ -78,7 +78,7 @@ TEST(VociFatture, TheMessageListsEachInvoiceUnderItsTitleInOrder)
 
 TEST(VociFatture, WhatEveryInvoiceOfTheRunSharesIsTakenOutOnce)
 {
-    const QString posta = u"Movimento di magazzino e provvigioni da registrare"_s;
+    const QString comune = u"Segnalazione di ogni fattura"_s;
     const QString pec = u"Cliente 1 senza PEC"_s;
     const QString abi = u"Scadenza 1 senza ABI o CAB"_s;
     struct Caso
@@ -101,26 +101,26 @@ TEST(VociFatture, WhatEveryInvoiceOfTheRunSharesIsTakenOutOnce)
     };
     const QList<Caso> casi = {
         {"shared by all, one invoice has more",
-         {t({posta}), t({pec, posta}), t({posta})},
+         {t({comune}), t({pec, comune}), t({comune})},
          3,
-         {posta},
+         {comune},
          titolo(2) + t({pec})},
         {"two shared, in the first invoice's order",
-         {t({abi, posta}), t({posta, abi})},
+         {t({abi, comune}), t({comune, abi})},
          2,
-         {abi, posta},
+         {abi, comune},
          QString()},
         {"an invoice of the run without warnings: nothing shared",
-         {t({posta}), t({posta})},
+         {t({comune}), t({comune})},
          3,
          {},
-         titolo(1) + t({posta}) + titolo(2) + t({posta})},
-        {"a run of one invoice: nothing shared", {t({posta})}, 1, {}, titolo(1) + t({posta})},
+         titolo(1) + t({comune}) + titolo(2) + t({comune})},
+        {"a run of one invoice: nothing shared", {t({comune})}, 1, {}, titolo(1) + t({comune})},
         {"nothing in common",
-         {t({posta}), t({pec})},
+         {t({comune}), t({pec})},
          2,
          {},
-         titolo(1) + t({posta}) + titolo(2) + t({pec})},
+         titolo(1) + t({comune}) + titolo(2) + t({pec})},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);

@@ -49,6 +49,41 @@ public:
                                                psDataReg, piAnnoProd, plNumProd, piAnnoDiBa,
                                                plNumDiBa, psMagazzinoAlt, psModo);
     }
+    // The rest is the program's own.
+    void AggiornaFattura(GestRecordset &pgRecordset, QString &psChiaveLockFat,
+                         QString &psChiaveLockMov, QString &psChiaveMovMag,
+                         const QString &psTabDett, const QString &psTabLiv, qint32 &piNumErrori,
+                         QString &psErrori, bool pbRiepilogativa, bool pbMovMagazzino,
+                         bool pbRagDdt, const QString &psChiaveSelez,
+                         const QString &psChiaveTestata, const QString &psChiaveDettaglio,
+                         const QString &psTipoOpCausale, const QString &psTabMatr,
+                         const QString &psTabRintraccia, bool pbFlag,
+                         const QString &psTabTesta) override
+    {
+        programma().AggiornaFattura(pgRecordset, psChiaveLockFat, psChiaveLockMov, psChiaveMovMag,
+                                    psTabDett, psTabLiv, piNumErrori, psErrori, pbRiepilogativa,
+                                    pbMovMagazzino, pbRagDdt, psChiaveSelez, psChiaveTestata,
+                                    psChiaveDettaglio, psTipoOpCausale, psTabMatr, psTabRintraccia,
+                                    pbFlag, psTabTesta);
+    }
+    void CreaProvvigioni(GestRecordset &pgRecordset, QString &psChiaveLockFat,
+                         const QString &psChiaveSelez, const QString &psChiaveTestata,
+                         const QString &psChiaveDettaglio, qint32 &plNumErrori,
+                         QString &psErrori) override
+    {
+        programma().CreaProvvigioni(pgRecordset, psChiaveLockFat, psChiaveSelez, psChiaveTestata,
+                                    psChiaveDettaglio, plNumErrori, psErrori);
+    }
+    void RilasciaMovFattura(GestRecordset &pgRecordset, QString &psChiaveMovMag,
+                            QString &psChiaveLockMov, const QString &psChiaveSelez,
+                            bool &pbRiepilogativa, const QString &psCampoNumMov,
+                            const QString &psCampoAnnoMov, qint32 &plNumErrori,
+                            QString &psErrori) override
+    {
+        programma().RilasciaMovFattura(pgRecordset, psChiaveMovMag, psChiaveLockMov, psChiaveSelez,
+                                       pbRiepilogativa, psCampoNumMov, psCampoAnnoMov, plNumErrori,
+                                       psErrori);
+    }
     QStringList chiamate;
     int esito = 0;
     qint32 errore = 0;

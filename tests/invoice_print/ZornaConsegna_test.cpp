@@ -147,18 +147,14 @@ TEST_F(ZornaConsegna, ARunInOneJobRefusedAtItsEndNamesEveryInvoiceMarked)
 
 // A job taken by the printer: both invoices printed and numbered, and the posting left to do
 // is a notice, not an error entry.
-TEST_F(ZornaConsegna, AJobTakenLeavesOnlyTheNoticeOfThePostingToDo)
+TEST_F(ZornaConsegna, AJobTakenLeavesNoMessage)
 {
     stampante.AvviaStampa();
 
     EXPECT_EQ((QStringList{u"1|1|S"_s, u"2|2|S"_s, u"LibriIva 2"_s}), stato());
     EXPECT_EQ(2, sistema.invii.size());
     EXPECT_EQ(QString(), stampante.msErrori);
-    ASSERT_EQ(1, messaggi.messaggi().size()) << testi().join(u'\n').toStdString();
-    const auto &avviso = messaggi.messaggi()[0];
-    EXPECT_EQ(u"MsgBox"_s, avviso.tipo);
-    EXPECT_EQ(vb::vbOKOnly | vb::vbInformation, avviso.stile);
-    EXPECT_EQ(u"Movimento di magazzino e provvigioni da registrare"_s, avviso.testo);
+    EXPECT_TRUE(messaggi.messaggi().isEmpty()) << testi().join(u'\n').toStdString();
 }
 
 // The folder of the automatic PDFs must take a file before the first invoice is numbered.

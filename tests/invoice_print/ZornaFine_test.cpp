@@ -3,6 +3,7 @@
 #include "common/blocchi.h"
 #include "support/FakeSistemaStampanti.h"
 #include "support/RegistrazioniProva.h"
+#include "support/RegoleRegistrazioneProva.h"
 #include "updates/AggiornamentiFattura.h"
 
 #include <QDir>
@@ -36,79 +37,17 @@ protected:
 
 TEST_F(ZornaFine, UpdatesAfterAFinalPrint)
 {
-    struct Caso
-    {
-        const char *nome;
-        bool ok, magazzino, riepilogativa;
-        QString articolo, segno;
-        qint32 errori;
-        QStringList chiamate;
-        QString stato;
-        qint32 voci;
-    };
-    const QList<Caso> casi = {
-        {"not printed",
-         false,
-         true,
-         false,
-         u"M1"_s,
-         u"+"_s,
-         0,
-         {u"RilasciaMovFattura"_s},
-         u""_s,
-         1},
-        {"no stock line",
-         true,
-         true,
-         false,
-         u"S1"_s,
-         u"+"_s,
-         0,
-         {u"RilasciaMovFattura"_s, u"CreaProvvigioni"_s},
-         u"S"_s,
-         0},
-        {"summary, no stock line",
-         true,
-         true,
-         true,
-         u"S1"_s,
-         u"+"_s,
-         0,
-         {u"RilasciaMovFattura"_s, u"CreaProvvigioni"_s},
-         u"S"_s,
-         0},
-        {"stock line",
-         true,
-         true,
-         false,
-         u"M1"_s,
-         u"+"_s,
-         2,
-         {u"AggiornaFattura(FatTest)"_s},
-         u""_s,
-         2},
-        {"credit note", true, true, false, u"M1"_s, u"-"_s, 0, {u"AggiornaFattura()"_s}, u"S"_s, 0},
-        {"no stock moved, not printed", false, false, false, u"M1"_s, u"+"_s, 0, {}, u""_s, 1},
-        {"no stock moved",
-         true,
-         false,
-         false,
-         u"M1"_s,
-         u"+"_s,
-         0,
-         {u"CreaProvvigioni"_s},
-         u"S"_s,
-         0},
-    };
     int numRif = 0;
-    for (const Caso &c : casi) {
+    for (const sc_test::RegolaRegistrazione &c : sc_test::regoleRegistrazione()) {
         ++numRif;
         fattura(numRif);
-        tdb.esegui(u"UPDATE FatDett SET Articolo = '"_s + c.articolo + u"'"_s);
-        tdb.esegui(u"UPDATE FattDocumenti SET Segno = '"_s + c.segno + u"'"_s);
+        tdb.esegui(u"UPDATE FatDett SET Articolo = '"_s + (c.rigaMagazzino ? u"M1"_s : u"S1"_s)
+                   + u"'"_s);
+        tdb.esegui(u"UPDATE FattDocumenti SET Segno = '"_s + (c.segnoMeno ? u"-"_s : u"+"_s)
+                   + u"'"_s);
         motore.apri(numRif);
         motore.oiTipoSta = 1;
-        motore.mbStampaOk = c.ok;
+        motore.mbStampaOk = c.fatta;
         motore.mbMovMagazzino = c.magazzino;
         motore.mbRiepilogativa = c.riepilogativa;
         motore.AzzeraErrori();
@@ -118,8 +57,9 @@ TEST_F(ZornaFine, UpdatesAfterAFinalPrint)
         registrazioni.testo = c.errori ? u"due errori\r\n"_s : QString();
         motore.AggiornaDopoStampa();
         EXPECT_EQ(c.chiamate, registrazioni.chiamate) << c.nome;
-        EXPECT_EQ(c.stato, stato(numRif)) << c.nome;
-        EXPECT_EQ(c.voci, motore.miNumErrori) << c.nome;
+        EXPECT_EQ(c.segnata ? u"S"_s : u""_s, stato(numRif)) << c.nome;
+        // A print not completed is one entry of its own, not counted as an error of the code.
+        EXPECT_EQ(c.errori + (c.fatta ? 0 : 1), motore.miNumErrori) << c.nome;
         EXPECT_EQ(c.errori, motore.miNumErrCodice) << c.nome;
         motore.mgRecordset().ChiudiTutti();
     }
@@ -153,6 +93,95 @@ TEST_F(ZornaFine, AFailedReleaseAfterAFailedPrintKeepsTheInvoiceLocked)
     EXPECT_EQ(u""_s, stato(1));
     EXPECT_FALSE(motore.msLockFattura.isEmpty());
     EXPECT_EQ(1, tdb.valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s).toInt());
+}
+
+/// A final print of invoice 1 (one line, agent AG1 at 5%) with the program's own updates.
+class ZornaRegistrazioneReale : public ZornaAvvio
+{
+protected:
+    ZornaRegistrazioneReale()
+    {
+        sc_test::inserisciCausaleVendita(tdb);
+        tdb.inserisci("Articoli", {{"Articolo", u"M1"_s}, {"ArtMag", u"S"_s}});
+        tdb.inserisci("Articoli", {{"Articolo", u"S1"_s}, {"ArtMag", u"N"_s}});
+        tdb.inserisci("Agenti", {{"Agente", u"AG1"_s},
+                                 {"TipoCalcolo", u"T"_s},
+                                 {"TipoLiquid", u"F"_s},
+                                 {"Valuta", u"N"_s},
+                                 {"Provv", 9}});
+        tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u""_s}});
+        sc_test::inserisciFattura(tdb, 1,
+                                  {{"MagazzProv", u"M1"_s},
+                                   {"Cambio", 1},
+                                   {"TipoProvv", u"S"_s},
+                                   {"TipoProvv2", u"N"_s},
+                                   {"Agente1", u"AG1"_s},
+                                   {"PercProvv1", 5}});
+        sc_test::inserisciRigaFattura(
+            tdb, 1, 1,
+            {{"Articolo", u"M1"_s}, {"Qta", 2}, {"ValUnitario", 50}, {"ValTotale", 100}});
+        motore.oiTipoSta = 1;
+    }
+    /// Invoice 1's state and movement, the movements, their lines, the commissions, the locks.
+    QString esitoRegistrazione()
+    {
+        const auto conta = [this](const char *tabella) {
+            return QString::number(
+                tdb.valore(u"SELECT count(*) FROM "_s + QLatin1String(tabella)).toInt());
+        };
+        const QString fattura =
+            tdb.valore(u"SELECT coalesce(Stato, '') || '|' || CASE WHEN coalesce(NumMovim, 0) > 0 "
+                       "THEN '1' ELSE '0' END FROM FatTest WHERE NumRif = 1"_s)
+                .toString();
+        return QStringList{fattura, conta("MovMagTes"), conta("MovMagDett"), conta("FattProvTes"),
+                           conta("LockGest")}
+            .join(u'|');
+    }
+};
+
+TEST_F(ZornaRegistrazioneReale, AnInvoiceWithAStockLineIsPostedWithItsCommissions)
+{
+    motore.AvviaStampa();
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(u"S|1|1|1|1|0"_s, esitoRegistrazione());
+}
+
+TEST_F(ZornaRegistrazioneReale, ASummaryInvoiceWithoutStockLinesGivesItsDeliveryNoteLocksBack)
+{
+    tdb.inserisci("DdtTest",
+                  {{"Anno", 2024}, {"NumRif", 5}, {"AnnoMovim", 2024}, {"NumMovim", 40}});
+    tdb.esegui(u"UPDATE FatTest SET Riepilogativa = 'S'"_s);
+    tdb.esegui(u"UPDATE FatDett SET Articolo = 'S1', TipoProv = 'D', AnnoRifProv = 2024, "
+               "NumRifProv = 5"_s);
+    int bloccati = -1;
+    motore.copia = [&](bool &ok) {
+        ok = true;
+        // Read on the run's own connection, inside its work.
+        GestRecordset rs;
+        const QString k = rs.Apri(
+            db, Programma().sIdDbAzienda, QString(),
+            u"SELECT count(*) AS n FROM LockGest WHERE Tipo = 'M' AND NumReg = 40"_s, false, 4);
+        bloccati = int(rs.Valore(k, u"n"_s).toLong());
+        rs.Chiudi(k);
+    };
+    motore.AvviaStampa();
+    EXPECT_EQ(1, bloccati) << "the delivery note's movement is locked before the print";
+    EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_EQ(u"S|0|0|0|1|0"_s, esitoRegistrazione());
+}
+
+// A print that fails gives the reservation back and records no commission, also without a
+// warehouse causal; the invoice stays unprinted.
+TEST_F(ZornaRegistrazioneReale, AFailedPrintGivesTheReservationBackWithoutCommissions)
+{
+    for (const bool magazzino : {true, false}) {
+        SCOPED_TRACE(magazzino);
+        if (!magazzino)
+            tdb.esegui(u"UPDATE FattDocumenti SET MagCausale = ''"_s);
+        motore.copia = [](bool &ok) { ok = false; };
+        motore.AvviaStampa();
+        EXPECT_EQ(u"|0|0|0|0|0"_s, esitoRegistrazione()) << motore.msErrori.toStdString();
+    }
 }
 
 TEST_F(ZornaFine, CopiesOnNewPagesUntilCancelled)

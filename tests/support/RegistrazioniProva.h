@@ -49,7 +49,6 @@ public:
         plNumErrori = erroriRilascio;
         psErrori = testoRilascio;
     }
-    QString AvvisoRegistrazione() const override { return QString(); }
     bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
                              qint16 piAnnoMov, qint32 plNumMov, const QString &psDataReg,
                              qint16 &piAnnoProd, qint32 &plNumProd, qint16 &piAnnoDiBa,

@@ -54,6 +54,41 @@ public:
     {
         return 0;
     }
+    // The rest is the program's own.
+    void AggiornaFattura(GestRecordset &pgRecordset, QString &psChiaveLockFat,
+                         QString &psChiaveLockMov, QString &psChiaveMovMag,
+                         const QString &psTabDett, const QString &psTabLiv, qint32 &piNumErrori,
+                         QString &psErrori, bool pbRiepilogativa, bool pbMovMagazzino,
+                         bool pbRagDdt, const QString &psChiaveSelez,
+                         const QString &psChiaveTestata, const QString &psChiaveDettaglio,
+                         const QString &psTipoOpCausale, const QString &psTabMatr,
+                         const QString &psTabRintraccia, bool pbFlag,
+                         const QString &psTabTesta) override
+    {
+        programma().AggiornaFattura(pgRecordset, psChiaveLockFat, psChiaveLockMov, psChiaveMovMag,
+                                    psTabDett, psTabLiv, piNumErrori, psErrori, pbRiepilogativa,
+                                    pbMovMagazzino, pbRagDdt, psChiaveSelez, psChiaveTestata,
+                                    psChiaveDettaglio, psTipoOpCausale, psTabMatr, psTabRintraccia,
+                                    pbFlag, psTabTesta);
+    }
+    void CreaProvvigioni(GestRecordset &pgRecordset, QString &psChiaveLockFat,
+                         const QString &psChiaveSelez, const QString &psChiaveTestata,
+                         const QString &psChiaveDettaglio, qint32 &plNumErrori,
+                         QString &psErrori) override
+    {
+        programma().CreaProvvigioni(pgRecordset, psChiaveLockFat, psChiaveSelez, psChiaveTestata,
+                                    psChiaveDettaglio, plNumErrori, psErrori);
+    }
+    void RilasciaMovFattura(GestRecordset &pgRecordset, QString &psChiaveMovMag,
+                            QString &psChiaveLockMov, const QString &psChiaveSelez,
+                            bool &pbRiepilogativa, const QString &psCampoNumMov,
+                            const QString &psCampoAnnoMov, qint32 &plNumErrori,
+                            QString &psErrori) override
+    {
+        programma().RilasciaMovFattura(pgRecordset, psChiaveMovMag, psChiaveLockMov, psChiaveSelez,
+                                       pbRiepilogativa, psCampoNumMov, psCampoAnnoMov, plNumErrori,
+                                       psErrori);
+    }
     bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
                              qint16 piAnnoMov, qint32 plNumMov, const QString &psDataReg,
                              qint16 &piAnnoMovProd, qint32 &plNumMovProd, qint16 &piAnnoMovDiBa,
@@ -407,4 +442,61 @@ TEST_F(AggMagDaBollaTest, ALockRowRemovedStopsThePostingAtStateB)
     EXPECT_EQ(QStringList(), lineeMovimento(u"MovMagDett"_s));
     EXPECT_EQ(3, lineeMovimento(u"MovMagDettApp"_s).size());
     EXPECT_EQ(QStringList{u"F|57|3"_s}, locks());
+}
+
+// The update of an invoice that is not a summary invoice: its movement posted with the posting's
+// entries as the update's, no message for them, the commissions only without entries; a credit
+// note hands no header table on, so no production movement.
+TEST_F(AggMagDaBollaTest, TheUpdateOfAnInvoicePostsItsMovementThenTheCommissions)
+{
+    struct CasoAggiorna
+    {
+        const char *nome;
+        QString tabTesta;
+        bool fallisce;
+        qint32 errori;
+        bool produzione, provvigioni;
+    };
+    const QList<CasoAggiorna> casiAggiorna = {
+        {"posted", u"FatTest"_s, false, 0, true, true},
+        {"credit note", QString(), false, 0, false, true},
+        {"posting fails", u"FatTest"_s, true, 1, true, false},
+    };
+    menu.impostaValore(u"Ditta.InstDiBa"_s, u"S"_s);
+    db.esegui(u"UPDATE MagCausali SET MagCausaleDiBa = 'DIBA'"_s);
+    for (const CasoAggiorna &c : casiAggiorna) {
+        SCOPED_TRACE(c.nome);
+        DistintaBaseProva distinta;
+        db.esegui(u"DELETE FROM MovMagDett"_s);
+        if (lockMov.isEmpty()) {
+            QString utente, gestione = u"F"_s, varie, stato;
+            ASSERT_EQ(0, BloccaRecord(u"0"_s, u"M"_s, 2024, 1, -1, 0, lockMov, u"Il movimento"_s,
+                                      utente, gestione, varie, 0, u"F"_s, 2024, 57, 0, stato));
+        }
+        apri();
+        UtilAggFatt &modulo = aggiornamentiBolla().utilAggFatt();
+        modulo.msFase.clear();
+        {
+            std::optional<PostaFallita> fallita;
+            if (c.fallisce)
+                fallita.emplace();
+            aggiornamentiBolla().AggiornaFattura(
+                rs, lockFat, lockMov, chiaveMov, u"FatDett"_s, u"FatLiv"_s, numErrori, errori,
+                false, true, false, chiaveSelez, chiaveTestata, chiaveDett, u"S"_s, u"FatMatr"_s,
+                u"FattRintraccia"_s, false, c.tabTesta);
+        }
+        EXPECT_EQ(c.errori, numErrori) << errori.toStdString();
+        if (c.fallisce)
+            EXPECT_EQ(u"Errore n°3201 : Movimento di magazzino 2024/1: riga 2 non aggiornata in "
+                      "Aggiornamento della bolla di AggDdt\r\n"_s,
+                      errori);
+        else
+            EXPECT_EQ(QString(), errori);
+        EXPECT_EQ(c.produzione, !distinta.chiamate.isEmpty());
+        EXPECT_EQ(c.provvigioni, modulo.msFase == u"Creazione Provvigioni"_s)
+            << modulo.msFase.toStdString();
+        EXPECT_TRUE(messaggi.messaggi().isEmpty());
+        rs.ChiudiTutti();
+    }
+    menu.togliValore(u"Ditta.InstDiBa"_s);
 }

@@ -5,6 +5,7 @@
 #include "support/AziendaArticoli.h"
 #include "support/FakeFinestreMagazzino.h"
 #include "updates/AggiornamentiFattura.h"
+#include "updates/BloccaMovBolleFattura_p.h"
 #include "updates/UtilAggFatt.h"
 #include "warehouse/AggiornaMovimento.h"
 #include "warehouse/MovimentiMagazzino.h"
@@ -648,4 +649,78 @@ TEST_F(AggiornaMovBolleTest, AFailedPostingIsAnEntryAndKeepsTheLock)
     EXPECT_EQ(u"MROSSI 0"_s, statoLockMov(102));
     EXPECT_EQ(u"Registra 2024/101 stato MROSSI 2"_s, magazzino.chiamate.last());
     EXPECT_EQ(u"2|14|27108"_s, scarichi(u"ART2"_s));
+}
+
+/// The update of summary invoice 2024/57 by the program's own updates, as a final run calls it;
+/// the header query under psTestata.
+class AggiornaFatturaRiepilogoTest : public AggiornaMovBolleTest
+{
+protected:
+    void aggiornaFattura(const QString &psTestata)
+    {
+        const QString dettaglio =
+            rs.Apri(gestore, QString(), QString(),
+                    u"Select FatDett.* from FatDett Where Anno = 2024 And NumRif = 57"_s);
+        QString lockMov;
+        AggiornamentiFattura::programma().AggiornaFattura(
+            rs, lockFattura, lockMov, bolle, u"FatDett"_s, u"FatLiv"_s, numErrori, errori, true,
+            true, false, modulo.msRsSelezione, psTestata, dettaglio, u"S"_s, u"FatMatr"_s,
+            u"FattRintraccia"_s, false, u"FatTest"_s);
+    }
+    /// The phase the program's update module was left in: the commissions' when they ran.
+    static QString faseFattura()
+    {
+        return static_cast<AggiornamentiFatturaProgramma &>(AggiornamentiFattura::programma())
+            .utilAggFatt()
+            .msFase;
+    }
+
+    qint32 numErrori = -1;
+    QString errori = u"prima"_s;
+};
+
+TEST_F(AggiornaFatturaRiepilogoTest, EveryDeliveryNoteRepostedThenTheCommissions)
+{
+    prepara();
+    aggiornaFattura(modulo.msRsTestata);
+
+    EXPECT_EQ(0, numErrori);
+    EXPECT_EQ(QString(), errori);
+    EXPECT_EQ(u"20|80|154902|80|7|28"_s, valoriRiga(101));
+    EXPECT_EQ(u"30|60|116176|60|7|14"_s, valoriRiga(102));
+    EXPECT_TRUE(messaggi.messaggi().isEmpty());
+    EXPECT_EQ(u"Creazione Provvigioni"_s, faseFattura());
+}
+
+// The re-posting stopped on the second delivery note: the user is told its result, the count and
+// the entry; the first stays re-posted, the second keeps its lock; no commissions.
+TEST_F(AggiornaFatturaRiepilogoTest, AFailureOnTheSecondDeliveryNoteIsShownAndStopsTheCommissions)
+{
+    prepara();
+    rifiutaInserimentiMovimento(db, u"MovMagDett"_s, 102);
+    aggiornaFattura(modulo.msRsTestata);
+
+    EXPECT_EQ(1, numErrori);
+    EXPECT_TRUE(errori.contains(u" : Movimento di magazzino 2024/102, riga 1 non aggiornata: "_s))
+        << errori.toStdString();
+    ASSERT_EQ(1, messaggi.messaggi().size());
+    EXPECT_EQ(u"msgCom"_s, messaggi.messaggi()[0].tipo);
+    EXPECT_EQ(u"2 - 1\r\n"_s + errori, messaggi.messaggi()[0].testo);
+    EXPECT_EQ(u"20|80|154902|80|7|28"_s, valoriRiga(101));
+    EXPECT_EQ(u"-"_s, statoLockMov(101));
+    EXPECT_EQ(u"MROSSI 3"_s, statoLockMov(102));
+    EXPECT_NE(u"Creazione Provvigioni"_s, faseFattura());
+}
+
+// Entries of the amounts with result 0: no message, no commissions, the entries to the run.
+TEST_F(AggiornaFatturaRiepilogoTest, EntriesOfTheAmountsWithoutAFailureStopOnlyTheCommissions)
+{
+    prepara();
+    aggiornaFattura(u"chiave chiusa"_s);
+
+    EXPECT_EQ(2, numErrori);
+    EXPECT_TRUE(errori.startsWith(u"Errore n°3420 : "_s)) << errori.toStdString();
+    EXPECT_TRUE(messaggi.messaggi().isEmpty());
+    EXPECT_EQ(u"-"_s, statoLockMov(102));
+    EXPECT_NE(u"Creazione Provvigioni"_s, faseFattura());
 }

@@ -1,5 +1,6 @@
 #include "core/StatoProgramma.h"
 #include "support/ConFinestre.h"
+#include "ui_common/RegistroForm.h"
 #include "ui_common/twips.h"
 #include "warehouse/FinestreMagazzinoSchermo.h"
 #include "warehouse/frmInElab.h"
@@ -104,6 +105,9 @@ TEST_F(FrmInElabTest, APostingShowsItsCaptionMessageCountAndBar)
 
     AvanzamentoElab::attivo().Chiudi(true);
     EXPECT_FALSE(f->isVisible());
+    // Gone from the program's windows, which it would otherwise keep from closing.
+    EXPECT_FALSE(f->Caricata());
+    EXPECT_FALSE(Forms().finestre().contains(f));
 }
 
 TEST_F(FrmInElabTest, TheUnloadValuesStartAgainOnTheSameWindow)
