@@ -1,0 +1,94 @@
+#include "demoTest.h"
+#include "support/ControlloGiacenze.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using demo_test::CartellaDemo;
+
+/// Runs statements on a company database file, each of which must change a row.
+void alteraAziendaGiacenze(const QString &file, const QStringList &istruzioni)
+{
+    const QString connessione = u"controllo-giacenze-test"_s;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        for (const QString &sql : istruzioni) {
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(sql))
+                << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            EXPECT_LT(0, q.numRowsAffected()) << sql.toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connessione);
+}
+
+struct GuastoGiacenze
+{
+    const char *nome;
+    QStringList istruzioni;
+    QString attesa; // a text of the discrepancy the change makes
+};
+
+TEST(ControlloGiacenze, FindsEachFaultOfTheProgressives)
+{
+    // The opening stock and the purchase of the demo name their warehouse as the source, where
+    // their causals take the destination: each case that needs them posted says so.
+    const QString carichiInSede =
+        u"UPDATE MovMagTes SET MagazzinoDest = 'SEDE' WHERE Anno = 2026 AND NumReg IN (1, 2)"_s;
+    const QList<GuastoGiacenze> guasti = {
+        {"unload quantity off by one",
+         {u"UPDATE ArticoliProg SET QtaScarico = QtaScarico + 1 WHERE Articolo = 'VAL-SF12'"_s},
+         u"2026/SEDE/VAL-SF12/~ç~/~ç~ QtaScarico: atteso 170.000000, trovato 171.000000"_s},
+        {"a posted line the row does not show",
+         {u"UPDATE MovMagDett SET QtaAggMag = 41 WHERE Anno = 2026 AND NumReg = 4 AND RigLiv = 1"_s},
+         u"2026/SEDE/VAL-SF12/~ç~/~ç~ QtaScarico: atteso 171.000000, trovato 170.000000"_s},
+        {"a value no line moved",
+         {u"UPDATE ArticoliProg SET ValCarico = 0.01 WHERE Articolo = 'TUB-MS20'"_s},
+         u"2026/SEDE/TUB-MS20/~ç~/~ç~ ValCarico: atteso 0.000000, trovato 0.010000"_s},
+        {"load value beyond the rounding of one line",
+         {carichiInSede,
+          u"UPDATE ArticoliProg SET ValCarico = ValCarico + 0.01 WHERE Articolo = 'SIL-300'"_s},
+         u"2026/SEDE/SIL-300/~ç~/~ç~ ValCarico: atteso 310.000000, trovato 310.010000"_s},
+        {"initial stock other than its line's",
+         {carichiInSede, u"UPDATE ArticoliProg SET QtaIniziale = 16 WHERE Articolo = 'CAL-24K'"_s},
+         u"2026/SEDE/CAL-24K/~ç~/~ç~ QtaIniziale: atteso 15.000000, trovato 16.000000"_s},
+        {"a row the lines need is missing",
+         {u"DELETE FROM ArticoliProg WHERE Articolo = 'TUB-MS20'"_s},
+         u"2026/SEDE/TUB-MS20/~ç~/~ç~ mancante"_s},
+        {"a scratch line left",
+         {u"INSERT INTO MovMagDettApp SELECT * FROM MovMagDett WHERE NumReg = 4"_s},
+         u"MovMagDettApp: 3 righe rimaste"_s},
+        {"a lock left",
+         {u"INSERT INTO LockGest (Tipo, Anno, NumReg) VALUES ('M', 2026, 4)"_s},
+         u"LockGest: 1 righe rimaste"_s},
+    };
+    for (const GuastoGiacenze &guasto : guasti) {
+        SCOPED_TRACE(guasto.nome);
+        CartellaDemo demo;
+        const QString file = demo.file(u"azienda.db"_s);
+        const QStringList prima = sc_test::ControlloGiacenze(file);
+        alteraAziendaGiacenze(file, guasto.istruzioni);
+
+        const QStringList dopo = sc_test::ControlloGiacenze(file);
+
+        const auto contiene = [&](const QString &riga) { return riga.contains(guasto.attesa); };
+        EXPECT_FALSE(std::any_of(prima.cbegin(), prima.cend(), contiene))
+            << prima.join(u'\n').toStdString();
+        EXPECT_EQ(1, std::count_if(dopo.cbegin(), dopo.cend(), contiene))
+            << dopo.join(u'\n').toStdString();
+    }
+}
+
+} // namespace
