@@ -67,6 +67,27 @@ TEST(ControlloGiacenze, FindsEachFaultOfTheProgressives)
         {"a row the lines need is missing",
          {u"DELETE FROM ArticoliProg WHERE Articolo = 'TUB-MS20'"_s},
          u"2026/SEDE/TUB-MS20/~ç~/~ç~ mancante"_s},
+        {"a transfer's load valued at cost with the unload's sign",
+         {u"INSERT INTO MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoProv, "
+          "MagazzinoDest, Moneta, Cambio) VALUES (2026, 11, '2026-03-20T00:00:00.000', 'TRF', "
+          "'SEDE', 'DEP', 'Euro', 1)"_s,
+          u"INSERT INTO MovMagDett (Anno, NumReg, RigLiv, RigReg, Articolo, Qta, QtaAggMag, "
+          "ValLire, ValEuro, ValScarico, ValScaricoLire) VALUES (2026, 11, 1, 1, 'TER-SMART', 5, "
+          "5, 755145, 390, 78, 151029)"_s,
+          u"UPDATE ArticoliProg SET QtaScarico = 5, ValScaricoLire = 755145, ValScarico = 390, "
+          "ValScaUCLire = 755145, ValScaUC = 390 WHERE Articolo = 'TER-SMART'"_s,
+          u"INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaCarico, "
+          "ValCaricoLire, ValCarico, ValScaUCLire, ValScaUC) VALUES (2026, 'DEP', 'TER-SMART', "
+          "'~ç~', '~ç~', 5, 755145, 390, 755145, 390)"_s},
+         u"2026/DEP/TER-SMART/~ç~/~ç~ ValScaUC: atteso -390.000000, trovato 390.000000"_s},
+        {"a transfer's destination row missing",
+         {u"INSERT INTO MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoProv, "
+          "MagazzinoDest, Moneta, Cambio) VALUES (2026, 11, '2026-03-20T00:00:00.000', 'TRF', "
+          "'SEDE', 'DEP', 'Euro', 1)"_s,
+          u"INSERT INTO MovMagDett (Anno, NumReg, RigLiv, RigReg, Articolo, Qta, QtaAggMag, "
+          "ValLire, ValEuro, ValScarico, ValScaricoLire) VALUES (2026, 11, 1, 1, 'TER-SMART', 5, "
+          "5, 755145, 390, 78, 151029)"_s},
+         u"2026/DEP/TER-SMART/~ç~/~ç~ mancante: QtaCarico atteso 5.000000"_s},
         {"a scratch line left",
          {u"INSERT INTO MovMagDettApp SELECT * FROM MovMagDett WHERE NumReg = 4"_s},
          u"MovMagDettApp: 3 righe rimaste"_s},

@@ -320,10 +320,11 @@ private:
         for (auto it = m_attesi.cbegin(); it != m_attesi.cend(); ++it) {
             if (trovate.contains(it.key()))
                 continue;
-            for (auto v = it->valori.cbegin(); v != it->valori.cend(); ++v) {
-                if (v.value() != 0) {
-                    m_discrepanze << u"ArticoliProg "_s + it.key() + u" mancante: "_s + v.key()
-                                         + u" atteso "_s + QString::number(v.value(), 'f', 6)
+            for (const QString &campo : CampiProgressivi) {
+                const double previsto = it->valori.value(campo);
+                if (previsto != 0) {
+                    m_discrepanze << u"ArticoliProg "_s + it.key() + u" mancante: "_s + campo
+                                         + u" atteso "_s + QString::number(previsto, 'f', 6)
                                          + u" (righe: "_s + m_origini.value(it.key()).join(u", "_s)
                                          + u')';
                     break;
