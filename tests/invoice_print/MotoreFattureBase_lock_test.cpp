@@ -1,6 +1,7 @@
 #include "MotoreFixture.h"
 #include "common/blocchi.h"
 #include "runtime/VbError.h"
+#include "support/AggiornamentiInoltrati.h"
 #include "support/AnagraficheFattura.h"
 #include "support/ContaCommit.h"
 #include "updates/AggiornamentiFattura.h"
@@ -21,11 +22,9 @@ vb::Date data(int anno, int mese, int giorno)
 }
 
 /// Records the calls of the delivery-note movement locks and answers as scripted.
-class BolleRegistrate final : public AggiornamentiFattura
+class BolleRegistrate final : public sc_test::AggiornamentiInoltrati
 {
 public:
-    BolleRegistrate() { AggiornamentiFattura::installa(this); }
-    ~BolleRegistrate() override { AggiornamentiFattura::ripristina(); }
     int BloccaMovBolleFattura(qint16 piAnno, qint32 plNumRif, QString &, bool pbRaggruppaDdt,
                               GestRecordset &, QString &, qint32 &plErrore, QString &psErrore,
                               bool pbSoloElenco, const QString &psGestione) override
@@ -38,51 +37,6 @@ public:
         if (durante)
             durante();
         return esito;
-    }
-    bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
-                             qint16 piAnnoMov, qint32 plNumMov, const QString &psDataReg,
-                             qint16 &piAnnoProd, qint32 &plNumProd, qint16 &piAnnoDiBa,
-                             qint32 &plNumDiBa, const QString &psMagazzinoAlt,
-                             const QString &psModo) override
-    {
-        return programma().CreaMovDistintaBase(psCausaleDiBa, psMagazzino, piAnnoMov, plNumMov,
-                                               psDataReg, piAnnoProd, plNumProd, piAnnoDiBa,
-                                               plNumDiBa, psMagazzinoAlt, psModo);
-    }
-    // The rest is the program's own.
-    void AggiornaFattura(GestRecordset &pgRecordset, QString &psChiaveLockFat,
-                         QString &psChiaveLockMov, QString &psChiaveMovMag,
-                         const QString &psTabDett, const QString &psTabLiv, qint32 &piNumErrori,
-                         QString &psErrori, bool pbRiepilogativa, bool pbMovMagazzino,
-                         bool pbRagDdt, const QString &psChiaveSelez,
-                         const QString &psChiaveTestata, const QString &psChiaveDettaglio,
-                         const QString &psTipoOpCausale, const QString &psTabMatr,
-                         const QString &psTabRintraccia, bool pbFlag,
-                         const QString &psTabTesta) override
-    {
-        programma().AggiornaFattura(pgRecordset, psChiaveLockFat, psChiaveLockMov, psChiaveMovMag,
-                                    psTabDett, psTabLiv, piNumErrori, psErrori, pbRiepilogativa,
-                                    pbMovMagazzino, pbRagDdt, psChiaveSelez, psChiaveTestata,
-                                    psChiaveDettaglio, psTipoOpCausale, psTabMatr, psTabRintraccia,
-                                    pbFlag, psTabTesta);
-    }
-    void CreaProvvigioni(GestRecordset &pgRecordset, QString &psChiaveLockFat,
-                         const QString &psChiaveSelez, const QString &psChiaveTestata,
-                         const QString &psChiaveDettaglio, qint32 &plNumErrori,
-                         QString &psErrori) override
-    {
-        programma().CreaProvvigioni(pgRecordset, psChiaveLockFat, psChiaveSelez, psChiaveTestata,
-                                    psChiaveDettaglio, plNumErrori, psErrori);
-    }
-    void RilasciaMovFattura(GestRecordset &pgRecordset, QString &psChiaveMovMag,
-                            QString &psChiaveLockMov, const QString &psChiaveSelez,
-                            bool &pbRiepilogativa, const QString &psCampoNumMov,
-                            const QString &psCampoAnnoMov, qint32 &plNumErrori,
-                            QString &psErrori) override
-    {
-        programma().RilasciaMovFattura(pgRecordset, psChiaveMovMag, psChiaveLockMov, psChiaveSelez,
-                                       pbRiepilogativa, psCampoNumMov, psCampoAnnoMov, plNumErrori,
-                                       psErrori);
     }
     QStringList chiamate;
     int esito = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/VbError.h"
-#include "updates/AggiornamentiFattura.h"
+#include "support/AggiornamentiInoltrati.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +12,9 @@ namespace sc_test {
 /// the calls ("AggiornaFattura(<table>)", "CreaProvvigioni", "RilasciaMovFattura") and answers
 /// with the errors scripted (the release with its own); guastoAllaChiamata makes that
 /// CreaProvvigioni call raise 3146.
-class RegistrazioniProva final : public AggiornamentiFattura
+class RegistrazioniProva final : public AggiornamentiInoltrati
 {
 public:
-    RegistrazioniProva() { AggiornamentiFattura::installa(this); }
-    ~RegistrazioniProva() override { AggiornamentiFattura::ripristina(); }
     int BloccaMovBolleFattura(qint16, qint32, QString &, bool, GestRecordset &, QString &, qint32 &,
                               QString &, bool, const QString &) override
     {
@@ -48,16 +46,6 @@ public:
         chiamate.append(QStringLiteral("RilasciaMovFattura"));
         plNumErrori = erroriRilascio;
         psErrori = testoRilascio;
-    }
-    bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
-                             qint16 piAnnoMov, qint32 plNumMov, const QString &psDataReg,
-                             qint16 &piAnnoProd, qint32 &plNumProd, qint16 &piAnnoDiBa,
-                             qint32 &plNumDiBa, const QString &psMagazzinoAlt,
-                             const QString &psModo) override
-    {
-        return programma().CreaMovDistintaBase(psCausaleDiBa, psMagazzino, piAnnoMov, plNumMov,
-                                               psDataReg, piAnnoProd, plNumProd, piAnnoDiBa,
-                                               plNumDiBa, psMagazzinoAlt, psModo);
     }
 
     QStringList chiamate;

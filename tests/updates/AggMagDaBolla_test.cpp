@@ -2,6 +2,7 @@
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
+#include "support/AggiornamentiInoltrati.h"
 #include "support/AziendaArticoli.h"
 #include "support/FakeFinestreMagazzino.h"
 #include "updates/AggiornamentiFattura.h"
@@ -44,50 +45,13 @@ void rifiutaInserimentiBolla(sc_test::TestDb &db, const QString &nome, const QSt
 }
 
 /// The production movements scripted: records each call's inputs and answers as told.
-class DistintaBaseProva final : public AggiornamentiFattura
+class DistintaBaseProva final : public sc_test::AggiornamentiInoltrati
 {
 public:
-    DistintaBaseProva() { AggiornamentiFattura::installa(this); }
-    ~DistintaBaseProva() override { AggiornamentiFattura::ripristina(); }
     int BloccaMovBolleFattura(qint16, qint32, QString &, bool, GestRecordset &, QString &, qint32 &,
                               QString &, bool, const QString &) override
     {
         return 0;
-    }
-    // The rest is the program's own.
-    void AggiornaFattura(GestRecordset &pgRecordset, QString &psChiaveLockFat,
-                         QString &psChiaveLockMov, QString &psChiaveMovMag,
-                         const QString &psTabDett, const QString &psTabLiv, qint32 &piNumErrori,
-                         QString &psErrori, bool pbRiepilogativa, bool pbMovMagazzino,
-                         bool pbRagDdt, const QString &psChiaveSelez,
-                         const QString &psChiaveTestata, const QString &psChiaveDettaglio,
-                         const QString &psTipoOpCausale, const QString &psTabMatr,
-                         const QString &psTabRintraccia, bool pbFlag,
-                         const QString &psTabTesta) override
-    {
-        programma().AggiornaFattura(pgRecordset, psChiaveLockFat, psChiaveLockMov, psChiaveMovMag,
-                                    psTabDett, psTabLiv, piNumErrori, psErrori, pbRiepilogativa,
-                                    pbMovMagazzino, pbRagDdt, psChiaveSelez, psChiaveTestata,
-                                    psChiaveDettaglio, psTipoOpCausale, psTabMatr, psTabRintraccia,
-                                    pbFlag, psTabTesta);
-    }
-    void CreaProvvigioni(GestRecordset &pgRecordset, QString &psChiaveLockFat,
-                         const QString &psChiaveSelez, const QString &psChiaveTestata,
-                         const QString &psChiaveDettaglio, qint32 &plNumErrori,
-                         QString &psErrori) override
-    {
-        programma().CreaProvvigioni(pgRecordset, psChiaveLockFat, psChiaveSelez, psChiaveTestata,
-                                    psChiaveDettaglio, plNumErrori, psErrori);
-    }
-    void RilasciaMovFattura(GestRecordset &pgRecordset, QString &psChiaveMovMag,
-                            QString &psChiaveLockMov, const QString &psChiaveSelez,
-                            bool &pbRiepilogativa, const QString &psCampoNumMov,
-                            const QString &psCampoAnnoMov, qint32 &plNumErrori,
-                            QString &psErrori) override
-    {
-        programma().RilasciaMovFattura(pgRecordset, psChiaveMovMag, psChiaveLockMov, psChiaveSelez,
-                                       pbRiepilogativa, psCampoNumMov, psCampoAnnoMov, plNumErrori,
-                                       psErrori);
     }
     bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
                              qint16 piAnnoMov, qint32 plNumMov, const QString &psDataReg,
