@@ -236,6 +236,28 @@ void TestDb::esegui(const QString &sql)
                       << sql.toStdString();
 }
 
+void TestDb::rifiutaRighe(const QString &nome, const QString &evento, const QString &tabella,
+                          const QString &condizione)
+{
+    if (postgres()) {
+        const QString riga = evento == u"DELETE"_s ? u"OLD"_s : u"NEW"_s;
+        esegui(u"CREATE FUNCTION %1_f() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE EXCEPTION "
+               "'riga rifiutata'; END IF; RETURN %3; END $$ LANGUAGE plpgsql"_s.arg(
+                   nome, condizione, riga));
+        esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_f()"_s.arg(
+            nome, evento, tabella));
+    } else {
+        esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, 'riga "
+               "rifiutata'); END"_s.arg(nome, evento, tabella, condizione));
+    }
+}
+
+void TestDb::togliRifiuto(const QString &nome, const QString &tabella)
+{
+    esegui(postgres() ? u"DROP TRIGGER %1 ON %2"_s.arg(nome, tabella)
+                      : u"DROP TRIGGER %1"_s.arg(nome));
+}
+
 QVariant TestDb::valore(const QString &sql)
 {
     QSqlQuery query(database());

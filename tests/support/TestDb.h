@@ -81,6 +81,12 @@ public:
     void inserisci(QAnyStringView tabella, const QList<Campo> &campi);
     /// Runs one SQL statement; a failure fails the test.
     void esegui(const QString &sql);
+    /// A trigger named nome that refuses the evento ("INSERT", "UPDATE", "DELETE") of the rows of
+    /// tabella meeting condizione (on NEW, or OLD for a delete), on either engine.
+    void rifiutaRighe(const QString &nome, const QString &evento, const QString &tabella,
+                      const QString &condizione = QStringLiteral("1 = 1"));
+    /// Drops the trigger of rifiutaRighe.
+    void togliRifiuto(const QString &nome, const QString &tabella);
     /// Inserts one row and returns the database's error (type NoError when it was written).
     QSqlError provaInserisci(QAnyStringView tabella, const QList<Campo> &campi);
     /// Runs one SQL statement and returns the database's error (type NoError when it succeeded).

@@ -26,24 +26,6 @@ AggiornamentiFatturaProgramma &aggiornamentiBolla()
     return static_cast<AggiornamentiFatturaProgramma &>(AggiornamentiFattura::programma());
 }
 
-/// A trigger that refuses the inserts into a table on the rows that meet the condition on NEW,
-/// on either engine.
-void rifiutaInserimentiBolla(sc_test::TestDb &db, const QString &nome, const QString &tabella,
-                             const QString &condizione)
-{
-    if (db.postgres()) {
-        db.esegui(u"CREATE FUNCTION %1_f() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE "
-                  "EXCEPTION 'riga rifiutata'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"_s.arg(
-                      nome, condizione));
-        db.esegui(
-            u"CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1_f()"_s.arg(
-                nome, tabella));
-    } else {
-        db.esegui(u"CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, 'riga "
-                  "rifiutata'); END"_s.arg(nome, tabella, condizione));
-    }
-}
-
 /// The production movements scripted: records each call's inputs and answers as told.
 class DistintaBaseProva final : public sc_test::AggiornamentiInoltrati
 {
@@ -360,7 +342,7 @@ TEST_F(AggMagDaBollaTest, ProductionMovementsWhenAllowed)
 // tables, nothing is posted, both locks stay held (the invoice's at "2"), one entry.
 TEST_F(AggMagDaBollaTest, AnErrorOnTheThirdStockLineStopsBeforeThePosting)
 {
-    rifiutaInserimentiBolla(db, u"rifiuta_terza"_s, u"MovMagDettApp"_s, u"NEW.RigReg = 3"_s);
+    db.rifiutaRighe(u"rifiuta_terza"_s, u"INSERT"_s, u"MovMagDettApp"_s, u"NEW.RigReg = 3"_s);
 
     posta();
 

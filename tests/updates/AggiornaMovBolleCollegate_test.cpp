@@ -95,17 +95,7 @@ public:
 /// A trigger refusing the inserts into a table of the rows of one movement, on either engine.
 void rifiutaInserimentiMovimento(sc_test::TestDb &db, const QString &tabella, int numReg)
 {
-    if (db.postgres()) {
-        db.esegui(u"CREATE FUNCTION rifiuta_bolla_f() RETURNS trigger AS $$ BEGIN IF NEW.NumReg "
-                  "= %1 THEN RAISE EXCEPTION 'riga rifiutata'; END IF; RETURN NEW; END $$ "
-                  "LANGUAGE plpgsql"_s.arg(numReg));
-        db.esegui(u"CREATE TRIGGER rifiuta_bolla BEFORE INSERT ON %1 FOR EACH ROW EXECUTE "
-                  "FUNCTION rifiuta_bolla_f()"_s.arg(tabella));
-    } else {
-        db.esegui(u"CREATE TRIGGER rifiuta_bolla BEFORE INSERT ON %1 WHEN NEW.NumReg = %2 BEGIN "
-                  "SELECT RAISE(ABORT, 'riga rifiutata'); END"_s.arg(tabella)
-                      .arg(numReg));
-    }
+    db.rifiutaRighe(u"rifiuta_bolla"_s, u"INSERT"_s, tabella, u"NEW.NumReg = %1"_s.arg(numReg));
 }
 
 } // namespace

@@ -21,30 +21,6 @@ namespace {
 
 constexpr int PuntatoreFreccia = 1;
 
-/// A trigger that refuses the inserts (or deletes) of a table, on the rows that meet the
-/// condition (on NEW or OLD), on either engine.
-void rifiutaRigheTabella(sc_test::TestDb &db, const QString &nome, const QString &evento,
-                         const QString &tabella, const QString &condizione = u"1 = 1"_s)
-{
-    if (db.postgres()) {
-        const QString riga = evento == u"DELETE"_s ? u"OLD"_s : u"NEW"_s;
-        db.esegui(u"CREATE FUNCTION %1_f() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE "
-                  "EXCEPTION 'riga rifiutata'; END IF; RETURN %3; END $$ LANGUAGE plpgsql"_s.arg(
-                      nome, condizione, riga));
-        db.esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_f()"_s.arg(
-            nome, evento, tabella));
-    } else {
-        db.esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, 'riga "
-                  "rifiutata'); END"_s.arg(nome, evento, tabella, condizione));
-    }
-}
-
-void togliRifiuto(sc_test::TestDb &db, const QString &nome, const QString &tabella)
-{
-    db.esegui(db.postgres() ? u"DROP TRIGGER %1 ON %2"_s.arg(nome, tabella)
-                            : u"DROP TRIGGER %1"_s.arg(nome));
-}
-
 } // namespace
 
 /// Movement 2024/1, a purchase (causal "CAU": from a supplier into warehouse "M1"), held by its
@@ -326,7 +302,7 @@ TEST_F(AggiornaMovMagazzinoTest, ALockRowRemovedMeanwhileStopsItBeforeAnyDelete)
 TEST_F(AggiornaMovMagazzinoTest, ALineGivenUpByAWalkMakesTheStatus)
 {
     movimentoInAppoggio();
-    rifiutaRigheTabella(db, u"rifiuta_dett"_s, u"INSERT"_s, u"MovMagDett"_s, u"NEW.RigLiv = 2"_s);
+    db.rifiutaRighe(u"rifiuta_dett"_s, u"INSERT"_s, u"MovMagDett"_s, u"NEW.RigLiv = 2"_s);
 
     const qint32 esito = posta();
 
@@ -362,7 +338,7 @@ TEST_F(AggiornaMovMagazzinoTest, AScratchLineWhoseArticleIsMissingIsNamedAndKept
 TEST_F(AggiornaMovMagazzinoTest, ARefusedDeleteOfTheSerialScratchRowsRollsTheirCopiesBack)
 {
     movimentoInAppoggio();
-    rifiutaRigheTabella(db, u"rifiuta_matr"_s, u"DELETE"_s, u"MovMagMatrApp"_s);
+    db.rifiutaRighe(u"rifiuta_matr"_s, u"DELETE"_s, u"MovMagMatrApp"_s);
 
     EXPECT_NE(0, posta());
 
@@ -375,7 +351,7 @@ TEST_F(AggiornaMovMagazzinoTest, ARefusedDeleteOfTheSerialScratchRowsRollsTheirC
     EXPECT_DOUBLE_EQ(16, valoreDettaglio(u"ValScaricoLire"_s, 3));
     EXPECT_EQ(u"3"_s, statoLock());
 
-    togliRifiuto(db, u"rifiuta_matr"_s, u"MovMagMatrApp"_s);
+    db.togliRifiuto(u"rifiuta_matr"_s, u"MovMagMatrApp"_s);
     EXPECT_EQ(0, posta());
 
     EXPECT_EQ(u"0 0 2 1 / 0 0 0 0"_s, tutteLeRighe());
@@ -384,7 +360,7 @@ TEST_F(AggiornaMovMagazzinoTest, ARefusedDeleteOfTheSerialScratchRowsRollsTheirC
 TEST_F(AggiornaMovMagazzinoTest, AFailedLotCopyTakesTheSerialCopyBackToo)
 {
     movimentoInAppoggio();
-    rifiutaRigheTabella(db, u"rifiuta_lotti"_s, u"INSERT"_s, u"MovMagRintraccia"_s);
+    db.rifiutaRighe(u"rifiuta_lotti"_s, u"INSERT"_s, u"MovMagRintraccia"_s);
 
     EXPECT_NE(0, posta());
 
@@ -416,7 +392,7 @@ TEST_F(AggiornaMovMagazzinoTest, ALockRowRemovedMeanwhileStopsTheCopyIntoScratch
 TEST_F(AggiornaMovMagazzinoTest, AFailureOfTheUnloadValuesIsReportedAndItsProgressClosed)
 {
     movimentoInAppoggio();
-    rifiutaRigheTabella(db, u"rifiuta_valori"_s, u"UPDATE"_s, u"MovMagDett"_s);
+    db.rifiutaRighe(u"rifiuta_valori"_s, u"UPDATE"_s, u"MovMagDett"_s);
 
     EXPECT_NE(0, posta());
 
@@ -476,7 +452,7 @@ TEST_F(AggiornaMovMagazzinoTest, AFailedCopyIntoScratchIsToldAndLeavesTheLockAtN
         const QString tabella = QString::fromLatin1(caso.tabella);
         db.esegui(u"UPDATE LockGest SET Stato = '0'"_s);
         messaggi.azzera();
-        rifiutaRigheTabella(db, u"rifiuta_copia"_s, u"INSERT"_s, tabella);
+        db.rifiutaRighe(u"rifiuta_copia"_s, u"INSERT"_s, tabella);
 
         EXPECT_FALSE(CopiaMovInAppoggio(2024, 1, u"MovMagDett"_s, u"MovMagDettApp"_s,
                                         u"MovMagLiv"_s, u"MovMagLivApp"_s, u"MovMagMatr"_s,
@@ -490,12 +466,13 @@ TEST_F(AggiornaMovMagazzinoTest, AFailedCopyIntoScratchIsToldAndLeavesTheLockAtN
         EXPECT_EQ(caso.messaggio.isEmpty() ? QStringList({u"MsgBox"_s})
                                            : QStringList({u"MsgBox"_s, u"msgCom"_s}),
                   testi);
-        if (!caso.messaggio.isEmpty() && messaggi.messaggi().size() == 2)
+        if (!caso.messaggio.isEmpty() && messaggi.messaggi().size() == 2) {
             EXPECT_EQ(caso.messaggio, messaggi.messaggi().last().testo);
+        }
         EXPECT_EQ(0, righe(tabella));
         EXPECT_EQ(u"9"_s, statoLock());
         EXPECT_EQ(PuntatoreFreccia, PuntatoreMouse::attivo().attuale());
-        togliRifiuto(db, u"rifiuta_copia"_s, tabella);
+        db.togliRifiuto(u"rifiuta_copia"_s, tabella);
         if (db.postgres())
             db.esegui(u"DROP FUNCTION rifiuta_copia_f()"_s);
     }
@@ -511,8 +488,7 @@ TEST_F(AggiornaMovMagazzinoTest, CopyingRowsIsAllOrNothing)
     // Failing at the second row: the first row copied is taken back.
     rigaDettaglio("MovMagDettApp", 1, u"ART1"_s, 1);
     rigaDettaglio("MovMagDettApp", 2, u"ART2"_s, 2);
-    rifiutaRigheTabella(db, u"rifiuta_seconda"_s, u"INSERT"_s, u"MovMagDett"_s,
-                        u"NEW.RigLiv = 2"_s);
+    db.rifiutaRighe(u"rifiuta_seconda"_s, u"INSERT"_s, u"MovMagDett"_s, u"NEW.RigLiv = 2"_s);
     ErroreCorrente errore;
     EXPECT_EQ(1, CopiaRigheMovimento(2024, 1, u"MovMagDettApp"_s, u"MovMagDett"_s, &errore));
     EXPECT_EQ(0, righe(u"MovMagDett"_s));
