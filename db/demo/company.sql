@@ -569,8 +569,8 @@ INSERT INTO FattProvDett (IdTest, RigDet, TipoProv, Articolo, Descrizione, Qta, 
 -- ---------------------------------------------------------------------------------------------
 -- Warehouse movements: opening stock, a purchase, the delivery notes and the printed invoices
 INSERT INTO MovMagTes (Anno, NumReg, DataReg, FattDocumento, PreDoc, NumDoc, DataDoc, MagCausale, MagazzinoProv, MagazzinoDest, GruppoCliFor, MastroCliFor, ContoCliFor, Moneta, Cambio, ImportoSpese, AutMan, Note) VALUES
-    (2026, 1, '2026-01-01T00:00:00.000', NULL, NULL, NULL, NULL, 'INV', 'SEDE', NULL, NULL, NULL, NULL, 'Euro', 1, 0, 'M', 'Inventario iniziale 2026'),
-    (2026, 2, '2026-01-05T00:00:00.000', 'DDT', '', 17, '2026-01-05T00:00:00.000', 'ACQ', 'SEDE', NULL, '12', '20', '0001', 'Euro', 1, 0, 'M', 'Acquisto da fornitore'),
+    (2026, 1, '2026-01-01T00:00:00.000', NULL, NULL, NULL, NULL, 'INV', NULL, 'SEDE', NULL, NULL, NULL, 'Euro', 1, 0, 'M', 'Inventario iniziale 2026'),
+    (2026, 2, '2026-01-05T00:00:00.000', 'DDT', '', 17, '2026-01-05T00:00:00.000', 'ACQ', NULL, 'SEDE', '12', '20', '0001', 'Euro', 1, 0, 'M', 'Acquisto da fornitore'),
     (2026, 3, '2026-01-08T00:00:00.000', 'DDT', '', 1, '2026-01-08T00:00:00.000', 'VEN', 'SEDE', NULL, '04', '10', '0001', 'Euro', 1, 0, 'A', 'DDT n. 1'),
     (2026, 4, '2026-01-15T00:00:00.000', 'FT', 'A', 1, '2026-01-15T00:00:00.000', 'VEN', 'SEDE', NULL, '04', '10', '0001', 'Euro', 1, 0, 'A', 'Fattura n. 1/A'),
     (2026, 5, '2026-01-22T00:00:00.000', 'DDT', '', 2, '2026-01-22T00:00:00.000', 'VEN', 'SEDE', NULL, '04', '10', '0001', 'Euro', 1, 0, 'A', 'DDT n. 2'),
@@ -587,6 +587,8 @@ UPDATE FatDett SET NotaSopra = Descrizione, NotaSopraStamp = 'S', NotaSottoStamp
 
 -- Movement lines; the lines of a delivery note name it (TipoProv "D"). The movements of delivery notes
 -- 1 and 2 were re-posted at the amounts of summary invoice 2 (ValUnitDocOrig holds their own).
+-- ValScarico(Lire) of an unload line is its unit unload value at cost. The opening stock and the
+-- purchase load the destination warehouse their causals name.
 INSERT INTO MovMagDett (Anno, NumReg, RigLiv, RigReg, RigDoc, Articolo, UM, FatCon, Qta, QtaAggMag, ValUnitario, ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire, ValUnitDocOrig, ValTotDocOrig, FlagStato, CopiaTaglia, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
     (2026, 1, 1, 1, NULL, 'VAL-SF12', 'PZ', 1, 150, 150, 4.80, 720.00, 1394114, 720.00, 0, 0, 0, 0, '0', 0, NULL, NULL, NULL, NULL),
     (2026, 1, 2, 2, NULL, 'TUB-MS20', 'M', 1, 1500, 1500, 1.25, 1875.00, 3630506, 1875.00, 0, 0, 0, 0, '0', 0, NULL, NULL, NULL, NULL),
@@ -597,38 +599,39 @@ INSERT INTO MovMagDett (Anno, NumReg, RigLiv, RigReg, RigDoc, Articolo, UM, FatC
     (2026, 1, 7, 7, NULL, 'LIB-TEC', 'PZ', 1, 10, 10, 24.00, 240.00, 464705, 240.00, 0, 0, 0, 0, '0', 0, NULL, NULL, NULL, NULL),
     (2026, 2, 1, 1, NULL, 'SIL-300', 'PZ', 1, 100, 100, 3.10, 310.00, 600244, 310.00, 0, 0, 0, 0, '0', 0, NULL, NULL, NULL, NULL),
     (2026, 2, 2, 2, NULL, 'VAL-SF12', 'PZ', 1, 100, 100, 4.80, 480.00, 929410, 480.00, 0, 0, 0, 0, '0', 0, NULL, NULL, NULL, NULL),
-    (2026, 3, 1, 1, 1, 'RAC-PF20', 'PZ', 1, 100, 100, 3.90, 390.00, 755145, 390.00, 210.00, 406617, 3.90, 390.00, '0', 0, 'D', 2026, 1, 1),
-    (2026, 3, 2, 2, 2, 'TUB-MS20', 'M', 1, 150, 150, 2.35, 352.50, 682535, 352.50, 187.50, 363051, 2.35, 352.50, '0', 0, 'D', 2026, 1, 2),
-    (2026, 4, 1, 1, 1, 'VAL-SF12', 'PZ', 1, 40, 40, 8.5000, 340.00, 658332, 340.00, 192.00, 371764, 0, 0, '0', 0, 'D', 2026, 1, 1),
-    (2026, 4, 2, 2, 2, 'TUB-MS20', 'M', 1, 200, 200, 2.1150, 423.00, 819042, 423.00, 250.00, 484068, 0, 0, '0', 0, 'D', 2026, 1, 2),
-    (2026, 4, 3, 3, 3, 'POM-CIR', 'PZ', 1, 2, 2, 189.0000, 378.00, 731910, 378.00, 224.00, 433724, 0, 0, '0', 0, 'D', 2026, 1, 3),
+    (2026, 3, 1, 1, 1, 'RAC-PF20', 'PZ', 1, 100, 100, 3.90, 390.00, 755145, 390.00, 2.10, 4066.17, 3.90, 390.00, '0', 0, 'D', 2026, 1, 1),
+    (2026, 3, 2, 2, 2, 'TUB-MS20', 'M', 1, 150, 150, 2.35, 352.50, 682535, 352.50, 1.25, 2420.34, 2.35, 352.50, '0', 0, 'D', 2026, 1, 2),
+    (2026, 4, 1, 1, 1, 'VAL-SF12', 'PZ', 1, 40, 40, 8.5000, 340.00, 658332, 340.00, 4.80, 9294.1, 0, 0, '0', 0, 'D', 2026, 1, 1),
+    (2026, 4, 2, 2, 2, 'TUB-MS20', 'M', 1, 200, 200, 2.1150, 423.00, 819042, 423.00, 1.25, 2420.34, 0, 0, '0', 0, 'D', 2026, 1, 2),
+    (2026, 4, 3, 3, 3, 'POM-CIR', 'PZ', 1, 2, 2, 189.0000, 378.00, 731910, 378.00, 112.00, 216862, 0, 0, '0', 0, 'D', 2026, 1, 3),
     (2026, 5, 1, 1, 1, 'CAL-24K', 'PZ', 1, 1, 1, 1450.00, 1450.00, 2807592, 1450.00, 980.00, 1897545, 1450.00, 1450.00, '0', 0, 'D', 2026, 2, 1),
-    (2026, 6, 1, 1, 1, 'POM-CIR', 'PZ', 1, 10, 10, 175.0000, 1750.00, 3388473, 1750.00, 1120.00, 2168622, 0, 0, '0', 0, 'D', 2026, 3, 1),
-    (2026, 6, 2, 2, 2, 'VAL-SF12', 'PZ', 1, 50, 50, 8.0000, 400.00, 774508, 400.00, 240.00, 464705, 0, 0, '0', 0, 'D', 2026, 3, 2),
-    (2026, 7, 1, 1, 1, 'TUB-MS20', 'M', 1, 300, 300, 2.35, 705.00, 1365070, 705.00, 375.00, 726101, 0, 0, '0', 0, 'D', 2026, 3, 1),
-    (2026, 7, 2, 2, 2, 'RAC-PF20', 'PZ', 1, 200, 200, 3.90, 780.00, 1510291, 780.00, 420.00, 813233, 0, 0, '0', 0, 'D', 2026, 3, 2),
-    (2026, 8, 1, 1, 1, 'RAC-PF20', 'PZ', 1, 50, 50, 3.90, 195.00, 377573, 195.00, 105.00, 203308, 0, 0, '0', 0, 'D', 2026, 4, 1),
-    (2026, 8, 2, 2, 2, 'TUB-MS20', 'M', 1, 100, 100, 2.35, 235.00, 455023, 235.00, 125.00, 242034, 0, 0, '0', 0, 'D', 2026, 4, 2),
-    (2026, 9, 1, 1, 1, 'VAL-SF12', 'PZ', 1, 60, 60, 8.50, 510.00, 987498, 510.00, 288.00, 557646, 0, 0, '0', 0, 'D', 2026, 5, 1),
-    (2026, 9, 2, 2, 2, 'POM-CIR', 'PZ', 1, 2, 2, 189.00, 378.00, 731910, 378.00, 224.00, 433724, 0, 0, '0', 0, 'D', 2026, 5, 2),
-    (2026, 10, 1, 1, 1, 'RAC-PF20', 'PZ', 1, 70, 70, 3.90, 273.00, 528602, 273.00, 147.00, 284632, 0, 0, '0', 0, 'D', 2026, 6, 1),
-    (2026, 10, 2, 2, 2, 'VAL-SF12', 'PZ', 1, 20, 20, 8.50, 170.00, 329166, 170.00, 96.00, 185882, 0, 0, '0', 0, 'D', 2026, 6, 2);
+    (2026, 6, 1, 1, 1, 'POM-CIR', 'PZ', 1, 10, 10, 175.0000, 1750.00, 3388473, 1750.00, 112.00, 216862.2, 0, 0, '0', 0, 'D', 2026, 3, 1),
+    (2026, 6, 2, 2, 2, 'VAL-SF12', 'PZ', 1, 50, 50, 8.0000, 400.00, 774508, 400.00, 4.80, 9294.1, 0, 0, '0', 0, 'D', 2026, 3, 2),
+    (2026, 7, 1, 1, 1, 'TUB-MS20', 'M', 1, 300, 300, 2.35, 705.00, 1365070, 705.00, 1.25, 2420.3366666666666, 0, 0, '0', 0, 'D', 2026, 3, 1),
+    (2026, 7, 2, 2, 2, 'RAC-PF20', 'PZ', 1, 200, 200, 3.90, 780.00, 1510291, 780.00, 2.10, 4066.165, 0, 0, '0', 0, 'D', 2026, 3, 2),
+    (2026, 8, 1, 1, 1, 'RAC-PF20', 'PZ', 1, 50, 50, 3.90, 195.00, 377573, 195.00, 2.10, 4066.16, 0, 0, '0', 0, 'D', 2026, 4, 1),
+    (2026, 8, 2, 2, 2, 'TUB-MS20', 'M', 1, 100, 100, 2.35, 235.00, 455023, 235.00, 1.25, 2420.34, 0, 0, '0', 0, 'D', 2026, 4, 2),
+    (2026, 9, 1, 1, 1, 'VAL-SF12', 'PZ', 1, 60, 60, 8.50, 510.00, 987498, 510.00, 4.80, 9294.1, 0, 0, '0', 0, 'D', 2026, 5, 1),
+    (2026, 9, 2, 2, 2, 'POM-CIR', 'PZ', 1, 2, 2, 189.00, 378.00, 731910, 378.00, 112.00, 216862, 0, 0, '0', 0, 'D', 2026, 5, 2),
+    (2026, 10, 1, 1, 1, 'RAC-PF20', 'PZ', 1, 70, 70, 3.90, 273.00, 528602, 273.00, 2.10, 4066.1714285714284, 0, 0, '0', 0, 'D', 2026, 6, 1),
+    (2026, 10, 2, 2, 2, 'VAL-SF12', 'PZ', 1, 20, 20, 8.50, 170.00, 329166, 170.00, 4.80, 9294.1, 0, 0, '0', 0, 'D', 2026, 6, 2);
 
 -- Lots loaded with the purchase.
 INSERT INTO MovMagRintraccia (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, Lotto, NrProgLotto, DataReg, Qta, TipOpe) VALUES
     (2026, 2, 1, 'SIL-300', '12', '20', '0001', 'L2601A', 1, '2026-01-05T00:00:00.000', 60, 'C'),
     (2026, 2, 1, 'SIL-300', '12', '20', '0001', 'L2602B', 1, '2026-01-05T00:00:00.000', 40, 'C');
 
--- Stock progressives of 2026 after the movements above (values at cost).
-INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaIniziale, ValInizialeLire, ValIniziale, QtaCarico, ValCaricoLire, ValCarico, QtaScarico, ValScaricoLire, ValScarico, DataUltCarico, DataUltScarico, QtaOrdFor, QtaImpCli) VALUES
-    (2026, 'SEDE', 'VAL-SF12', '~ç~', '~ç~', 150, 1394114, 720.00, 100, 929410, 480.00, 170, 1579996, 816.00, '2026-01-05T00:00:00.000', '2026-03-17T00:00:00.000', 0, 0),
-    (2026, 'SEDE', 'TUB-MS20', '~ç~', '~ç~', 1500, 3630506, 1875.00, 0, 0, 0, 750, 1815253, 937.50, NULL, '2026-03-05T00:00:00.000', 0, 0),
-    (2026, 'SEDE', 'RAC-PF20', '~ç~', '~ç~', 800, 3252934, 1680.00, 0, 0, 0, 420, 1707790, 882.00, NULL, '2026-03-17T00:00:00.000', 0, 0),
-    (2026, 'SEDE', 'SIL-300', '~ç~', '~ç~', 0, 0, 0, 100, 600244, 310.00, 0, 0, 0, '2026-01-05T00:00:00.000', NULL, 0, 0),
-    (2026, 'SEDE', 'POM-CIR', '~ç~', '~ç~', 40, 8674490, 4480.00, 0, 0, 0, 14, 3036071, 1568.00, NULL, '2026-03-12T00:00:00.000', 0, 0),
-    (2026, 'SEDE', 'CAL-24K', '~ç~', '~ç~', 15, 28463169, 14700.00, 0, 0, 0, 1, 1897545, 980.00, NULL, '2026-01-22T00:00:00.000', 0, 0),
-    (2026, 'SEDE', 'TER-SMART', '~ç~', '~ç~', 20, 3020581, 1560.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0),
-    (2026, 'SEDE', 'LIB-TEC', '~ç~', '~ç~', 10, 464705, 240.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0);
+-- Stock progressives of 2026 after the movements above, as posting leaves them: the unloads at the
+-- lines' values (ValScarico) and at cost (ValScaUC).
+INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaIniziale, ValInizialeLire, ValIniziale, QtaCarico, ValCaricoLire, ValCarico, QtaScarico, ValScaricoLire, ValScarico, ValScaUCLire, ValScaUC, DataUltCarico, DataUltScarico, QtaOrdFor, QtaImpCli) VALUES
+    (2026, 'SEDE', 'VAL-SF12', '~ç~', '~ç~', 150, 1394114, 720.00, 100, 929410, 480.00, 170, 2749504, 1420.00, 1579996, 816.00, '2026-01-05T00:00:00.000', '2026-03-17T00:00:00.000', 0, 0),
+    (2026, 'SEDE', 'TUB-MS20', '~ç~', '~ç~', 1500, 3630506, 1875.00, 0, 0, 0, 750, 3321670, 1715.50, 1815253, 937.50, NULL, '2026-03-05T00:00:00.000', 0, 0),
+    (2026, 'SEDE', 'RAC-PF20', '~ç~', '~ç~', 800, 3252934, 1680.00, 0, 0, 0, 420, 3171611, 1638.00, 1707790, 882.00, NULL, '2026-03-17T00:00:00.000', 0, 0),
+    (2026, 'SEDE', 'SIL-300', '~ç~', '~ç~', 0, 0, 0, 100, 600244, 310.00, 0, 0, 0, 0, 0, '2026-01-05T00:00:00.000', NULL, 0, 0),
+    (2026, 'SEDE', 'POM-CIR', '~ç~', '~ç~', 40, 8674490, 4480.00, 0, 0, 0, 14, 4852293, 2506.00, 3036071, 1568.00, NULL, '2026-03-12T00:00:00.000', 0, 0),
+    (2026, 'SEDE', 'CAL-24K', '~ç~', '~ç~', 15, 28463169, 14700.00, 0, 0, 0, 1, 2807592, 1450.00, 1897545, 980.00, NULL, '2026-01-22T00:00:00.000', 0, 0),
+    (2026, 'SEDE', 'TER-SMART', '~ç~', '~ç~', 20, 3020581, 1560.00, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0),
+    (2026, 'SEDE', 'LIB-TEC', '~ç~', '~ç~', 10, 464705, 240.00, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0);
 
 -- Article costs of 2026.
 INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, MedioPonderaleLire, CMPValido, CostoUltimo, CostoUltimoLire, DataCostoUltimo, QtaAcquisti, ValAcquistiLire, ValAcquisti, QtaVenduto, ValVendutoLire, ValVenduto) VALUES

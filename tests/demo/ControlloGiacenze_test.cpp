@@ -41,12 +41,15 @@ struct GuastoGiacenze
     QString attesa; // a text of the discrepancy the change makes
 };
 
+TEST(ControlloGiacenze, HoldsOnTheDemoAsCreated)
+{
+    CartellaDemo demo;
+
+    EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(demo.file(u"azienda.db"_s)));
+}
+
 TEST(ControlloGiacenze, FindsEachFaultOfTheProgressives)
 {
-    // The opening stock and the purchase of the demo name their warehouse as the source, where
-    // their causals take the destination: each case that needs them posted says so.
-    const QString carichiInSede =
-        u"UPDATE MovMagTes SET MagazzinoDest = 'SEDE' WHERE Anno = 2026 AND NumReg IN (1, 2)"_s;
     const QList<GuastoGiacenze> guasti = {
         {"unload quantity off by one",
          {u"UPDATE ArticoliProg SET QtaScarico = QtaScarico + 1 WHERE Articolo = 'VAL-SF12'"_s},
@@ -58,11 +61,10 @@ TEST(ControlloGiacenze, FindsEachFaultOfTheProgressives)
          {u"UPDATE ArticoliProg SET ValCarico = 0.01 WHERE Articolo = 'TUB-MS20'"_s},
          u"2026/SEDE/TUB-MS20/~ç~/~ç~ ValCarico: atteso 0.000000, trovato 0.010000"_s},
         {"load value beyond the rounding of one line",
-         {carichiInSede,
-          u"UPDATE ArticoliProg SET ValCarico = ValCarico + 0.01 WHERE Articolo = 'SIL-300'"_s},
+         {u"UPDATE ArticoliProg SET ValCarico = ValCarico + 0.01 WHERE Articolo = 'SIL-300'"_s},
          u"2026/SEDE/SIL-300/~ç~/~ç~ ValCarico: atteso 310.000000, trovato 310.010000"_s},
         {"initial stock other than its line's",
-         {carichiInSede, u"UPDATE ArticoliProg SET QtaIniziale = 16 WHERE Articolo = 'CAL-24K'"_s},
+         {u"UPDATE ArticoliProg SET QtaIniziale = 16 WHERE Articolo = 'CAL-24K'"_s},
          u"2026/SEDE/CAL-24K/~ç~/~ç~ QtaIniziale: atteso 15.000000, trovato 16.000000"_s},
         {"a row the lines need is missing",
          {u"DELETE FROM ArticoliProg WHERE Articolo = 'TUB-MS20'"_s},

@@ -100,32 +100,6 @@ protected:
 
     QString hubUscita() const { return corsa.demo() + u"/hub-uscita"_s; }
 
-    /// Brings the demo's stock rows to what posting makes of its movements: the opening stock
-    /// and the purchase load the destination warehouse their causals name, the unload lines
-    /// record their unit unload value, and the progressives hold the unloads at the lines'
-    /// values (ValScarico) and at cost (ValScaUC), as posting writes them.
-    void allineaGiacenze()
-    {
-        const QString scarichi =
-            u"(SELECT COALESCE(SUM(d.%1), 0) FROM MovMagDett d JOIN MovMagTes t ON t.Anno = "
-            "d.Anno AND t.NumReg = d.NumReg JOIN MagCausali c ON c.MagCausale = t.MagCausale "
-            "WHERE c.CarScar = 'S' AND d.Articolo = ArticoliProg.Articolo AND t.MagazzinoProv = "
-            "ArticoliProg.Magazzino AND t.Anno = ArticoliProg.Anno)"_s;
-        QString errore;
-        const QStringList istruzioni = {
-            u"UPDATE MovMagTes SET MagazzinoDest = MagazzinoProv, MagazzinoProv = NULL WHERE "
-            "MagCausale IN (SELECT MagCausale FROM MagCausali WHERE Dest = 'M' AND "
-            "(Prov IS NULL OR Prov <> 'M'))"_s,
-            u"UPDATE MovMagDett SET ValScarico = ValScarico / QtaAggMag, ValScaricoLire = "
-            "ValScaricoLire / QtaAggMag WHERE ValScarico <> 0 AND QtaAggMag <> 0"_s,
-            u"UPDATE ArticoliProg SET ValScaUC = ValScarico, ValScaUCLire = ValScaricoLire, "
-            "ValScarico = "_s
-                + scarichi.arg(u"ValEuro"_s) + u", ValScaricoLire = "_s
-                + scarichi.arg(u"ValLire"_s)};
-        for (const QString &sql : istruzioni)
-            ASSERT_TRUE(corsa.modificaAzienda(sql, &errore)) << errore.toStdString();
-    }
-
     CorsaProgramma corsa;
     QStringList movimenti; ///< the warehouse movements of the fresh demo company
     QString uscita;        ///< what the stand-in and the program wrote
@@ -205,7 +179,6 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocument
 
 TEST_F(EstrazioneDemo, TheFinalRunLeavesEveryInvoicePostedAndASecondRunChangesNoRow)
 {
-    allineaGiacenze();
     ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(corsa.demo() + u"/azienda.db"_s));
     QList<QJsonObject> azioni = estrazioneFinale();
     azioni << attendi(u"Inviate 11 fatture"_s) << azione(u"chiudi"_s);
