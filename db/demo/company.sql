@@ -21,6 +21,9 @@
 --  12  FT    -     27/03  Meccanica Brembana   declaration of intent, stamp duty
 --  13  FT    -     30/03  Ing. Paolo Ferri     withholding tax and pension fund
 --  14  FTRC  -     31/03  Edilnova             reverse charge (construction subcontract)
+--  15  FT    -     31/03  Idrotermica Seriana  articles with sizes and colours (levels)
+--  16  FT    -     31/03  Idrotermica Seriana  lots and serial numbers
+--  17  FTK   -     31/03  Edilnova             an assembled kit: production movements of its bill of materials
 
 -- ---------------------------------------------------------------------------------------------
 -- Look-up tables
@@ -130,13 +133,17 @@ INSERT INTO Causali (Causale, Descrizione, SplitPay, IvaGruppo, Trasportatori, I
     ('FVSP', 'Fattura di vendita con scissione dei pagamenti', 'S', 'S', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N'),
     ('FVRC', 'Fattura di vendita in inversione contabile', 'N', '', 'N', 'N', 'S', 'N', 'N', 'N', 'N', 'N');
 
--- Warehouse causals.
+-- Warehouse causals. A sale of assembled articles (VAS) names its production causal (PRD), the
+-- load of the assembled articles, which names the unload of their components (SCP).
 INSERT INTO MagCausali (MagCausale, Descrizione, TipoMov, CarScar, QualeProgrQta, Prov, Dest, Segno, AggMedioCar, AggMedioPon, AggCostoUlt, ValorizzScarico, AcqVen, RipartSpese, MagCausaleDiBa, MagScaricoComp) VALUES
     ('INV', 'Inventario iniziale', 'V', 'C', 0, NULL, 'M', '+', 'S', 'S', 'N', 'N', NULL, 'V', NULL, NULL),
     ('ACQ', 'Acquisto da fornitore', 'N', 'C', 0, 'F', 'M', '+', 'S', 'S', 'S', 'N', 'A', 'V', NULL, NULL),
     ('VEN', 'Vendita a cliente', 'N', 'S', 0, 'M', 'C', '+', 'N', 'N', 'N', 'P', 'V', 'V', NULL, NULL),
     ('RES', 'Reso da cliente', 'N', 'C', 0, 'C', 'M', '+', 'N', 'N', 'N', 'N', 'V', 'V', NULL, NULL),
-    ('TRF', 'Trasferimento tra magazzini', 'I', 'S', 0, 'M', 'M', '+', 'N', 'N', 'N', 'P', NULL, 'V', NULL, NULL);
+    ('TRF', 'Trasferimento tra magazzini', 'I', 'S', 0, 'M', 'M', '+', 'N', 'N', 'N', 'P', NULL, 'V', NULL, NULL),
+    ('VAS', 'Vendita di articoli assemblati', 'N', 'S', 0, 'M', 'C', '+', 'N', 'N', 'N', 'P', 'V', 'V', 'PRD', NULL),
+    ('PRD', 'Carico da produzione', 'N', 'C', 0, NULL, 'M', '+', 'S', 'S', 'S', 'N', NULL, 'V', 'SCP', NULL),
+    ('SCP', 'Scarico componenti per produzione', 'N', 'S', 0, 'M', NULL, '+', 'N', 'N', 'N', 'N', NULL, 'V', NULL, NULL);
 
 -- Warehouses.
 INSERT INTO Magazzini (Magazzino, Descrizione) VALUES
@@ -154,6 +161,7 @@ INSERT INTO FattDocumenti (FattDocumento, Descrizione, Tipo, FattAccomp, Causale
     ('NC', 'Nota di credito', 'F', 'N', 'NC', NULL, 'RES', '1', 'TD04', NULL, NULL, NULL, '-', 'N', 'N', NULL, NULL, NULL),
     ('FTPA', 'Fattura alla pubblica amministrazione (scissione dei pagamenti)', 'F', 'N', 'FVSP', NULL, 'VEN', '1', 'TD01', NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL),
     ('FTRC', 'Fattura in inversione contabile', 'F', 'N', 'FVRC', NULL, NULL, '1', 'TD01', NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL),
+    ('FTK', 'Fattura di impianti assemblati', 'F', 'N', 'FV', NULL, 'VAS', '1', 'TD01', NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL),
     ('DDT', 'Documento di trasporto', 'B', NULL, NULL, NULL, 'VEN', '1', NULL, NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL);
 
 -- Fixed notes printed on documents, at the end of the body (NotaDove "F"; "I" would print them at
@@ -280,21 +288,54 @@ INSERT INTO ArtClasseAttr (ArtClasse, ArtClasseAttr, Descrizione) VALUES
     (1, 'IDR', 'Idraulica'),
     (1, 'TER', 'Termotecnica'),
     (1, 'EDI', 'Editoria tecnica'),
-    (1, 'SRV', 'Servizi');
+    (1, 'SRV', 'Servizi'),
+    (1, 'SIC', 'Abbigliamento di sicurezza');
 
 -- Articles: ArtMag "S" for the stock articles; the two services are not kept in stock.
--- SIL-300 is sold by lot.
+-- SIL-300 is sold by lot, POM-CIR by serial number. DistBase "3": a component that a production
+-- movement unloads.
 INSERT INTO Articoli (Articolo, Descrizione, ArtMag, ArtUM, ArtUMVen, FatConVen, FatConAcq, ScortaMinima, Cauzione, DistBase, IvaAcquisti, IvaVendite, ArtClasseAttr1, GruppoForAb, MastroForAb, ContoForAb, Inattivo) VALUES
-    ('VAL-SF12', 'Valvola a sfera 1/2" in ottone', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', 'N', '22', '22', 'IDR', '12', '20', '0001', 'N'),
-    ('TUB-MS20', 'Tubo multistrato 20x2 mm', 'S', 'M', 'M', 1, 1, 5, 'N', 'N', '22', '22', 'IDR', '12', '20', '0001', 'N'),
+    ('VAL-SF12', 'Valvola a sfera 1/2" in ottone', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', '3', '22', '22', 'IDR', '12', '20', '0001', 'N'),
+    ('TUB-MS20', 'Tubo multistrato 20x2 mm', 'S', 'M', 'M', 1, 1, 5, 'N', '3', '22', '22', 'IDR', '12', '20', '0001', 'N'),
     ('RAC-PF20', 'Raccordo a pressare diritto 20 mm', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', 'N', '22', '22', 'IDR', '12', '20', '0001', 'N'),
     ('SIL-300', 'Sigillante siliconico neutro 300 ml', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', 'N', '22', '22', 'IDR', '12', '20', '0001', 'N'),
-    ('POM-CIR', 'Circolatore elettronico a basso consumo', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', 'N', '22', '22', 'TER', '12', '20', '0001', 'N'),
-    ('CAL-24K', 'Caldaia a condensazione 24 kW', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', 'N', '22', '22', 'TER', '12', '20', '0001', 'N'),
-    ('TER-SMART', 'Termostato ambiente Wi-Fi', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', 'N', '22', '22', 'TER', '12', '20', '0001', 'N'),
+    ('POM-CIR', 'Circolatore elettronico a basso consumo', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', '3', '22', '22', 'TER', '12', '20', '0001', 'N'),
+    ('CAL-24K', 'Caldaia a condensazione 24 kW', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', '3', '22', '22', 'TER', '12', '20', '0001', 'N'),
+    ('TER-SMART', 'Termostato ambiente Wi-Fi', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', '3', '22', '22', 'TER', '12', '20', '0001', 'N'),
     ('LIB-TEC', 'Manuale dell''installatore termoidraulico', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', 'N', '4', '4', 'EDI', '12', '20', '0001', 'N'),
     ('SRV-MONT', 'Manodopera per installazione impianti', 'N', 'ORE', 'ORE', 1, 1, 0, 'N', 'N', '22', '22', 'SRV', NULL, NULL, NULL, 'N'),
     ('SRV-CONS', 'Consulenza tecnica e progettazione impianti', 'N', 'ORE', 'ORE', 1, 1, 0, 'N', 'N', '22', '22', 'SRV', NULL, NULL, NULL, 'N');
+
+-- Articles kept by size (or shoe size) and colour: their stock, movements, costs and prices are kept
+-- per level (Livello1, Livello2; FlagLivLis "2": costs and prices by both levels).
+INSERT INTO Articoli (Articolo, Descrizione, ArtMag, ArtUM, ArtUMVen, FatConVen, FatConAcq, ScortaMinima, Cauzione, DistBase, IvaAcquisti, IvaVendite, LivGruppo1, LivGruppo2, FlagLivLis, ArtClasseAttr1, GruppoForAb, MastroForAb, ContoForAb, Inattivo) VALUES
+    ('TUT-LAV', 'Tuta da lavoro in cotone', 'S', 'PZ', 'PZ', 1, 1, 0, 'N', 'N', '22', '22', 'TAGLIE', 'COLORI', '2', 'SIC', '12', '20', '0001', 'N'),
+    ('SCA-S3', 'Scarpa antinfortunistica S3', 'S', 'PZ', 'PZ', 1, 1, 0, 'N', 'N', '22', '22', 'NUMERI', 'COLORI', '2', 'SIC', '12', '20', '0001', 'N');
+
+-- A bill of materials: the kit (DistBase "1") holds a boiler, a thermostat and a pump group, a
+-- sub-assembly (DistBase "2") of a pump, two valves and three metres of pipe.
+INSERT INTO Articoli (Articolo, Descrizione, ArtMag, ArtUM, ArtUMVen, FatConVen, FatConAcq, ScortaMinima, Cauzione, DistBase, IvaAcquisti, IvaVendite, ArtClasseAttr1, GruppoForAb, MastroForAb, ContoForAb, Inattivo) VALUES
+    ('KIT-CT24', 'Kit centrale termica 24 kW premontata', 'S', 'PZ', 'PZ', 1, 1, 0, 'N', '1', '22', '22', 'TER', NULL, NULL, NULL, 'N'),
+    ('GRP-IDR', 'Gruppo idraulico di mandata', 'S', 'PZ', 'PZ', 1, 1, 0, 'N', '2', '22', '22', 'IDR', NULL, NULL, NULL, 'N');
+
+-- Links of the bills of materials, the components valued at their weighted average cost ("M").
+INSERT INTO ArtLegami (ArticoloPadre, ArticoloFiglio, UM, Qta, QualeImporto, Listino) VALUES
+    ('KIT-CT24', 'CAL-24K', 'PZ', 1, 'M', NULL),
+    ('KIT-CT24', 'GRP-IDR', 'PZ', 1, 'M', NULL),
+    ('KIT-CT24', 'TER-SMART', 'PZ', 1, 'M', NULL),
+    ('GRP-IDR', 'POM-CIR', 'PZ', 1, 'M', NULL),
+    ('GRP-IDR', 'VAL-SF12', 'PZ', 2, 'M', NULL),
+    ('GRP-IDR', 'TUB-MS20', 'M', 3, 'M', NULL);
+
+-- Levels: sizes, shoe sizes and colours.
+INSERT INTO Livelli (Livello, Descrizione) VALUES
+    ('M', 'Taglia M'),
+    ('L', 'Taglia L'),
+    ('42', 'Numero 42'),
+    ('43', 'Numero 43'),
+    ('BLU', 'Blu'),
+    ('GRI', 'Grigio'),
+    ('NER', 'Nero');
 
 -- English descriptions for the customer in the USA.
 INSERT INTO ArtLingue (Articolo, Lingua, Descrizione, DesLunga) VALUES
@@ -324,7 +365,10 @@ INSERT INTO ArtListini (Articolo, Livello1, Livello2, Listino, DataInizio, DataF
     ('SRV-CONS', '~ç~', '~ç~', 'BASE', '2026-01-01T00:00:00.000', NULL, 70.00),
     ('SRV-CONS', '~ç~', '~ç~', 'PUBBL', '2026-01-01T00:00:00.000', NULL, 85.40),
     ('CAL-24K', '~ç~', '~ç~', 'EXPUSD', '2026-01-01T00:00:00.000', NULL, 1590.00),
-    ('POM-CIR', '~ç~', '~ç~', 'EXPUSD', '2026-01-01T00:00:00.000', NULL, 205.00);
+    ('POM-CIR', '~ç~', '~ç~', 'EXPUSD', '2026-01-01T00:00:00.000', NULL, 205.00),
+    ('TUT-LAV', '~ç~', '~ç~', 'BASE', '2026-01-01T00:00:00.000', NULL, 32.00),
+    ('SCA-S3', '~ç~', '~ç~', 'BASE', '2026-01-01T00:00:00.000', NULL, 64.00),
+    ('KIT-CT24', '~ç~', '~ç~', 'BASE', '2026-01-01T00:00:00.000', NULL, 2150.00);
 
 -- Lots of the sealant, as the supplier delivered them.
 INSERT INTO Lotti (NrProgLotto, Lotto, GruppoCliFor, MastroCliFor, ContoCliFor, Articolo, Descrizione, DataScadenza, Categoria, Trattamento, Confezione, Specie) VALUES
@@ -560,6 +604,48 @@ INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, Sco
     (2026, 14, 1, '2026-04-30T00:00:00.000', 900.00, 900.00, 0, 0, 'RB3060', 'RB', 'N'),
     (2026, 14, 2, '2026-05-31T00:00:00.000', 900.00, 900.00, 0, 0, 'RB3060', 'RB', 'N');
 
+-- Invoice 15 (FT, not yet numbered): Idrotermica Seriana S.n.c. di Bonetti Luca & C., work clothes by size and colour (levels), not yet printed.
+-- Amounts: goods 544.00, taxable 544.00, VAT 119.68, total 663.68
+INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
+    (2026, 15, 'FT', '3', 'A', 0, '2026-03-31T00:00:00.000', '', 'N', 'N', '', '04', '10', '0008', 'RD', 'BASE', 'Euro', 1, 'N', 0, 0, 'N', 0, 'N', 'N', 0, 0, 544.00, 663.68, 'SEDE', 'N', 'N');
+INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
+    (2026, 15, 1, 1, 'A', 'TUT-LAV', 'Tuta da lavoro in cotone', 'PZ', 1, 9, 32.00, 288.00, 557646, 288.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL),
+    (2026, 15, 2, 2, 'A', 'SCA-S3', 'Scarpa antinfortunistica S3', 'PZ', 1, 4, 64.00, 256.00, 495685, 256.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL);
+INSERT INTO FatLiv (Anno, NumRif, RigLiv, Livello1, Livello2, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro) VALUES
+    (2026, 15, 1, 'M', 'BLU', 'PZ', 1, 4, 32.00, 128.00, 247843, 128.00),
+    (2026, 15, 1, 'L', 'BLU', 'PZ', 1, 3, 32.00, 96.00, 185882, 96.00),
+    (2026, 15, 1, 'L', 'GRI', 'PZ', 1, 2, 32.00, 64.00, 123921, 64.00),
+    (2026, 15, 2, '42', 'NER', 'PZ', 1, 2, 64.00, 128.00, 247843, 128.00),
+    (2026, 15, 2, '43', 'NER', 'PZ', 1, 2, 64.00, 128.00, 247843, 128.00);
+INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
+    (2026, 15, 1, '2026-03-31T00:00:00.000', 663.68, 663.68, 0, 0, 'RD', 'RD', 'N');
+
+-- Invoice 16 (FT, not yet numbered): Idrotermica Seriana S.n.c. di Bonetti Luca & C., sealant by lot and pumps by serial number, not yet printed.
+-- Amounts: goods 440.00, taxable 440.00, VAT 96.80, total 536.80
+INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
+    (2026, 16, 'FT', '3', 'A', 0, '2026-03-31T00:00:00.000', '', 'N', 'N', '', '04', '10', '0008', 'RD', 'BASE', 'Euro', 1, 'N', 0, 0, 'N', 0, 'N', 'N', 0, 0, 440.00, 536.80, 'SEDE', 'N', 'N');
+INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
+    (2026, 16, 1, 1, 'A', 'SIL-300', 'Sigillante siliconico neutro 300 ml', 'PZ', 1, 10, 6.20, 62.00, 120049, 62.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL),
+    (2026, 16, 2, 2, 'A', 'POM-CIR', 'Circolatore elettronico a basso consumo', 'PZ', 1, 2, 189.00, 378.00, 731910, 378.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL);
+INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
+    (2026, 16, 1, '2026-03-31T00:00:00.000', 536.80, 536.80, 0, 0, 'RD', 'RD', 'N');
+INSERT INTO FattRintraccia (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, Lotto, NrProgLotto, DataReg, Qta, TipOpe) VALUES
+    (2026, 16, 1, 'SIL-300', '12', '20', '0001', 'L2601A', 1, '2026-03-31T00:00:00.000', 6, 'S'),
+    (2026, 16, 1, 'SIL-300', '12', '20', '0001', 'L2602B', 1, '2026-03-31T00:00:00.000', 4, 'S');
+INSERT INTO FatMatr (Anno, NumRif, RigLiv, Matricola, TipOpe) VALUES
+    (2026, 16, 2, 'CIR26-000107', 'S'),
+    (2026, 16, 2, 'CIR26-000108', 'S');
+
+-- Invoice 17 (FTK, not yet numbered): Edilnova Costruzioni S.p.A., an assembled boiler-room kit and its installation, not yet printed.
+-- Amounts: goods 2510.00, taxable 2510.00, VAT 552.20, total 3062.20
+INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
+    (2026, 17, 'FTK', '3', 'A', 0, '2026-03-31T00:00:00.000', '', 'N', 'N', '', '04', '10', '0001', 'RD', 'BASE', 'Euro', 1, 'N', 0, 0, 'N', 0, 'N', 'N', 0, 0, 2510.00, 3062.20, 'SEDE', 'N', 'N');
+INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
+    (2026, 17, 1, 1, 'A', 'KIT-CT24', 'Kit centrale termica 24 kW premontata', 'PZ', 1, 1, 2150.00, 2150.00, 4162980, 2150.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL),
+    (2026, 17, 2, 2, 'A', 'SRV-MONT', 'Manodopera per installazione impianti', 'ORE', 1, 8, 45.00, 360.00, 697057, 360.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL);
+INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
+    (2026, 17, 1, '2026-03-31T00:00:00.000', 3062.20, 3062.20, 0, 0, 'RD', 'RD', 'N');
+
 -- Agents' commissions recorded when invoice 1 was printed.
 INSERT INTO FattProvTes (IdTest, Agente, GruppoCli, MastroCli, ContoCli, DataDoc, FattDocumento, PreDoc, NumDoc, Moneta, Cambio, TotMerceFatt, ImportoFatt, Listino, StatoSubAge, Stato, Sospeso, Acconto, TipoCalcoloAge, TipoLiquidAge) VALUES
     (1, 'AG01', '04', '10', '0001', '2026-01-15T00:00:00.000', 'FT', 'A', 1, 'Euro', 1, 1141.00, 1422.52, 'BASE', 'N', 'N', 'N', 0, 'T', 'F');
@@ -631,9 +717,14 @@ INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaIniz
     (2026, 'SEDE', 'POM-CIR', '~ç~', '~ç~', 40, 8674490, 4480.00, 0, 0, 0, 14, 4852293, 2506.00, 3036071, 1568.00, NULL, '2026-03-12T00:00:00.000', 0, 0),
     (2026, 'SEDE', 'CAL-24K', '~ç~', '~ç~', 15, 28463169, 14700.00, 0, 0, 0, 1, 2807592, 1450.00, 1897545, 980.00, NULL, '2026-01-22T00:00:00.000', 0, 0),
     (2026, 'SEDE', 'TER-SMART', '~ç~', '~ç~', 20, 3020581, 1560.00, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0),
-    (2026, 'SEDE', 'LIB-TEC', '~ç~', '~ç~', 10, 464705, 240.00, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0);
+    (2026, 'SEDE', 'LIB-TEC', '~ç~', '~ç~', 10, 464705, 240.00, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0),
+    (2026, 'SEDE', 'TUT-LAV', 'M', 'BLU', 10, 271078, 140.00, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0),
+    (2026, 'SEDE', 'TUT-LAV', 'L', 'BLU', 10, 271078, 140.00, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0),
+    (2026, 'SEDE', 'TUT-LAV', 'L', 'GRI', 6, 162647, 84.00, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0),
+    (2026, 'SEDE', 'SCA-S3', '42', 'NER', 6, 348529, 180.00, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0),
+    (2026, 'SEDE', 'SCA-S3', '43', 'NER', 6, 348529, 180.00, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, 0);
 
--- Article costs of 2026.
+-- Article costs of 2026; the articles with levels per level.
 INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, MedioPonderaleLire, CMPValido, CostoUltimo, CostoUltimoLire, DataCostoUltimo, QtaAcquisti, ValAcquistiLire, ValAcquisti, QtaVenduto, ValVendutoLire, ValVenduto) VALUES
     (2026, 'VAL-SF12', '~ç~', '~ç~', 4.80, 9294, 'S', 4.80, 9294, '2026-01-05T00:00:00.000', 100, 929410, 480.00, 170, 2749503, 1420.00),
     (2026, 'TUB-MS20', '~ç~', '~ç~', 1.25, 2420, 'S', 1.25, 2420, '2026-01-01T00:00:00.000', 0, 0, 0, 750, 3321671, 1715.50),
@@ -642,5 +733,10 @@ INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, M
     (2026, 'POM-CIR', '~ç~', '~ç~', 112.00, 216862, 'S', 112.00, 216862, '2026-01-01T00:00:00.000', 0, 0, 0, 14, 4852293, 2506.00),
     (2026, 'CAL-24K', '~ç~', '~ç~', 980.00, 1897545, 'S', 980.00, 1897545, '2026-01-01T00:00:00.000', 0, 0, 0, 1, 2807592, 1450.00),
     (2026, 'TER-SMART', '~ç~', '~ç~', 78.00, 151029, 'S', 78.00, 151029, '2026-01-01T00:00:00.000', 0, 0, 0, 0, 0, 0),
-    (2026, 'LIB-TEC', '~ç~', '~ç~', 24.00, 46470, 'S', 24.00, 46470, '2026-01-01T00:00:00.000', 0, 0, 0, 0, 0, 0);
+    (2026, 'LIB-TEC', '~ç~', '~ç~', 24.00, 46470, 'S', 24.00, 46470, '2026-01-01T00:00:00.000', 0, 0, 0, 0, 0, 0),
+    (2026, 'TUT-LAV', 'M', 'BLU', 14.00, 27108, 'S', 14.00, 27108, '2026-01-01T00:00:00.000', 0, 0, 0, 0, 0, 0),
+    (2026, 'TUT-LAV', 'L', 'BLU', 14.00, 27108, 'S', 14.00, 27108, '2026-01-01T00:00:00.000', 0, 0, 0, 0, 0, 0),
+    (2026, 'TUT-LAV', 'L', 'GRI', 14.00, 27108, 'S', 14.00, 27108, '2026-01-01T00:00:00.000', 0, 0, 0, 0, 0, 0),
+    (2026, 'SCA-S3', '42', 'NER', 30.00, 58088, 'S', 30.00, 58088, '2026-01-01T00:00:00.000', 0, 0, 0, 0, 0, 0),
+    (2026, 'SCA-S3', '43', 'NER', 30.00, 58088, 'S', 30.00, 58088, '2026-01-01T00:00:00.000', 0, 0, 0, 0, 0, 0);
 

@@ -45,7 +45,7 @@ TEST(ControlloGiacenze, HoldsOnTheDemoAsCreated)
 {
     CartellaDemo demo;
 
-    EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(demo.file(u"azienda.db"_s)));
+    EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(demo.file(u"azienda.db"_s), true));
 }
 
 TEST(ControlloGiacenze, FindsEachFaultOfTheProgressives)

@@ -88,7 +88,7 @@ protected:
         return t;
     }
 
-    /// Invoices 4 to 14 as the run leaves them: number, document, state, hub mark, file named.
+    /// Invoices 4 to 17 as the run leaves them: number, document, state, hub mark, file named.
     QStringList fatture() const
     {
         return corsa.righe(u"SELECT FatTest.NumRif, FatTest.PreDoc || FatTest.NumDoc, "
@@ -105,17 +105,17 @@ protected:
     QString uscita;        ///< what the stand-in and the program wrote
 };
 
-TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocuments)
+TEST_F(EstrazioneDemo, TheFinalRunMarksEveryInvoiceAndTheHubTakesTheirDocuments)
 {
     QList<QJsonObject> azioni = estrazioneFinale();
-    azioni << attendi(u"Inviate 11 fatture"_s) << azione(u"chiudi"_s);
+    azioni << attendi(u"Inviate 14 fatture"_s) << azione(u"chiudi"_s);
     esegui(azioni);
 
     // The documents left the program's folder for the hub's outbox.
     EXPECT_TRUE(fileHub(corsa.uscita()).isEmpty())
         << fileHub(corsa.uscita()).join(u' ').toStdString();
     const QStringList inviati = fileHub(hubUscita());
-    ASSERT_EQ(11, inviati.size()) << inviati.join(u' ').toStdString();
+    ASSERT_EQ(14, inviati.size()) << inviati.join(u' ').toStdString();
     for (const QString &nome : inviati)
         SC_EXPECT_FATTURAPA_VALIDA(
             QString::fromUtf8(QByteArray::fromBase64(contenuto(hubUscita() + u'/' + nome))));
@@ -123,25 +123,27 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocument
 
     QStringList attese;
     const QStringList righe = fatture();
-    for (int n = 4; n <= 14; ++n) {
+    for (int n = 4; n <= 17; ++n) {
         const QString riga = righe.value(n - 4);
         const QString file = riga.section(u'|', 4);
         EXPECT_TRUE(inviati.contains(file, Qt::CaseInsensitive)) << riga.toStdString();
         attese << u"%1|A%1|S|I|"_s.arg(n) + file;
     }
     EXPECT_EQ(attese, righe);
-    EXPECT_EQ(QStringList{u"14|2026-03-31"_s},
+    EXPECT_EQ(QStringList{u"17|2026-03-31"_s},
               corsa.righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva WHERE Anno = "
                           "2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, corsa.righeLock());
     // The demo's movements stay; each invoice that moves stock has its own movement posted,
-    // with its lines.
+    // with its lines, and the one that sells an assembled kit its two production movements.
     const QStringList dopo =
         corsa.righe(u"SELECT Anno, NumReg FROM MovMagTes ORDER BY Anno, NumReg"_s);
     EXPECT_EQ(movimenti, dopo.mid(0, movimenti.size()));
     const QStringList postati = corsa.righe(
-        u"SELECT FatTest.AnnoMovim || '|' || FatTest.NumMovim FROM FatTest WHERE NumRif >= 4 "
-        "AND NumMovim > 0 ORDER BY AnnoMovim, NumMovim"_s);
+        u"SELECT Anno, Numero FROM (SELECT AnnoMovim AS Anno, NumMovim AS Numero FROM FatTest "
+        "WHERE NumRif >= 4 AND NumMovim > 0 UNION ALL SELECT AnnoMovProd, NumMovProd FROM "
+        "FatTest WHERE NumMovProd > 0 UNION ALL SELECT AnnoMovDiBa, NumMovDiBa FROM FatTest WHERE "
+        "NumMovDiBa > 0) ORDER BY Anno, Numero"_s);
     EXPECT_FALSE(postati.isEmpty());
     EXPECT_EQ(postati, dopo.mid(movimenti.size()));
     EXPECT_EQ(QStringList{u"0"_s},
@@ -155,10 +157,10 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocument
                       QDirIterator::Subdirectories);
     if (voci.hasNext())
         log = QString::fromUtf8(contenuto(voci.next()));
-    // Ten invoices have nothing to say; the posting adds no warning.
-    EXPECT_EQ(11, log.count(u"\r\n"_s)) << log.toStdString();
+    // Thirteen invoices have nothing to say; the posting adds no warning.
+    EXPECT_EQ(14, log.count(u"\r\n"_s)) << log.toStdString();
     EXPECT_FALSE(log.contains(u"Movimento di magazzino"_s)) << log.toStdString();
-    EXPECT_EQ(10, log.count(u" - Estratta correttamente\r\n"_s)) << log.toStdString();
+    EXPECT_EQ(13, log.count(u" - Estratta correttamente\r\n"_s)) << log.toStdString();
     // The one private customer without a certified address is named: the document reaches her
     // only through the tax portal.
     EXPECT_EQ(1, log.count(u"Altre segnalazioni:Cliente 04-10-0002 Rossi Giulia: codice "
@@ -169,7 +171,7 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocument
     // window's unload asks, and the log's default answer keeps the window: the run would not
     // have ended). It says how many left.
     const QStringList messaggi = testi();
-    EXPECT_TRUE(messaggi.contains(u"msgCom: Inviate 11 fatture"_s))
+    EXPECT_TRUE(messaggi.contains(u"msgCom: Inviate 14 fatture"_s))
         << messaggi.join(u'\n').toStdString();
     // Every document is complete: the only remark left is the posting to do.
     EXPECT_FALSE(messaggi.join(u'\n').contains(u"troncato"_s))
@@ -179,15 +181,15 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksElevenInvoicesAndTheHubTakesTheirDocument
 
 TEST_F(EstrazioneDemo, TheFinalRunLeavesEveryInvoicePostedAndASecondRunChangesNoRow)
 {
-    ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(corsa.demo() + u"/azienda.db"_s));
+    ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(corsa.demo() + u"/azienda.db"_s, true));
     QList<QJsonObject> azioni = estrazioneFinale();
-    azioni << attendi(u"Inviate 11 fatture"_s) << azione(u"chiudi"_s);
+    azioni << attendi(u"Inviate 14 fatture"_s) << azione(u"chiudi"_s);
     esegui(azioni);
 
     EXPECT_EQ(QStringList(), corsa.righe(u"SELECT NumRif || '|' || Stato FROM FatTest WHERE "
                                          "Stato IS NULL OR Stato <> 'S' ORDER BY NumRif"_s));
     EXPECT_EQ(0, corsa.righeLock());
-    EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(corsa.demo() + u"/azienda.db"_s));
+    EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(corsa.demo() + u"/azienda.db"_s, true));
     for (const CorsaProgramma::Messaggio &m : corsa.messaggi()) {
         EXPECT_FALSE(m.tipo.contains(u"ErroreAggMov"_s)) << m.testo.toStdString();
         EXPECT_FALSE(m.testo.contains(u"ErroreAggMov"_s)) << m.testo.toStdString();
@@ -212,10 +214,10 @@ TEST_F(EstrazioneDemo, ADeferredLoadingLeavesTheDocumentsMarkedForTheHub)
     esegui(azioni);
 
     const QStringList scritti = fileHub(corsa.uscita());
-    ASSERT_EQ(11, scritti.size()) << scritti.join(u' ').toStdString();
+    ASSERT_EQ(14, scritti.size()) << scritti.join(u' ').toStdString();
     QStringList attese;
     const QStringList righe = fatture();
-    for (int n = 4; n <= 14; ++n)
+    for (int n = 4; n <= 17; ++n)
         attese << u"%1|A%1|S|A|"_s.arg(n) + righe.value(n - 4).section(u'|', 4);
     EXPECT_EQ(attese, righe);
     for (const QString &riga : righe)
@@ -227,15 +229,15 @@ TEST_F(EstrazioneDemo, ADeferredLoadingLeavesTheDocumentsMarkedForTheHub)
 TEST_F(EstrazioneDemo, AReprintAfterTheRoundTripWritesTheDocumentsTheHubTook)
 {
     QList<QJsonObject> azioni = estrazioneFinale();
-    azioni << attendi(u"Inviate 11 fatture"_s) << azione(u"opzione"_s, u"OptTipoSta"_s, 2)
-           << azione(u"testo"_s, u"txt"_s, 50, u"4"_s) << azione(u"testo"_s, u"txt"_s, 60, u"14"_s)
+    azioni << attendi(u"Inviate 14 fatture"_s) << azione(u"opzione"_s, u"OptTipoSta"_s, 2)
+           << azione(u"testo"_s, u"txt"_s, 50, u"4"_s) << azione(u"testo"_s, u"txt"_s, 60, u"17"_s)
            << azione(u"spunta"_s, u"CheNoInvio"_s, -1, false)
            << azione(u"opzione"_s, u"OptCarHub"_s, 1) << azione(u"clic"_s, u"ComEstrai"_s)
            << attendi(u"Estrazione completata: file xml generati"_s) << azione(u"chiudi"_s);
     esegui(azioni);
 
     const QStringList inviati = fileHub(hubUscita());
-    ASSERT_EQ(11, inviati.size()) << inviati.join(u' ').toStdString();
+    ASSERT_EQ(14, inviati.size()) << inviati.join(u' ').toStdString();
     EXPECT_EQ(inviati, fileHub(corsa.uscita()));
     for (const QString &nome : inviati)
         EXPECT_EQ(contenuto(hubUscita() + u'/' + nome), contenuto(corsa.uscita() + u'/' + nome))
@@ -261,20 +263,20 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
         << errore.toStdString();
 
     QList<QJsonObject> azioni = estrazioneFinale();
-    azioni << attendi(u"Inviate 10 fatture"_s) << azione(u"chiudi"_s);
+    azioni << attendi(u"Inviate 13 fatture"_s) << azione(u"chiudi"_s);
     esegui(azioni);
 
-    // The other ten are marked and the hub took their documents; invoice 12 is numbered and
+    // The others are marked and the hub took their documents; invoice 12 is numbered and
     // printed like them, but neither marked nor given a hub file: its document stays as written.
     EXPECT_TRUE(fileHub(corsa.uscita()).isEmpty())
         << fileHub(corsa.uscita()).join(u' ').toStdString();
     const QStringList scritti = QDir(corsa.uscita()).entryList({u"*.xht"_s}, QDir::Files);
     EXPECT_EQ(1, scritti.size()) << scritti.join(u' ').toStdString();
     const QStringList inviati = fileHub(hubUscita());
-    ASSERT_EQ(10, inviati.size()) << inviati.join(u' ').toStdString();
+    ASSERT_EQ(13, inviati.size()) << inviati.join(u' ').toStdString();
     QStringList righe = fatture();
-    ASSERT_EQ(11, righe.size()) << righe.join(u'\n').toStdString();
-    for (int n = 4; n <= 14; ++n) {
+    ASSERT_EQ(14, righe.size()) << righe.join(u'\n').toStdString();
+    for (int n = 4; n <= 17; ++n) {
         const QString riga = righe.value(n - 4);
         if (n == 12) {
             EXPECT_EQ(u"12|A12|S||"_s, riga);
@@ -284,7 +286,7 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
         EXPECT_EQ(u"%1|A%1|S|I|"_s.arg(n) + file, riga);
         EXPECT_TRUE(inviati.contains(file, Qt::CaseInsensitive)) << riga.toStdString();
     }
-    EXPECT_EQ(QStringList{u"14|2026-03-31"_s},
+    EXPECT_EQ(QStringList{u"17|2026-03-31"_s},
               corsa.righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva WHERE Anno = "
                           "2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, corsa.righeLock());
@@ -294,7 +296,7 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
                            "IVA IT03125460166"_s;
     const QStringList primi = testi();
     const QString tutti = primi.join(u'\n');
-    EXPECT_TRUE(primi.contains(u"msgCom: Inviate 10 fatture"_s)) << tutti.toStdString();
+    EXPECT_TRUE(primi.contains(u"msgCom: Inviate 13 fatture"_s)) << tutti.toStdString();
     EXPECT_EQ(1, tutti.count(u"Fattura n.rif 12 anno 2026: "_s + motivo)) << tutti.toStdString();
     EXPECT_EQ(1, tutti.count(u"Fattura n.rif "_s)) << tutti.toStdString();
     EXPECT_TRUE(primi.contains(
@@ -320,7 +322,7 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
         << fileHub(corsa.uscita()).join(u' ').toStdString();
     EXPECT_TRUE(QDir(corsa.uscita()).entryList({u"*.xht"_s}, QDir::Files).isEmpty());
     const QStringList inviatiDopo = fileHub(hubUscita());
-    ASSERT_EQ(11, inviatiDopo.size()) << inviatiDopo.join(u' ').toStdString();
+    ASSERT_EQ(14, inviatiDopo.size()) << inviatiDopo.join(u' ').toStdString();
     righe = fatture();
     const QString file12 = righe.value(12 - 4).section(u'|', 4);
     EXPECT_EQ(u"12|A12|S|I|"_s + file12, righe.value(12 - 4));
@@ -328,7 +330,7 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
     EXPECT_TRUE(inviatiDopo.contains(file12, Qt::CaseInsensitive)) << file12.toStdString();
     SC_EXPECT_FATTURAPA_VALIDA(
         QString::fromUtf8(QByteArray::fromBase64(contenuto(hubUscita() + u'/' + file12))));
-    EXPECT_EQ(QStringList{u"14|2026-03-31"_s},
+    EXPECT_EQ(QStringList{u"17|2026-03-31"_s},
               corsa.righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva WHERE Anno = "
                           "2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, corsa.righeLock());
@@ -348,7 +350,7 @@ TEST_F(EstrazioneDemo, APrePrintChangesNoRowAndTheHubTakesNoneOfItsFiles)
 
     EXPECT_EQ(prima, corsa.istantanea());
     const QStringList scritti = fileHub(corsa.uscita());
-    EXPECT_EQ(11, scritti.size()) << scritti.join(u' ').toStdString();
+    EXPECT_EQ(14, scritti.size()) << scritti.join(u' ').toStdString();
 
     // A hub request after it, as the stand-in answers one: none of these files is marked.
     GestDatabase db;

@@ -32,8 +32,8 @@ namespace {
 const QString Diretta = u"FrmQuibelDir"_s;
 constexpr int LimiteMs = 60000;
 
-/// The direct invoices a final print numbers, by reference number: numbers 4 to 12 of "A".
-const QList<int> RiferimentiDiretta{4, 5, 6, 9, 10, 11, 12, 13, 14};
+/// The direct invoices a final print numbers, by reference number: numbers 4 to 15 of "A".
+const QList<int> RiferimentiDiretta{4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17};
 constexpr int PrimoNumero = 4;
 
 /// The actions of a final print of the direct window with that many copies, then the closing of
@@ -426,6 +426,11 @@ const QList<EmailAttesa> &emailAttese()
          immediata},
         {13, 11, u"Ferri Paolo"_s, u"studio@ferringegneria.example"_s, immediata},
         {14, 12, edilnova, fattureEdilnova, u"Fattura in inversione contabile"_s},
+        {15, 13, u"Idrotermica Seriana S.n.c. di Bonetti Luca & C."_s,
+         u"info@idrotermicaseriana.example"_s, immediata},
+        {16, 14, u"Idrotermica Seriana S.n.c. di Bonetti Luca & C."_s,
+         u"info@idrotermicaseriana.example"_s, immediata},
+        {17, 15, edilnova, fattureEdilnova, u"Fattura di impianti assemblati"_s},
     };
     return attese;
 }
@@ -548,7 +553,7 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
     };
     const QStringList stati = demo.corsa().righe(
         u"SELECT NumRif, StatoInvEmail, substr(DataInvEmail, 1, 10) FROM FatTest WHERE Anno = "
-        "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) ORDER BY NumRif"_s);
+        "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17) ORDER BY NumRif"_s);
     if (stati != statiAttesi(primaDellaStampa)) {
         EXPECT_EQ(statiAttesi(oggi), stati);
     }
@@ -599,11 +604,11 @@ TEST_F(StampaEmailRifiutataDemo, ARefusedAddressFailsItsInvoiceOnly)
 {
     esegui(demo, 1);
 
-    EXPECT_EQ(7, server.Messaggi()) << server.Registro().toStdString();
+    EXPECT_EQ(8, server.Messaggi()) << server.Registro().toStdString();
     EXPECT_EQ((QStringList{u"4|R"_s, u"5|R"_s, u"6|F"_s, u"9|R"_s, u"10|R"_s, u"11|F"_s, u"12|R"_s,
-                           u"13|R"_s, u"14|R"_s}),
+                           u"13|R"_s, u"14|R"_s, u"15|F"_s, u"16|F"_s, u"17|R"_s}),
               demo.corsa().righe(u"SELECT NumRif, StatoInvEmail FROM FatTest WHERE Anno = 2026 "
-                                 "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
+                                 "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17) "
                                  "ORDER BY NumRif"_s));
     const QStringList log = righeLog();
     ASSERT_EQ(emailAttese().size(), log.size()) << log.join(u'\n').toStdString();
@@ -617,7 +622,11 @@ TEST_F(StampaEmailRifiutataDemo, ARefusedAddressFailsItsInvoiceOnly)
     EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email:\n"
               "Fattura 6/A del 31/03/2026, a info@idrotermicaseriana.example: Destinatario "
               "rifiutato dal server di posta (550)\n"
-              "Fattura 9/A del 31/03/2026: Indirizzo email del destinatario mancante"_s,
+              "Fattura 9/A del 31/03/2026: Indirizzo email del destinatario mancante\n"
+              "Fattura 13/A del 31/03/2026, a info@idrotermicaseriana.example: Destinatario "
+              "rifiutato dal server di posta (550)\n"
+              "Fattura 14/A del 31/03/2026, a info@idrotermicaseriana.example: Destinatario "
+              "rifiutato dal server di posta (550)"_s,
               aCapoSemplice(messaggi.value(messaggi.size() - 1)))
         << messaggi.join(u'\n').toStdString();
 }
@@ -645,11 +654,17 @@ void PrintTo(const CasoEmailFallita &c, std::ostream *os)
 
 const QString IndirizzoSbagliato = u"info@idrotermica seriana.example"_s;
 
+/// Whether an invoice goes to Idrotermica, whose address the fault spoils.
+bool aIdrotermica(const EmailAttesa &a)
+{
+    return a.indirizzo == u"info@idrotermicaseriana.example"_s;
+}
+
 /// The address an invoice's e-mail goes to with the fault.
 QString indirizzoConGuasto(GuastoEmail guasto, const EmailAttesa &a)
 {
-    return guasto == GuastoEmail::IndirizzoNonValido && a.numRif == 6 ? IndirizzoSbagliato
-                                                                      : a.indirizzo;
+    return guasto == GuastoEmail::IndirizzoNonValido && aIdrotermica(a) ? IndirizzoSbagliato
+                                                                        : a.indirizzo;
 }
 
 /// The cause the run gives for an invoice's e-mail with the fault; empty when it is sent.
@@ -663,7 +678,7 @@ QString causaConGuasto(GuastoEmail guasto, const EmailAttesa &a)
     case GuastoEmail::PasswordSbagliata:
         return u"Accesso al server di posta rifiutato (535)"_s;
     case GuastoEmail::IndirizzoNonValido:
-        return a.numRif == 6 ? u"Indirizzo email non valido"_s : QString();
+        return aIdrotermica(a) ? u"Indirizzo email non valido"_s : QString();
     }
     return QString();
 }
@@ -726,9 +741,10 @@ TEST_P(StampaEmailFallitaDemo, FailuresAreListedOnceAtTheEndWithTheirInvoices)
     EXPECT_EQ(emailAttese().size(), demo.filePdf().size())
         << demo.filePdf().join(u' ').toStdString();
     EXPECT_EQ(inviate, server.Messaggi()) << server.Registro().toStdString();
-    EXPECT_EQ(stati, demo.corsa().righe(u"SELECT NumRif, StatoInvEmail FROM FatTest WHERE Anno = "
-                                        "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
-                                        "ORDER BY NumRif"_s));
+    EXPECT_EQ(stati,
+              demo.corsa().righe(u"SELECT NumRif, StatoInvEmail FROM FatTest WHERE Anno = "
+                                 "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17) "
+                                 "ORDER BY NumRif"_s));
     const QStringList messaggi = demo.messaggi();
     ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
     soloMessaggiDellaStampa({messaggi[0]});

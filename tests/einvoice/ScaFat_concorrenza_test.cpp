@@ -41,7 +41,7 @@ protected:
     }
 
     /// Adds copies of the demo's invoices 4 to 14, three lines each: with the demo's own,
-    /// invoices 4 to 14 + copie wait for their final run.
+    /// invoices 4 to 17 + copie wait for their final run.
     void copie(int copie)
     {
         ScalaDemo scala;
@@ -114,7 +114,7 @@ TEST_F(ScaFatConcorrenzaTest, AnotherUsersLockGivenBackIsTakenAtTheNextRetry)
                             "FatTest WHERE Anno = 2026 AND NumRif >= 4 AND Stato = 'S' AND "
                             "PreDoc = 'A'"_s)
                 && numeri.next());
-    EXPECT_EQ((QList<int>{711, 711, 4, 714, 4}),
+    EXPECT_EQ((QList<int>{714, 714, 4, 717, 4}),
               (QList<int>{numeri.value(0).toInt(), numeri.value(1).toInt(), numeri.value(2).toInt(),
                           numeri.value(3).toInt(), numeri.value(4).toInt()}));
     EXPECT_LT(registro(), 8 * 1024 * 1024) << "write-ahead log of " << registro() << " bytes";
@@ -125,10 +125,10 @@ TEST_F(ScaFatConcorrenzaTest, TwoRunsPastTheRecordsetsWindowNumberEachInvoiceOnc
     dueEstrazioni(700);
 }
 
-// The same over a company of 2,011 invoices to print: a longer test, run when SC_AFFIDABILITA=1.
+// The same over a company of 2,014 invoices to print: a longer test, run when SC_AFFIDABILITA=1.
 TEST_F(ScaFatConcorrenzaTest, TwoRunsOverTwoThousandInvoicesNumberEachInvoiceOnce)
 {
     if (qEnvironmentVariable("SC_AFFIDABILITA") != u"1"_s)
-        GTEST_SKIP() << "two runs over 2,011 invoices: set SC_AFFIDABILITA=1 to run them";
+        GTEST_SKIP() << "two runs over 2,014 invoices: set SC_AFFIDABILITA=1 to run them";
     dueEstrazioni(2000);
 }
