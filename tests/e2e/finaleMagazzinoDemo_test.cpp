@@ -1,13 +1,16 @@
 // The final runs of the demo company through the warehouse roads of its invoices: articles kept
 // by size and colour, lots and serial numbers, a kit assembled from a bill of materials with a
 // sub-assembly. The menu stand-in and the program run as processes of their own; the final run
-// is an extraction from the e-invoice window.
+// is an extraction from the e-invoice window or a print to PDF from the print windows.
 #include "e2e/CorsaProgramma.h"
+#include "e2e/StampaDemo.h"
 #include "support/ControlloGiacenze.h"
 
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -176,6 +179,35 @@ TEST(FinaleMagazzinoDemo, TheFinalExtractionPostsEveryRoadOfTheWarehouse)
     EXPECT_TRUE(testi.contains(u"Inviate "_s + daInviare[0] + u" fatture"_s))
         << testi.join(u'\n').toStdString();
     controllaFinale(corsa);
+}
+
+TEST(FinaleMagazzinoDemo, TheFinalPrintToPdfPostsEveryRoadOfTheWarehouse)
+{
+    StampaDemo demo;
+    QString errore;
+    ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
+
+    // Each window prints its own kind of invoice: direct, accompanying, retail.
+    for (const QString &finestra : {u"FrmQuibelDir"_s, u"frmQuibelAcc"_s, u"FrmQuibelDett"_s}) {
+        SCOPED_TRACE(finestra.toStdString());
+        ASSERT_TRUE(demo.destinazionePdf(finestra, &errore)) << qPrintable(errore);
+        const std::optional<int> codice =
+            demo.esegui(finestra, StampaDemo::stampaEChiudi(finestra, 1), LimiteFinaleMs);
+        ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+        EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+        EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
+    }
+
+    for (const int numRif : {FatturaLivelli, FatturaLottiMatricole, FatturaDistinta}) {
+        const QStringList numero = demo.corsa().righe(
+            u"SELECT NumDoc FROM FatTest WHERE Anno = 2026 AND NumRif = %1"_s.arg(numRif));
+        ASSERT_EQ(1, numero.size());
+        bool scritto = false;
+        for (const QString &nome : demo.filePdf())
+            scritto = scritto || nome.startsWith(u"Fattura_%1_A_"_s.arg(numero[0]));
+        EXPECT_TRUE(scritto) << numRif << ": " << demo.filePdf().join(u' ').toStdString();
+    }
+    controllaFinale(demo.corsa());
 }
 
 } // namespace
