@@ -146,6 +146,27 @@ TEST_F(DatiDemo, EveryReferenceOfTheCompanyDatabaseExists)
          "SELECT m.Moneta FROM Monete m WHERE m.Moneta NOT IN ('Euro', 'L.') AND NOT EXISTS "
          "(SELECT 1 FROM Cambi c WHERE c.Moneta = m.Moneta)"},
         {"VAT natures", "SELECT Iva FROM TabIva WHERE (Aliquota = 0) <> (FENatura IS NOT NULL)"},
+        {"level", "SELECT l.NumRif, l.RigLiv FROM FatLiv l WHERE NOT EXISTS (SELECT 1 FROM FatDett "
+                  "d JOIN Articoli a ON a.Articolo = d.Articolo WHERE d.Anno = l.Anno AND "
+                  "d.NumRif = l.NumRif AND d.RigLiv = l.RigLiv AND a.LivGruppo1 IS NOT NULL) OR "
+                  "l.Livello1 NOT IN (SELECT Livello FROM Livelli) OR l.Livello2 NOT IN (SELECT "
+                  "Livello FROM Livelli)"},
+        {"level quantities and amounts",
+         "SELECT d.NumRif, d.RigLiv FROM FatDett d JOIN Articoli a ON a.Articolo = d.Articolo "
+         "LEFT JOIN FatLiv l ON l.Anno = d.Anno AND l.NumRif = d.NumRif AND l.RigLiv = d.RigLiv "
+         "WHERE a.LivGruppo1 IS NOT NULL GROUP BY d.NumRif, d.RigLiv, d.Qta, d.ValTotale HAVING "
+         "sum(l.Qta) IS NULL OR sum(l.Qta) <> d.Qta OR round(sum(l.ValTotale), 2) <> d.ValTotale"},
+        {"serial numbers", "SELECT m.NumRif, m.RigLiv FROM FatMatr m LEFT JOIN FatDett d ON "
+                           "d.Anno = m.Anno AND d.NumRif = m.NumRif AND d.RigLiv = m.RigLiv "
+                           "GROUP BY m.NumRif, m.RigLiv, d.Qta HAVING d.Qta IS NULL OR count(*) "
+                           "<> d.Qta"},
+        {"bill of materials", "SELECT ArticoloPadre, ArticoloFiglio FROM ArtLegami WHERE "
+                              "ArticoloPadre NOT IN (SELECT Articolo FROM Articoli WHERE DistBase "
+                              "IN ('1', '2')) OR ArticoloFiglio NOT IN (SELECT Articolo FROM "
+                              "Articoli)"},
+        {"production causals", "SELECT MagCausale FROM MagCausali WHERE MagCausaleDiBa IS NOT "
+                               "NULL AND MagCausaleDiBa NOT IN (SELECT MagCausale FROM "
+                               "MagCausali)"},
     };
     for (const Controllo &c : controlli)
         EXPECT_EQ(QStringList(), azienda.righe(QString::fromUtf8(c.sql))) << c.nome;
@@ -171,6 +192,14 @@ TEST_F(DatiDemo, EveryInvoiceKindIsThere)
         {"stamp duty", "SELECT NumRif FROM FatTest WHERE Bolli = 'S'"},
         {"declaration of intent", "SELECT NumRif FROM FatTest WHERE PdcDicIntenti > 0"},
         {"lots", "SELECT DISTINCT NumReg FROM FattRintraccia"},
+        {"sizes and colours", "SELECT DISTINCT NumRif FROM FatLiv"},
+        {"serial numbers", "SELECT DISTINCT NumRif FROM FatMatr"},
+        {"assembled kit with a sub-assembly",
+         "SELECT d.NumRif FROM FatDett d JOIN FattDocumenti f ON f.FattDocumento = (SELECT "
+         "FattDocumento FROM FatTest t WHERE t.Anno = d.Anno AND t.NumRif = d.NumRif) JOIN "
+         "MagCausali c ON c.MagCausale = f.MagCausale JOIN ArtLegami k ON k.ArticoloPadre = "
+         "d.Articolo JOIN Articoli s ON s.Articolo = k.ArticoloFiglio WHERE c.MagCausaleDiBa IS "
+         "NOT NULL AND s.DistBase IN ('1', '2')"},
         {"split payment", "SELECT t.NumRif FROM FatTest t JOIN FattDocumenti f ON "
                           "f.FattDocumento = t.FattDocumento JOIN Causali c ON c.Causale = "
                           "f.Causale WHERE c.SplitPay = 'S' AND c.IvaGruppo <> ''"},
