@@ -1,6 +1,7 @@
 // A short fixed run of the data layer and the file writer, in a process of its own, for the
-// tests of the test crash points (passiProva_test.cpp): in the folder named by its argument, on
-// the SQLite database "passi.db" there, rows 1 and 2 each in a statement of its own, rows 3
+// tests of the test crash points (passiProva_test.cpp): in the folder named by its first
+// argument, on the database named by its second (a SQLite file or an ODBC text), in its table
+// Righe, rows 1 and 2 each in a statement of its own, rows 3
 // and 4 in one transaction, the file "a.hub" written synced, row 5 in a transaction rolled
 // back, the file "b.hub" written unsynced, row 6 through a recordset. Exit code 0 when the
 // run ends, 1 on an error.
@@ -18,12 +19,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList argomenti = QCoreApplication::arguments();
-    if (argomenti.size() != 2)
+    if (argomenti.size() != 3)
         return 1;
     const QString cartella = argomenti[1];
     try {
         GestDatabase db;
-        const QString chiave = db.ApriDatabase(cartella + u"/passi.db"_s);
+        const QString chiave = db.ApriDatabase(argomenti[2]);
         const auto riga = [&](int n) {
             db.Esegui(chiave, u"INSERT INTO Righe (N) VALUES (%1)"_s.arg(n));
         };

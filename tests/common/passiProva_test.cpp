@@ -1,12 +1,12 @@
-// The test crash points, on a short fixed run in a process of its own (passiProcesso.cpp): its
+// The test crash points, on a short fixed run in a process of its own (passiProcesso.cpp), on
+// SQLite and on PostgreSQL (when its test server runs, else skipped with the reason): its
 // step log numbers every statement, commit and file step, and a run killed right after its
 // n-th step leaves exactly the effects of its first n steps: a stop inside the test's own
 // process would run the destructors and rollbacks that a killed process never runs.
-#include "suite/db/GestDatabase.h"
+#include "support/TestDb.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -40,16 +40,17 @@ QList<PassoLetto> passiDelRegistro(const QString &file)
     return passi;
 }
 
-class PassiProvaProcesso : public testing::Test
+/// The fixture's database on each engine (PostgreSQL when its test server runs), with the table
+/// it writes.
+class PassiProvaProcesso : public testing::TestWithParam<sc_test::TestDb::Motore>
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(cartella.isValid());
-        GestDatabase db;
-        const QString chiave = db.CreaDatabase(cartella.filePath(u"passi.db"_s));
-        db.Esegui(chiave, u"CREATE TABLE Righe (N INTEGER PRIMARY KEY)"_s);
-        db.ChiudiDatabase(chiave);
+        if (db.percorso().isEmpty())
+            GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
+        db.esegui(u"CREATE TABLE Righe (N INTEGER PRIMARY KEY)"_s);
     }
 
     QString registro() const { return cartella.filePath(u"passi.log"_s); }
@@ -65,28 +66,21 @@ protected:
             ambiente.insert(u"SC_TEST_KILL_AT"_s, QString::number(fermaDopo));
         processo.setProcessEnvironment(ambiente);
         processo.setProcessChannelMode(QProcess::ForwardedChannels);
-        processo.start(QStringLiteral(SC_PASSI_PROCESSO), {cartella.path()});
+        processo.start(QStringLiteral(SC_PASSI_PROCESSO), {cartella.path(), db.percorso()});
         EXPECT_TRUE(processo.waitForFinished(60000));
         if (codice)
             *codice = processo.exitCode();
         return processo.exitStatus();
     }
 
-    /// The rows of the fixture's table, as they are on disk.
+    /// The rows of the fixture's table, as the database holds them.
     QList<int> righe() const
     {
         QList<int> trovate;
-        const QString nome = u"passi-lettura"_s;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, nome);
-            db.setDatabaseName(cartella.filePath(u"passi.db"_s));
-            EXPECT_TRUE(db.open());
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(u"SELECT N FROM Righe ORDER BY N"_s));
-            while (q.next())
-                trovate << q.value(0).toInt();
-        }
-        QSqlDatabase::removeDatabase(nome);
+        QSqlQuery q(db.database());
+        EXPECT_TRUE(q.exec(u"SELECT N FROM Righe ORDER BY N"_s));
+        while (q.next())
+            trovate << q.value(0).toInt();
         return trovate;
     }
 
@@ -99,6 +93,7 @@ protected:
         return presenti;
     }
 
+    sc_test::TestDb db{sc_test::TestDb::Tipo::Azienda, GetParam()};
     QTemporaryDir cartella;
 };
 
@@ -113,7 +108,7 @@ qint64 passoDopo(const QList<PassoLetto> &passi, qint64 dopo, const QString &tip
     return 0;
 }
 
-TEST_F(PassiProvaProcesso, ACleanRunNumbersEachStatementCommitAndFileStepInOrder)
+TEST_P(PassiProvaProcesso, ACleanRunNumbersEachStatementCommitAndFileStepInOrder)
 {
     int codice = -1;
     ASSERT_EQ(QProcess::NormalExit, esegui(0, &codice));
@@ -142,7 +137,7 @@ TEST_F(PassiProvaProcesso, ACleanRunNumbersEachStatementCommitAndFileStepInOrder
     EXPECT_EQ((QStringList{u"a.hub"_s, u"b.hub"_s}), fileHub());
 }
 
-TEST_F(PassiProvaProcesso, ARunKilledAfterItsNthStepLeavesTheEffectsOfItsFirstNSteps)
+TEST_P(PassiProvaProcesso, ARunKilledAfterItsNthStepLeavesTheEffectsOfItsFirstNSteps)
 {
     ASSERT_EQ(QProcess::NormalExit, esegui(0));
     const QList<PassoLetto> pulita = passiDelRegistro(registro());
@@ -160,10 +155,7 @@ TEST_F(PassiProvaProcesso, ARunKilledAfterItsNthStepLeavesTheEffectsOfItsFirstNS
         QFile::remove(registro());
         for (const QString &nome : {u"a.hub"_s, u"b.hub"_s})
             QFile::remove(cartella.filePath(nome));
-        GestDatabase db;
-        const QString chiave = db.ApriDatabase(cartella.filePath(u"passi.db"_s));
-        db.Esegui(chiave, u"DELETE FROM Righe"_s);
-        db.ChiudiDatabase(chiave);
+        db.esegui(u"DELETE FROM Righe"_s);
 
         EXPECT_EQ(QProcess::CrashExit, esegui(n));
 
@@ -188,5 +180,14 @@ TEST_F(PassiProvaProcesso, ARunKilledAfterItsNthStepLeavesTheEffectsOfItsFirstNS
         EXPECT_EQ(file, fileHub());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Motori, PassiProvaProcesso,
+                         testing::Values(sc_test::TestDb::Motore::Sqlite,
+                                         sc_test::TestDb::Motore::Postgres),
+                         [](const testing::TestParamInfo<sc_test::TestDb::Motore> &info) {
+                             return info.param == sc_test::TestDb::Motore::Postgres
+                                        ? std::string("Postgres")
+                                        : std::string("Sqlite");
+                         });
 
 } // namespace
