@@ -132,7 +132,8 @@ bool ScaFat::ControllaDocumento()
 
     // No hub file: the document stays under its own name, for its reader.
     QFile documento(percorsi::locale(osNomeFileXml));
-    if (documento.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        documento.write(miFileXml->data());
+    if (documento.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && documento.write(miFileXml->data()) >= 0 && documento.flush())
+        passiProva::passo(passiProva::Passo::Scrittura, documento.fileName());
     return false;
 }
