@@ -20,12 +20,12 @@ namespace {
 
 using sc_test::FaseAffidabilita;
 
-QString nomeDocumento(int numRif)
+QString nomeDocumentoAff(int numRif)
 {
     return u"IT03125460166_0000%1.hub"_s.arg(numRif);
 }
 
-bool scriviDocumento(const QString &percorso, const QByteArray &contenuto)
+bool scriviDocumentoAff(const QString &percorso, const QByteArray &contenuto)
 {
     QFile f(percorso);
     return f.open(QIODevice::WriteOnly) && f.write(contenuto) == contenuto.size();
@@ -56,9 +56,9 @@ public:
             db.inserisci("FatTestFE", {{"Anno", 2026},
                                        {"NumRif", n},
                                        {"FEHubInvio", u"A"_s},
-                                       {"FEFileXML", nomeDocumento(n)}});
-            EXPECT_TRUE(scriviDocumento(cartella.filePath(nomeDocumento(n)),
-                                        sc_test::DocumentoFisso().toUtf8().toBase64()));
+                                       {"FEFileXML", nomeDocumentoAff(n)}});
+            EXPECT_TRUE(scriviDocumentoAff(cartella.filePath(nomeDocumentoAff(n)),
+                                           sc_test::DocumentoFisso().toUtf8().toBase64()));
         }
     }
 
@@ -94,7 +94,7 @@ struct CasoAffidabilita
     AtteseAffidabilita attese;
 };
 
-const QString LockFattura3 =
+const QString LockFatturaInterrotta =
     u"INSERT INTO LockGest (Tipo, Anno, NumReg, Stato, Varie) VALUES ('F', 2026, 3, '3', "
     "'IT03125460166_00004.hub')"_s;
 
@@ -134,7 +134,8 @@ QList<CasoAffidabilita> casiAffidabilita()
          finale,
          {}},
         {"the interrupted invoice's locks, scratch rows and document",
-         {LockFattura3, u"UPDATE FatTest SET AnnoMovim = 2026, NumMovim = 7 WHERE NumRif = 3"_s,
+         {LockFatturaInterrotta,
+          u"UPDATE FatTest SET AnnoMovim = 2026, NumMovim = 7 WHERE NumRif = 3"_s,
           u"INSERT INTO LockGest (Tipo, Anno, NumReg, Stato) VALUES ('M', 2026, 7, 'B')"_s,
           u"INSERT INTO LockGest (Tipo, Anno, NumReg, Stato, PadreTipo, PadreAnno, PadreNumReg) "
           "VALUES ('M', 2026, 5, '1', 'F', 2026, 3)"_s,
@@ -144,13 +145,13 @@ QList<CasoAffidabilita> casiAffidabilita()
           u"INSERT INTO MovMagDettApp (Anno, NumReg, RigLiv) VALUES (2026, 5, 1)"_s,
           u"INSERT INTO MovMagTes (Anno, NumReg, AutMan) VALUES (2026, 9, 'A')"_s},
          [](const QDir &d) {
-             scriviDocumento(d.filePath(u"IT03125460166_00004.hub"_s), "x");
-             scriviDocumento(d.filePath(u"IT03125460166_00004.hub.k3f9.tmp"_s), "x");
+             scriviDocumentoAff(d.filePath(u"IT03125460166_00004.hub"_s), "x");
+             scriviDocumentoAff(d.filePath(u"IT03125460166_00004.hub.k3f9.tmp"_s), "x");
          },
          arresto,
          {}},
         {"two interrupted invoices",
-         {LockFattura3,
+         {LockFatturaInterrotta,
           u"INSERT INTO LockGest (Tipo, Anno, NumReg, Stato) VALUES ('F', 2026, 2, '1')"_s},
          nessunFile,
          arresto,
@@ -161,20 +162,20 @@ QList<CasoAffidabilita> casiAffidabilita()
          arresto,
          u"blocco M 2026/8 senza fattura interrotta"_s},
         {"a movement lock of another document",
-         {LockFattura3,
+         {LockFatturaInterrotta,
           u"INSERT INTO LockGest (Tipo, Anno, NumReg, Stato) VALUES ('M', 2026, 8, 'B')"_s},
          nessunFile,
          arresto,
          u"blocco M 2026/8 non della fattura interrotta 2026/3"_s},
         {"scratch rows of another movement",
-         {LockFattura3,
+         {LockFatturaInterrotta,
           u"INSERT INTO MovMagLivApp (Anno, NumReg, RigLiv, Livello1, Livello2) VALUES (2026, 8, "
           "1, 'XL', 'ROSSO')"_s},
          nessunFile,
          arresto,
          u"MovMagLivApp: 1 righe del movimento 2026/8 non della fattura interrotta"_s},
         {"a lock left after the last run",
-         {LockFattura3},
+         {LockFatturaInterrotta},
          nessunFile,
          finale,
          u"LockGest: 1 righe rimaste"_s},
@@ -191,27 +192,27 @@ QList<CasoAffidabilita> casiAffidabilita()
          u"fattura 2026/2 non completata"_s},
         {"a document the hub took",
          {u"UPDATE FatTestFE SET FEHubInvio = 'I' WHERE NumRif = 2"_s},
-         [](const QDir &d) { QFile::remove(d.filePath(nomeDocumento(2))); },
+         [](const QDir &d) { QFile::remove(d.filePath(nomeDocumentoAff(2))); },
          finale,
          {}},
         {"a record's document missing",
          {},
-         [](const QDir &d) { QFile::remove(d.filePath(nomeDocumento(2))); },
+         [](const QDir &d) { QFile::remove(d.filePath(nomeDocumentoAff(2))); },
          arresto,
          u"fattura 2026/2: file IT03125460166_00002.hub assente"_s},
         {"a record's document not in base 64",
          {},
-         [](const QDir &d) { scriviDocumento(d.filePath(nomeDocumento(2)), "<p:Fattura"); },
+         [](const QDir &d) { scriviDocumentoAff(d.filePath(nomeDocumentoAff(2)), "<p:Fattura"); },
          arresto,
          u"fattura 2026/2: file IT03125460166_00002.hub non decodificato"_s},
         {"a document without its record",
          {},
-         [](const QDir &d) { scriviDocumento(d.filePath(u"IT03125460166_00004.xht"_s), "x"); },
+         [](const QDir &d) { scriviDocumentoAff(d.filePath(u"IT03125460166_00004.xht"_s), "x"); },
          arresto,
          u"file IT03125460166_00004.xht senza registrazione"_s},
         {"the interrupted invoice's document after the last run",
-         {LockFattura3},
-         [](const QDir &d) { scriviDocumento(d.filePath(u"IT03125460166_00004.hub"_s), "x"); },
+         {LockFatturaInterrotta},
+         [](const QDir &d) { scriviDocumentoAff(d.filePath(u"IT03125460166_00004.hub"_s), "x"); },
          finale,
          {u"LockGest: 1 righe rimaste"_s, u"file IT03125460166_00004.hub senza registrazione"_s}},
         {"commissions twice for one agent",
@@ -266,8 +267,8 @@ TEST(ControlloAffidabilita, ARecordsDocumentThatFailsTheSchemaIsNamed)
     AziendaAffidabilitaProva azienda;
     const QString rotto =
         sc_test::DocumentoFisso().replace(u"<Numero>15</Numero>"_s, u"<Numeri>15</Numeri>"_s);
-    ASSERT_TRUE(
-        scriviDocumento(azienda.cartella.filePath(nomeDocumento(1)), rotto.toUtf8().toBase64()));
+    ASSERT_TRUE(scriviDocumentoAff(azienda.cartella.filePath(nomeDocumentoAff(1)),
+                                   rotto.toUtf8().toBase64()));
 
     const QStringList errori = azienda.controlla(FaseAffidabilita::DopoArresto);
 
@@ -281,7 +282,7 @@ TEST(ControlloAffidabilita, TheInterruptedInvoiceMustBeOfADeadProcessOnceLocksNa
 {
     SC_ESCI_SENZA_SCHEMA_FATTURAPA();
     AziendaAffidabilitaProva azienda;
-    azienda.db.esegui(LockFattura3);
+    azienda.db.esegui(LockFatturaInterrotta);
     const auto vivo = [](const QString &processo) { return processo == u"vivo"_s; };
     // Without the owner's column, owners are not checked.
     EXPECT_EQ(QStringList(), azienda.controlla(FaseAffidabilita::DopoArresto, vivo));
