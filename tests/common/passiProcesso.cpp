@@ -3,10 +3,11 @@
 // argument, on the database named by its second (a SQLite file or an ODBC text), in its table
 // Righe, rows 1 and 2 each in a statement of its own, rows 3
 // and 4 in one transaction, the file "a.hub" written synced, row 5 in a transaction rolled
-// back, the file "b.hub" written unsynced, row 6 through a recordset. Exit code 0 when the
-// run ends, 1 on an error.
+// back, the file "b.hub" written unsynced, row 6 through a recordset, then lock states "5",
+// "1" and "5" as the lock code reports them. Exit code 0 when the run ends, 1 on an error.
 #include "common/fileIntero.h"
 #include "runtime/VbError.h"
+#include "suite/PassiProva.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char *argv[])
         rs.Aggiorna(righe);
         rs.Chiudi(righe);
         db.ChiudiDatabase(chiave);
+        for (const char16_t *stato : {u"5", u"1", u"5"})
+            passiProva::passoStatoLock(QStringView(stato));
     } catch (const VbError &e) {
         QTextStream(stderr) << e.description() << '\n';
         return 1;

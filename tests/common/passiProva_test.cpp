@@ -135,6 +135,17 @@ TEST_P(PassiProvaProcesso, ACleanRunNumbersEachStatementCommitAndFileStepInOrder
     EXPECT_EQ(scrittaB + 1, rinominaB);
     EXPECT_EQ((QList<int>{1, 2, 3, 4, 6}), righe());
     EXPECT_EQ((QStringList{u"a.hub"_s, u"b.hub"_s}), fileHub());
+
+    // The lock states follow the last step, each with how many times it was written so far,
+    // and count as no step.
+    QFile registroFile(registro());
+    ASSERT_TRUE(registroFile.open(QIODevice::ReadOnly));
+    const QList<QByteArray> righeRegistro = registroFile.readAll().trimmed().split('\n');
+    ASSERT_GE(righeRegistro.size(), 4);
+    EXPECT_EQ((QList<QByteArray>{"stato 5 1", "stato 1 1", "stato 5 2"}),
+              righeRegistro.mid(righeRegistro.size() - 3));
+    EXPECT_TRUE(righeRegistro[righeRegistro.size() - 4].startsWith(
+        QByteArray(QByteArray::number(passi.last().numero) + ' ')));
 }
 
 TEST_P(PassiProvaProcesso, ARunKilledAfterItsNthStepLeavesTheEffectsOfItsFirstNSteps)
