@@ -1,5 +1,7 @@
 #include "common/fileIntero.h"
 
+#include "suite/PassiProva.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -37,10 +39,16 @@ bool ScriviFileIntero(const QString &psPercorso, const QByteArray &dati, bool pb
     if (pbSincrono) {
         QSaveFile file(psPercorso);
         file.setDirectWriteFallback(false);
-        if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.flush()) {
             psErrore = file.errorString();
             return false;
         }
+        passiProva::passo(passiProva::Passo::Scrittura, psPercorso);
+        if (!file.commit()) {
+            psErrore = file.errorString();
+            return false;
+        }
+        passiProva::passo(passiProva::Passo::Rinomina, psPercorso);
         // The new name itself on disk too: the folder's entry is what a reader finds.
         if (sincronizzaCartella(QFileInfo(psPercorso).absolutePath(), psErrore))
             return true;
@@ -61,11 +69,15 @@ bool ScriviFileIntero(const QString &psPercorso, const QByteArray &dati, bool pb
     const bool scritto = file.write(dati) == dati.size() && file.flush();
     psErrore = file.errorString();
     file.close();
+    if (scritto)
+        passiProva::passo(passiProva::Passo::Scrittura, file.fileName());
     if (scritto
         && std::rename(QFile::encodeName(file.fileName()).constData(),
                        QFile::encodeName(psPercorso).constData())
-               == 0)
+               == 0) {
+        passiProva::passo(passiProva::Passo::Rinomina, psPercorso);
         return true;
+    }
     if (scritto)
         psErrore = QString::fromLocal8Bit(std::strerror(errno));
     file.remove();

@@ -5,6 +5,7 @@
 #include "einvoice/ValoriXml_p.h"
 #include "invoice_base/logging.h"
 #include "runtime/VbError.h"
+#include "suite/PassiProva.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/ListaErroriLimitata.h"
@@ -96,8 +97,9 @@ bool ScaFat::ConvFileHub()
         // Without its hub file the document stays, for its reader.
         if (miFileXml) {
             QFile f(documento);
-            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                f.write(miFileXml->data());
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && f.write(miFileXml->data()) >= 0 && f.flush())
+                passiProva::passo(passiProva::Passo::Scrittura, documento);
         }
         MsgErrfrm(e, QString(), QString(), u"Invio file hub"_s);
         return false;
@@ -130,7 +132,8 @@ bool ScaFat::ControllaDocumento()
 
     // No hub file: the document stays under its own name, for its reader.
     QFile documento(percorsi::locale(osNomeFileXml));
-    if (documento.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        documento.write(miFileXml->data());
+    if (documento.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && documento.write(miFileXml->data()) >= 0 && documento.flush())
+        passiProva::passo(passiProva::Passo::Scrittura, documento.fileName());
     return false;
 }

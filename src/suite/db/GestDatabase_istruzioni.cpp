@@ -1,3 +1,4 @@
+#include "suite/PassiProva.h"
 #include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase_p.h"
 #include "suite/db/GestRecordset_p.h"
@@ -23,6 +24,16 @@ constexpr size_t LiberePerVoce = 2;
 // recordset's window, takes its next result whole, which leaves the connection free at once. A
 // run left before its end, which tells neither, leaves the choice as it was.
 constexpr qsizetype RigheIntere = 512;
+
+// A statement run, as a step of the test crash points: its kind and its first word.
+void contaPassoProva(const QString &testo)
+{
+    const QStringView t = QStringView(testo).trimmed();
+    qsizetype fine = 0;
+    while (fine < t.size() && t[fine].isLetter())
+        ++fine;
+    passiProva::passo(passiProva::tipoIstruzione(t), t.left(fine));
+}
 
 // A statement that gives rows.
 bool daLeggere(const QString &sql)
@@ -152,6 +163,7 @@ IstruzioneAperta::IstruzioneAperta(IstruzioneAperta &&altra) noexcept
     , trattenuta(altra.trattenuta)
     , righeTrattenute(std::move(altra.righeTrattenute))
     , rigaCorrente(std::move(altra.rigaCorrente))
+    , daContare(std::exchange(altra.daContare, false))
 {
     if (connessione && connessione->inCorso == &altra)
         connessione->inCorso = this;
@@ -172,6 +184,7 @@ IstruzioneAperta &IstruzioneAperta::operator=(IstruzioneAperta &&altra) noexcept
         trattenuta = altra.trattenuta;
         righeTrattenute = std::move(altra.righeTrattenute);
         rigaCorrente = std::move(altra.rigaCorrente);
+        daContare = std::exchange(altra.daContare, false);
         if (connessione && connessione->inCorso == &altra)
             connessione->inCorso = this;
     }
@@ -182,6 +195,8 @@ bool IstruzioneAperta::prossima(const QString &sorgente)
 {
     if (sqlite) {
         const int rc = sqlite3_step(sqlite);
+        if (daContare) [[unlikely]]
+            contaPrimoPasso(rc);
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
@@ -263,6 +278,15 @@ long IstruzioneAperta::completa(const QString &sorgente)
     return long(sqlite3_changes64(connessione->sqlite));
 }
 
+void IstruzioneAperta::contaPrimoPasso(int rc)
+{
+    // A step that failed (busy) ran nothing: the statement counts at the step that runs it.
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return;
+    daContare = false;
+    contaPassoProva(voce->traduzione.sql);
+}
+
 void IstruzioneAperta::restituisci()
 {
     const bool tenere = voce && voce->valida;
@@ -288,7 +312,7 @@ void IstruzioneAperta::restituisci()
             connessione->inCorso->trattieni(); // the statement's release would drop those rows
         qt.reset();
     }
-    lettura = intera = finita = trattenuta = false;
+    lettura = intera = finita = trattenuta = daContare = false;
     righe = 0;
     righeTrattenute.clear();
     rigaCorrente.clear();
@@ -462,6 +486,7 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
         }
         for (int i = 0; i < parametri.size(); ++i)
             lega(a.sqlite, i + 1, parametri[i]);
+        a.daContare = passiProva::attivi();
         return a;
     }
     const bool pg = tipo == TipoDb::PostgreSQL;
@@ -482,6 +507,8 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
         a.qt->setForwardOnly(true);
         if (!a.qt->exec(conValoriScritti(testo, parametri, db.driver())))
             errore(a.qt->lastError(), sorgente);
+        if (passiProva::attivi()) [[unlikely]]
+            contaPassoProva(testo);
         return a;
     }
     if (!voce->libereQt.empty()) {
@@ -494,6 +521,8 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
             // A statement for one run (a savepoint, a setting) is sent as it is, unprepared.
             if (!a.qt->exec(testo))
                 errore(a.qt->lastError(), sorgente);
+            if (passiProva::attivi()) [[unlikely]]
+                contaPassoProva(testo);
             if (pg && a.qt->isSelect())
                 inCorso = &a;
             return a;
@@ -508,6 +537,8 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
         a.qt->bindValue(i, parametri[i]);
     if (!a.qt->exec())
         errore(a.qt->lastError(), sorgente);
+    if (passiProva::attivi()) [[unlikely]]
+        contaPassoProva(testo);
     if (pg && !a.intera && a.qt->isSelect())
         inCorso = &a;
     return a;

@@ -104,6 +104,12 @@ public:
     bool trattenuta = false;
     std::deque<QList<QVariant>> righeTrattenute;
     QList<QVariant> rigaCorrente;
+    /// SQLite with the test steps on: the statement's first step, where it runs, is yet to be
+    /// counted (passiProva).
+    bool daContare = false;
+
+    /// Counts the statement as run at its first step that succeeded (rc of sqlite3_step).
+    void contaPrimoPasso(int rc);
 };
 
 /// A user of a connection that still needs it to read its rows (a recordset fetching as the

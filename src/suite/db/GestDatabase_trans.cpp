@@ -1,3 +1,4 @@
+#include "suite/PassiProva.h"
 #include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestDatabase_p.h"
@@ -35,6 +36,8 @@ void GestDatabase::IniziaTrans(const QString &chiave)
         esegui(c, QStringLiteral("BEGIN IMMEDIATE"));
     } else if (!c.db.transaction()) {
         c.errore(c.db.lastError(), Sorgente);
+    } else {
+        passiProva::passo(passiProva::Passo::Istruzione, u"BEGIN");
     }
     ++c.livelloTrans;
 }
@@ -52,6 +55,8 @@ void GestDatabase::ConfermaTrans(const QString &chiave)
         esegui(c, QStringLiteral("COMMIT"));
     } else if (!c.db.commit()) {
         c.errore(c.db.lastError(), Sorgente);
+    } else {
+        passiProva::passo(passiProva::Passo::Conferma, u"COMMIT");
     }
     --c.livelloTrans;
 }
@@ -78,6 +83,8 @@ void GestDatabase::AnnullaTrans(const QString &chiave)
         esegui(c, QStringLiteral("ROLLBACK"));
     } else if (!c.db.rollback()) {
         c.errore(c.db.lastError(), Sorgente);
+    } else {
+        passiProva::passo(passiProva::Passo::Annullamento, u"ROLLBACK");
     }
 }
 

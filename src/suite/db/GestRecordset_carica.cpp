@@ -55,6 +55,8 @@ public:
     bool prossima(QVariant *valori) override
     {
         const int rc = sqlite3_step(m_a.sqlite);
+        if (m_a.daContare) [[unlikely]]
+            m_a.contaPrimoPasso(rc);
         if (rc == SQLITE_DONE)
             return false;
         if (rc != SQLITE_ROW)
@@ -68,6 +70,8 @@ public:
     {
         sqlite3_stmt *st = m_a.sqlite;
         const int rc = sqlite3_step(st);
+        if (m_a.daContare) [[unlikely]]
+            m_a.contaPrimoPasso(rc);
         if (rc == SQLITE_DONE)
             return false;
         if (rc != SQLITE_ROW)

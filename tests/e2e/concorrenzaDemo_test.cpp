@@ -1,0 +1,365 @@
+// Two users run the final extraction of the same invoices at once, each from a menu stand-in of
+// their own on one company: the second's settings name the first's company database and hub
+// folder. Questions take their default answer (an invoice or a movement in use is tried again a
+// bounded number of times, then left to the other run). Afterwards every invoice is complete
+// once, with one record and one document, and the reliability check holds.
+#include "e2e/CorsaProgramma.h"
+#include "support/ControlloAffidabilita.h"
+#include "support/ControlloGiacenze.h"
+#include "support/SchemaFatturaPA.h"
+#include "support/TestDb.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString FinestraConcorrenza = u"frmScaFat"_s;
+
+bool provaLunga()
+{
+    return qEnvironmentVariable("SC_TEST_AFFIDABILITA") == u"lungo"_s;
+}
+
+QJsonObject azioneConcorrenza(const QString &tipo, const QString &controllo = QString(),
+                              int indice = -1,
+                              const QJsonValue &valore = QJsonValue(QJsonValue::Undefined))
+{
+    return CorsaProgramma::azione(FinestraConcorrenza, tipo, controllo, indice, valore);
+}
+
+/// The final run of every unprinted invoice at the end of March, its documents left in the hub
+/// folder (loading deferred); the window closes once the run is over.
+QList<QJsonObject> estrazioneDifferita()
+{
+    return {azioneConcorrenza(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+            azioneConcorrenza(u"opzione"_s, u"OptTipoSta"_s, 1),
+            azioneConcorrenza(u"opzione"_s, u"OptCarHub"_s, 1),
+            azioneConcorrenza(u"clic"_s, u"ComEstrai"_s), azioneConcorrenza(u"chiudi"_s)};
+}
+
+/// Rewrites "chiave=..." lines of an INI file; false when one is missing.
+bool riscriviIni(const QString &file, const QList<std::pair<QString, QString>> &valori)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QString testo = QString::fromUtf8(f.readAll());
+    f.close();
+    for (const auto &[chiave, valore] : valori) {
+        const QRegularExpression riga(u"^"_s + QRegularExpression::escape(chiave) + u"=.*$"_s,
+                                      QRegularExpression::MultilineOption);
+        if (!testo.contains(riga))
+            return false;
+        testo.replace(riga, chiave + u'=' + valore);
+    }
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && f.write(testo.toUtf8()) == testo.toUtf8().size();
+}
+
+/// The invoices ("year/number") that a user's extraction log names, one line each.
+QStringList registroEstrazione(const CorsaProgramma &corsa)
+{
+    QStringList fatture;
+    QDirIterator voci(corsa.percorso(QString()), {u"LogXml_2026-03-31.txt"_s}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    const QRegularExpression fattura(u"^Fattura anno (\\d+) n\\. rif\\. (\\d+) "_s);
+    while (voci.hasNext()) {
+        QFile f(voci.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString &riga : QString::fromUtf8(f.readAll()).split(u"\r\n"_s)) {
+            const QRegularExpressionMatch m = fattura.match(riga);
+            if (m.hasMatch())
+                fatture << m.captured(1) + u'/' + m.captured(2);
+        }
+    }
+    return fatture;
+}
+
+/// The rows of a query on a SQLite company database, each row its values joined by "|".
+QStringList righeAzienda(const QString &file, const QString &sql)
+{
+    static int contatore = 0;
+    const QString connessione = u"concorrenza-"_s + QString::number(++contatore);
+    QStringList righe;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
+        db.setDatabaseName(file);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(sql)) {
+            while (query.next()) {
+                QStringList valori;
+                for (int i = 0; i < query.record().count(); ++i)
+                    valori << query.value(i).toString();
+                righe << valori.join(u'|');
+            }
+        } else {
+            ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase(connessione);
+    return righe;
+}
+
+/// Copies every row of the company tables of one database into the same, empty tables of
+/// another (in one transaction), dates as the destination's engine takes them: the SQLite
+/// company's dates are texts, PostgreSQL's timestamps. The date columns are those of the SQLite
+/// file's declared types.
+void copiaAzienda(const QString &fileSqlite, QSqlDatabase da, QSqlDatabase a, bool versoPostgres)
+{
+    const QStringList tabelle = righeAzienda(
+        fileSqlite, u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s);
+    ASSERT_TRUE(a.transaction()) << a.lastError().text().toStdString();
+    for (const QString &tabella : tabelle) {
+        QSet<QString> date;
+        for (const QString &colonna : righeAzienda(
+                 fileSqlite, u"SELECT name, type FROM pragma_table_info('"_s + tabella + u"')"_s))
+            if (colonna.section(u'|', 1).contains(u"DATE"_s, Qt::CaseInsensitive))
+                date.insert(colonna.section(u'|', 0, 0).toLower());
+        QSqlQuery lettura(da);
+        lettura.setForwardOnly(true);
+        ASSERT_TRUE(lettura.exec(u"SELECT * FROM "_s + tabella))
+            << tabella.toStdString() << ": " << lettura.lastError().text().toStdString();
+        const QSqlRecord campi = lettura.record();
+        QStringList nomi, segni;
+        for (int i = 0; i < campi.count(); ++i) {
+            nomi << campi.fieldName(i);
+            segni << u"?"_s;
+        }
+        QSqlQuery scrittura(a);
+        ASSERT_TRUE(scrittura.prepare(u"INSERT INTO "_s + tabella + u" ("_s + nomi.join(u", "_s)
+                                      + u") VALUES ("_s + segni.join(u", "_s) + u')'))
+            << tabella.toStdString() << ": " << scrittura.lastError().text().toStdString();
+        while (lettura.next()) {
+            for (int i = 0; i < campi.count(); ++i) {
+                QVariant v = lettura.value(i);
+                if (date.contains(nomi[i].toLower())) {
+                    const QDateTime quando =
+                        v.metaType().id() == QMetaType::QDateTime
+                            ? v.toDateTime()
+                            : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+                    v = versoPostgres ? (v.isNull() ? QVariant(QMetaType(QMetaType::QDateTime))
+                                                    : QVariant(quando))
+                                      : sc_test::TestDb::valoreDaScrivere(
+                                          v.isNull() ? QVariant() : QVariant(quando));
+                }
+                scrittura.bindValue(i, v);
+            }
+            ASSERT_TRUE(scrittura.exec())
+                << tabella.toStdString() << ": " << scrittura.lastError().text().toStdString();
+        }
+    }
+    ASSERT_TRUE(a.commit()) << a.lastError().text().toStdString();
+}
+
+class ConcorrenzaDemo : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(primo.valida());
+        ASSERT_TRUE(secondo.valida());
+        const CorsaProgramma::Esito demo =
+            primo.esegui(QStringLiteral(SC_DEMO),
+                         {u"--crea"_s, primo.demo(), u"--fatture"_s,
+                          QString::number(provaLunga() ? 1000 : 200), u"--righe"_s, u"3"_s},
+                         600000);
+        ASSERT_TRUE(demo.finito && demo.codice == 0) << demo.uscita.toStdString();
+        QString errore;
+        ASSERT_TRUE(secondo.creaDemo(&errore)) << errore.toStdString();
+        // The second user works on the first's company and its hub folder.
+        ASSERT_TRUE(riscriviIni(secondo.demo() + u"/menu.ini"_s,
+                                {{u"Utente"_s, u"secondo"_s},
+                                 {u"Login"_s, u"secondo"_s},
+                                 {u"CartellaHub"_s, primo.uscita()},
+                                 {u"NomeDBAzie"_s, primo.demo() + u"/azienda.db"_s}}));
+        allineaGiacenze();
+        ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(azienda()));
+    }
+
+    QString azienda() const { return primo.demo() + u"/azienda.db"_s; }
+
+    /// Both users' stand-ins name the company database nomeDb, an ODBC text with its
+    /// credentials: it goes among their secrets (the stand-in ignores credentials in its
+    /// settings).
+    void usaDatabaseOdbc(const QString &nomeDb)
+    {
+        for (CorsaProgramma *corsa : {&primo, &secondo}) {
+            ASSERT_TRUE(
+                riscriviIni(corsa->demo() + u"/menu.ini"_s, {{u"NomeDBAzie"_s, QString()}}));
+            QFile segreti(corsa->demo() + u"/segreti.ini"_s);
+            ASSERT_TRUE(segreti.open(QIODevice::Append));
+            segreti.write((u"\nNomeDBAzie="_s + nomeDb + u'\n').toUtf8());
+        }
+    }
+
+    /// Runs both users' final extractions at once, then checks the company (a SQLite file) and
+    /// the hub folder: the reliability check's end state, one record and one document for each
+    /// invoice that waited, each extracted by one run only.
+    void estraiInsiemeEControlla(const QString &fileAzienda)
+    {
+        const QStringList daEstrarre = righeAzienda(
+            azienda(), u"SELECT Anno || '/' || NumRif FROM FatTest WHERE COALESCE(Stato, '') = "
+                       "'' ORDER BY Anno, NumRif"_s);
+        ASSERT_GE(daEstrarre.size(), provaLunga() ? 1000 : 200);
+
+        const int limiteMs = provaLunga() ? 3600000 : 900000;
+        const std::unique_ptr<QProcess> uno = avvia(primo);
+        const std::unique_ptr<QProcess> due = avvia(secondo);
+        ASSERT_TRUE(uno->waitForStarted(limiteMs));
+        ASSERT_TRUE(due->waitForStarted(limiteMs));
+        attendi(*uno, primo, limiteMs);
+        attendi(*due, secondo, limiteMs);
+        if (dopoLeCorse)
+            dopoLeCorse();
+
+        EXPECT_EQ(QStringList(),
+                  sc_test::ControlloAffidabilita({fileAzienda, primo.uscita(), nullptr},
+                                                 sc_test::FaseAffidabilita::Finale));
+        // One record and one document each: no document of another name, none twice.
+        const QStringList registrati = righeAzienda(
+            fileAzienda,
+            u"SELECT t.Anno || '/' || t.NumRif || '|' || COALESCE(e.FEHubInvio, '') || '|' || "
+            "COALESCE(e.FEFileXML, '') FROM FatTest t LEFT JOIN FatTestFE e ON e.Anno = t.Anno "
+            "AND e.NumRif = t.NumRif WHERE t.Anno || '/' || t.NumRif IN ('"_s
+                + daEstrarre.join(u"', '"_s) + u"') ORDER BY t.Anno, t.NumRif"_s);
+        ASSERT_EQ(daEstrarre.size(), registrati.size());
+        QStringList nomi;
+        for (const QString &riga : registrati) {
+            EXPECT_EQ(u"A"_s, riga.section(u'|', 1, 1)) << riga.toStdString();
+            nomi << riga.section(u'|', 2).toLower();
+        }
+        nomi.sort();
+        QStringList file = QDir(primo.uscita()).entryList({u"*.hub"_s}, QDir::Files, QDir::Name);
+        for (QString &nome : file)
+            nome = nome.toLower();
+        EXPECT_EQ(nomi, file);
+        EXPECT_EQ(qsizetype(daEstrarre.size()), QSet<QString>(nomi.begin(), nomi.end()).size());
+
+        // Each run's extraction log names the invoices it extracted: together, each once.
+        QStringList estratte;
+        for (CorsaProgramma *corsa : {&primo, &secondo})
+            estratte << registroEstrazione(*corsa);
+        estratte.sort();
+        QStringList attese = daEstrarre;
+        attese.sort();
+        EXPECT_EQ(attese, estratte);
+
+        // Neither run met an error of posting; what they met of each other is only an invoice
+        // in use, skipped or found printed.
+        for (CorsaProgramma *corsa : {&primo, &secondo})
+            for (const CorsaProgramma::Messaggio &m : corsa->messaggi())
+                EXPECT_NE(u"ErroreAggMov"_s, m.tipo) << m.testo.toStdString();
+    }
+
+    /// Brings the demo's stock rows to what posting makes of its movements (as the extraction's
+    /// end-to-end test does): the consistency check then holds before the runs.
+    void allineaGiacenze()
+    {
+        const QString scarichi =
+            u"(SELECT COALESCE(SUM(d.%1), 0) FROM MovMagDett d JOIN MovMagTes t ON t.Anno = "
+            "d.Anno AND t.NumReg = d.NumReg JOIN MagCausali c ON c.MagCausale = t.MagCausale "
+            "WHERE c.CarScar = 'S' AND d.Articolo = ArticoliProg.Articolo AND t.MagazzinoProv = "
+            "ArticoliProg.Magazzino AND t.Anno = ArticoliProg.Anno)"_s;
+        QString errore;
+        const QStringList istruzioni = {
+            u"UPDATE MovMagTes SET MagazzinoDest = MagazzinoProv, MagazzinoProv = NULL WHERE "
+            "MagCausale IN (SELECT MagCausale FROM MagCausali WHERE Dest = 'M' AND "
+            "(Prov IS NULL OR Prov <> 'M'))"_s,
+            u"UPDATE MovMagDett SET ValScarico = ValScarico / QtaAggMag, ValScaricoLire = "
+            "ValScaricoLire / QtaAggMag WHERE ValScarico <> 0 AND QtaAggMag <> 0"_s,
+            u"UPDATE ArticoliProg SET ValScaUC = ValScarico, ValScaUCLire = ValScaricoLire, "
+            "ValScarico = "_s
+                + scarichi.arg(u"ValEuro"_s) + u", ValScaricoLire = "_s
+                + scarichi.arg(u"ValLire"_s)};
+        for (const QString &sql : istruzioni)
+            ASSERT_TRUE(primo.modificaAzienda(sql, &errore)) << errore.toStdString();
+    }
+
+    /// Starts a user's stand-in with the extraction window; its output goes to a file of its
+    /// sandbox, so that neither run waits on a full pipe while the test waits on the other.
+    static std::unique_ptr<QProcess> avvia(CorsaProgramma &corsa)
+    {
+        corsa.impostaAzioni(estrazioneDifferita());
+        auto processo = std::make_unique<QProcess>();
+        processo->setProcessEnvironment(corsa.ambiente());
+        processo->setWorkingDirectory(corsa.percorso(QString()));
+        processo->setProcessChannelMode(QProcess::MergedChannels);
+        processo->setStandardOutputFile(corsa.percorso(u"uscita.txt"_s));
+        processo->start(QStringLiteral(SC_MENU_STANDIN),
+                        {u"--config"_s, corsa.demo(), u"--socket"_s, corsa.socket(), u"--open"_s,
+                         FinestraConcorrenza, u"--quit-when-closed"_s});
+        return processo;
+    }
+
+    static void attendi(QProcess &processo, CorsaProgramma &corsa, int limiteMs)
+    {
+        const bool finito = processo.waitForFinished(limiteMs);
+        if (!finito) {
+            processo.kill();
+            processo.waitForFinished(5000);
+        }
+        QFile f(corsa.percorso(u"uscita.txt"_s));
+        QByteArray uscita = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        for (const CorsaProgramma::Messaggio &m : corsa.messaggi())
+            uscita += '\n' + m.tipo.toUtf8() + ": " + m.testo.toUtf8();
+        EXPECT_TRUE(finito) << uscita.toStdString();
+        EXPECT_EQ(QProcess::NormalExit, processo.exitStatus()) << uscita.toStdString();
+        EXPECT_EQ(0, processo.exitCode()) << uscita.toStdString();
+        EXPECT_TRUE(corsa.processiRimasti().isEmpty());
+    }
+
+    CorsaProgramma primo;
+    CorsaProgramma secondo;
+    /// Run after both runs, before the checks (the PostgreSQL test copies the company back).
+    std::function<void()> dopoLeCorse;
+};
+
+TEST_F(ConcorrenzaDemo, TwoUsersFinalRunsAtOnceLeaveEachInvoiceOnceWithItsDocument)
+{
+    SC_ESCI_SENZA_SCHEMA_FATTURAPA();
+    estraiInsiemeEControlla(azienda());
+}
+
+TEST_F(ConcorrenzaDemo, OnPostgresqlTooBothUsersNamingOneSchema)
+{
+    SC_ESCI_SENZA_SCHEMA_FATTURAPA();
+    sc_test::TestDb postgres(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Postgres);
+    if (postgres.percorso().isEmpty())
+        return; // skipped with the reason
+    {
+        QSqlDatabase sqlite = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"concorrenza-sqlite"_s);
+        sqlite.setDatabaseName(azienda());
+        ASSERT_TRUE(sqlite.open());
+        copiaAzienda(azienda(), sqlite, postgres.database(), true);
+        sqlite.close();
+    }
+    QSqlDatabase::removeDatabase(u"concorrenza-sqlite"_s);
+    usaDatabaseOdbc(postgres.percorso());
+    // The checks read a SQLite copy of what the runs left on the server.
+    sc_test::TestDb copia(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Sqlite);
+    dopoLeCorse = [&] { copiaAzienda(azienda(), postgres.database(), copia.database(), false); };
+
+    estraiInsiemeEControlla(copia.percorso());
+}
+
+} // namespace
