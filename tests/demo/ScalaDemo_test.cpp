@@ -20,27 +20,34 @@ QString azienda(const CartellaDemo &demo)
 TEST(ScalaDemo, AddsUnprintedCopiesOfTheDemoKindsWithTheLinesAsked)
 {
     CartellaDemo demo;
+    int fattureDemo = 0;
+    QString ultimaDemo;
+    {
+        const Db prima(azienda(demo));
+        fattureDemo = prima.valore(u"SELECT Count(*) FROM FatTest"_s).toInt();
+        ultimaDemo = prima.valore(u"SELECT Max(NumRif) FROM FatTest"_s).toString();
+    }
     ScalaDemo scala;
     scala.fatture = 40;
     scala.righe = 10;
     scala.scala(demo.percorso());
 
+    // The copies follow the demo's own invoices.
     const Db db(azienda(demo));
-    EXPECT_EQ(54, db.valore(u"SELECT Count(*) FROM FatTest"_s).toInt());
-    EXPECT_EQ(QStringList{u"10"_s},
-              db.righe(u"SELECT DISTINCT n FROM (SELECT Count(*) AS n FROM FatDett WHERE NumRif "
-                       "> 14 GROUP BY NumRif)"_s));
+    const QString copie = u" WHERE NumRif > "_s + ultimaDemo;
+    EXPECT_EQ(fattureDemo + 40, db.valore(u"SELECT Count(*) FROM FatTest"_s).toInt());
+    EXPECT_EQ(QStringList{u"10"_s}, db.righe(u"SELECT DISTINCT n FROM (SELECT Count(*) AS n FROM "
+                                             "FatDett"_s
+                                             + copie + u" GROUP BY NumRif)"_s));
     EXPECT_EQ(QStringList{u"|0"_s}, db.righe(u"SELECT DISTINCT Coalesce(Stato, ''), "
-                                             "Coalesce(NumDoc, '') FROM FatTest WHERE NumRif > "
-                                             "14"_s));
+                                             "Coalesce(NumDoc, '') FROM FatTest"_s
+                                             + copie));
     // Line keys stay unique and each copy takes its model's document type.
     EXPECT_EQ(0, db.valore(u"SELECT Count(*) FROM (SELECT NumRif, RigLiv FROM FatDett GROUP BY "
                            "NumRif, RigLiv HAVING Count(*) > 1)"_s)
                      .toInt());
-    EXPECT_GE(
-        db.valore(u"SELECT Count(DISTINCT FattDocumento) FROM FatTest WHERE NumRif > 14"_s).toInt(),
-        5);
-    EXPECT_EQ(0, db.valore(u"SELECT Count(*) FROM FatScadenze WHERE NumRif > 14"_s).toInt());
+    EXPECT_GE(db.valore(u"SELECT Count(DISTINCT FattDocumento) FROM FatTest"_s + copie).toInt(), 5);
+    EXPECT_EQ(0, db.valore(u"SELECT Count(*) FROM FatScadenze"_s + copie).toInt());
 }
 
 TEST(ScalaDemo, TheSameSeedGivesTheSameCompany)

@@ -35,14 +35,14 @@ TEST(AnteprimaDemo, EveryPageIsShownByNextAndItsFilesGoWithThePreview)
     // In the preview: "next" up to the last page; back one page and forward again, both
     // from the page files; "next" until the print ends; "Esci".
     azioni << StampaDemo::attendiAnteprima(Diretta) << StampaDemo::azione(Diretta, u"chiudi"_s)
-           << StampaDemo::azioneAnteprima(3, u"Pag.009"_s) << StampaDemo::azioneAnteprima(2)
+           << StampaDemo::azioneAnteprima(3, u"Pag.013"_s) << StampaDemo::azioneAnteprima(2)
            << StampaDemo::azioneAnteprima(3) << StampaDemo::scorriAnteprima();
     const std::optional<int> codice = demo.esegui(Diretta, azioni);
 
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
-    // Nine invoices of one page each: the number of each page shown when an arrow left it.
-    EXPECT_EQ((pagine(9) + QStringList{u"Pag.008"_s, u"Pag.009"_s}), demo.controlliLetti());
+    // Thirteen invoices of one page each: the number of each page shown when an arrow left it.
+    EXPECT_EQ((pagine(13) + QStringList{u"Pag.012"_s, u"Pag.013"_s}), demo.controlliLetti());
     // A page file that could not be read would have said so.
     EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
     // The pages kept as files ("stem.001"...) went with the preview.
@@ -79,7 +79,7 @@ TEST(AnteprimaDemo, TheDestinationWindowTurnsAPdfPrintToTheScreen)
 
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
-    EXPECT_EQ(pagine(9), demo.controlliLetti());
+    EXPECT_EQ(pagine(13), demo.controlliLetti());
     EXPECT_TRUE(demo.filePdf().isEmpty()) << demo.filePdf().join(u' ').toStdString();
     EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
     EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
@@ -106,7 +106,8 @@ TEST(AnteprimaDemo, LeavingTheScreenDuringAFinalPrintStopsIt)
     // included, and the run went no further.
     EXPECT_EQ((pagine(4) << u"Pag.004"_s), demo.controlliLetti());
     EXPECT_EQ((QStringList{u"4|4|S"_s, u"5|5|S"_s, u"6|6|S"_s, u"7|0|"_s, u"8|0|"_s, u"9|7|S"_s,
-                           u"10|0|"_s, u"11|0|"_s, u"12|0|"_s, u"13|0|"_s, u"14|0|"_s}),
+                           u"10|0|"_s, u"11|0|"_s, u"12|0|"_s, u"13|0|"_s, u"14|0|"_s, u"18|0|"_s,
+                           u"19|0|"_s, u"20|0|"_s, u"21|0|"_s}),
               demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Anno = 2026 "
                                  "AND NumRif >= 4 ORDER BY NumRif"_s));
     EXPECT_EQ(QStringList{u"7"_s},

@@ -98,9 +98,10 @@ const QList<FatturaAttesa> &controllateAMano()
 }
 
 /// The direct invoices of the demo still to print, by reference number, and the number each
-/// gets: 4 to 12 of prefix "A", in the order of their reference numbers.
-const QList<std::pair<int, int>> DaStampare{{4, 4},  {5, 5},   {6, 6},   {9, 7},  {10, 8},
-                                            {11, 9}, {12, 10}, {13, 11}, {14, 12}};
+/// gets: 4 to 16 of prefix "A", in the order of their reference numbers.
+const QList<std::pair<int, int>> DaStampare{{4, 4},   {5, 5},   {6, 6},   {9, 7},   {10, 8},
+                                            {11, 9},  {12, 10}, {13, 11}, {14, 12}, {18, 13},
+                                            {19, 14}, {20, 15}, {21, 16}};
 
 /// The words of a PDF with their boxes in points (pdftotext -bbox).
 QString RiquadriParole(const QString &file)
@@ -295,11 +296,12 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
     QStringList attese;
     for (const auto &[numRif, numero] : DaStampare)
         attese << u"%1|A|%2|S|2026-03-31"_s.arg(numRif).arg(numero);
-    EXPECT_EQ(attese, demo.corsa().righe(u"SELECT NumRif, PreDoc, NumDoc, Stato, "
-                                         "substr(DataDoc, 1, 10) FROM FatTest WHERE Anno = 2026 "
-                                         "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14) "
-                                         "ORDER BY NumRif"_s));
-    EXPECT_EQ(QStringList{u"12|2026-03-31"_s},
+    EXPECT_EQ(attese,
+              demo.corsa().righe(u"SELECT NumRif, PreDoc, NumDoc, Stato, "
+                                 "substr(DataDoc, 1, 10) FROM FatTest WHERE Anno = 2026 "
+                                 "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 18, 19, 20, 21) "
+                                 "ORDER BY NumRif"_s));
+    EXPECT_EQ(QStringList{u"16|2026-03-31"_s},
               demo.corsa().righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva "
                                  "WHERE Anno = 2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, demo.corsa().righeLock());
@@ -325,7 +327,7 @@ TEST_F(StampaPdfDemo, AReprintWritesTheFinalPrintsTextPageByPage)
     for (const QFileInfo &f : QDir(demo.cartellaPdf()).entryInfoList(QDir::Files))
         QFile::remove(f.filePath());
 
-    stampa(2, 4, 14);
+    stampa(2, 4, 21);
 
     EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
     const QMap<int, QString> ristampe = testi();

@@ -60,7 +60,7 @@ TEST_F(ScadenzeDemo, LeScadenzeMemorizzateDelleFattureDemo)
         }
         ++fatture;
     }
-    EXPECT_EQ(14, fatture);
+    EXPECT_EQ(18, fatture);
 }
 
 } // namespace
