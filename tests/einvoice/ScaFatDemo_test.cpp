@@ -31,7 +31,8 @@ protected:
 TEST_F(ScaFatDemoTest, FinalSelectionAtTheEndOfMarch)
 {
     ASSERT_TRUE(motore.prepara());
-    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}), motore.numeriSelezionati());
+    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19, 20, 21}),
+              motore.numeriSelezionati());
 }
 
 TEST_F(ScaFatDemoTest, AWrittenRowStaysInTheSelectionWithItsNewValues)
@@ -48,7 +49,8 @@ TEST_F(ScaFatDemoTest, AWrittenRowStaysInTheSelectionWithItsNewValues)
     EXPECT_EQ(u"S"_s, rs.Valore(k, u"FatTest.Stato"_s).toText());
     EXPECT_EQ(77, rs.Valore(k, u"FatTest.NumDoc"_s).toLong());
     rs.PrimoRecord(k);
-    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}), motore.numeriSelezionati());
+    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19, 20, 21}),
+              motore.numeriSelezionati());
 }
 
 class ElabCampiTestaDemoTest : public ScaFatDemoTest
@@ -133,7 +135,7 @@ TEST_F(ElabCampiTestaDemoTest, WithoutStoredDueDatesTheTermsSplitTheAmountToPay)
     EXPECT_NEAR(pagare - iva, somma(motore.mdScadImportoEuro), 1e-9);
 }
 
-TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
+TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesADocumentForTheHubForEachInvoice)
 {
     motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
     motore.oiVersione = 2;
@@ -144,7 +146,7 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
     EXPECT_EQ(QString(), motore.msErrori);
     const QDir uscita(cartella.filePath(u"uscita"_s));
     const QStringList hub = uscita.entryList({u"*.hub"_s}, QDir::Files, QDir::Name);
-    EXPECT_EQ(11, hub.size()) << hub.join(u' ').toStdString();
+    EXPECT_EQ(15, hub.size()) << hub.join(u' ').toStdString();
     EXPECT_TRUE(uscita.entryList({u"*.xht"_s, u"*.err"_s}, QDir::Files).isEmpty());
     for (const QString &nome : hub) {
         QFile f(uscita.filePath(nome));
@@ -164,7 +166,8 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
         }
     }
 
-    // Numbers 4 to 14 on prefix "A", as the counters give them, and no lock left.
+    // Numbers 4 to 18 on prefix "A", as the counters give them, in the order of the reference
+    // numbers, and no lock left.
     GestRecordset rs;
     const QString k = rs.Apri(db, QString(), QString(),
                               u"SELECT FatTest.NumRif, FatTest.NumDoc, FatTest.PreDoc, "
@@ -182,8 +185,10 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
                      + (hub.contains(rs.Valore(k, u"FEFileXML"_s).toText()) ? u"hub"_s : u"-"_s));
     rs.Chiudi(k);
     QStringList attese;
-    for (int n = 4; n <= 14; ++n)
-        attese.append(QString::number(n) + u" A"_s + QString::number(n) + u" SA hub"_s);
+    const QList<int> riferimenti{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19, 20, 21};
+    for (int i = 0; i < riferimenti.size(); ++i)
+        attese.append(QString::number(riferimenti[i]) + u" A"_s + QString::number(4 + i)
+                      + u" SA hub"_s);
     EXPECT_EQ(attese, righe);
     GestRecordset lock;
     const QString l = lock.Apri(db, QString(), QString(), u"SELECT * FROM LockGest"_s, false,
@@ -195,6 +200,6 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
     QFile log(motore.osFileLog);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(log.readAll());
-    EXPECT_EQ(11, testo.count(u"\r\n"_s));
+    EXPECT_EQ(15, testo.count(u"\r\n"_s));
     EXPECT_FALSE(testo.contains(u"Movimento di magazzino"_s)) << testo.toStdString();
 }
