@@ -138,10 +138,10 @@ TEST_F(ScaFatConcorrenzaTest, TwoRunsPastTheRecordsetsWindowNumberEachInvoiceOnc
     dueEstrazioni(700);
 }
 
-// The same over a company of 2,014 invoices to print: a longer test, run when SC_AFFIDABILITA=1.
+// The same over a company of 2,018 invoices to print: a longer test, run when SC_AFFIDABILITA=1.
 TEST_F(ScaFatConcorrenzaTest, TwoRunsOverTwoThousandInvoicesNumberEachInvoiceOnce)
 {
     if (qEnvironmentVariable("SC_AFFIDABILITA") != u"1"_s)
-        GTEST_SKIP() << "two runs over 2,014 invoices: set SC_AFFIDABILITA=1 to run them";
+        GTEST_SKIP() << "two runs over 2,018 invoices: set SC_AFFIDABILITA=1 to run them";
     dueEstrazioni(2000);
 }
