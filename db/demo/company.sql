@@ -24,6 +24,10 @@
 --  15  FT    -     31/03  Idrotermica Seriana  articles with sizes and colours (levels)
 --  16  FT    -     31/03  Idrotermica Seriana  lots and serial numbers
 --  17  FTK   -     31/03  Edilnova             an assembled kit: production movements of its bill of materials
+--  18  FTR   -     31/03  Great Lakes (US)     summary of delivery notes 21 and 22 in US dollars
+--  19  FTR   -     31/03  Termotecnica Lariana summary of returns 23 and 24 (FatAccum), expenses
+--  20  NC    -     30/03  Edilnova             credit note on invoice 2/A, returned goods
+--  21  FT    -     30/03  Idrotermica Seriana  services only, agent paid line by line
 
 -- ---------------------------------------------------------------------------------------------
 -- Look-up tables
@@ -740,3 +744,129 @@ INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, M
     (2026, 'SCA-S3', '42', 'NER', 30.00, 58088, 'S', 30.00, 58088, '2026-01-01T00:00:00.000', 0, 0, 0, 0, 0, 0),
     (2026, 'SCA-S3', '43', 'NER', 30.00, 58088, 'S', 30.00, 58088, '2026-01-01T00:00:00.000', 0, 0, 0, 0, 0, 0);
 
+
+-- ---------------------------------------------------------------------------------------------
+-- Invoices 18 to 21 and what they post: summary invoices over delivery notes of their own, a
+-- credit note and an invoice of services only
+
+-- Agents by weight ("P": an amount per kilogram of the invoice's weight, with a sub-agent earning
+-- his own amount per kilogram) and by quantity ("Q": an amount per unit sold, from the line).
+INSERT INTO Agenti (Agente, RagSoc, SubAgente, TipoCalcolo, TipoLiquid, Valuta, Provv) VALUES
+    ('AG03', 'Gritti Paolo', 'AG05', 'P', 'F', 'N', 0.5),
+    ('AG04', 'Locatelli Sara', NULL, 'Q', 'F', 'S', 1.5),
+    ('AG05', 'Pesenti Luca', NULL, 'P', 'F', 'S', 0.2);
+
+-- Returns to a supplier charged on an invoice: the goods leave the warehouse at the agreed price,
+-- which becomes the article's last cost; the transport charged to the supplier (ImportoSpese) is
+-- spread over the lines by value.
+INSERT INTO MagCausali (MagCausale, Descrizione, TipoMov, CarScar, QualeProgrQta, Prov, Dest, Segno, AggMedioCar, AggMedioPon, AggCostoUlt, ValorizzScarico, AcqVen, RipartSpese, MagCausaleDiBa, MagScaricoComp) VALUES
+    ('RSF', 'Reso a fornitore con addebito spese', 'N', 'S', 0, 'M', 'F', '+', 'N', 'N', 'S', 'P', 'A', 'V', NULL, NULL);
+
+-- Price lists kept in step with the costs by posting: the purchase costs (ListDaAgg) and the
+-- resellers' list, marked up by the article's Maggior (ListDaAggClie, order "A").
+INSERT INTO Listini (Listino, Descrizione, Ivato, Moneta, Sconto, ScoSomSost) VALUES
+    ('ACQ', 'Listino costi di acquisto', 'N', 'Euro', NULL, NULL),
+    ('RIV', 'Listino rivenditori', 'N', 'Euro', NULL, NULL);
+
+-- A customer that also supplies the company: the goods it sent back are invoiced to it (invoice 19).
+INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, Descrizione, RagSoc, RagSoc2, Cognome, Nome, StatoGiurid, Indirizzo, CAP, Localita, Pr, Comune, Stato, PartIva, CodFisc, Lingua, Telefono, EMail, EMail3, EMail4, EmailFat, EmailPEC, PersRiferimento, NoteFattura, Categoria, Zona, PdcClasseAttr1, PdcClasseAttr2, DicIntenti, NrPrgIntenti, DataRicComIntenti, NrDichIntenti, DataDichIntenti, FECodIPA, FETitolo, IvaCassaDisabil, MeseNoEf1, MeseNoEf2, GioMesSucc1, GioMesSucc2) VALUES
+    ('04', '10', '0009', '3', 'Termotecnica Lariana S.p.A.', 'Termotecnica Lariana S.p.A.', NULL, NULL, NULL, 'G', 'Via Asiago 21', '22100', 'Como', 'CO', 'Como', 'IT', '02456780135', '02456780135', NULL, '031 265 4400', 'acquisti@termotecnicalariana.example', NULL, 'termotecnicalariana@pec.example', NULL, '4', NULL, NULL, 'IND', 'LOM', 'B', 'RIV', NULL, NULL, NULL, NULL, NULL, 'M5UXCR1', NULL, 'N', 0, 0, 0, 0);
+
+-- Articles of the new roads; the expansion vessel is marked up by 25% in the resellers' list.
+INSERT INTO Articoli (Articolo, Descrizione, ArtMag, ArtUM, ArtUMVen, FatConVen, FatConAcq, ScortaMinima, Cauzione, DistBase, Maggior, IvaAcquisti, IvaVendite, ArtClasseAttr1, GruppoForAb, MastroForAb, ContoForAb, Inattivo) VALUES
+    ('RAD-AL600', 'Radiatore in alluminio 600 mm', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', 'N', 0, '22', '22', 'TER', '12', '20', '0001', 'N'),
+    ('VAS-EXP8', 'Vaso di espansione 8 litri', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', 'N', 25, '22', '22', 'TER', '12', '20', '0001', 'N'),
+    ('MIX-TERM', 'Miscelatore termostatico 3/4"', 'S', 'PZ', 'PZ', 1, 1, 5, 'N', 'N', 0, '22', '22', 'IDR', '12', '20', '0001', 'N');
+
+INSERT INTO ArtListini (Articolo, Livello1, Livello2, Listino, DataInizio, DataFine, Prezzo) VALUES
+    ('RAD-AL600', '~ç~', '~ç~', 'BASE', '2026-01-01T00:00:00.000', NULL, 52.00),
+    ('RAD-AL600', '~ç~', '~ç~', 'PUBBL', '2026-01-01T00:00:00.000', NULL, 63.44),
+    ('RAD-AL600', '~ç~', '~ç~', 'EXPUSD', '2026-01-01T00:00:00.000', NULL, 52.00),
+    ('VAS-EXP8', '~ç~', '~ç~', 'BASE', '2026-01-01T00:00:00.000', NULL, 38.00),
+    ('VAS-EXP8', '~ç~', '~ç~', 'PUBBL', '2026-01-01T00:00:00.000', NULL, 46.36),
+    ('VAS-EXP8', '~ç~', '~ç~', 'EXPUSD', '2026-01-01T00:00:00.000', NULL, 38.00),
+    ('MIX-TERM', '~ç~', '~ç~', 'BASE', '2026-01-01T00:00:00.000', NULL, 62.00),
+    ('MIX-TERM', '~ç~', '~ç~', 'PUBBL', '2026-01-01T00:00:00.000', NULL, 75.64);
+INSERT INTO ArtListini (Articolo, Livello1, Livello2, Listino, DataInizio, DataFine, Prezzo, PrezzoLire) VALUES
+    ('MIX-TERM', '~ç~', '~ç~', 'ACQ', '2026-01-01T00:00:00.000', NULL, 48.00, 92941);
+
+-- Delivery notes 21 and 22 (Great Lakes, in US dollars at the rates of their days: 1.0790 in
+-- February, 1.0820 in March), summed up by invoice 18; 23 and 24 (returns to Termotecnica
+-- Lariana), summed up with equal articles together by invoice 19.
+INSERT INTO DdtTest (Anno, NumRif, FattDocumento, PreDoc, NumDoc, DataDoc, DataRif, GruppoCli, MastroCli, ContoCli, AnnoMovim, NumMovim) VALUES
+    (2026, 21, 'DDT', '', 21, '2026-02-12T00:00:00.000', '2026-02-12T00:00:00.000', '04', '10', '0004', 2026, 101),
+    (2026, 22, 'DDT', '', 22, '2026-03-06T00:00:00.000', '2026-03-06T00:00:00.000', '04', '10', '0004', 2026, 102),
+    (2026, 23, 'DDT', '', 23, '2026-03-10T00:00:00.000', '2026-03-10T00:00:00.000', '04', '10', '0009', 2026, 103),
+    (2026, 24, 'DDT', '', 24, '2026-03-18T00:00:00.000', '2026-03-18T00:00:00.000', '04', '10', '0009', 2026, 104);
+INSERT INTO DdtDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, Qta) VALUES
+    (2026, 21, 1, 1, 'A', 'RAD-AL600', 'Radiatore in alluminio 600 mm', 10),
+    (2026, 22, 1, 1, 'A', 'VAS-EXP8', 'Vaso di espansione 8 litri', 5),
+    (2026, 23, 1, 1, 'A', 'MIX-TERM', 'Miscelatore termostatico 3/4"', 4),
+    (2026, 23, 2, 2, 'A', 'VAS-EXP8', 'Vaso di espansione 8 litri', 3),
+    (2026, 24, 1, 1, 'A', 'MIX-TERM', 'Miscelatore termostatico 3/4"', 6);
+
+-- Their movements, posted when they were issued (unload values at the average cost).
+INSERT INTO MovMagTes (Anno, NumReg, DataReg, FattDocumento, PreDoc, NumDoc, DataDoc, MagCausale, MagazzinoProv, MagazzinoDest, GruppoCliFor, MastroCliFor, ContoCliFor, Moneta, Cambio, ImportoSpese, AutMan, Note) VALUES
+    (2026, 101, '2026-02-12T00:00:00.000', 'DDT', '', 21, '2026-02-12T00:00:00.000', 'VEN', 'SEDE', NULL, '04', '10', '0004', 'USD', 1.0790, 0, 'A', 'DDT n. 21'),
+    (2026, 102, '2026-03-06T00:00:00.000', 'DDT', '', 22, '2026-03-06T00:00:00.000', 'VEN', 'SEDE', NULL, '04', '10', '0004', 'USD', 1.0820, 0, 'A', 'DDT n. 22'),
+    (2026, 103, '2026-03-10T00:00:00.000', 'DDT', '', 23, '2026-03-10T00:00:00.000', 'RSF', 'SEDE', NULL, '04', '10', '0009', 'Euro', 1, 20.00, 'A', 'DDT n. 23'),
+    (2026, 104, '2026-03-18T00:00:00.000', 'DDT', '', 24, '2026-03-18T00:00:00.000', 'RSF', 'SEDE', NULL, '04', '10', '0009', 'Euro', 1, 12.00, 'A', 'DDT n. 24');
+INSERT INTO MovMagDett (Anno, NumReg, RigLiv, RigReg, RigDoc, Articolo, UM, FatCon, Qta, QtaAggMag, ValUnitario, ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire, ValUnitDocOrig, ValTotDocOrig, FlagStato, CopiaTaglia, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv, ListDaAgg, ListDaAggClie) VALUES
+    (2026, 101, 1, 1, 1, 'RAD-AL600', 'PZ', 1, 10, 10, 50.00, 500.00, 897248, 463.39, 31.00, 60024, 0, 0, '0', 0, 'D', 2026, 21, 1, NULL, NULL),
+    (2026, 102, 1, 1, 1, 'VAS-EXP8', 'PZ', 1, 5, 5, 36.00, 180.00, 322118, 166.36, 22.00, 42598, 0, 0, '0', 0, 'D', 2026, 22, 1, NULL, NULL),
+    (2026, 103, 1, 1, 1, 'MIX-TERM', 'PZ', 1, 4, 4, 55.00, 220.00, 425979, 220.00, 48.00, 92941, 0, 0, '0', 0, 'D', 2026, 23, 1, 'ACQ', NULL),
+    (2026, 103, 2, 2, 2, 'VAS-EXP8', 'PZ', 1, 3, 3, 30.00, 90.00, 174264, 90.00, 22.00, 42598, 0, 0, '0', 0, 'D', 2026, 23, 2, NULL, 'RIV'),
+    (2026, 104, 1, 1, 1, 'MIX-TERM', 'PZ', 1, 6, 6, 55.00, 330.00, 638969, 330.00, 48.00, 92941, 0, 0, '0', 0, 'D', 2026, 24, 1, 'ACQ', NULL);
+
+-- Progressives and costs of the three articles: the opening stock and the unloads above.
+INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaIniziale, ValInizialeLire, ValIniziale, QtaCarico, ValCaricoLire, ValCarico, QtaScarico, ValScaricoLire, ValScarico, ValScaUCLire, ValScaUC, DataUltCarico, DataUltScarico, QtaOrdFor, QtaImpCli) VALUES
+    (2026, 'SEDE', 'RAD-AL600', '~ç~', '~ç~', 60, 3601462, 1860.00, 0, 0, 0, 10, 897248, 463.39, 600240, 310.00, NULL, '2026-02-12T00:00:00.000', 0, 0),
+    (2026, 'SEDE', 'VAS-EXP8', '~ç~', '~ç~', 40, 1703918, 880.00, 0, 0, 0, 8, 496382, 256.36, 340784, 176.00, NULL, '2026-03-10T00:00:00.000', 0, 0),
+    (2026, 'SEDE', 'MIX-TERM', '~ç~', '~ç~', 30, 2788229, 1440.00, 0, 0, 0, 10, 1064948, 550.00, 929410, 480.00, NULL, '2026-03-18T00:00:00.000', 0, 0);
+INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, MedioPonderaleLire, CMPValido, CostoUltimo, CostoUltimoLire, DataCostoUltimo, QtaAcquisti, ValAcquistiLire, ValAcquisti, QtaVenduto, ValVendutoLire, ValVenduto) VALUES
+    (2026, 'RAD-AL600', '~ç~', '~ç~', 31.00, 60024, 'S', 31.00, 60024, '2026-01-01T00:00:00.000', 0, 0, 0, 10, 897248, 463.39),
+    (2026, 'VAS-EXP8', '~ç~', '~ç~', 22.00, 42598, 'S', 22.00, 42598, '2026-01-01T00:00:00.000', -3, -174264, -90.00, 5, 322118, 166.36),
+    (2026, 'MIX-TERM', '~ç~', '~ç~', 48.00, 92941, 'S', 48.00, 92941, '2026-01-01T00:00:00.000', -10, -1064948, -550.00, 0, 0, 0);
+
+-- Invoice 18 (FTR, not yet numbered): Great Lakes Machinery Inc., summary of delivery notes 21 and 22 in US dollars at the rate of 1.0820, agent paid by weight with a sub-agent, not yet printed.
+-- Amounts in US dollars: goods 710.00, taxable 710.00, VAT 0.00, total 710.00
+INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, FEBanca, Iva, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, Peso, PercRitAcc, Agente1, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
+    (2026, 18, 'FTR', '3', 'A', 0, '2026-03-31T00:00:00.000', '', 'N', 'S', '', '04', '10', '0004', 'BB60FM', 'EXPUSD', 'BOC01', 'NI8A', 'USD', 1.0820, 'N', 0, 0, 'N', 85, 0, 'AG03', 'S', 'N', 0.5, 0, 710.00, 710.00, 'SEDE', 'N', 'N');
+INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
+    (2026, 18, 1, 1, 'A', 'RAD-AL600', 'Radiatore in alluminio 600 mm', 'PZ', 1, 10, 52.00, 520.00, 930552, 480.59, NULL, 'S', 'NI8A', 'N', 'N', 'N', '60', '10', '0003', 'N', 'D', 2026, 21, 1),
+    (2026, 18, 2, 2, 'A', 'VAS-EXP8', 'Vaso di espansione 8 litri', 'PZ', 1, 5, 38.00, 190.00, 340009, 175.60, NULL, 'S', 'NI8A', 'N', 'N', 'N', '60', '10', '0003', 'N', 'D', 2026, 22, 1);
+INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
+    (2026, 18, 1, '2026-05-31T00:00:00.000', 710.00, 656.19, 0, 0, 'BB60FM', 'BB', 'N');
+
+-- Invoice 19 (FTR, not yet numbered): Termotecnica Lariana S.p.A., summary of the returns of delivery notes 23 and 24 with equal articles summed, agent paid by quantity, not yet printed.
+-- Amounts: goods 673.00, taxable 673.00, VAT 148.06, total 821.06
+INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, FEBanca, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, Agente1, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
+    (2026, 19, 'FTR', '3', 'A', 0, '2026-03-31T00:00:00.000', '', 'N', 'S', 'A', '04', '10', '0009', 'BB30', 'BASE', 'BOC01', 'Euro', 1, 'N', 0, 0, 'N', 0, 'AG04', 'S', 'N', 0, 0, 673.00, 821.06, 'SEDE', 'N', 'N');
+INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, PercProvv1, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
+    (2026, 19, 1, 1, 'A', 'MIX-TERM', 'Miscelatore termostatico 3/4"', 'PZ', 1, 10, 58.00, 580.00, 1123037, 580.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 1.5, 'D', NULL, NULL, NULL),
+    (2026, 19, 2, 2, 'A', 'VAS-EXP8', 'Vaso di espansione 8 litri', 'PZ', 1, 3, 31.00, 93.00, 180073, 93.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 1.5, 'D', NULL, NULL, NULL);
+INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
+    (2026, 19, 1, '2026-04-30T00:00:00.000', 821.06, 821.06, 0, 0, 'BB30', 'BB', 'N');
+INSERT INTO FatAccum (FatAnno, FatNumRif, FatRigDet, DdtAnno, DdtNumRif, DdtRigDet) VALUES
+    (2026, 19, 1, 2026, 23, 1),
+    (2026, 19, 1, 2026, 24, 1),
+    (2026, 19, 2, 2026, 23, 2);
+
+-- Invoice 20 (NC, not yet numbered): Edilnova Costruzioni S.p.A., credit note on invoice 2/A for returned goods, with its agent's commission taken back, not yet printed.
+-- Amounts: goods 195.00, taxable 195.00, VAT 42.90, total 237.90
+INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, Agente1, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, PreDocOrig, NumDocOrig, DataDocOrig, StatoInvEmail) VALUES
+    (2026, 20, 'NC', '3', 'A', 0, '2026-03-30T00:00:00.000', '', 'N', 'N', '', '04', '10', '0001', 'RD', 'BASE', 'Euro', 1, 'N', 0, 0, 'N', 0, 'AG01', 'S', 'N', 5, 0, 195.00, 237.90, 'SEDE', 'N', 'A', 2, '2026-01-31T00:00:00.000', 'N');
+INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
+    (2026, 20, 1, 1, 'A', 'RAC-PF20', 'Raccordo a pressare diritto 20 mm', 'PZ', 1, 50, 3.90, 195.00, 377573, 195.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL);
+INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
+    (2026, 20, 1, '2026-03-30T00:00:00.000', 237.90, 237.90, 0, 0, 'RD', 'RD', 'N');
+
+-- Invoice 21 (FT, not yet numbered): Idrotermica Seriana S.n.c. di Bonetti Luca & C., services only (no stock line), agent paid line by line, not yet printed.
+-- Amounts: goods 930.00, taxable 930.00, VAT 204.60, total 1134.60
+INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, FEBanca, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, Agente1, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
+    (2026, 21, 'FT', '3', 'A', 0, '2026-03-30T00:00:00.000', '', 'N', 'N', '', '04', '10', '0008', 'BB30', 'BASE', 'BOC01', 'Euro', 1, 'N', 0, 0, 'N', 0, 'AG02', 'S', 'N', 0, 0, 930.00, 1134.60, 'SEDE', 'N', 'N');
+INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, PercProvv1, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
+    (2026, 21, 1, 1, 'A', 'SRV-MONT', 'Manodopera per installazione impianti', 'ORE', 1, 16, 45.00, 720.00, 1394114, 720.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0002', 'N', 3, NULL, NULL, NULL, NULL),
+    (2026, 21, 2, 2, 'A', 'SRV-CONS', 'Consulenza tecnica e progettazione impianti', 'ORE', 1, 3, 70.00, 210.00, 406617, 210.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0002', 'N', 3, NULL, NULL, NULL, NULL);
+INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
+    (2026, 21, 1, '2026-04-29T00:00:00.000', 1134.60, 1134.60, 0, 0, 'BB30', 'BB', 'N');

@@ -101,10 +101,11 @@ TEST(ControlloGiacenze, FindsEachFaultOfTheProgressives)
         SCOPED_TRACE(guasto.nome);
         CartellaDemo demo;
         const QString file = demo.file(u"azienda.db"_s);
-        const QStringList prima = sc_test::ControlloGiacenze(file);
+        // The demo manages sizes: its progressives are checked by level.
+        const QStringList prima = sc_test::ControlloGiacenze(file, true);
         alteraAziendaGiacenze(file, guasto.istruzioni);
 
-        const QStringList dopo = sc_test::ControlloGiacenze(file);
+        const QStringList dopo = sc_test::ControlloGiacenze(file, true);
 
         const auto contiene = [&](const QString &riga) { return riga.contains(guasto.attesa); };
         EXPECT_FALSE(std::any_of(prima.cbegin(), prima.cend(), contiene))

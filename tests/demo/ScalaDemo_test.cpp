@@ -29,6 +29,7 @@ TEST(ScalaDemo, AddsUnprintedCopiesOfTheDemoKindsWithTheLinesAsked)
     scala.righe = 10;
     scala.scala(demo.percorso());
 
+    // The copies follow the demo's own invoices.
     const Db db(azienda(demo));
     EXPECT_EQ(prima + 40, db.valore(u"SELECT Count(*) FROM FatTest"_s).toInt());
     EXPECT_EQ(QStringList{u"10"_s},

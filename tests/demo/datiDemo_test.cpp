@@ -242,7 +242,7 @@ TEST_F(DatiDemo, TheRunsSelectTheirInvoices)
                        "FatTest.Moneta WHERE FatTest.Stato = '' AND Monete.Cee <> 'S'");
 
     EXPECT_EQ(QStringList({u"4"_s, u"5"_s, u"6"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s,
-                           u"14"_s, u"15"_s, u"16"_s, u"17"_s}),
+                           u"14"_s, u"15"_s, u"16"_s, u"17"_s, u"18"_s, u"19"_s, u"20"_s, u"21"_s}),
               azienda.righe(daStampare.arg(u"N"_s)));
     EXPECT_EQ(QStringList({u"8"_s}), azienda.righe(daStampare.arg(u"D"_s)));
     EXPECT_EQ(QStringList({u"7"_s}), azienda.righe(daStampare.arg(u"S"_s)));
@@ -313,7 +313,7 @@ TEST_F(DatiDemo, TotalsAndDueDatesAddUp)
         "SELECT t.NumRif, t.PrezziIvati, t.Bolli, t.PercRitAcc, t.TotMerce, t.TotDocum, "
         "c.SplitPay FROM FatTest t JOIN FattDocumenti f ON f.FattDocumento = t.FattDocumento "
         "JOIN Causali c ON c.Causale = f.Causale ORDER BY t.NumRif"));
-    ASSERT_EQ(17, fatture.size());
+    ASSERT_EQ(21, fatture.size());
     for (const QString &fattura : fatture) {
         const QStringList f = fattura.split(u'|');
         const QString numRif = f.at(0);
@@ -387,7 +387,7 @@ TEST_F(DatiDemo, VatNumbersAndFiscalCodesAreValid)
         if (c.at(2).size() == 16)
             ++codiciPersonali;
     }
-    EXPECT_EQ(6, partiteIva);
+    EXPECT_EQ(7, partiteIva);
     EXPECT_EQ(2, codiciPersonali);
     const QString menuIni = demo.file(QStringLiteral("menu.ini"));
     EXPECT_TRUE(ControlliFiscali::partitaIvaValida(

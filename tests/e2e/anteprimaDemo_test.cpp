@@ -35,14 +35,14 @@ TEST(AnteprimaDemo, EveryPageIsShownByNextAndItsFilesGoWithThePreview)
     // In the preview: "next" up to the last page; back one page and forward again, both
     // from the page files; "next" until the print ends; "Esci".
     azioni << StampaDemo::attendiAnteprima(Diretta) << StampaDemo::azione(Diretta, u"chiudi"_s)
-           << StampaDemo::azioneAnteprima(3, u"Pag.012"_s) << StampaDemo::azioneAnteprima(2)
+           << StampaDemo::azioneAnteprima(3, u"Pag.016"_s) << StampaDemo::azioneAnteprima(2)
            << StampaDemo::azioneAnteprima(3) << StampaDemo::scorriAnteprima();
     const std::optional<int> codice = demo.esegui(Diretta, azioni);
 
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
-    // Twelve invoices of one page each: the number of each page shown when an arrow left it.
-    EXPECT_EQ((pagine(12) + QStringList{u"Pag.011"_s, u"Pag.012"_s}), demo.controlliLetti());
+    // Sixteen invoices of one page each: the number of each page shown when an arrow left it.
+    EXPECT_EQ((pagine(16) + QStringList{u"Pag.015"_s, u"Pag.016"_s}), demo.controlliLetti());
     // A page file that could not be read would have said so.
     EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
     // The pages kept as files ("stem.001"...) went with the preview.
@@ -79,7 +79,7 @@ TEST(AnteprimaDemo, TheDestinationWindowTurnsAPdfPrintToTheScreen)
 
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
-    EXPECT_EQ(pagine(12), demo.controlliLetti());
+    EXPECT_EQ(pagine(16), demo.controlliLetti());
     EXPECT_TRUE(demo.filePdf().isEmpty()) << demo.filePdf().join(u' ').toStdString();
     EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
     EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
@@ -107,7 +107,7 @@ TEST(AnteprimaDemo, LeavingTheScreenDuringAFinalPrintStopsIt)
     EXPECT_EQ((pagine(4) << u"Pag.004"_s), demo.controlliLetti());
     EXPECT_EQ((QStringList{u"4|4|S"_s, u"5|5|S"_s, u"6|6|S"_s, u"7|0|"_s, u"8|0|"_s, u"9|7|S"_s,
                            u"10|0|"_s, u"11|0|"_s, u"12|0|"_s, u"13|0|"_s, u"14|0|"_s, u"15|0|"_s,
-                           u"16|0|"_s, u"17|0|"_s}),
+                           u"16|0|"_s, u"17|0|"_s, u"18|0|"_s, u"19|0|"_s, u"20|0|"_s, u"21|0|"_s}),
               demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Anno = 2026 "
                                  "AND NumRif >= 4 ORDER BY NumRif"_s));
     EXPECT_EQ(QStringList{u"7"_s},

@@ -21,6 +21,12 @@ namespace {
 const QString Finestra = u"frmScaFat"_s;
 constexpr int LimiteMs = 90000;
 
+/// The invoices still to print, by reference number, and the number each gets at the final run:
+/// 4 to 21 of prefix "A", in the order of their reference numbers.
+const QList<std::pair<int, int>> Numerate{
+    {4, 4},   {5, 5},   {6, 6},   {7, 7},   {8, 8},   {9, 9},   {10, 10}, {11, 11}, {12, 12},
+    {13, 13}, {14, 14}, {15, 15}, {16, 16}, {17, 17}, {18, 18}, {19, 19}, {20, 20}, {21, 21}};
+
 QJsonObject azione(const QString &tipo, const QString &controllo = QString(), int indice = -1,
                    const QJsonValue &valore = QJsonValue(QJsonValue::Undefined))
 {
@@ -88,7 +94,7 @@ protected:
         return t;
     }
 
-    /// Invoices 4 to 17 as the run leaves them: number, document, state, hub mark, file named.
+    /// The invoices to print as the run leaves them: number, document, state, hub mark, file named.
     QStringList fatture() const
     {
         return corsa.righe(u"SELECT FatTest.NumRif, FatTest.PreDoc || FatTest.NumDoc, "
@@ -108,14 +114,14 @@ protected:
 TEST_F(EstrazioneDemo, TheFinalRunMarksEveryInvoiceAndTheHubTakesTheirDocuments)
 {
     QList<QJsonObject> azioni = estrazioneFinale();
-    azioni << attendi(u"Inviate 14 fatture"_s) << azione(u"chiudi"_s);
+    azioni << attendi(u"Inviate 18 fatture"_s) << azione(u"chiudi"_s);
     esegui(azioni);
 
     // The documents left the program's folder for the hub's outbox.
     EXPECT_TRUE(fileHub(corsa.uscita()).isEmpty())
         << fileHub(corsa.uscita()).join(u' ').toStdString();
     const QStringList inviati = fileHub(hubUscita());
-    ASSERT_EQ(14, inviati.size()) << inviati.join(u' ').toStdString();
+    ASSERT_EQ(18, inviati.size()) << inviati.join(u' ').toStdString();
     for (const QString &nome : inviati)
         SC_EXPECT_FATTURAPA_VALIDA(
             QString::fromUtf8(QByteArray::fromBase64(contenuto(hubUscita() + u'/' + nome))));
@@ -123,14 +129,14 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksEveryInvoiceAndTheHubTakesTheirDocuments)
 
     QStringList attese;
     const QStringList righe = fatture();
-    for (int n = 4; n <= 17; ++n) {
-        const QString riga = righe.value(n - 4);
+    for (int i = 0; i < Numerate.size(); ++i) {
+        const QString riga = righe.value(i);
         const QString file = riga.section(u'|', 4);
         EXPECT_TRUE(inviati.contains(file, Qt::CaseInsensitive)) << riga.toStdString();
-        attese << u"%1|A%1|S|I|"_s.arg(n) + file;
+        attese << u"%1|A%2|S|I|"_s.arg(Numerate[i].first).arg(Numerate[i].second) + file;
     }
     EXPECT_EQ(attese, righe);
-    EXPECT_EQ(QStringList{u"17|2026-03-31"_s},
+    EXPECT_EQ(QStringList{u"21|2026-03-31"_s},
               corsa.righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva WHERE Anno = "
                           "2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, corsa.righeLock());
@@ -157,10 +163,10 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksEveryInvoiceAndTheHubTakesTheirDocuments)
                       QDirIterator::Subdirectories);
     if (voci.hasNext())
         log = QString::fromUtf8(contenuto(voci.next()));
-    // Thirteen invoices have nothing to say; the posting adds no warning.
-    EXPECT_EQ(14, log.count(u"\r\n"_s)) << log.toStdString();
+    // Seventeen invoices have nothing to say; the posting adds no warning.
+    EXPECT_EQ(18, log.count(u"\r\n"_s)) << log.toStdString();
     EXPECT_FALSE(log.contains(u"Movimento di magazzino"_s)) << log.toStdString();
-    EXPECT_EQ(13, log.count(u" - Estratta correttamente\r\n"_s)) << log.toStdString();
+    EXPECT_EQ(17, log.count(u" - Estratta correttamente\r\n"_s)) << log.toStdString();
     // The one private customer without a certified address is named: the document reaches her
     // only through the tax portal.
     EXPECT_EQ(1, log.count(u"Altre segnalazioni:Cliente 04-10-0002 Rossi Giulia: codice "
@@ -171,7 +177,7 @@ TEST_F(EstrazioneDemo, TheFinalRunMarksEveryInvoiceAndTheHubTakesTheirDocuments)
     // window's unload asks, and the log's default answer keeps the window: the run would not
     // have ended). It says how many left.
     const QStringList messaggi = testi();
-    EXPECT_TRUE(messaggi.contains(u"msgCom: Inviate 14 fatture"_s))
+    EXPECT_TRUE(messaggi.contains(u"msgCom: Inviate 18 fatture"_s))
         << messaggi.join(u'\n').toStdString();
     // Every document is complete: the only remark left is the posting to do.
     EXPECT_FALSE(messaggi.join(u'\n').contains(u"troncato"_s))
@@ -183,7 +189,7 @@ TEST_F(EstrazioneDemo, TheFinalRunLeavesEveryInvoicePostedAndASecondRunChangesNo
 {
     ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(corsa.demo() + u"/azienda.db"_s, true));
     QList<QJsonObject> azioni = estrazioneFinale();
-    azioni << attendi(u"Inviate 14 fatture"_s) << azione(u"chiudi"_s);
+    azioni << attendi(u"Inviate 18 fatture"_s) << azione(u"chiudi"_s);
     esegui(azioni);
 
     EXPECT_EQ(QStringList(), corsa.righe(u"SELECT NumRif || '|' || Stato FROM FatTest WHERE "
@@ -214,11 +220,12 @@ TEST_F(EstrazioneDemo, ADeferredLoadingLeavesTheDocumentsMarkedForTheHub)
     esegui(azioni);
 
     const QStringList scritti = fileHub(corsa.uscita());
-    ASSERT_EQ(14, scritti.size()) << scritti.join(u' ').toStdString();
+    ASSERT_EQ(18, scritti.size()) << scritti.join(u' ').toStdString();
     QStringList attese;
     const QStringList righe = fatture();
-    for (int n = 4; n <= 17; ++n)
-        attese << u"%1|A%1|S|A|"_s.arg(n) + righe.value(n - 4).section(u'|', 4);
+    for (int i = 0; i < Numerate.size(); ++i)
+        attese << u"%1|A%2|S|A|"_s.arg(Numerate[i].first).arg(Numerate[i].second)
+                      + righe.value(i).section(u'|', 4);
     EXPECT_EQ(attese, righe);
     for (const QString &riga : righe)
         EXPECT_TRUE(scritti.contains(riga.section(u'|', 4))) << riga.toStdString();
@@ -229,15 +236,15 @@ TEST_F(EstrazioneDemo, ADeferredLoadingLeavesTheDocumentsMarkedForTheHub)
 TEST_F(EstrazioneDemo, AReprintAfterTheRoundTripWritesTheDocumentsTheHubTook)
 {
     QList<QJsonObject> azioni = estrazioneFinale();
-    azioni << attendi(u"Inviate 14 fatture"_s) << azione(u"opzione"_s, u"OptTipoSta"_s, 2)
-           << azione(u"testo"_s, u"txt"_s, 50, u"4"_s) << azione(u"testo"_s, u"txt"_s, 60, u"17"_s)
+    azioni << attendi(u"Inviate 18 fatture"_s) << azione(u"opzione"_s, u"OptTipoSta"_s, 2)
+           << azione(u"testo"_s, u"txt"_s, 50, u"4"_s) << azione(u"testo"_s, u"txt"_s, 60, u"21"_s)
            << azione(u"spunta"_s, u"CheNoInvio"_s, -1, false)
            << azione(u"opzione"_s, u"OptCarHub"_s, 1) << azione(u"clic"_s, u"ComEstrai"_s)
            << attendi(u"Estrazione completata: file xml generati"_s) << azione(u"chiudi"_s);
     esegui(azioni);
 
     const QStringList inviati = fileHub(hubUscita());
-    ASSERT_EQ(14, inviati.size()) << inviati.join(u' ').toStdString();
+    ASSERT_EQ(18, inviati.size()) << inviati.join(u' ').toStdString();
     EXPECT_EQ(inviati, fileHub(corsa.uscita()));
     for (const QString &nome : inviati)
         EXPECT_EQ(contenuto(hubUscita() + u'/' + nome), contenuto(corsa.uscita() + u'/' + nome))
@@ -263,30 +270,31 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
         << errore.toStdString();
 
     QList<QJsonObject> azioni = estrazioneFinale();
-    azioni << attendi(u"Inviate 13 fatture"_s) << azione(u"chiudi"_s);
+    azioni << attendi(u"Inviate 17 fatture"_s) << azione(u"chiudi"_s);
     esegui(azioni);
 
-    // The others are marked and the hub took their documents; invoice 12 is numbered and
+    // The other seventeen are marked and the hub took their documents; invoice 12 is numbered and
     // printed like them, but neither marked nor given a hub file: its document stays as written.
     EXPECT_TRUE(fileHub(corsa.uscita()).isEmpty())
         << fileHub(corsa.uscita()).join(u' ').toStdString();
     const QStringList scritti = QDir(corsa.uscita()).entryList({u"*.xht"_s}, QDir::Files);
     EXPECT_EQ(1, scritti.size()) << scritti.join(u' ').toStdString();
     const QStringList inviati = fileHub(hubUscita());
-    ASSERT_EQ(13, inviati.size()) << inviati.join(u' ').toStdString();
+    ASSERT_EQ(17, inviati.size()) << inviati.join(u' ').toStdString();
     QStringList righe = fatture();
-    ASSERT_EQ(14, righe.size()) << righe.join(u'\n').toStdString();
-    for (int n = 4; n <= 17; ++n) {
-        const QString riga = righe.value(n - 4);
+    ASSERT_EQ(18, righe.size()) << righe.join(u'\n').toStdString();
+    for (int i = 0; i < Numerate.size(); ++i) {
+        const auto [n, numero] = Numerate[i];
+        const QString riga = righe.value(i);
         if (n == 12) {
             EXPECT_EQ(u"12|A12|S||"_s, riga);
             continue;
         }
         const QString file = riga.section(u'|', 4);
-        EXPECT_EQ(u"%1|A%1|S|I|"_s.arg(n) + file, riga);
+        EXPECT_EQ(u"%1|A%2|S|I|"_s.arg(n).arg(numero) + file, riga);
         EXPECT_TRUE(inviati.contains(file, Qt::CaseInsensitive)) << riga.toStdString();
     }
-    EXPECT_EQ(QStringList{u"17|2026-03-31"_s},
+    EXPECT_EQ(QStringList{u"21|2026-03-31"_s},
               corsa.righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva WHERE Anno = "
                           "2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, corsa.righeLock());
@@ -296,7 +304,7 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
                            "IVA IT03125460166"_s;
     const QStringList primi = testi();
     const QString tutti = primi.join(u'\n');
-    EXPECT_TRUE(primi.contains(u"msgCom: Inviate 13 fatture"_s)) << tutti.toStdString();
+    EXPECT_TRUE(primi.contains(u"msgCom: Inviate 17 fatture"_s)) << tutti.toStdString();
     EXPECT_EQ(1, tutti.count(u"Fattura n.rif 12 anno 2026: "_s + motivo)) << tutti.toStdString();
     EXPECT_EQ(1, tutti.count(u"Fattura n.rif "_s)) << tutti.toStdString();
     EXPECT_TRUE(primi.contains(
@@ -322,7 +330,7 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
         << fileHub(corsa.uscita()).join(u' ').toStdString();
     EXPECT_TRUE(QDir(corsa.uscita()).entryList({u"*.xht"_s}, QDir::Files).isEmpty());
     const QStringList inviatiDopo = fileHub(hubUscita());
-    ASSERT_EQ(14, inviatiDopo.size()) << inviatiDopo.join(u' ').toStdString();
+    ASSERT_EQ(18, inviatiDopo.size()) << inviatiDopo.join(u' ').toStdString();
     righe = fatture();
     const QString file12 = righe.value(12 - 4).section(u'|', 4);
     EXPECT_EQ(u"12|A12|S|I|"_s + file12, righe.value(12 - 4));
@@ -330,7 +338,7 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
     EXPECT_TRUE(inviatiDopo.contains(file12, Qt::CaseInsensitive)) << file12.toStdString();
     SC_EXPECT_FATTURAPA_VALIDA(
         QString::fromUtf8(QByteArray::fromBase64(contenuto(hubUscita() + u'/' + file12))));
-    EXPECT_EQ(QStringList{u"17|2026-03-31"_s},
+    EXPECT_EQ(QStringList{u"21|2026-03-31"_s},
               corsa.righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva WHERE Anno = "
                           "2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, corsa.righeLock());
@@ -350,7 +358,7 @@ TEST_F(EstrazioneDemo, APrePrintChangesNoRowAndTheHubTakesNoneOfItsFiles)
 
     EXPECT_EQ(prima, corsa.istantanea());
     const QStringList scritti = fileHub(corsa.uscita());
-    EXPECT_EQ(14, scritti.size()) << scritti.join(u' ').toStdString();
+    EXPECT_EQ(18, scritti.size()) << scritti.join(u' ').toStdString();
 
     // A hub request after it, as the stand-in answers one: none of these files is marked.
     GestDatabase db;

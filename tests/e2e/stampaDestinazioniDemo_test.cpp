@@ -32,8 +32,8 @@ namespace {
 const QString Diretta = u"FrmQuibelDir"_s;
 constexpr int LimiteMs = 60000;
 
-/// The direct invoices a final print numbers, by reference number: numbers 4 to 15 of "A".
-const QList<int> RiferimentiDiretta{4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+/// The direct invoices a final print numbers, by reference number: numbers 4 to 19 of "A".
+const QList<int> RiferimentiDiretta{4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
 constexpr int PrimoNumero = 4;
 
 /// The actions of a final print of the direct window with that many copies, then the closing of
@@ -431,6 +431,12 @@ const QList<EmailAttesa> &emailAttese()
         {16, 14, u"Idrotermica Seriana S.n.c. di Bonetti Luca & C."_s,
          u"info@idrotermicaseriana.example"_s, immediata},
         {17, 15, edilnova, fattureEdilnova, u"Fattura di impianti assemblati"_s},
+        {18, 16, u"Great Lakes Machinery Inc."_s, QString(), differita},
+        {19, 17, u"Termotecnica Lariana S.p.A."_s, u"acquisti@termotecnicalariana.example"_s,
+         differita},
+        {20, 18, edilnova, fattureEdilnova, u"Nota di credito"_s},
+        {21, 19, u"Idrotermica Seriana S.n.c. di Bonetti Luca & C."_s,
+         u"info@idrotermicaseriana.example"_s, immediata},
     };
     return attese;
 }
@@ -529,7 +535,7 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
                         "S.r.l."_s,
                   m[u"body"_s].toString());
         // A credit note is never called an invoice.
-        if (a.numRif == 9)
+        if (a.documento == u"Nota di credito"_s)
             EXPECT_FALSE(m[u"body"_s].toString().contains(u"fattura"_s, Qt::CaseInsensitive));
         const QJsonArray allegati = m[u"attachments"_s].toArray();
         ASSERT_EQ(1, allegati.size()) << n;
@@ -553,7 +559,8 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
     };
     const QStringList stati = demo.corsa().righe(
         u"SELECT NumRif, StatoInvEmail, substr(DataInvEmail, 1, 10) FROM FatTest WHERE Anno = "
-        "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17) ORDER BY NumRif"_s);
+        "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21) ORDER BY "
+        "NumRif"_s);
     if (stati != statiAttesi(primaDellaStampa)) {
         EXPECT_EQ(statiAttesi(oggi), stati);
     }
@@ -573,12 +580,13 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
             log[i].section(u" | "_s, 1));
     }
 
-    // The failure is told once, at the end of the run, with its invoice.
+    // The failures are told once, at the end of the run, with their invoices.
     const QStringList messaggi = demo.messaggi();
     ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();
     soloMessaggiDellaStampa({messaggi[0]});
     EXPECT_EQ(u"msgCom: Ci sono stati errori nell'invio delle email:\n"
-              "Fattura 9/A del 31/03/2026: Indirizzo email del destinatario mancante"_s,
+              "Fattura 9/A del 31/03/2026: Indirizzo email del destinatario mancante\n"
+              "Fattura 16/A del 31/03/2026: Indirizzo email del destinatario mancante"_s,
               aCapoSemplice(messaggi[1]));
 
     // The password is in the secrets file only: in no log, output file or message.
@@ -604,11 +612,13 @@ TEST_F(StampaEmailRifiutataDemo, ARefusedAddressFailsItsInvoiceOnly)
 {
     esegui(demo, 1);
 
-    EXPECT_EQ(8, server.Messaggi()) << server.Registro().toStdString();
+    EXPECT_EQ(10, server.Messaggi()) << server.Registro().toStdString();
     EXPECT_EQ((QStringList{u"4|R"_s, u"5|R"_s, u"6|F"_s, u"9|R"_s, u"10|R"_s, u"11|F"_s, u"12|R"_s,
-                           u"13|R"_s, u"14|R"_s, u"15|F"_s, u"16|F"_s, u"17|R"_s}),
+                           u"13|R"_s, u"14|R"_s, u"15|F"_s, u"16|F"_s, u"17|R"_s, u"18|F"_s,
+                           u"19|R"_s, u"20|R"_s, u"21|F"_s}),
               demo.corsa().righe(u"SELECT NumRif, StatoInvEmail FROM FatTest WHERE Anno = 2026 "
-                                 "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17) "
+                                 "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, "
+                                 "19, 20, 21) "
                                  "ORDER BY NumRif"_s));
     const QStringList log = righeLog();
     ASSERT_EQ(emailAttese().size(), log.size()) << log.join(u'\n').toStdString();
@@ -626,6 +636,9 @@ TEST_F(StampaEmailRifiutataDemo, ARefusedAddressFailsItsInvoiceOnly)
               "Fattura 13/A del 31/03/2026, a info@idrotermicaseriana.example: Destinatario "
               "rifiutato dal server di posta (550)\n"
               "Fattura 14/A del 31/03/2026, a info@idrotermicaseriana.example: Destinatario "
+              "rifiutato dal server di posta (550)\n"
+              "Fattura 16/A del 31/03/2026: Indirizzo email del destinatario mancante\n"
+              "Fattura 19/A del 31/03/2026, a info@idrotermicaseriana.example: Destinatario "
               "rifiutato dal server di posta (550)"_s,
               aCapoSemplice(messaggi.value(messaggi.size() - 1)))
         << messaggi.join(u'\n').toStdString();
@@ -652,19 +665,15 @@ void PrintTo(const CasoEmailFallita &c, std::ostream *os)
     *os << c.nome;
 }
 
+const QString IndirizzoIdrotermica = u"info@idrotermicaseriana.example"_s;
 const QString IndirizzoSbagliato = u"info@idrotermica seriana.example"_s;
-
-/// Whether an invoice goes to Idrotermica, whose address the fault spoils.
-bool aIdrotermica(const EmailAttesa &a)
-{
-    return a.indirizzo == u"info@idrotermicaseriana.example"_s;
-}
 
 /// The address an invoice's e-mail goes to with the fault.
 QString indirizzoConGuasto(GuastoEmail guasto, const EmailAttesa &a)
 {
-    return guasto == GuastoEmail::IndirizzoNonValido && aIdrotermica(a) ? IndirizzoSbagliato
-                                                                        : a.indirizzo;
+    return guasto == GuastoEmail::IndirizzoNonValido && a.indirizzo == IndirizzoIdrotermica
+               ? IndirizzoSbagliato
+               : a.indirizzo;
 }
 
 /// The cause the run gives for an invoice's e-mail with the fault; empty when it is sent.
@@ -678,7 +687,7 @@ QString causaConGuasto(GuastoEmail guasto, const EmailAttesa &a)
     case GuastoEmail::PasswordSbagliata:
         return u"Accesso al server di posta rifiutato (535)"_s;
     case GuastoEmail::IndirizzoNonValido:
-        return aIdrotermica(a) ? u"Indirizzo email non valido"_s : QString();
+        return a.indirizzo == IndirizzoIdrotermica ? u"Indirizzo email non valido"_s : QString();
     }
     return QString();
 }
@@ -743,7 +752,8 @@ TEST_P(StampaEmailFallitaDemo, FailuresAreListedOnceAtTheEndWithTheirInvoices)
     EXPECT_EQ(inviate, server.Messaggi()) << server.Registro().toStdString();
     EXPECT_EQ(stati,
               demo.corsa().righe(u"SELECT NumRif, StatoInvEmail FROM FatTest WHERE Anno = "
-                                 "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17) "
+                                 "2026 AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, "
+                                 "18, 19, 20, 21) "
                                  "ORDER BY NumRif"_s));
     const QStringList messaggi = demo.messaggi();
     ASSERT_EQ(2, messaggi.size()) << messaggi.join(u'\n').toStdString();

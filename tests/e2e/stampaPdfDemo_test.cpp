@@ -98,10 +98,10 @@ const QList<FatturaAttesa> &controllateAMano()
 }
 
 /// The direct invoices of the demo still to print, by reference number, and the number each
-/// gets: 4 to 15 of prefix "A", in the order of their reference numbers.
-const QList<std::pair<int, int>> DaStampare{{4, 4},   {5, 5},   {6, 6},   {9, 7},
-                                            {10, 8},  {11, 9},  {12, 10}, {13, 11},
-                                            {14, 12}, {15, 13}, {16, 14}, {17, 15}};
+/// gets: 4 to 19 of prefix "A", in the order of their reference numbers.
+const QList<std::pair<int, int>> DaStampare{
+    {4, 4},   {5, 5},   {6, 6},   {9, 7},   {10, 8},  {11, 9},  {12, 10}, {13, 11},
+    {14, 12}, {15, 13}, {16, 14}, {17, 15}, {18, 16}, {19, 17}, {20, 18}, {21, 19}};
 
 /// The words of a PDF with their boxes in points (pdftotext -bbox).
 QString RiquadriParole(const QString &file)
@@ -299,9 +299,9 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
     EXPECT_EQ(attese,
               demo.corsa().righe(u"SELECT NumRif, PreDoc, NumDoc, Stato, "
                                  "substr(DataDoc, 1, 10) FROM FatTest WHERE Anno = 2026 "
-                                 "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17) "
-                                 "ORDER BY NumRif"_s));
-    EXPECT_EQ(QStringList{u"15|2026-03-31"_s},
+                                 "AND NumRif IN (4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, "
+                                 "19, 20, 21) ORDER BY NumRif"_s));
+    EXPECT_EQ(QStringList{u"19|2026-03-31"_s},
               demo.corsa().righe(u"SELECT NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva "
                                  "WHERE Anno = 2026 AND TipoReg = 'V' AND Pref = 'A'"_s));
     EXPECT_EQ(0, demo.corsa().righeLock());
@@ -327,7 +327,7 @@ TEST_F(StampaPdfDemo, AReprintWritesTheFinalPrintsTextPageByPage)
     for (const QFileInfo &f : QDir(demo.cartellaPdf()).entryInfoList(QDir::Files))
         QFile::remove(f.filePath());
 
-    stampa(2, 4, 17);
+    stampa(2, 4, 21);
 
     EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
     const QMap<int, QString> ristampe = testi();

@@ -76,7 +76,11 @@ bool sc_test::DueEstrazioni(const QString &cartella, const QString &nomeDb, int 
 void sc_test::ControllaDueEstrazioni(const QSqlDatabase &db, const QString &cartella, int da, int a,
                                      int primo)
 {
-    const int fatture = a - da + 1;
+    // Every invoice of the range waited for its final run.
+    const int fatture = valoreEstrazioni(db, u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND "
+                                             "NumRif BETWEEN %1 AND %2"_s.arg(da)
+                                                 .arg(a))
+                            .toInt();
     {
         QSqlQuery blocchi(db);
         blocchi.exec(u"SELECT Tipo || ' ' || Anno || ' ' || NumReg || ' ' || Utente || ' ' || "

@@ -31,7 +31,7 @@ protected:
 TEST_F(ScaFatDemoTest, FinalSelectionAtTheEndOfMarch)
 {
     ASSERT_TRUE(motore.prepara());
-    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}),
+    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}),
               motore.numeriSelezionati());
 }
 
@@ -49,7 +49,7 @@ TEST_F(ScaFatDemoTest, AWrittenRowStaysInTheSelectionWithItsNewValues)
     EXPECT_EQ(u"S"_s, rs.Valore(k, u"FatTest.Stato"_s).toText());
     EXPECT_EQ(77, rs.Valore(k, u"FatTest.NumDoc"_s).toLong());
     rs.PrimoRecord(k);
-    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}),
+    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}),
               motore.numeriSelezionati());
 }
 
@@ -76,7 +76,7 @@ protected:
 TEST_F(ElabCampiTestaDemoTest, TheDueDatesOfEveryInvoiceAreItsStoredOnes)
 {
     GestRecordset scadenze;
-    for (int numRif = 1; numRif <= 17; ++numRif) {
+    for (int numRif = 1; numRif <= 21; ++numRif) {
         carica(numRif);
         const QString k = scadenze.Apri(
             db, QString(), QString(),
@@ -135,7 +135,7 @@ TEST_F(ElabCampiTestaDemoTest, WithoutStoredDueDatesTheTermsSplitTheAmountToPay)
     EXPECT_NEAR(pagare - iva, somma(motore.mdScadImportoEuro), 1e-9);
 }
 
-TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
+TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesADocumentForTheHubForEachInvoice)
 {
     motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
     motore.oiVersione = 2;
@@ -146,7 +146,7 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
     EXPECT_EQ(QString(), motore.msErrori);
     const QDir uscita(cartella.filePath(u"uscita"_s));
     const QStringList hub = uscita.entryList({u"*.hub"_s}, QDir::Files, QDir::Name);
-    EXPECT_EQ(14, hub.size()) << hub.join(u' ').toStdString();
+    EXPECT_EQ(18, hub.size()) << hub.join(u' ').toStdString();
     EXPECT_TRUE(uscita.entryList({u"*.xht"_s, u"*.err"_s}, QDir::Files).isEmpty());
     for (const QString &nome : hub) {
         QFile f(uscita.filePath(nome));
@@ -166,7 +166,7 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
         }
     }
 
-    // Numbers 4 to 17 on prefix "A", as the counters give them, and no lock left.
+    // Numbers 4 to 21 on prefix "A", as the counters give them, and no lock left.
     GestRecordset rs;
     const QString k = rs.Apri(db, QString(), QString(),
                               u"SELECT FatTest.NumRif, FatTest.NumDoc, FatTest.PreDoc, "
@@ -184,7 +184,7 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
                      + (hub.contains(rs.Valore(k, u"FEFileXML"_s).toText()) ? u"hub"_s : u"-"_s));
     rs.Chiudi(k);
     QStringList attese;
-    for (int n = 4; n <= 17; ++n)
+    for (int n = 4; n <= 21; ++n)
         attese.append(QString::number(n) + u" A"_s + QString::number(n) + u" SA hub"_s);
     EXPECT_EQ(attese, righe);
     GestRecordset lock;
@@ -197,6 +197,6 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesElevenDocumentsForTheHub)
     QFile log(motore.osFileLog);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(log.readAll());
-    EXPECT_EQ(14, testo.count(u"\r\n"_s));
+    EXPECT_EQ(18, testo.count(u"\r\n"_s));
     EXPECT_FALSE(testo.contains(u"Movimento di magazzino"_s)) << testo.toStdString();
 }

@@ -98,7 +98,7 @@ TEST_F(ScaFatPostgresTest, TheDemosFinalRunWritesTheSameDocumentsAsOnSqlite)
     const QMap<QString, QByteArray> sqlite = estraiDemo(QString(), u"uscita-sqlite"_s);
     const QMap<QString, QByteArray> postgres = estraiDemo(pg.percorso(), u"uscita-postgres"_s);
     const QStringList hub = sqlite.keys().filter(u".hub"_s);
-    ASSERT_EQ(14, hub.size()) << sqlite.keys().join(u' ').toStdString();
+    ASSERT_EQ(18, hub.size()) << sqlite.keys().join(u' ').toStdString();
     ASSERT_EQ(sqlite.keys(), postgres.keys());
     for (const QString &nome : sqlite.keys()) {
         if (nome.endsWith(u".hub"_s)) {

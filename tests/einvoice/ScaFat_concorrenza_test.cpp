@@ -40,9 +40,10 @@ protected:
         QSqlDatabase::removeDatabase(connessioneAltro);
     }
 
-    /// Adds copies of the demo's invoices 4 to 14, three lines each: with the demo's own,
-    /// invoices 4 to 17 + copie wait for their final run.
-    void copie(int copie)
+    /// Adds copies of the demo's invoices 4 to 14, three lines each, after the demo's last
+    /// invoice: with the demo's own, they wait for their final run. Returns the last reference
+    /// number.
+    int copie(int copie)
     {
         ScalaDemo scala;
         scala.fatture = copie;
@@ -52,6 +53,10 @@ protected:
         } catch (const VbError &e) {
             ADD_FAILURE() << "scaled demo: " << e.description().toStdString();
         }
+        QSqlQuery ultima(altroUtente);
+        EXPECT_TRUE(ultima.exec(u"SELECT max(NumRif) FROM FatTest WHERE Anno = 2026"_s)
+                    && ultima.next());
+        return ultima.value(0).toInt();
     }
 
     QString percorsoAzienda() const { return cartella.filePath(u"azienda.db"_s); }
@@ -65,8 +70,7 @@ protected:
     /// Two runs at once, each in a process of its own, over the demo's invoices and copie copies.
     void dueEstrazioni(int copie)
     {
-        this->copie(copie);
-        const int ultima = 14 + copie;
+        const int ultima = this->copie(copie);
         ASSERT_TRUE(sc_test::DueEstrazioni(cartella.path(), QString(), 4, ultima, 600000));
 
         // Numbers from 4: the demo printed 1 to 3.
@@ -87,6 +91,15 @@ protected:
 TEST_F(ScaFatConcorrenzaTest, AnotherUsersLockGivenBackIsTakenAtTheNextRetry)
 {
     copie(700);
+    int fatture = 0;
+    {
+        // Read and let go at once: a query left open would hold its snapshot through the run.
+        QSqlQuery daStampare(altroUtente);
+        ASSERT_TRUE(
+            daStampare.exec(u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND Stato = ''"_s)
+            && daStampare.next());
+        fatture = daStampare.value(0).toInt();
+    }
     eseguiAltro(u"INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) VALUES "
                 "('F', 2026, 4, 'ALTRO', '5', 'F')"_s);
     // The other user gives the invoice back while the run asks what to do; the run's answer is
@@ -114,7 +127,7 @@ TEST_F(ScaFatConcorrenzaTest, AnotherUsersLockGivenBackIsTakenAtTheNextRetry)
                             "FatTest WHERE Anno = 2026 AND NumRif >= 4 AND Stato = 'S' AND "
                             "PreDoc = 'A'"_s)
                 && numeri.next());
-    EXPECT_EQ((QList<int>{714, 714, 4, 717, 4}),
+    EXPECT_EQ((QList<int>{fatture, fatture, 4, 3 + fatture, 4}),
               (QList<int>{numeri.value(0).toInt(), numeri.value(1).toInt(), numeri.value(2).toInt(),
                           numeri.value(3).toInt(), numeri.value(4).toInt()}));
     EXPECT_LT(registro(), 8 * 1024 * 1024) << "write-ahead log of " << registro() << " bytes";
@@ -125,10 +138,10 @@ TEST_F(ScaFatConcorrenzaTest, TwoRunsPastTheRecordsetsWindowNumberEachInvoiceOnc
     dueEstrazioni(700);
 }
 
-// The same over a company of 2,014 invoices to print: a longer test, run when SC_AFFIDABILITA=1.
+// The same over a company of 2,018 invoices to print: a longer test, run when SC_AFFIDABILITA=1.
 TEST_F(ScaFatConcorrenzaTest, TwoRunsOverTwoThousandInvoicesNumberEachInvoiceOnce)
 {
     if (qEnvironmentVariable("SC_AFFIDABILITA") != u"1"_s)
-        GTEST_SKIP() << "two runs over 2,014 invoices: set SC_AFFIDABILITA=1 to run them";
+        GTEST_SKIP() << "two runs over 2,018 invoices: set SC_AFFIDABILITA=1 to run them";
     dueEstrazioni(2000);
 }

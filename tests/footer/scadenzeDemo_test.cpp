@@ -60,7 +60,7 @@ TEST_F(ScadenzeDemo, LeScadenzeMemorizzateDelleFattureDemo)
         }
         ++fatture;
     }
-    EXPECT_EQ(17, fatture);
+    EXPECT_EQ(21, fatture);
 }
 
 } // namespace

@@ -30,7 +30,8 @@ protected:
 
 TEST_F(ZornaDemoTest, EachVariantSelectsItsOwnInvoices)
 {
-    EXPECT_EQ((QList<int>{4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17}), selezionate());
+    EXPECT_EQ((QList<int>{4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}),
+              selezionate());
     motore.osFattAcc = u"S"_s;
     EXPECT_EQ((QList<int>{7}), selezionate());
     motore.osFattAcc = u"D"_s;

@@ -96,7 +96,7 @@ TEST_F(frmScaFatDemoTest, AFinalRunWithoutAUserTakesTheDollarRateOfItsDateAndAsk
     EXPECT_EQ(u"02/03/2026"_s, cambi[0][u"date"_s].toString());
     EXPECT_EQ(1.082, cambi[0][u"rate"_s].toDouble());
     EXPECT_EQ(1.082, frm->mgScaFat().ogCambi().LeggiDouble(u"USD"_s));
-    EXPECT_EQ(14, QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
+    EXPECT_EQ(18, QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
     EXPECT_EQ(QStringList{u"FEInvio-ScaFat-demo"_s}, menu.richieste);
     EXPECT_EQ(1, Programma().giAttesaHub);
 }
