@@ -192,8 +192,7 @@ protected:
                                  {u"Login"_s, u"secondo"_s},
                                  {u"CartellaHub"_s, primo.uscita()},
                                  {u"NomeDBAzie"_s, primo.demo() + u"/azienda.db"_s}}));
-        allineaGiacenze();
-        ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(azienda()));
+        ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(azienda(), true));
     }
 
     QString azienda() const { return primo.demo() + u"/azienda.db"_s; }
@@ -269,30 +268,6 @@ protected:
         for (CorsaProgramma *corsa : {&primo, &secondo})
             for (const CorsaProgramma::Messaggio &m : corsa->messaggi())
                 EXPECT_NE(u"ErroreAggMov"_s, m.tipo) << m.testo.toStdString();
-    }
-
-    /// Brings the demo's stock rows to what posting makes of its movements (as the extraction's
-    /// end-to-end test does): the consistency check then holds before the runs.
-    void allineaGiacenze()
-    {
-        const QString scarichi =
-            u"(SELECT COALESCE(SUM(d.%1), 0) FROM MovMagDett d JOIN MovMagTes t ON t.Anno = "
-            "d.Anno AND t.NumReg = d.NumReg JOIN MagCausali c ON c.MagCausale = t.MagCausale "
-            "WHERE c.CarScar = 'S' AND d.Articolo = ArticoliProg.Articolo AND t.MagazzinoProv = "
-            "ArticoliProg.Magazzino AND t.Anno = ArticoliProg.Anno)"_s;
-        QString errore;
-        const QStringList istruzioni = {
-            u"UPDATE MovMagTes SET MagazzinoDest = MagazzinoProv, MagazzinoProv = NULL WHERE "
-            "MagCausale IN (SELECT MagCausale FROM MagCausali WHERE Dest = 'M' AND "
-            "(Prov IS NULL OR Prov <> 'M'))"_s,
-            u"UPDATE MovMagDett SET ValScarico = ValScarico / QtaAggMag, ValScaricoLire = "
-            "ValScaricoLire / QtaAggMag WHERE ValScarico <> 0 AND QtaAggMag <> 0"_s,
-            u"UPDATE ArticoliProg SET ValScaUC = ValScarico, ValScaUCLire = ValScaricoLire, "
-            "ValScarico = "_s
-                + scarichi.arg(u"ValEuro"_s) + u", ValScaricoLire = "_s
-                + scarichi.arg(u"ValLire"_s)};
-        for (const QString &sql : istruzioni)
-            ASSERT_TRUE(primo.modificaAzienda(sql, &errore)) << errore.toStdString();
     }
 
     /// Starts a user's stand-in with the extraction window; its output goes to a file of its

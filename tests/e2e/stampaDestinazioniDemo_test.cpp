@@ -332,11 +332,13 @@ TEST_P(StampaNonProntaDemo, NoInvoiceIsNumberedAndOneMessageNamesTheCause)
     const CasoNonPronta &c = GetParam();
     QString errore;
     if (c.server) {
-        if (!server.Avvia(errore))
+        if (!server.Avvia(errore)) {
             GTEST_SKIP() << "server CUPS privato non disponibile: " << errore.toStdString();
+        }
         demo.impostaAmbiente(u"CUPS_SERVER"_s, qEnvironmentVariable("CUPS_SERVER"));
-        if (c.prepara)
+        if (c.prepara) {
             ASSERT_TRUE(c.prepara(server, errore)) << errore.toStdString();
+        }
     } else {
         // A server that is not there: a socket nobody listens on.
         demo.impostaAmbiente(u"CUPS_SERVER"_s, demo.corsa().percorso(u"nessuno.sock"_s));
@@ -535,8 +537,9 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
                         "S.r.l."_s,
                   m[u"body"_s].toString());
         // A credit note is never called an invoice.
-        if (a.documento == u"Nota di credito"_s)
+        if (a.documento == u"Nota di credito"_s) {
             EXPECT_FALSE(m[u"body"_s].toString().contains(u"fattura"_s, Qt::CaseInsensitive));
+        }
         const QJsonArray allegati = m[u"attachments"_s].toArray();
         ASSERT_EQ(1, allegati.size()) << n;
         const QString nome = allegati[0].toObject()[u"filename"_s].toString();

@@ -355,7 +355,8 @@ TEST_F(StampaPdfDemo, AReprintOfTheInvoicesPrintedBeforeShowsTheirValues)
           u"Spese di trasporto 25,00 22"_s},
          {u"22 IVA 22% 1.166,00 256,52"_s},
          {u"28/02/2026 474,17"_s, u"31/03/2026 474,17"_s, u"30/04/2026 474,18"_s,
-          u"Totale documento 1.422,52"_s, u"Totale a pagare 1.422,52"_s}},
+          u"Totale documento 1.422,52"_s, u"Totale a pagare 1.422,52"_s},
+         {}},
         // Three lines at 22 %: 390.00 + 352.50 + 1450.00.
         {2,
          2,
@@ -366,7 +367,8 @@ TEST_F(StampaPdfDemo, AReprintOfTheInvoicesPrintedBeforeShowsTheirValues)
           u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.450,00 1.450,00 22"_s},
          {u"22 IVA 22% 2.192,50 482,35"_s},
          {u"28/02/2026 1.337,43"_s, u"31/03/2026 1.337,42"_s, u"Totale documento 2.674,85"_s,
-          u"Totale a pagare 2.674,85"_s}},
+          u"Totale a pagare 2.674,85"_s},
+         {}},
     };
     const QStringList prima = demo.corsa().istantanea();
 
@@ -413,7 +415,8 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
                 u"Lotto: L2601A quantità: 20,00"_s, u"Lotto: L2602B quantità: 16,00"_s,
                 u"POM-CIR Circolatore elettronico a basso consumo PZ 1 189,00 189,00 22"_s},
                {u"22 IVA 22% 412,20 90,68"_s},
-               {u"20/03/2026 502,88"_s, u"Totale documento 502,88"_s, u"Totale a pagare 502,88"_s}},
+               {u"20/03/2026 502,88"_s, u"Totale documento 502,88"_s, u"Totale a pagare 502,88"_s},
+               {}},
               u"31/03/2026"_s, false);
     EXPECT_TRUE(TestoPdf(file(5)).contains(u"FATTURA ACCOMPAGNATORIA"_s));
     EXPECT_FALSE(TestoPdf(file(5)).contains(u"Ritiro"_s)) << TestoPdf(file(5)).toStdString();

@@ -75,7 +75,8 @@ private:
     void giacenze()
     {
         // The scratch and lock rows of an interrupted invoice are judged below.
-        for (const QString &riga : sc_test::ControlloGiacenze(m_azienda.fileAzienda))
+        for (const QString &riga :
+             sc_test::ControlloGiacenze(m_azienda.fileAzienda, m_azienda.livelliGestiti))
             if (!riga.endsWith(u" righe rimaste"_s))
                 m_errori << riga;
     }

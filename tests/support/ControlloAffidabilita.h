@@ -24,6 +24,9 @@ struct AziendaAffidabilita
     /// Whether a lock's owner (the LockGest column Processo, once the database has it) is a
     /// live process; unset, owners are not checked.
     std::function<bool(const QString &processo)> proprietarioVivo;
+    /// Whether the company manages size levels ("Mag.GesTaglie"): the stock check then files
+    /// each line under its own levels.
+    bool livelliGestiti = true;
 };
 
 /// Checks what no kill, no second user and no odd data may break in a company:
