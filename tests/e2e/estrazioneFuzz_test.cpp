@@ -190,7 +190,7 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndASecondRunSett
         "FatTest LEFT JOIN FatTestFE ON FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = "
         "FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s);
     ASSERT_EQ(FattureFuzz + 11, fatture.size());
-    const QString rifiutate = testi.section(u" numerate ma non inviate all'hub"_s, 1, 1);
+    const QString rifiutate = testi.section(u" ma non inviat"_s, 1, 1);
     // The list of errors keeps its first entries only; a run stops at an invoice whose numbering
     // fails. An unprinted invoice that no text names is then one the run left as it was.
     const bool elencoTroncato = testi.contains(u".............."_s)
