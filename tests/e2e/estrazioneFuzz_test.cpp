@@ -20,7 +20,7 @@ namespace {
 
 const QString FinestraFuzz = u"frmScaFat"_s;
 constexpr int FattureFuzz = 300;
-constexpr int LimiteCorsaFuzzMs = 240000;
+constexpr int LimiteCorsaFuzzMs = 90000;
 
 QJsonObject azioneFuzz(const QString &tipo, const QString &controllo = QString(), int indice = -1,
                        const QJsonValue &valore = QJsonValue(QJsonValue::Undefined))
@@ -103,6 +103,8 @@ protected:
         ASSERT_TRUE(esito.finito) << esito.uscita.toStdString();
         EXPECT_EQ(QProcess::NormalExit, esito.stato) << esito.uscita.toStdString();
         EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();
+        // No statement refused for its text: the program's own log names no error 3146.
+        EXPECT_FALSE(esito.uscita.contains("3146")) << esito.uscita.toStdString();
         EXPECT_TRUE(corsa.processiRimasti().isEmpty());
     }
 
@@ -245,6 +247,12 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndASecondRunSett
         QStringList(),
         corsa.righe(u"SELECT 'MovMagDett ' || d.NumReg FROM MovMagDett d JOIN FatTest f "
                     "ON f.AnnoMovim = d.Anno AND f.NumMovim = d.NumReg WHERE f.Stato = ''"_s));
+
+    // Every document left for the hub is one that a record names.
+    const QStringList registrati = corsa.righe(
+        u"SELECT FEFileXML FROM FatTestFE WHERE FEFileXML IS NOT NULL AND FEFileXML <> ''"_s);
+    for (const QString &f : QDir(corsa.uscita()).entryList({u"*.hub"_s}, QDir::Files))
+        EXPECT_TRUE(registrati.contains(f, Qt::CaseInsensitive)) << f.toStdString();
 
     // The same run again leaves every printed invoice as it was, with its movement, its
     // commissions and its document.
