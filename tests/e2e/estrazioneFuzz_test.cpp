@@ -1,7 +1,7 @@
 // A final extraction over a company of faulty posting data (sc-demo --fuzz): the menu stand-in and
 // the program as processes of their own. Each invoice ends complete, with a valid document, or
-// unprinted and named among the run's errors; the stock stays consistent and a second run
-// settles nothing twice. SC_TEST_SEED replays a seed; a failure prints it.
+// unprinted and named among the runs' errors; the stock stays consistent and no later run settles
+// an invoice twice. SC_TEST_SEED replays a seed; a failure prints it.
 #include "e2e/CorsaProgramma.h"
 #include "support/ControlloGiacenze.h"
 #include "support/SchemaFatturaPA.h"
@@ -51,14 +51,28 @@ QByteArray contenutoFuzz(const QString &percorso)
 /// Every invoice of the run, its header row whole, keyed by its number.
 const QString SqlFattureFuzz = u"SELECT NumRif, * FROM FatTest WHERE NumRif >= 4 ORDER BY NumRif"_s;
 
-/// What a printed invoice is made of: its header rows, its movement with its lines and its
+/// What a printed invoice is made of: its header rows, its movement's lines and its
 /// commissions.
-const QString SqlStampateFuzz =
+const QStringList SqlStampateFuzz = {
     u"SELECT 'F', f.*, e.* FROM FatTest f LEFT JOIN FatTestFE e ON e.Anno = f.Anno AND e.NumRif "
-    "= f.NumRif WHERE f.Stato = 'S' UNION ALL SELECT 'M', d.* FROM MovMagDett d JOIN FatTest f "
-    "ON f.AnnoMovim = d.Anno AND f.NumMovim = d.NumReg WHERE f.Stato = 'S' UNION ALL SELECT "
-    "'P', p.* FROM FattProvTes p JOIN FatTest f ON f.PreDoc = p.PreDoc AND f.NumDoc = "
-    "p.NumDoc AND f.FattDocumento = p.FattDocumento WHERE f.Stato = 'S' ORDER BY 1, 2, 3, 4"_s;
+    "= f.NumRif WHERE f.Stato = 'S' ORDER BY f.NumRif"_s,
+    u"SELECT 'M', d.* FROM MovMagDett d JOIN FatTest f ON f.AnnoMovim = d.Anno AND f.NumMovim = "
+    "d.NumReg WHERE f.Stato = 'S' ORDER BY d.Anno, d.NumReg, d.RigLiv"_s,
+    u"SELECT 'P', p.* FROM FattProvTes p JOIN FatTest f ON f.PreDoc = p.PreDoc AND f.NumDoc = "
+    "p.NumDoc AND f.FattDocumento = p.FattDocumento WHERE f.Stato = 'S' ORDER BY p.IdTest"_s,
+};
+
+/// Final runs at most: enough to go past the invoices that stop one.
+constexpr int MassimoCorseFuzz = 8;
+
+/// The hub documents of a folder, each its name and content.
+QStringList documentiFuzz(const QString &cartella)
+{
+    QStringList documenti;
+    for (const QString &f : QDir(cartella).entryList({u"*.hub"_s}, QDir::Files, QDir::Name))
+        documenti << f + u' ' + QString::fromLatin1(contenutoFuzz(cartella + u'/' + f).toBase64());
+    return documenti;
+}
 
 quint32 semeFuzz()
 {
@@ -172,13 +186,34 @@ QStringList giacenzeFuzz(const QString &file)
     return righe;
 }
 
-TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndASecondRunSettlesNothing)
+TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOneTwice)
 {
     const QString azienda = corsa.demo() + u"/azienda.db"_s;
     const QStringList giacenzePrima = giacenzeFuzz(azienda);
     const QStringList righePrima = corsa.righe(SqlFattureFuzz);
-    esegui();
-    ASSERT_FALSE(HasFatalFailure());
+
+    // A run stops at an invoice whose numbering fails and the next goes past it (its lock
+    // stays): the final run is repeated while it prints more. Each run leaves every invoice
+    // printed before as it was, with its movement, its commissions and its document.
+    QStringList stampate, documenti;
+    for (int corse = 0; corse < MassimoCorseFuzz; ++corse) {
+        esegui();
+        ASSERT_FALSE(HasFatalFailure()) << "corsa " << corse + 1;
+        QStringList stampateOra;
+        for (const QString &sql : SqlStampateFuzz)
+            stampateOra << corsa.righe(sql);
+        const QStringList documentiOra = documentiFuzz(corsa.uscita());
+        for (const QString &r : std::as_const(stampate))
+            EXPECT_TRUE(stampateOra.contains(r))
+                << "corsa " << corse + 1 << ": " << r.toStdString();
+        for (const QString &d : std::as_const(documenti))
+            EXPECT_TRUE(documentiOra.contains(d))
+                << "corsa " << corse + 1 << ": " << d.left(80).toStdString();
+        if (corse > 0 && stampateOra.size() == stampate.size())
+            break;
+        stampate = stampateOra;
+        documenti = documentiOra;
+    }
 
     const QString testi = testiCorsa();
     EXPECT_FALSE(testi.contains(u"3146"_s)) << testi.toStdString();
@@ -192,7 +227,10 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndASecondRunSett
         "FatTest LEFT JOIN FatTestFE ON FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = "
         "FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s);
     ASSERT_EQ(FattureFuzz + 11, fatture.size());
-    const QString rifiutate = testi.section(u" ma non inviat"_s, 1, 1);
+    QString rifiutate;
+    for (const CorsaProgramma::Messaggio &m : corsa.messaggi())
+        if (m.testo.contains(u" ma non inviat"_s))
+            rifiutate += m.testo;
     // The list of errors keeps its first entries only; a run stops at an invoice whose numbering
     // fails. An unprinted invoice that no text names is then one the run left as it was.
     const bool elencoTroncato = testi.contains(u".............."_s)
@@ -253,24 +291,6 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndASecondRunSett
         u"SELECT FEFileXML FROM FatTestFE WHERE FEFileXML IS NOT NULL AND FEFileXML <> ''"_s);
     for (const QString &f : QDir(corsa.uscita()).entryList({u"*.hub"_s}, QDir::Files))
         EXPECT_TRUE(registrati.contains(f, Qt::CaseInsensitive)) << f.toStdString();
-
-    // The same run again leaves every printed invoice as it was, with its movement, its
-    // commissions and its document.
-    const QStringList stampatePrima = corsa.righe(SqlStampateFuzz);
-    QStringList documentiPrima;
-    for (const QString &f : QDir(corsa.uscita()).entryList({u"*.hub"_s}, QDir::Files, QDir::Name))
-        documentiPrima << f + u' '
-                              + QString::fromLatin1(
-                                  contenutoFuzz(corsa.uscita() + u'/' + f).toBase64());
-    esegui();
-    EXPECT_EQ(stampatePrima, corsa.righe(SqlStampateFuzz));
-    QStringList documentiDopo;
-    for (const QString &f : QDir(corsa.uscita()).entryList({u"*.hub"_s}, QDir::Files, QDir::Name))
-        documentiDopo << f + u' '
-                             + QString::fromLatin1(
-                                 contenutoFuzz(corsa.uscita() + u'/' + f).toBase64());
-    for (const QString &d : std::as_const(documentiPrima))
-        EXPECT_TRUE(documentiDopo.contains(d)) << d.left(80).toStdString();
 }
 
 } // namespace
