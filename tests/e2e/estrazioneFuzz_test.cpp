@@ -281,10 +281,13 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOn
               corsa.righe(u"SELECT 'MovMagDettApp ' || a.NumReg FROM MovMagDettApp a WHERE NOT "
                           "EXISTS (SELECT 1 FROM FatTest f WHERE f.Stato = '' AND f.AnnoMovim = "
                           "a.Anno AND f.NumMovim = a.NumReg)"_s));
-    EXPECT_EQ(
-        QStringList(),
-        corsa.righe(u"SELECT 'MovMagDett ' || d.NumReg FROM MovMagDett d JOIN FatTest f "
-                    "ON f.AnnoMovim = d.Anno AND f.NumMovim = d.NumReg WHERE f.Stato = ''"_s));
+    // Lines are posted one by one, each whole: the posted lines of an unprinted invoice are
+    // those before the one that failed, and the invoice keeps its lock for them.
+    EXPECT_EQ(QStringList(),
+              corsa.righe(u"SELECT 'MovMagDett ' || d.NumReg FROM MovMagDett d JOIN FatTest f ON "
+                          "f.AnnoMovim = d.Anno AND f.NumMovim = d.NumReg WHERE f.Stato = '' AND "
+                          "NOT EXISTS (SELECT 1 FROM LockGest l WHERE l.Tipo = 'F' AND l.Anno = "
+                          "f.Anno AND l.NumReg = f.NumRif)"_s));
 
     // Every document left for the hub is one that a record names.
     const QStringList registrati = corsa.righe(
