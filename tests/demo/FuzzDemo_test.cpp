@@ -67,7 +67,8 @@ TEST(FuzzDemo, ThreeHundredInvoicesCarryEveryFault)
         EXPECT_EQ(FuzzDemo::guasti().at(i), QString::fromLatin1(casi[i].first));
         EXPECT_GT(db.valore(casi[i].second).toInt(), 0) << casi[i].first;
     }
-    // Line keys stay unique; the company manages size levels and bills of materials.
+    // Line keys stay unique; the company manages size levels, bills of materials and serial
+    // numbers.
     EXPECT_EQ(0, db.valore(u"SELECT Count(*) FROM (SELECT NumRif, RigLiv FROM FatDett GROUP BY "
                            "NumRif, RigLiv HAVING Count(*) > 1)"_s)
                      .toInt());
@@ -76,6 +77,7 @@ TEST(FuzzDemo, ThreeHundredInvoicesCarryEveryFault)
     const QByteArray impostazioni = menu.readAll();
     EXPECT_TRUE(impostazioni.contains("Mag.GesTaglie=S"));
     EXPECT_TRUE(impostazioni.contains("Ditta.InstDiBa=S"));
+    EXPECT_TRUE(impostazioni.contains("Personal.Fatture.\xC2\xA7MatrGest=S"));
 }
 
 TEST(FuzzDemo, TheSameSeedGivesTheSameCompany)

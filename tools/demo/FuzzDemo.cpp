@@ -209,7 +209,7 @@ QString copia(const QSqlDatabase &db, const QString &tabella, const QString &ann
         .arg(tabella, nomi.join(u", "), valori.join(u", "), anno, numero);
 }
 
-/// The settings of the company: size levels and bills of materials in use.
+/// The settings of the company: size levels, bills of materials and serial numbers in use.
 void impostaMenu(const QString &cartella)
 {
     QFile file(QDir(cartella).filePath(QStringLiteral("menu.ini")));
@@ -219,6 +219,9 @@ void impostaMenu(const QString &cartella)
     file.close();
     testo.replace("Mag.GesTaglie=N", "Mag.GesTaglie=S");
     testo.replace("Ditta.InstDiBa=N", "Ditta.InstDiBa=S");
+    if (!testo.endsWith('\n'))
+        testo += '\n';
+    testo += "Personal.Fatture.\xC2\xA7MatrGest=S\nPersonal.FattureAcc.\xC2\xA7MatrGest=S\n";
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(testo) != testo.size())
         vb::raise(75, Sorgente, file.fileName() + QStringLiteral(": ") + file.errorString());
 }

@@ -11,8 +11,9 @@
 /// exist; size levels of ten characters, with quotes or the no-level marker; the same lot and
 /// serial number twice; a currency without rates; delivery notes without a movement or naming a
 /// missing one; bills of materials that contain themselves or a missing article; document dates
-/// outside the warehouse years. The company is switched to size levels and bills of materials,
-/// so that those faults reach the posting. Same folder, count and seed: same database.
+/// outside the warehouse years. The company is switched to size levels, bills of materials and
+/// serial numbers, so that those faults reach the posting. Same folder, count and seed: same
+/// database.
 struct FuzzDemo
 {
     int fatture = 10000;
