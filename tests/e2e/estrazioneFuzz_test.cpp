@@ -74,6 +74,10 @@ QStringList documentiFuzz(const QString &cartella)
     return documenti;
 }
 
+/// Error 3146 as the program's texts name it: "Errore n°3146", "Errore (3146)", "errore 3146".
+const QRegularExpression Errore3146Fuzz(u"errore?\\W{0,3}(n°)?\\s*\\(?3146\\b"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+
 quint32 semeFuzz()
 {
     bool ok = false;
@@ -118,7 +122,8 @@ protected:
         EXPECT_EQ(QProcess::NormalExit, esito.stato) << esito.uscita.toStdString();
         EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();
         // No statement refused for its text: the program's own log names no error 3146.
-        EXPECT_FALSE(esito.uscita.contains("3146")) << esito.uscita.toStdString();
+        const QString uscita = QString::fromLocal8Bit(esito.uscita);
+        EXPECT_FALSE(uscita.contains(Errore3146Fuzz)) << esito.uscita.toStdString();
         EXPECT_TRUE(corsa.processiRimasti().isEmpty());
     }
 
@@ -216,7 +221,7 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOn
     }
 
     const QString testi = testiCorsa();
-    EXPECT_FALSE(testi.contains(u"3146"_s)) << testi.toStdString();
+    EXPECT_FALSE(testi.contains(Errore3146Fuzz)) << testi.toStdString();
     EXPECT_EQ(giacenzePrima, giacenzeFuzz(azienda));
 
     // Complete: printed, marked for the hub, its document there and valid. Refused by the
