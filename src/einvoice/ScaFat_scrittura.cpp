@@ -13,6 +13,7 @@
 #include "suite/util/confronti.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <algorithm>
 #include <utility>
@@ -115,6 +116,10 @@ void ScaFat::AggiornaFatturaFinale(bool &pbPassoRecord, bool &pbInserito)
         pbPassoRecord = true;
         PassoRecord(true, pbInserito);
     }
+    // An invoice left unprinted keeps no document for the hub: no row names it, and the run that
+    // prints the invoice writes it again.
+    if (miNumErrCodice > miNumErrCodiceIniz)
+        QFile::remove(NomeFileHub());
     FinAggFat();
 }
 

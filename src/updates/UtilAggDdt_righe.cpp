@@ -5,6 +5,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
+#include "suite/util/UtilGenerali.h"
 #include "updates/UtAggCom.h"
 #include "updates/UtilAggDdt.h"
 #include "updates/UtilLotto.h"
@@ -19,6 +20,16 @@ double fattoreConversione(const Variant &valore)
 {
     const double fatCon = valore.toDoubleOr0();
     return fatCon <= 0 ? 1 : fatCon;
+}
+
+/// The stock quantity of a movement line: the document's quantity times the factor, rounded
+/// (mode "A") to the company's quantity decimals as posting rounds what it carries into the
+/// progressives, so that the line kept and the stock it moved agree.
+double qtaMagazzino(double qta, double fatCon)
+{
+    return UtilGenerali::istanza()
+        .Arrotonda(Variant(qta * fatCon), u"A"_s, 1, -Programma().DecimaliQta)
+        .toDouble();
 }
 
 /// What every line of the document shares for its values.
@@ -83,7 +94,7 @@ void UtilAggDdt::ScriviRigaMovBolla(GestRecordset &pgRecordset, qint32 plNumReg,
         rs.ImpostaValore(msRsDettApp, u"UM"_s, campoRiga(dett, "UM"));
         rs.ImpostaValore(msRsDettApp, u"FatCon"_s, Variant(fatCon));
         rs.ImpostaValore(msRsDettApp, u"Qta"_s, Variant(qta));
-        rs.ImpostaValore(msRsDettApp, u"QtaAggMag"_s, Variant(qta * fatCon));
+        rs.ImpostaValore(msRsDettApp, u"QtaAggMag"_s, Variant(qtaMagazzino(qta, fatCon)));
 
         DatiIvaRiga iva;
         iva.prezziIvati = rs.Valore(msRsSelezione, u"PrezziIvati"_s).toText();
@@ -140,7 +151,8 @@ void UtilAggDdt::ScriviRigaMovBolla(GestRecordset &pgRecordset, qint32 plNumReg,
                 rs.ImpostaValore(msRsLivApp, u"UM"_s, campoRiga(liv, "UM"));
                 rs.ImpostaValore(msRsLivApp, u"FatCon"_s, Variant(fatConLiv));
                 rs.ImpostaValore(msRsLivApp, u"Qta"_s, Variant(qtaLiv));
-                rs.ImpostaValore(msRsLivApp, u"QtaAggMag"_s, Variant(qtaLiv * fatConLiv));
+                rs.ImpostaValore(msRsLivApp, u"QtaAggMag"_s,
+                                 Variant(qtaMagazzino(qtaLiv, fatConLiv)));
                 // Each level is stripped of VAT on its own: its unit value to the unit decimals,
                 // not derived from its total as the detail line's is.
                 double lu = 0, lt = 0, ll = 0, le = 0;

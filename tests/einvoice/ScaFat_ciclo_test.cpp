@@ -767,6 +767,7 @@ TEST_F(ScaFatMagazzinoTest, AnInvoiceWithAStockLineIsPostedWithItsCommissions)
     provvigioneScaFat(tdb);
     motore.AvviaStampa();
     EXPECT_EQ(QString(), motore.msErrori);
+    EXPECT_TRUE(QFile::exists(uscita(u"IT01234567890_AA001.hub"_s)));
     EXPECT_EQ(u"S|1"_s, valore(u"SELECT Stato || '|' || CASE WHEN NumMovim > 0 THEN '1' ELSE '0' "
                                u"END FROM FatTest WHERE "
                                "NumRif = 16"_s));
@@ -845,6 +846,8 @@ TEST_F(ScaFatMagazzinoTest, PostingErrorsKeepTheInvoiceUnprintedAndLocked)
                               "FatTest WHERE NumRif = 16"_s));
     EXPECT_EQ(u"1"_s, valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s));
     EXPECT_TRUE(log().endsWith(u" - Errori: primo / secondo / \r\n"_s)) << log().toStdString();
+    // Its document, written before the posting, is not left for the hub without its record.
+    EXPECT_FALSE(QFile::exists(uscita(u"IT01234567890_AA001.hub"_s)));
 }
 
 TEST_F(ScaFatMagazzinoTest, ARefusedNumberedInvoiceGivesBackItsMovementAndLock)

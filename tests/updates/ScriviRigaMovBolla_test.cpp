@@ -308,6 +308,22 @@ TEST_F(ScriviRigaMovBollaTest, ConversionFactorsAndGiftLines)
               livelli());
 }
 
+// The stock quantity is rounded to the company's quantity decimals, as posting carries it; the
+// document's quantity stays as it is.
+TEST_F(ScriviRigaMovBollaTest, TheStockQuantityTakesTheQuantityDecimals)
+{
+    Programma().DecimaliQta = 2;
+    db.esegui(u"UPDATE FatDett SET Qta = 1.123456789012345, FatCon = 1 WHERE RigLiv = 1"_s);
+    db.esegui(u"UPDATE FatLiv SET Qta = 1.0049 WHERE Livello1 = 'M'"_s);
+    apri();
+    scriviTutte();
+
+    EXPECT_EQ((QStringList{u"1.123456789012345|1.12"_s, u"6|6"_s, u"2|5"_s}),
+              righe(u"SELECT Qta, QtaAggMag FROM MovMagDettApp ORDER BY RigReg"_s));
+    EXPECT_EQ(u"1.0049|2.01"_s,
+              righe(u"SELECT Qta, QtaAggMag FROM MovMagLivApp WHERE Livello1 = 'M'"_s).value(0));
+}
+
 TEST_F(ScriviRigaMovBollaTest, SerialsAndLotsOfTheLine)
 {
     // Line 3 has a serial but counts none: it is not copied.

@@ -1,8 +1,9 @@
-// sc-demo --crea <cartella> [--sovrascrivi] [--fatture N [--righe R] [--seme S]]: writes the
-// demo company into a folder; with --fatture, adds N copies of its unprinted invoices of R lines
-// (for benchmarks).
+// sc-demo --crea <cartella> [--sovrascrivi] [--fatture N [--righe R] [--seme S] [--fuzz]]: writes
+// the demo company into a folder; with --fatture, adds N copies of its unprinted invoices of R
+// lines (for benchmarks), or with --fuzz N copies with faulty posting data (for tests).
 // Exit codes: 0 created, 1 wrong arguments or failure, 2 a company is already there.
 #include "AziendaDemo.h"
+#include "FuzzDemo.h"
 #include "ScalaDemo.h"
 #include "runtime/VbError.h"
 
@@ -39,7 +40,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption seme(QStringLiteral("seme"),
                                   QStringLiteral("Seme della scelta dei tipi di fattura."),
                                   QStringLiteral("S"), QStringLiteral("20260331"));
-    opzioni.addOptions({crea, sovrascrivi, fatture, righe, seme});
+    const QCommandLineOption fuzz(
+        QStringLiteral("fuzz"),
+        QStringLiteral("Con --fatture: copie con dati di magazzino errati (per le prove)."));
+    opzioni.addOptions({crea, sovrascrivi, fatture, righe, seme, fuzz});
     opzioni.process(app);
 
     QTextStream errori(stderr);
@@ -47,7 +51,7 @@ int main(int argc, char *argv[])
     const QString cartella = opzioni.value(crea);
     if (cartella.isEmpty() || !opzioni.positionalArguments().isEmpty()) {
         errori << "Uso: sc-demo --crea <cartella> [--sovrascrivi] [--fatture N [--righe R] "
-                  "[--seme S]]\n";
+                  "[--seme S] [--fuzz]]\n";
         return 1;
     }
     const QString radice = QDir::cleanPath(QDir(cartella).absolutePath());
@@ -75,7 +79,10 @@ int main(int argc, char *argv[])
                 errori << "Uso: --fatture N (N >= 0), --righe R (R >= 1), --seme S\n";
                 return 1;
             }
-            scala.scala(radice);
+            if (opzioni.isSet(fuzz))
+                FuzzDemo{scala.fatture, scala.seme}.genera(radice);
+            else
+                scala.scala(radice);
         }
     } catch (const VbError &e) {
         errori << "Errore(" << e.number() << "): " << e.description() << '\n';

@@ -1,0 +1,304 @@
+// A final extraction over a company of faulty posting data (sc-demo --fuzz): the menu stand-in and
+// the program as processes of their own. Each invoice ends complete, with a valid document, or
+// unprinted and named among the runs' errors; the stock stays consistent and no later run settles
+// an invoice twice. SC_TEST_SEED replays a seed; a failure prints it.
+#include "e2e/CorsaProgramma.h"
+#include "support/ControlloGiacenze.h"
+#include "support/SchemaFatturaPA.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString FinestraFuzz = u"frmScaFat"_s;
+constexpr int FattureFuzz = 300;
+constexpr int LimiteCorsaFuzzMs = 90000;
+
+QJsonObject azioneFuzz(const QString &tipo, const QString &controllo = QString(), int indice = -1,
+                       const QJsonValue &valore = QJsonValue(QJsonValue::Undefined))
+{
+    return CorsaProgramma::azione(FinestraFuzz, tipo, controllo, indice, valore);
+}
+
+/// The final run of every unprinted invoice at the end of March, the documents left in the hub
+/// folder; then, once the run has said whether it wrote documents, the window is closed.
+QList<QJsonObject> estrazioneFuzz()
+{
+    QJsonObject attesa = azioneFuzz(u"attendi"_s, QString(), -1, u"xml"_s);
+    attesa.insert(u"limiteMs"_s, LimiteCorsaFuzzMs);
+    return {azioneFuzz(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+            azioneFuzz(u"opzione"_s, u"OptTipoSta"_s, 1),
+            azioneFuzz(u"opzione"_s, u"OptCarHub"_s, 1),
+            azioneFuzz(u"clic"_s, u"ComEstrai"_s),
+            attesa,
+            azioneFuzz(u"chiudi"_s)};
+}
+
+QByteArray contenutoFuzz(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Every invoice of the run, its header row whole, keyed by its number.
+const QString SqlFattureFuzz = u"SELECT NumRif, * FROM FatTest WHERE NumRif >= 4 ORDER BY NumRif"_s;
+
+/// What a printed invoice is made of: its header rows, its movement's lines and its
+/// commissions.
+const QStringList SqlStampateFuzz = {
+    u"SELECT 'F', f.*, e.* FROM FatTest f LEFT JOIN FatTestFE e ON e.Anno = f.Anno AND e.NumRif "
+    "= f.NumRif WHERE f.Stato = 'S' ORDER BY f.NumRif"_s,
+    u"SELECT 'M', d.* FROM MovMagDett d JOIN FatTest f ON f.AnnoMovim = d.Anno AND f.NumMovim = "
+    "d.NumReg WHERE f.Stato = 'S' ORDER BY d.Anno, d.NumReg, d.RigLiv"_s,
+    u"SELECT 'P', p.* FROM FattProvTes p JOIN FatTest f ON f.PreDoc = p.PreDoc AND f.NumDoc = "
+    "p.NumDoc AND f.FattDocumento = p.FattDocumento WHERE f.Stato = 'S' ORDER BY p.IdTest"_s,
+};
+
+/// Final runs at most: enough to go past the invoices that stop one.
+constexpr int MassimoCorseFuzz = 8;
+
+/// The hub documents of a folder, each its name and content.
+QStringList documentiFuzz(const QString &cartella)
+{
+    QStringList documenti;
+    for (const QString &f : QDir(cartella).entryList({u"*.hub"_s}, QDir::Files, QDir::Name))
+        documenti << f + u' ' + QString::fromLatin1(contenutoFuzz(cartella + u'/' + f).toBase64());
+    return documenti;
+}
+
+/// Error 3146 as the program's texts name it: "Errore n°3146", "Errore (3146)", "errore 3146".
+const QRegularExpression Errore3146Fuzz(u"errore?\\W{0,3}(n°)?\\s*\\(?3146\\b"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+
+quint32 semeFuzz()
+{
+    bool ok = false;
+    const uint seme = qEnvironmentVariable("SC_TEST_SEED").toUInt(&ok);
+    return ok ? seme : 20260331u;
+}
+
+class EstrazioneFuzz : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(corsa.valida());
+        // An invoice whose lock stays is given up after the unattended retries, without waits.
+        corsa.impostaVariabile(u"SC_ATTESA_RIPROVA_MS"_s, u"1"_s);
+        const CorsaProgramma::Esito esito =
+            corsa.esegui(QStringLiteral(SC_DEMO),
+                         {u"--crea"_s, corsa.demo(), u"--fatture"_s, QString::number(FattureFuzz),
+                          u"--fuzz"_s, u"--seme"_s, QString::number(seme)},
+                         60000);
+        ASSERT_TRUE(esito.finito && esito.codice == 0) << esito.uscita.toStdString();
+        allineaGiacenze();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << "Seme dei dati: " << seme << " (SC_TEST_SEED=" << seme
+                      << " ripete la prova)\n";
+    }
+
+    /// One run: it ends by itself, normally, within the time limit, leaving no process.
+    void esegui()
+    {
+        corsa.impostaAzioni(estrazioneFuzz());
+        const CorsaProgramma::Esito esito =
+            corsa.esegui(QStringLiteral(SC_MENU_STANDIN),
+                         {u"--config"_s, corsa.demo(), u"--socket"_s, corsa.socket(), u"--open"_s,
+                          FinestraFuzz, u"--quit-when-closed"_s},
+                         LimiteCorsaFuzzMs + 30000);
+        ASSERT_TRUE(esito.finito) << esito.uscita.toStdString();
+        EXPECT_EQ(QProcess::NormalExit, esito.stato) << esito.uscita.toStdString();
+        EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();
+        // No statement refused for its text: the program's own log names no error 3146.
+        const QString uscita = QString::fromLocal8Bit(esito.uscita);
+        EXPECT_FALSE(uscita.contains(Errore3146Fuzz)) << esito.uscita.toStdString();
+        EXPECT_TRUE(corsa.processiRimasti().isEmpty());
+    }
+
+    /// The demo's stock rows brought to what posting makes of its movements (as the demo test
+    /// does before its posting checks).
+    void allineaGiacenze()
+    {
+        const QString scarichi =
+            u"(SELECT COALESCE(SUM(d.%1), 0) FROM MovMagDett d JOIN MovMagTes t ON t.Anno = "
+            "d.Anno AND t.NumReg = d.NumReg JOIN MagCausali c ON c.MagCausale = t.MagCausale "
+            "WHERE c.CarScar = 'S' AND d.Articolo = ArticoliProg.Articolo AND t.MagazzinoProv = "
+            "ArticoliProg.Magazzino AND t.Anno = ArticoliProg.Anno)"_s;
+        QString errore;
+        const QStringList istruzioni = {
+            u"UPDATE MovMagTes SET MagazzinoDest = MagazzinoProv, MagazzinoProv = NULL WHERE "
+            "MagCausale IN (SELECT MagCausale FROM MagCausali WHERE Dest = 'M' AND "
+            "(Prov IS NULL OR Prov <> 'M'))"_s,
+            u"UPDATE MovMagDett SET ValScarico = ValScarico / QtaAggMag, ValScaricoLire = "
+            "ValScaricoLire / QtaAggMag WHERE ValScarico <> 0 AND QtaAggMag <> 0"_s,
+            u"UPDATE ArticoliProg SET ValScaUC = ValScarico, ValScaUCLire = ValScaricoLire, "
+            "ValScarico = "_s
+                + scarichi.arg(u"ValEuro"_s) + u", ValScaricoLire = "_s
+                + scarichi.arg(u"ValLire"_s)};
+        for (const QString &sql : istruzioni)
+            ASSERT_TRUE(corsa.modificaAzienda(sql, &errore)) << errore.toStdString();
+    }
+
+    /// Every text the run left: its messages and its extraction log.
+    QString testiCorsa() const
+    {
+        QStringList t;
+        for (const CorsaProgramma::Messaggio &m : corsa.messaggi())
+            t << m.tipo + u": "_s + m.testo;
+        QDirIterator voci(corsa.percorso(QString()), {u"LogXml_*.txt"_s}, QDir::Files,
+                          QDirIterator::Subdirectories);
+        while (voci.hasNext())
+            t << QString::fromUtf8(contenutoFuzz(voci.next()));
+        return t.join(u'\n');
+    }
+
+    const quint32 seme = semeFuzz();
+    CorsaProgramma corsa;
+};
+
+/// Whether the run's texts name invoice numRif among its errors: an entry of the error list, or
+/// its log line with errors or missing fields.
+bool nominataFuzz(const QString &testi, const QString &numRif)
+{
+    const QRegularExpression voce(u"(n\\.\\s?rif\\.?\\s|rif\\. n° )"_s + numRif
+                                  + u"\\b[^\\r\\n]*"_s);
+    for (auto i = voce.globalMatch(testi); i.hasNext();) {
+        const QString riga = i.next().captured(0);
+        if (!riga.contains(u"Estratta correttamente"_s))
+            return true;
+    }
+    return false;
+}
+
+/// The stock check's lines on the progressives: the rows left in the lock and scratch tables are
+/// checked apart, against the invoices that kept them.
+QStringList giacenzeFuzz(const QString &file)
+{
+    QStringList righe = sc_test::ControlloGiacenze(file, true);
+    righe.removeIf([](const QString &r) { return r.endsWith(u" righe rimaste"_s); });
+    return righe;
+}
+
+TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOneTwice)
+{
+    const QString azienda = corsa.demo() + u"/azienda.db"_s;
+    const QStringList giacenzePrima = giacenzeFuzz(azienda);
+    const QStringList righePrima = corsa.righe(SqlFattureFuzz);
+
+    // A run stops at an invoice whose numbering fails and the next goes past it (its lock
+    // stays): the final run is repeated while it prints more. Each run leaves every invoice
+    // printed before as it was, with its movement, its commissions and its document.
+    QStringList stampate, documenti;
+    for (int corse = 0; corse < MassimoCorseFuzz; ++corse) {
+        esegui();
+        ASSERT_FALSE(HasFatalFailure()) << "corsa " << corse + 1;
+        QStringList stampateOra;
+        for (const QString &sql : SqlStampateFuzz)
+            stampateOra << corsa.righe(sql);
+        const QStringList documentiOra = documentiFuzz(corsa.uscita());
+        for (const QString &r : std::as_const(stampate))
+            EXPECT_TRUE(stampateOra.contains(r))
+                << "corsa " << corse + 1 << ": " << r.toStdString();
+        for (const QString &d : std::as_const(documenti))
+            EXPECT_TRUE(documentiOra.contains(d))
+                << "corsa " << corse + 1 << ": " << d.left(80).toStdString();
+        if (corse > 0 && stampateOra.size() == stampate.size())
+            break;
+        stampate = stampateOra;
+        documenti = documentiOra;
+    }
+
+    const QString testi = testiCorsa();
+    EXPECT_FALSE(testi.contains(Errore3146Fuzz)) << testi.toStdString();
+    EXPECT_EQ(giacenzePrima, giacenzeFuzz(azienda));
+
+    // Complete: printed, marked for the hub, its document there and valid. Refused by the
+    // document check: printed, not marked, no document for the hub, named in the closing list.
+    // Otherwise: not printed and named among the errors.
+    const QStringList fatture = corsa.righe(
+        u"SELECT FatTest.NumRif, FatTest.Stato, FatTestFE.FEHubInvio, FatTestFE.FEFileXML FROM "
+        "FatTest LEFT JOIN FatTestFE ON FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = "
+        "FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s);
+    ASSERT_EQ(FattureFuzz + 11, fatture.size());
+    QString rifiutate;
+    for (const CorsaProgramma::Messaggio &m : corsa.messaggi())
+        if (m.testo.contains(u" ma non inviat"_s))
+            rifiutate += m.testo;
+    // The list of errors keeps its first entries only; a run stops at an invoice whose numbering
+    // fails. An unprinted invoice that no text names is then one the run left as it was.
+    const bool elencoTroncato = testi.contains(u".............."_s)
+                                || testi.contains(u"in Prende Numero Fattura E lock testata"_s);
+    const QStringList righeDopo = corsa.righe(SqlFattureFuzz);
+    int complete = 0, nonStampate = 0;
+    for (const QString &riga : fatture) {
+        const QStringList campi = riga.split(u'|');
+        const QString &numRif = campi[0];
+        if (campi[1] == u"S"_s && campi[2] == u"A"_s) {
+            ++complete;
+            const QByteArray hub = contenutoFuzz(corsa.uscita() + u'/' + campi[3]);
+            ASSERT_FALSE(hub.isEmpty()) << riga.toStdString();
+            if (sc_test::schemaDisponibile())
+                EXPECT_TRUE(
+                    sc_test::FatturaPAValida(QString::fromUtf8(QByteArray::fromBase64(hub))))
+                    << riga.toStdString();
+        } else if (campi[1] == u"S"_s) {
+            EXPECT_TRUE(campi[2].isEmpty()) << riga.toStdString();
+            EXPECT_TRUE(rifiutate.contains(u" n. rif. "_s + numRif + u' ')) << riga.toStdString();
+        } else {
+            ++nonStampate;
+            EXPECT_TRUE(campi[1].isEmpty()) << riga.toStdString();
+            if (nominataFuzz(testi, numRif))
+                continue;
+            EXPECT_TRUE(elencoTroncato) << riga.toStdString();
+            const QString chiave = numRif + u'|';
+            const auto comeEra = [&](const QStringList &r) {
+                QStringList sue;
+                for (const QString &x : r)
+                    if (x.startsWith(chiave))
+                        sue << x;
+                return sue;
+            };
+            EXPECT_EQ(comeEra(righePrima), comeEra(righeDopo)) << riga.toStdString();
+        }
+    }
+    EXPECT_GT(complete, 0);
+    EXPECT_GT(nonStampate, 0);
+    // The locks and scratch rows left are those of unprinted invoices whose posting failed
+    // (the lock of an invoice with a numbered error stays): none of a printed invoice.
+    EXPECT_EQ(QStringList(),
+              corsa.righe(u"SELECT 'LockGest ' || l.Tipo || ' ' || l.NumReg FROM LockGest l "
+                          "WHERE NOT EXISTS (SELECT 1 FROM FatTest f WHERE f.Stato = '' AND "
+                          "((l.Tipo = 'F' AND f.Anno = l.Anno AND f.NumRif = l.NumReg) OR "
+                          "(l.Tipo = 'M' AND f.AnnoMovim = l.Anno AND f.NumMovim = l.NumReg)))"_s));
+    EXPECT_EQ(QStringList(),
+              corsa.righe(u"SELECT 'MovMagDettApp ' || a.NumReg FROM MovMagDettApp a WHERE NOT "
+                          "EXISTS (SELECT 1 FROM FatTest f WHERE f.Stato = '' AND f.AnnoMovim = "
+                          "a.Anno AND f.NumMovim = a.NumReg)"_s));
+    // Lines are posted one by one, each whole: the posted lines of an unprinted invoice are
+    // those before the one that failed, and the invoice keeps its lock for them.
+    EXPECT_EQ(QStringList(),
+              corsa.righe(u"SELECT 'MovMagDett ' || d.NumReg FROM MovMagDett d JOIN FatTest f ON "
+                          "f.AnnoMovim = d.Anno AND f.NumMovim = d.NumReg WHERE f.Stato = '' AND "
+                          "NOT EXISTS (SELECT 1 FROM LockGest l WHERE l.Tipo = 'F' AND l.Anno = "
+                          "f.Anno AND l.NumReg = f.NumRif)"_s));
+
+    // Every document left for the hub is one that a record names.
+    const QStringList registrati = corsa.righe(
+        u"SELECT FEFileXML FROM FatTestFE WHERE FEFileXML IS NOT NULL AND FEFileXML <> ''"_s);
+    for (const QString &f : QDir(corsa.uscita()).entryList({u"*.hub"_s}, QDir::Files))
+        EXPECT_TRUE(registrati.contains(f, Qt::CaseInsensitive)) << f.toStdString();
+}
+
+} // namespace
