@@ -17,6 +17,9 @@ QString aziendaFuzz(const CartellaDemo &demo)
     return demo.file(u"azienda.db"_s);
 }
 
+/// The demo's last invoice: the fuzzed copies follow it.
+constexpr int UltimaDemoFuzz = 21;
+
 } // namespace
 
 // Each fault reaches some of 300 invoices: a query per fault that finds the invoices having it.
@@ -26,12 +29,15 @@ TEST(FuzzDemo, ThreeHundredInvoicesCarryEveryFault)
     FuzzDemo{300, 20260331}.genera(demo.percorso());
 
     const Db db(aziendaFuzz(demo));
-    EXPECT_EQ(314, db.valore(u"SELECT Count(*) FROM FatTest"_s).toInt());
+    EXPECT_EQ(UltimaDemoFuzz + 300, db.valore(u"SELECT Count(*) FROM FatTest"_s).toInt());
     EXPECT_EQ(QStringList{u"|0"_s},
               db.righe(u"SELECT DISTINCT Coalesce(Stato, ''), CASE WHEN PreDoc = 'Z' THEN 0 ELSE "
-                       "NumDoc END FROM FatTest WHERE NumRif > 14"_s));
-    const QString dettaglio = u"SELECT Count(*) FROM FatDett WHERE NumRif > 14 AND "_s;
-    const QString testata = u"SELECT Count(*) FROM FatTest WHERE NumRif > 14 AND "_s;
+                       "NumDoc END FROM FatTest WHERE NumRif > "_s
+                       + QString::number(UltimaDemoFuzz)));
+    const QString dettaglio =
+        u"SELECT Count(*) FROM FatDett WHERE NumRif > %1 AND "_s.arg(UltimaDemoFuzz);
+    const QString testata =
+        u"SELECT Count(*) FROM FatTest WHERE NumRif > %1 AND "_s.arg(UltimaDemoFuzz);
     const QList<std::pair<const char *, QString>> casi = {
         {"QtaZero", dettaglio + u"TipoRiga = 'A' AND Qta = 0"_s},
         {"QtaNegativa", dettaglio + u"Qta < 0"_s},

@@ -99,7 +99,6 @@ protected:
                           u"--fuzz"_s, u"--seme"_s, QString::number(seme)},
                          60000);
         ASSERT_TRUE(esito.finito && esito.codice == 0) << esito.uscita.toStdString();
-        allineaGiacenze();
     }
 
     void TearDown() override
@@ -125,30 +124,6 @@ protected:
         const QString uscita = QString::fromLocal8Bit(esito.uscita);
         EXPECT_FALSE(uscita.contains(Errore3146Fuzz)) << esito.uscita.toStdString();
         EXPECT_TRUE(corsa.processiRimasti().isEmpty());
-    }
-
-    /// The demo's stock rows brought to what posting makes of its movements (as the demo test
-    /// does before its posting checks).
-    void allineaGiacenze()
-    {
-        const QString scarichi =
-            u"(SELECT COALESCE(SUM(d.%1), 0) FROM MovMagDett d JOIN MovMagTes t ON t.Anno = "
-            "d.Anno AND t.NumReg = d.NumReg JOIN MagCausali c ON c.MagCausale = t.MagCausale "
-            "WHERE c.CarScar = 'S' AND d.Articolo = ArticoliProg.Articolo AND t.MagazzinoProv = "
-            "ArticoliProg.Magazzino AND t.Anno = ArticoliProg.Anno)"_s;
-        QString errore;
-        const QStringList istruzioni = {
-            u"UPDATE MovMagTes SET MagazzinoDest = MagazzinoProv, MagazzinoProv = NULL WHERE "
-            "MagCausale IN (SELECT MagCausale FROM MagCausali WHERE Dest = 'M' AND "
-            "(Prov IS NULL OR Prov <> 'M'))"_s,
-            u"UPDATE MovMagDett SET ValScarico = ValScarico / QtaAggMag, ValScaricoLire = "
-            "ValScaricoLire / QtaAggMag WHERE ValScarico <> 0 AND QtaAggMag <> 0"_s,
-            u"UPDATE ArticoliProg SET ValScaUC = ValScarico, ValScaUCLire = ValScaricoLire, "
-            "ValScarico = "_s
-                + scarichi.arg(u"ValEuro"_s) + u", ValScaricoLire = "_s
-                + scarichi.arg(u"ValLire"_s)};
-        for (const QString &sql : istruzioni)
-            ASSERT_TRUE(corsa.modificaAzienda(sql, &errore)) << errore.toStdString();
     }
 
     /// Every text the run left: its messages and its extraction log.
@@ -231,7 +206,8 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOn
         u"SELECT FatTest.NumRif, FatTest.Stato, FatTestFE.FEHubInvio, FatTestFE.FEFileXML FROM "
         "FatTest LEFT JOIN FatTestFE ON FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = "
         "FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s);
-    ASSERT_EQ(FattureFuzz + 11, fatture.size());
+    // The demo's own unprinted invoices, 4 to 21, and the fuzzed copies.
+    ASSERT_EQ(FattureFuzz + 18, fatture.size());
     QString rifiutate;
     for (const CorsaProgramma::Messaggio &m : corsa.messaggi())
         if (m.testo.contains(u" ma non inviat"_s))
@@ -249,10 +225,11 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOn
             ++complete;
             const QByteArray hub = contenutoFuzz(corsa.uscita() + u'/' + campi[3]);
             ASSERT_FALSE(hub.isEmpty()) << riga.toStdString();
-            if (sc_test::schemaDisponibile())
+            if (sc_test::schemaDisponibile()) {
                 EXPECT_TRUE(
                     sc_test::FatturaPAValida(QString::fromUtf8(QByteArray::fromBase64(hub))))
                     << riga.toStdString();
+            }
         } else if (campi[1] == u"S"_s) {
             EXPECT_TRUE(campi[2].isEmpty()) << riga.toStdString();
             EXPECT_TRUE(rifiutate.contains(u" n. rif. "_s + numRif + u' ')) << riga.toStdString();
