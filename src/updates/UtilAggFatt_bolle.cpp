@@ -22,12 +22,12 @@ namespace {
 
 const QString DescrizioneMovimenti = u"Movimenti di magazzino"_s;
 
-bool utenteDelMenu(const QString &utente)
+/// The lock found under the key is the current user's own (LockProprio).
+bool utenteDelMenu(const QString &utente, const QString &chiaveLock)
 {
-    MenuClient *menu = Programma().ogMenuClient;
-    if (!menu)
+    if (!Programma().ogMenuClient)
         vb::raise(vb::ErrOggettoNonImpostato, u"AggiornaMovBolleCollegate"_s);
-    return utente.compare(menu->Utente(), Qt::CaseInsensitive) == 0;
+    return LockProprio(utente, chiaveLock);
 }
 
 /// Rewrites the state of a lock held under chiave (the refresh form of BloccaRecord).
@@ -130,7 +130,7 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
             const int esito = BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, anno, numero, -1, 0,
                                            chiaveLock, DescrizioneMovimenti, utente, gestione,
                                            varie, -1, QString(), 0, 0, 0, stato, &errore);
-            if (esito != BloccoPreso || !utenteDelMenu(utente)) {
+            if (esito != BloccoPreso || !utenteDelMenu(utente, chiaveLock)) {
                 lasciaLock(chiaveLock);
                 AccodaErroreAggFatt(qint32(errore.numero),
                                     u"Errore nella riapertura del recordset di lock, "_s

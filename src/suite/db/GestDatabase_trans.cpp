@@ -10,6 +10,8 @@ namespace {
 
 const QString Sorgente = QStringLiteral("GestDatabase.Transazioni");
 
+void (*dopoConferma)() = nullptr;
+
 QString puntoSalvataggio(int livello)
 {
     return QStringLiteral("sc_trans_%1").arg(livello);
@@ -54,6 +56,13 @@ void GestDatabase::ConfermaTrans(const QString &chiave)
         c.errore(c.db.lastError(), Sorgente);
     }
     --c.livelloTrans;
+    if (c.livelloTrans == 0 && dopoConferma)
+        dopoConferma();
+}
+
+void GestDatabase::ImpostaDopoConferma(void (*aggancio)())
+{
+    dopoConferma = aggancio;
 }
 
 void GestDatabase::AnnullaTrans(const QString &chiave)
