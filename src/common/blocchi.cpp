@@ -223,6 +223,25 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
     return risultato;
 }
 
+void RiscriviVarieLock(const QString &psChiave, const QString &psVarie)
+{
+    StatoProgramma &stato = Programma();
+    if (!stato.ogRsLock)
+        vb::raise(vb::ErrOggettoNonImpostato, u"RiscriviVarieLock"_s);
+    GestRecordset &rs = *stato.ogRsLock;
+    const QString &chiave = psChiave.compare(u"Standard"_s, Qt::CaseInsensitive) == 0
+                                ? stato.gsChiaveLockStandard
+                                : psChiave;
+    rs.Modifica(chiave);
+    rs.ImpostaValore(chiave, u"Varie"_s, psVarie);
+    try {
+        rs.Aggiorna(chiave);
+    } catch (const VbError &) {
+        rs.AnnullaModifica(chiave);
+        throw;
+    }
+}
+
 QString ProcessoCorrente()
 {
     return vitaProcesso().token();

@@ -37,6 +37,11 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
                  const QString &psPadreTipo, qint16 piPadreAnno, qint32 plPadreNumReg, int piPropri,
                  QString &psStatoTrovato, ErroreCorrente *pErrore = nullptr);
 
+/// Rewrites the Varie of the lock row held under the key ("Standard": the default key), as the
+/// refresh form of BloccaRecord rewrites its state: what a run records there for whoever settles
+/// the work after an interruption. Errors rise.
+void RiscriviVarieLock(const QString &psChiave, const QString &psVarie);
+
 /// The token of this program process that BloccaRecord writes into the Processo of each lock row
 /// it takes (the owner), after taking the process's liveness lock on the company database
 /// (VitaProcesso). The kill hook of the tests: SC_TEST_KILL_STATE=s:k ends the process with

@@ -1,12 +1,15 @@
 #include "MotoreCopione.h"
 #include "ZornaRunFixture.h"
 #include "common/blocchi.h"
+#include "support/ContaCommit.h"
 #include "support/FakeSistemaStampanti.h"
 #include "support/RegistrazioniProva.h"
 #include "support/RegoleRegistrazioneProva.h"
 #include "updates/AggiornamentiFattura.h"
 
 #include <QDir>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,6 +66,37 @@ TEST_F(ZornaFine, UpdatesAfterAFinalPrint)
         EXPECT_EQ(c.errori, motore.miNumErrCodice) << c.nome;
         motore.mgRecordset().ChiudiTutti();
     }
+}
+
+// The invoice marked printed and its lock released reach the database in one commit: a crash
+// leaves both or neither.
+TEST_F(ZornaFine, TheMarkAndTheReleaseAreOneCommit)
+{
+    fattura(1);
+    motore.apri(1);
+    motore.oiTipoSta = 1;
+    motore.mbStampaOk = true;
+    motore.mbMovMagazzino = false;
+    motore.AzzeraErrori();
+    motore.miNumErrCodiceIniz = 0;
+    QString utente, gestione = u"F"_s, varie, trovato;
+    ASSERT_EQ(BloccoPreso,
+              BloccaRecord(u"1"_s, u"F"_s, 2024, 1, -1, 0, motore.msLockFattura, u"La fattura"_s,
+                           utente, gestione, varie, 0, QString(), 0, 0, 0, trovato));
+    qint64 commit = -1;
+    {
+        std::optional<sc_test::ContaCommit> conta;
+        if (!tdb.postgres())
+            conta.emplace(tdb.percorso());
+        motore.AggiornaDopoStampa();
+        if (conta)
+            commit = conta->commit();
+    }
+    if (!tdb.postgres())
+        EXPECT_EQ(1, commit);
+    EXPECT_EQ(u"S"_s, stato(1));
+    EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
+    EXPECT_EQ(QString(), motore.msLockFattura);
 }
 
 // A release that fails after a failed print is an error of the invoice: it is listed, the

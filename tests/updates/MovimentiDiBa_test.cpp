@@ -239,6 +239,20 @@ protected:
         return elenco;
     }
     int conta(const QString &sql) { return db.valore(u"SELECT count(*) FROM "_s + sql).toInt(); }
+    /// The locks left ("number state parent"): the movements posted keep theirs, under the
+    /// document's movement, until the document records their numbers.
+    QString lockProduzione()
+    {
+        QStringList righe;
+        QSqlQuery q(db.database());
+        q.exec(u"SELECT NumReg, Stato, PadreTipo, PadreAnno, PadreNumReg FROM LockGest ORDER BY "
+               "NumReg"_s);
+        while (q.next())
+            righe << u"%1 %2 %3%4/%5"_s.arg(q.value(0).toString(), q.value(1).toString(),
+                                            q.value(2).toString(), q.value(3).toString(),
+                                            q.value(4).toString());
+        return righe.join(u'|');
+    }
     double progressivo(const QString &campo, const QString &codice)
     {
         return db
@@ -294,7 +308,7 @@ TEST_F(MovimentiDiBaTest, ExplodesTwoLinesIntoOnePairOfMovementsAndPostsBoth)
         150,
         db.valore(u"SELECT ValEuro FROM MovMagDett WHERE NumReg = 1 AND RigReg = 1"_s).toDouble());
     EXPECT_EQ(0, conta(u"MovMagDettApp WHERE NumReg IN (1, 2)"_s));
-    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(u"1 3 M2024/50|2 3 M2024/50"_s, lockProduzione());
     EXPECT_EQ(10, progressivo(u"QtaCarico"_s, u"A"_s));
     EXPECT_EQ(4, progressivo(u"QtaCarico"_s, u"E"_s));
     EXPECT_EQ(64, progressivo(u"QtaScarico"_s, u"C"_s));
@@ -556,7 +570,7 @@ TEST_F(MovimentiDiBaTest, AMissingComponentLeavesNothingOfTheCallBehind)
                            u"3 GHOST PZ 2 2 1 1 2"_s}),
               righe(1));
     EXPECT_EQ((QStringList{u"1 A PZ 1 1 1 16.2 16.2"_s, u"2 F PZ 1 1 1 2 2"_s}), righe(2));
-    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(u"1 3 M2024/50|2 3 M2024/50"_s, lockProduzione());
 }
 
 TEST_F(MovimentiDiBaTest, APostingRefusedKeepsItsLockAndAnswersFalse)
@@ -584,7 +598,7 @@ TEST_F(MovimentiDiBaTest, ANumberTakenMeanwhileIsTakenAgain)
     EXPECT_EQ(QStringList(), messaggi.testi());
     EXPECT_EQ(5, occupato.tentativiDiBa());
     EXPECT_EQ(2, conta(u"MovMagTes"_s));
-    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(u"1 3 M2024/50|2 3 M2024/50"_s, lockProduzione());
 }
 
 TEST_F(MovimentiDiBaTest, ANumberTakenAgainAndAgainGivesUpAfterTenAttempts)
@@ -629,7 +643,7 @@ TEST_F(MovimentiDiBaPostgresTest,
     EXPECT_EQ(QStringList(), messaggi.testi());
     EXPECT_EQ(5, occupato.tentativiDiBa());
     EXPECT_EQ(2, conta(u"MovMagTes"_s));
-    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(u"1 3 M2024/50|2 3 M2024/50"_s, lockProduzione());
     EXPECT_EQ((QStringList{u"1 E PZ 1 1 1 2.5 2.5"_s}), righe(2));
 }
 
@@ -698,5 +712,5 @@ TEST_F(MovimentiDiBaTest, ThePostingsUpdatesReachTheProgramsProductionMovements)
     EXPECT_EQ(2024, annoDiBa);
     EXPECT_EQ(1, numDiBa);
     EXPECT_EQ((QStringList{u"1 E PZ 2 2 1 2.5 5"_s}), righe(2));
-    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(u"1 3 M2024/50|2 3 M2024/50"_s, lockProduzione());
 }
