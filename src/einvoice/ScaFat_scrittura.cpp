@@ -36,6 +36,13 @@ QString utente()
 void ScaFat::ScriviFattura()
 {
     const bool ok = ScriviCopie();
+    // A document that goes to no hub (missing fields, refused, not written) is marked so on the
+    // lock: whoever settles the invoice records it without marking it for the hub.
+    if (oiTipoSta == 1 && !msLockFattura.isEmpty()
+        && (!msCampiMancanti.isEmpty() || mbDocumentoRifiutato)) {
+        const SincroniaRimandata sincronia(gestoreDb(), chiaveDbAzienda());
+        RiscriviVarieLock(msLockFattura, u"!"_s + NomeFileHub());
+    }
     if (oiTipoSta == 1)
         RegistraFatturaScritta(ok);
     if (oiTipoSta != 1 && oiTipoSta != 2)

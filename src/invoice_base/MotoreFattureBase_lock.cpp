@@ -14,6 +14,7 @@
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
+#include "updates/FinituraFatture.h"
 #include "updates/RigheRun.h"
 #include "updates/StatiLock.h"
 #include "warehouse/MovimentiMagazzino.h"
@@ -293,4 +294,12 @@ void MotoreFattureBase::FinAggFat()
 {
     if (miNumErrCodice <= miNumErrCodiceIniz && !msLockFattura.isEmpty())
         SbloccaRecord(msLockFattura, -1);
+}
+
+void MotoreFattureBase::FinisceInterrotte()
+{
+    if (oiTipoSta != 1)
+        return;
+    for (const QString &testo : FinisceFattureInterrotte())
+        AccodaErrore(0, testo);
 }

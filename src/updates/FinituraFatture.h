@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+/// Settles, at the start of a final run (either engine, before its selection), the invoices whose
+/// final run was interrupted: each invoice lock (LockGest "F") whose owner process is gone is
+/// taken over (its owner rewritten) and settled by the state where the work stopped:
+/// - "5" or "1" (numbered at most, nothing posted): rolled back as a failed output is: the
+///   reserved movement given back (its header, its lock, the invoice's movement fields), the
+///   delivery-note movement locks that name the invoice as parent released whatever their user,
+///   the document's files named in Varie deleted with the writer's temporary files, the lock
+///   released, in one commit after the files; the invoice keeps its number, if any, and the run
+///   outputs it again;
+/// - "F" (posted, commissions written): the end of the invoice in one commit: marked printed,
+///   for an extraction (Varie naming the document's hub file, "!" before it when the document
+///   goes to no hub) its e-invoice record and hub marking, and the lock released; an extraction
+///   whose document is not on disk keeps its lock;
+/// - any other state (posting under way) is left held, to be completed.
+/// A lock without owner, or whose owner lives, is left alone. Each invoice met is logged and
+/// described in one text of the result, for the run's list. Errors of one invoice are part of
+/// its text; the others go on.
+QStringList FinisceFattureInterrotte();
