@@ -1,7 +1,9 @@
 #include "updates/FinituraFatture.h"
 
 #include "common/blocchi.h"
+#include "common/causali.h"
 #include "core/StatoProgramma.h"
+#include "core/ValoriMenu.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
@@ -9,11 +11,15 @@
 #include "suite/menu/MenuClient.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
+#include "updates/AggiornamentiFattura.h"
 #include "updates/StatiLock.h"
 #include "updates/logging.h"
+#include "warehouse/MovimentiMagazzino.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,7 +58,11 @@ public:
         , m_k(db.chiaveAzienda())
         , m_lock(lock)
     {}
-    ~Finitura() { chiudiLock(); }
+    ~Finitura()
+    {
+        chiudiLock();
+        m_rs.ChiudiTutti();
+    }
     Finitura(const Finitura &) = delete;
     Finitura &operator=(const Finitura &) = delete;
 
@@ -77,6 +87,8 @@ public:
             return annulla();
         if (m_stato == StatiLock::FatturaFinita)
             return concludi();
+        if (m_stato == StatiLock::FatturaRigheMov || m_stato == StatiLock::FatturaRigheScritte)
+            return registra();
         return fatturaTesto(m_lock) + u": elaborazione interrotta nello stato "_s + m_stato
                + u", fattura lasciata bloccata da completare"_s;
     }
@@ -214,6 +226,256 @@ private:
         }
     }
 
+    /// The run's rows of the invoice, as the updates read them (RigheRun).
+    void apriRighe()
+    {
+        const QString dove = doveFattura(u"FatTest"_s, m_lock);
+        m_selez = m_rs.Apri(m_db, m_k, QString(), u"SELECT * FROM FatTest"_s + dove, false,
+                            GestRecordset::TipoDynaset);
+        m_testata = m_rs.Apri(
+            m_db, m_k, QString(),
+            u"SELECT FatTest.*, FattDocumenti.*, Monete.*, MagCausali.* FROM ((FatTest LEFT JOIN "
+            "FattDocumenti ON FatTest.FattDocumento = FattDocumenti.FattDocumento) LEFT JOIN "
+            "Monete ON FatTest.Moneta = Monete.Moneta) LEFT JOIN MagCausali ON "
+            "FattDocumenti.MagCausale = MagCausali.MagCausale"_s
+                + dove,
+            false, GestRecordset::TipoSnapshot);
+        m_dett = m_rs.Apri(
+            m_db, m_k, QString(),
+            u"SELECT FatDett.*, FatLiv.*, TabIva.*, Articoli.ArtMag, (SELECT Count(*) FROM FatMatr "
+            "WHERE FatMatr.Anno = FatDett.Anno AND FatMatr.NumRif = FatDett.NumRif AND "
+            "FatMatr.RigLiv = FatDett.RigLiv) AS TotMatricole, (SELECT Count(*) FROM "
+            "FattRintraccia WHERE FattRintraccia.Anno = FatDett.Anno AND FattRintraccia.NumReg = "
+            "FatDett.NumRif AND FattRintraccia.RigLiv = FatDett.RigLiv) AS TotLotti FROM ((FatDett "
+            "LEFT JOIN FatLiv ON (FatDett.Anno = FatLiv.Anno) AND (FatDett.NumRif = FatLiv.NumRif) "
+            "AND (FatDett.RigLiv = FatLiv.RigLiv)) LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva) "
+            "LEFT JOIN Articoli ON FatDett.Articolo = Articoli.Articolo"_s
+                + doveFattura(u"FatDett"_s, m_lock)
+                + u" ORDER BY FatDett.RigDet, FatLiv.Livello1, FatLiv.Livello2"_s,
+            false, GestRecordset::TipoSnapshot);
+        m_annoMov = qint16(m_rs.Valore(m_selez, u"AnnoMovim"_s).toLong());
+        m_numMov = m_rs.Valore(m_selez, u"NumMovim"_s).toLong();
+        m_mov = m_rs.Apri(m_db, m_k, QString(),
+                          u"SELECT * FROM MovMagTes WHERE Anno = "_s + lit(Variant(m_annoMov), 2)
+                              + u" AND NumReg = "_s + lit(Variant(m_numMov), 3),
+                          false, GestRecordset::TipoDynaset);
+        m_tabTesta = uguale(m_rs.Valore(m_testata, u"FattDocumenti.Segno"_s).toText(), u"-")
+                         ? QString()
+                         : u"FatTest"_s;
+    }
+
+    QString causale(const QString &campo) const
+    {
+        return m_rs.Valore(m_testata, u"MagCausali."_s + campo).toText();
+    }
+
+    static QString lista(const QString &chiave)
+    {
+        QString v = LeggiParPersonal(u"Tutti"_s, chiave, Variant(QString())).toText().trimmed();
+        if (!v.isEmpty() && !v.endsWith(u','))
+            v += u',';
+        return v;
+    }
+
+    /// Takes over a movement's lock into chiave: false when there is none.
+    bool lockMovimento(qint16 anno, qint32 numero, QString &chiave, QString &stato)
+    {
+        QString utente, gestione = u"F"_s, varie;
+        const int esito = BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, anno, numero, -1, 0,
+                                       chiave, u"Movimenti di magazzino"_s, utente, gestione, varie,
+                                       -1, QString(), 0, 0, 0, stato);
+        if (esito == BloccoPreso && SubentraLock(chiave)) {
+            stato = Programma().ogRsLock->Valore(chiave, u"Stato"_s).toText();
+            return true;
+        }
+        if (Programma().ogRsLock) {
+            try {
+                Programma().ogRsLock->Chiudi(chiave);
+            } catch (const VbError &) {
+                // Nothing open under the key.
+            }
+        }
+        chiave.clear();
+        if (esito == BloccoAssente)
+            return false;
+        vb::raise(3260, u"FinisceFattureInterrotte"_s,
+                  u"movimento "_s + QString::number(numero) + u" anno "_s + QString::number(anno)
+                      + u" in uso da "_s + utente);
+    }
+
+    /// Posts a movement whose lock is held under chiave: from the start ("0"), or the scratch
+    /// lines left once its posting began ("B", "3"); the lock stays held. Errors rise.
+    static void posta(qint16 anno, qint32 numero, QString &chiave, const QString &stato)
+    {
+        const bool riprende =
+            stato == StatiLock::MovimentoInRegistrazione || stato == StatiLock::MovimentoRegistrato;
+        QString testo;
+        const qint32 esito = MovimentiMagazzino::attivo().AggiornaMovMagazzino(
+            anno, numero, true, false, chiave, riprende, &testo);
+        if (esito != 0)
+            vb::raise(esito, u"FinisceFattureInterrotte"_s,
+                      testo.isEmpty() ? u"movimento "_s + QString::number(numero) + u" anno "_s
+                                            + QString::number(anno) + u" non registrato"_s
+                                      : testo);
+    }
+
+    QString conErrori(qint32 numero, const QString &testo)
+    {
+        return fatturaTesto(m_lock) + u": elaborazione interrotta non completata ("_s
+               + QString::number(numero) + u" errori): "_s + testo;
+    }
+
+    /// "2": the movement's scratch rows emptied, then the invoice's update from its start.
+    /// "3": the production movements and the document's movement finished, then the
+    /// commissions. Then the end of the invoice.
+    QString registra()
+    {
+        apriRighe();
+        if (uguale(m_rs.Valore(m_selez, u"Riepilogativa"_s).toText(), u"S") || m_numMov <= 0
+            || m_rs.Vuoto(m_mov))
+            return fatturaTesto(m_lock) + u": elaborazione interrotta nello stato "_s + m_stato
+                   + u", fattura lasciata bloccata da completare"_s;
+        QString chiaveMov, statoMov;
+        const bool conLock = lockMovimento(m_annoMov, m_numMov, chiaveMov, statoMov);
+        qint32 numErrori = 0;
+        QString errori;
+        if (m_stato == StatiLock::FatturaRigheMov) {
+            if (!conLock)
+                vb::raise(3260, u"FinisceFattureInterrotte"_s, u"blocco del movimento assente"_s);
+            for (const QString &tabella : {u"MovMagDettApp"_s, u"MovMagLivApp"_s,
+                                           u"MovMagMatrApp"_s, u"MovMagRintracciaApp"_s})
+                m_db.Esegui(m_k, u"DELETE FROM "_s + tabella + u" WHERE Anno = "_s
+                                     + lit(Variant(m_annoMov), 2) + u" AND NumReg = "_s
+                                     + lit(Variant(m_numMov), 3));
+            const QString tipoOp = TipoOperazioneCausale(
+                causale(u"TipoMov"_s), causale(u"CarScar"_s), causale(u"Prov"_s),
+                causale(u"Segno"_s), lista(u"MatrCausaliRientro"_s), causale(u"MagCausale"_s),
+                lista(u"MatrCausaliNoMovCar"_s));
+            AggiornamentiFattura::attivo().AggiornaFattura(
+                m_rs, m_chiave, chiaveMov, m_mov, u"FatDett"_s, u"FatLiv"_s, numErrori, errori,
+                false, true, false, m_selez, m_testata, m_dett, tipoOp, u"FatMatr"_s,
+                u"FattRintraccia"_s, false, m_tabTesta);
+            if (numErrori > 0)
+                return conErrori(numErrori, errori);
+        } else {
+            produzione();
+            if (conLock) {
+                posta(m_annoMov, m_numMov, chiaveMov, statoMov);
+                SbloccaRecord(chiaveMov, -1);
+            }
+            AggiornamentiFattura::attivo().CreaProvvigioni(m_rs, m_chiave, m_selez, m_testata,
+                                                           m_dett, numErrori, errori);
+            if (numErrori > 0)
+                return conErrori(numErrori, errori);
+        }
+        return concludi();
+    }
+
+    /// The production movements of the document's movement, found by their parent: none, or
+    /// all still in "0" (an explosion that stopped): what they left goes and they are made
+    /// again; otherwise each is posted or finished. Their numbers are recorded on the invoice
+    /// and their locks released in one commit.
+    void produzione()
+    {
+        const QString padre = u" WHERE Tipo = "_s + lit(Variant(u"M"_s), 8) + u" AND PadreTipo = "_s
+                              + lit(Variant(u"M"_s), 8) + u" AND PadreAnno = "_s
+                              + lit(Variant(m_annoMov), 2) + u" AND PadreNumReg = "_s
+                              + lit(Variant(m_numMov), 3);
+        QList<std::pair<qint32, QString>> movimenti;
+        {
+            GestRecordset rs;
+            const QString k =
+                rs.Apri(m_db, m_k, QString(),
+                        u"SELECT NumReg, Stato FROM LockGest"_s + padre + u" ORDER BY NumReg"_s,
+                        false, GestRecordset::TipoSnapshot);
+            for (; !rs.FineRecord(k); rs.Successivo(k))
+                movimenti.append(
+                    {rs.Valore(k, u"NumReg"_s).toLong(), rs.Valore(k, u"Stato"_s).toText()});
+            rs.Chiudi(k);
+        }
+        const bool tuttiNuovi =
+            std::all_of(movimenti.cbegin(), movimenti.cend(),
+                        [](const auto &m) { return m.second == StatiLock::MovimentoPreso; });
+        if (tuttiNuovi) {
+            const bool registrati = m_rs.Valore(m_selez, u"NumMovProd"_s).toLong() > 0
+                                    || m_rs.Valore(m_selez, u"NumMovDiBa"_s).toLong() > 0;
+            if (movimenti.isEmpty() && registrati)
+                return;
+            if (!movimenti.isEmpty()) {
+                Transazione transazione(m_db, m_k);
+                for (const auto &m : std::as_const(movimenti)) {
+                    const QString dove = u" WHERE Anno = "_s + lit(Variant(m_annoMov), 2)
+                                         + u" AND NumReg = "_s + lit(Variant(m.first), 3);
+                    m_db.Esegui(m_k, u"DELETE FROM MovMagDettApp"_s + dove);
+                    m_db.Esegui(m_k, u"DELETE FROM MovMagTes"_s + dove);
+                }
+                m_db.Esegui(m_k, u"DELETE FROM LockGest"_s + padre);
+                transazione.conferma();
+            }
+            creaProduzione();
+            return;
+        }
+        const QString causaleProd = causale(u"MagCausaleDiBa"_s);
+        qint32 numProd = 0;
+        qint32 numDiBa = 0;
+        for (const auto &m : std::as_const(movimenti)) {
+            QString chiave, stato;
+            if (!lockMovimento(m_annoMov, m.first, chiave, stato))
+                continue;
+            posta(m_annoMov, m.first, chiave, stato);
+            Programma().ogRsLock->Chiudi(chiave);
+            GestRecordset rs;
+            const QString k = rs.Apri(m_db, m_k, QString(),
+                                      u"SELECT MagCausale FROM MovMagTes WHERE Anno = "_s
+                                          + lit(Variant(m_annoMov), 2) + u" AND NumReg = "_s
+                                          + lit(Variant(m.first), 3),
+                                      false, GestRecordset::TipoSnapshot);
+            const bool carico = uguale(rs.Valore(k, u"MagCausale"_s).toText(), causaleProd);
+            rs.Chiudi(k);
+            (carico ? numProd : numDiBa) = m.first;
+        }
+        registraProduzione(numProd, numDiBa, padre);
+    }
+
+    void creaProduzione()
+    {
+        const QString causaleDiBa = causale(u"MagCausaleDiBa"_s);
+        if (m_tabTesta.isEmpty() || !uguale(LeggiValoreMenu(u"Ditta.InstDiBa"_s).toText(), u"S")
+            || UtilGenerali::istanza().Vuoto(Variant(causaleDiBa), 8))
+            return;
+        qint16 annoProd = 0, annoDiBa = 0;
+        qint32 numProd = 0, numDiBa = 0;
+        if (!AggiornamentiFattura::attivo().CreaMovDistintaBase(
+                causaleDiBa, m_rs.Valore(m_selez, u"MagazzProv"_s).toText(), m_annoMov, m_numMov,
+                m_rs.Valore(m_mov, u"DataReg"_s).toText(), annoProd, numProd, annoDiBa, numDiBa,
+                QString(), u"S"_s))
+            return;
+        registraProduzione(numProd, numDiBa,
+                           u" WHERE Tipo = "_s + lit(Variant(u"M"_s), 8) + u" AND PadreTipo = "_s
+                               + lit(Variant(u"M"_s), 8) + u" AND PadreAnno = "_s
+                               + lit(Variant(m_annoMov), 2) + u" AND PadreNumReg = "_s
+                               + lit(Variant(m_numMov), 3));
+    }
+
+    void registraProduzione(qint32 numProd, qint32 numDiBa, const QString &padre)
+    {
+        if (numProd <= 0 && numDiBa <= 0)
+            return;
+        QStringList campi;
+        if (numProd > 0)
+            campi << u"AnnoMovProd = "_s + lit(Variant(m_annoMov), 2)
+                  << u"NumMovProd = "_s + lit(Variant(numProd), 3);
+        if (numDiBa > 0)
+            campi << u"AnnoMovDiBa = "_s + lit(Variant(m_annoMov), 2)
+                  << u"NumMovDiBa = "_s + lit(Variant(numDiBa), 3);
+        Transazione transazione(m_db, m_k);
+        if (!m_tabTesta.isEmpty())
+            m_db.Esegui(m_k, u"UPDATE FatTest SET "_s + campi.join(u", "_s)
+                                 + doveFattura(u"FatTest"_s, m_lock));
+        m_db.Esegui(m_k, u"DELETE FROM LockGest"_s + padre);
+        transazione.conferma();
+    }
+
     bool esisteRecord()
     {
         GestRecordset rs;
@@ -240,6 +502,14 @@ private:
 
     GestDatabase &m_db;
     QString m_k;
+    GestRecordset m_rs;
+    QString m_selez;
+    QString m_testata;
+    QString m_dett;
+    QString m_mov;
+    QString m_tabTesta;
+    qint16 m_annoMov = 0;
+    qint32 m_numMov = 0;
     LockInterrotto m_lock;
     QString m_chiave;
     QString m_stato;

@@ -15,7 +15,16 @@
 ///   for an extraction (Varie naming the document's hub file, "!" before it when the document
 ///   goes to no hub) its e-invoice record and hub marking, and the lock released; an extraction
 ///   whose document is not on disk keeps its lock;
-/// - any other state (posting under way) is left held, to be completed.
+/// - "2" (an invoice's own movement lines being written): the movement's scratch rows emptied,
+///   then the invoice's update from its start (AggiornaFattura: posting, commissions);
+/// - "3" (lines written): the production movements found by their parent (the document's
+///   movement): none yet or all still in "0" (an explosion that stopped: what they left is
+///   deleted) made again, else each posted or finished; their numbers recorded with their locks'
+///   release; then the document's movement by its own lock ("0" posted, "B" or "3" finished:
+///   only the scratch lines left are posted), then the commissions;
+///   after "2" and "3" the end of the invoice as for "F";
+/// - any other state ("C", "E", or a summary invoice at "2" or "3") is left held, to be
+///   completed, and listed.
 /// A lock without owner, or whose owner lives, is left alone. Each invoice met is logged and
 /// described in one text of the result, for the run's list. Errors of one invoice are part of
 /// its text; the others go on.

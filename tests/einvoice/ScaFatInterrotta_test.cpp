@@ -122,10 +122,11 @@ TEST_P(ScaFatInterrottaTest, TheNextFinalRunSettlesTheInterruptedInvoiceAndGoesO
     EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(fileAzienda));
 }
 
-INSTANTIATE_TEST_SUITE_P(PuntiDiUccisione, ScaFatInterrottaTest,
-                         testing::Values(CasoInterrotto{"5:2", "riportata da emettere"},
-                                         CasoInterrotto{"1:1", "riportata da emettere"},
-                                         CasoInterrotto{"F:1", "completata"}),
-                         [](const testing::TestParamInfo<CasoInterrotto> &info) {
-                             return std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    PuntiDiUccisione, ScaFatInterrottaTest,
+    testing::Values(CasoInterrotto{"5:2", "riportata da emettere"},
+                    CasoInterrotto{"1:1", "riportata da emettere"},
+                    CasoInterrotto{"2:1", "completata"}, CasoInterrotto{"3:1", "completata"},
+                    CasoInterrotto{"B:1", "completata"}, CasoInterrotto{"3:2", "completata"},
+                    CasoInterrotto{"F:1", "completata"}),
+    [](const testing::TestParamInfo<CasoInterrotto> &info) { return std::to_string(info.index); });
