@@ -12,6 +12,7 @@
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
+#include "updates/BloccaMovBolleFattura_p.h"
 #include "updates/StatiLock.h"
 #include "updates/logging.h"
 #include "warehouse/MovimentiMagazzino.h"
@@ -89,6 +90,8 @@ public:
             return concludi();
         if (m_stato == StatiLock::FatturaRigheMov || m_stato == StatiLock::FatturaRigheScritte)
             return registra();
+        if (m_stato == StatiLock::FatturaBolle)
+            return ripostaBolle();
         return fatturaTesto(m_lock) + u": elaborazione interrotta nello stato "_s + m_stato
                + u", fattura lasciata bloccata da completare"_s;
     }
@@ -368,6 +371,51 @@ private:
             if (numErrori > 0)
                 return conErrori(numErrori, errori);
         }
+        return concludi();
+    }
+
+    /// "C": the delivery notes' movements re-posted on from where each stopped (its lock's
+    /// state; one without lock is done), then the commissions and the end of the invoice. The
+    /// movements' locks the gone run took under the invoice become this process's and user's.
+    QString ripostaBolle()
+    {
+        apriRighe();
+        if (!uguale(m_rs.Valore(m_selez, u"Riepilogativa"_s).toText(), u"S"))
+            return fatturaTesto(m_lock) + u": elaborazione interrotta nello stato "_s + m_stato
+                   + u", fattura lasciata bloccata da completare"_s;
+        MenuClient *menu = Programma().ogMenuClient;
+        if (!menu)
+            vb::raise(vb::ErrOggettoNonImpostato, u"FinisceFattureInterrotte"_s);
+        m_db.Esegui(m_k, u"UPDATE LockGest SET Utente = "_s + lit(Variant(menu->Utente()), 8)
+                             + u", Processo = "_s + lit(Variant(ProcessoCorrente()), 8)
+                             + u" WHERE Tipo = "_s + lit(Variant(u"M"_s), 8)
+                             + u" AND PadreTipo = "_s + lit(Variant(u"F"_s), 8)
+                             + u" AND PadreAnno = "_s + lit(Variant(m_lock.anno), 2)
+                             + u" AND PadreNumReg = "_s + lit(Variant(m_lock.numRif), 3)
+                             + u" AND Processo = "_s + lit(Variant(m_lock.processo), 8));
+        const QString ragDdt = m_rs.Valore(m_selez, u"RagDDT"_s).toText();
+        const bool accumulo = uguale(ragDdt, u"A") || uguale(ragDdt, u"E");
+        QString bolle =
+            m_rs.Apri(m_db, m_k, QString(), SqlBolleFattura(m_lock.anno, m_lock.numRif, accumulo),
+                      false, GestRecordset::TipoSnapshot);
+        auto &programma =
+            static_cast<AggiornamentiFatturaProgramma &>(AggiornamentiFattura::programma());
+        UtilAggFatt &modulo = programma.utilAggFatt();
+        modulo.AzzeraErrori();
+        modulo.msTabDett = u"FatDett"_s;
+        modulo.msTabLiv = u"FatLiv"_s;
+        modulo.msRsSelezione = m_selez;
+        modulo.msRsTestata = m_testata;
+        modulo.msRsDettaglio = m_dett;
+        const int esito = modulo.AggiornaMovBolleCollegate(m_rs, m_chiave, bolle, accumulo, true);
+        if (esito != 0 || modulo.miNumErrori > 0)
+            return conErrori(modulo.miNumErrori, modulo.msErrori);
+        qint32 numErrori = 0;
+        QString errori;
+        AggiornamentiFattura::attivo().CreaProvvigioni(m_rs, m_chiave, m_selez, m_testata, m_dett,
+                                                       numErrori, errori);
+        if (numErrori > 0)
+            return conErrori(numErrori, errori);
         return concludi();
     }
 

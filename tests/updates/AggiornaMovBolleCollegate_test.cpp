@@ -641,6 +641,56 @@ TEST_F(AggiornaMovBolleTest, AFailedPostingIsAnEntryAndKeepsTheLock)
     EXPECT_EQ(u"2|14|27108"_s, scarichi(u"ART2"_s));
 }
 
+/// A re-posting that stopped on a movement, resumed from the step its lock's state tells, the
+/// movements done passed over: the end is the one of a re-posting that never stopped.
+class RipresaBolleTest : public AggiornaMovBolleTest
+{
+protected:
+    void riprende(const std::function<void()> &guasto, const std::function<void()> &rimedio,
+                  int movimento, const QString &stato)
+    {
+        prepara();
+        guasto();
+        ASSERT_EQ(2, aggiorna());
+        ASSERT_EQ(u"MROSSI "_s + stato, statoLockMov(movimento));
+        rimedio();
+        modulo.AzzeraErrori();
+
+        EXPECT_EQ(0, modulo.AggiornaMovBolleCollegate(rs, lockFattura, bolle, false, true));
+
+        EXPECT_EQ(0, modulo.miNumErrori) << modulo.msErrori.toStdString();
+        EXPECT_EQ(u"20|80|154902|80|7|28"_s, valoriRiga(101));
+        EXPECT_EQ(u"30|60|116176|60|7|14"_s, valoriRiga(102));
+        EXPECT_EQ(u"4|80|154902"_s, scarichi(u"ART1"_s));
+        EXPECT_EQ(u"2|60|116176"_s, scarichi(u"ART2"_s));
+        EXPECT_EQ(0, righeApp());
+        EXPECT_EQ(u"-"_s, statoLockMov(101));
+        EXPECT_EQ(u"-"_s, statoLockMov(102));
+    }
+};
+
+TEST_F(RipresaBolleTest, AfterACopyThatFailed)
+{
+    riprende([&] { rifiutaInserimentiMovimento(db, u"MovMagDettApp"_s, 102); },
+             [&] { db.togliRifiuto(u"rifiuta_bolla"_s, u"MovMagDettApp"_s); }, 102, u"9"_s);
+}
+
+TEST_F(RipresaBolleTest, AfterAReversalThatGaveUpALine)
+{
+    riprende(
+        [&] {
+            magazzino.articoloBloccato = u"ART2"_s;
+            messaggi.rispondi(vb::vbNo);
+        },
+        [&] { magazzino.articoloBloccato.clear(); }, 102, u"2"_s);
+}
+
+TEST_F(RipresaBolleTest, AfterAPostingThatStopped)
+{
+    riprende([&] { rifiutaInserimentiMovimento(db, u"MovMagDett"_s, 101); },
+             [&] { db.togliRifiuto(u"rifiuta_bolla"_s, u"MovMagDett"_s); }, 101, u"3"_s);
+}
+
 /// The update of summary invoice 2024/57 by the program's own updates, as a final run calls it;
 /// the header query under psTestata.
 class AggiornaFatturaRiepilogoTest : public AggiornaMovBolleTest
