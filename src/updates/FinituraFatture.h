@@ -22,9 +22,13 @@
 ///   deleted) made again, else each posted or finished; their numbers recorded with their locks'
 ///   release; then the document's movement by its own lock ("0" posted, "B" or "3" finished:
 ///   only the scratch lines left are posted), then the commissions;
-///   after "2" and "3" the end of the invoice as for "F";
-/// - any other state ("C", "E", or a summary invoice at "2" or "3") is left held, to be
-///   completed, and listed.
+/// - "C" (a summary invoice's delivery-note movements being re-posted): the locks of those
+///   movements that the gone run held become this process's and user's, and the re-posting is
+///   resumed, each movement from the step its lock's state tells, one without lock being done;
+///   then the commissions;
+///   after "2", "3" and "C" the end of the invoice as for "F";
+/// - any other state ("E", or an invoice whose kind does not match its state) is left held,
+///   to be completed, and listed.
 /// A lock without owner, or whose owner lives, is left alone. Each invoice met is logged and
 /// described in one text of the result, for the run's list. Errors of one invoice are part of
 /// its text; the others go on.

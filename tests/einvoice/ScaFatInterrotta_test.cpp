@@ -21,6 +21,7 @@ struct CasoInterrotto
 {
     const char *uccisione;
     const char *esito;
+    const char *uccisioneFinitura = nullptr; ///< a second run, killed while it settles
 };
 
 class ScaFatInterrottaTest : public AziendaDemoTest,
@@ -94,6 +95,8 @@ TEST_P(ScaFatInterrottaTest, TheNextFinalRunSettlesTheInterruptedInvoiceAndGoesO
     const QString fileAzienda = QDir(cartella.path()).filePath(u"azienda.db"_s);
     ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(fileAzienda));
     estrazioneUccisa(QString::fromLatin1(GetParam().uccisione));
+    if (GetParam().uccisioneFinitura)
+        estrazioneUccisa(QString::fromLatin1(GetParam().uccisioneFinitura));
 
     ScaFatProva motore;
     motore.otDataStampa = vb::Date::fromQDate(QDate(2026, 3, 31));
@@ -128,5 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoInterrotto{"1:1", "riportata da emettere"},
                     CasoInterrotto{"2:1", "completata"}, CasoInterrotto{"3:1", "completata"},
                     CasoInterrotto{"B:1", "completata"}, CasoInterrotto{"3:2", "completata"},
-                    CasoInterrotto{"F:1", "completata"}),
+                    CasoInterrotto{"F:1", "completata"},
+                    // The settling itself killed, then run again.
+                    CasoInterrotto{"3:1", "completata", "B:1"},
+                    CasoInterrotto{"2:1", "completata", "3:1"},
+                    CasoInterrotto{"3:2", "completata", "F:1"},
+                    CasoInterrotto{"1:1", "riportata da emettere", "5:1"}),
     [](const testing::TestParamInfo<CasoInterrotto> &info) { return std::to_string(info.index); });
