@@ -1,6 +1,7 @@
 #include "MotoreCopione.h"
 #include "ZornaRunFixture.h"
 #include "common/blocchi.h"
+#include "common/vitaProcesso.h"
 #include "support/ContaCommit.h"
 #include "support/FakeSistemaStampanti.h"
 #include "support/RegistrazioniProva.h"
@@ -303,6 +304,41 @@ TEST_F(ZornaFine, MainHandlerReleasesTheNumberedInvoice)
     EXPECT_TRUE(rs.Vuoto(k)) << "invoice 2 unlocked";
     rs.Chiudi(k);
     EXPECT_EQ(0, motore.oiStaAtt());
+}
+
+// A final print first settles what an interrupted run left: invoice 1, numbered by a process
+// that is gone, goes back to be printed, and this run prints it with its number.
+TEST_F(ZornaFine, AFinalRunFirstSettlesAnInvoiceAGoneRunNumbered)
+{
+    fattura(1, {{"NumDoc", 7}});
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u""_s}});
+    GestDatabase altroDb;
+    altroDb.ApriDatabase(tdb.percorso());
+    QString processo;
+    {
+        VitaProcesso andato;
+        andato.garantisci(altroDb, QString());
+        processo = andato.token();
+    }
+    tdb.inserisci("LockGest", {{"Tipo", u"F"_s},
+                               {"Anno", 2024},
+                               {"NumReg", 1},
+                               {"Utente", u"altro"_s},
+                               {"Stato", u"1"_s},
+                               {"Gestione", u"F"_s},
+                               {"Processo", processo}});
+    motore.oiTipoSta = 1;
+    motore.copia = [&](bool &ok) { ok = true; };
+
+    motore.AvviaStampa();
+
+    EXPECT_TRUE(motore.msErrori.contains(u"Fattura n.rif 1 anno 2024: elaborazione interrotta "
+                                         "prima della registrazione (stato 1), riportata da "
+                                         "emettere"_s))
+        << motore.msErrori.toStdString();
+    EXPECT_EQ(u"S"_s, stato(1));
+    EXPECT_EQ(7, tdb.valore(u"SELECT NumDoc FROM FatTest WHERE NumRif = 1"_s).toInt());
+    EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
 }
 
 TEST_F(ZornaFine, TwoInvoicesThroughTheCopyPrinting)
