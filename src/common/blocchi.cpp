@@ -55,6 +55,14 @@ QString utilitaSblocco(const QString &gestione)
     return QString();
 }
 
+/// Whether the company database's LockGest has the owner column: a database made before it
+/// keeps working without owners (its rows are never stale, as those of other programs).
+bool conProcesso()
+{
+    GestDatabase &db = gestoreDbProgramma();
+    return db.EsisteCampo(db.chiaveAzienda(), u"LockGest"_s, u"Processo"_s);
+}
+
 VitaProcesso &vitaProcesso()
 {
     StatoProgramma &stato = Programma();
@@ -150,8 +158,10 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
                     risultato = BloccoAssente;
                 } else {
                     // The process's liveness lock before any row names it as owner.
+                    const bool proprietario = conProcesso();
                     VitaProcesso &vita = vitaProcesso();
-                    vita.garantisci(gestoreDbProgramma(), QString());
+                    if (proprietario)
+                        vita.garantisci(gestoreDbProgramma(), QString());
                     rs.Aggiungi(chiave);
                     rs.ImpostaValore(chiave, u"Tipo"_s, psTipo);
                     rs.ImpostaValore(chiave, u"Anno"_s, piAnno);
@@ -164,7 +174,8 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
                     rs.ImpostaValore(chiave, u"PadreTipo"_s, psPadreTipo);
                     rs.ImpostaValore(chiave, u"PadreAnno"_s, piPadreAnno);
                     rs.ImpostaValore(chiave, u"PadreNumReg"_s, plPadreNumReg);
-                    rs.ImpostaValore(chiave, u"Processo"_s, vita.token());
+                    if (proprietario)
+                        rs.ImpostaValore(chiave, u"Processo"_s, vita.token());
                     // The table's key refuses a second row for the document (3022): the
                     // user who wrote first holds the lock.
                     rs.Aggiorna(chiave);
@@ -250,7 +261,7 @@ QString ProcessoCorrente()
 QString ProcessoLock(const QString &psChiave)
 {
     StatoProgramma &stato = Programma();
-    if (!stato.ogRsLock)
+    if (!stato.ogRsLock || !conProcesso())
         return QString();
     const QString &chiave = psChiave.compare(u"Standard"_s, Qt::CaseInsensitive) == 0
                                 ? stato.gsChiaveLockStandard
@@ -274,6 +285,8 @@ bool SubentraLock(const QString &psChiave)
     const QString &chiave = psChiave.compare(u"Standard"_s, Qt::CaseInsensitive) == 0
                                 ? stato.gsChiaveLockStandard
                                 : psChiave;
+    if (!conProcesso())
+        return true;
     const QString processo = rs.Valore(chiave, u"Processo"_s).toText();
     VitaProcesso &vita = vitaProcesso();
     if (processo == vita.token())

@@ -103,14 +103,14 @@ void VitaProcesso::garantisci(GestDatabase &db, const QString &chiave)
         const QString cartella = cartellaProcessi(nome);
         presa.file = percorsoFile(nome, m_token);
         if (!QDir().mkpath(cartella))
-            vb::raise(3146, u"VitaProcesso"_s, u"Cartella dei processi non creata: "_s + cartella);
+            vb::raise(75, u"VitaProcesso"_s, u"Cartella dei processi non creata: "_s + cartella);
         const QByteArray file = QFile::encodeName(presa.file);
         presa.fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (presa.fd < 0 || !bloccaFile(presa.fd)) {
             const QString errore = QString::fromLocal8Bit(std::strerror(errno));
             if (presa.fd >= 0)
                 ::close(presa.fd);
-            vb::raise(3146, u"VitaProcesso"_s,
+            vb::raise(75, u"VitaProcesso"_s,
                       u"Blocco del processo non preso su "_s + presa.file + u": "_s + errore);
         }
     } else {

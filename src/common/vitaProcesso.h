@@ -25,7 +25,8 @@ public:
     const QString &token() const { return m_token; }
 
     /// Takes the process's lock on the database of the key unless it holds it already. Errors
-    /// rise (3146): a row must never name an owner without its lock.
+    /// rise (75 for the file, the database's own on a server): a row must never name an owner
+    /// without its lock.
     void garantisci(GestDatabase &db, const QString &chiave);
     /// Gives every lock back, as the end of the process does.
     void rilascia();

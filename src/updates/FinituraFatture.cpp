@@ -569,6 +569,9 @@ private:
 QStringList FinisceFattureInterrotte()
 {
     GestDatabase &db = GestDatabase::globale();
+    // A database without lock owners has no lock that can be told stale.
+    if (!db.EsisteCampo(db.chiaveAzienda(), u"LockGest"_s, u"Processo"_s))
+        return {};
     QList<LockInterrotto> candidati;
     {
         GestRecordset rs;

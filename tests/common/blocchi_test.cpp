@@ -640,6 +640,21 @@ TEST_P(ProprietariLockTest, TheKillHookStopsRightAfterTheState)
     }
 }
 
+// A company database made before lock owners keeps working: its rows name no owner, and the
+// same user's own locks go by the user alone.
+TEST_P(ProprietariLockTest, ADatabaseWithoutOwnersKeepsWorking)
+{
+    tdb.esegui(u"ALTER TABLE LockGest DROP COLUMN Processo"_s);
+    QString chiave;
+
+    ASSERT_EQ(BloccoPreso, blocca(anna, chiave).codice);
+
+    Utente annaAltrove{tdb.percorso(), u"anna"_s};
+    EXPECT_TRUE(proprio(annaAltrove));
+    EXPECT_FALSE(proprio(bruno));
+    EXPECT_EQ(u"5"_s, campo(u"Stato"_s));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, ProprietariLockTest,
                          testing::Values(sc_test::TestDb::Motore::Sqlite,
                                          sc_test::TestDb::Motore::Postgres),
