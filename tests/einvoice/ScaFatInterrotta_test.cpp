@@ -16,6 +16,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+/// The warehouse movements that no invoice or delivery note names (the demo's own, and any a
+/// run would leave behind).
+const QString SqlMovimentiOrfani =
+    u"SELECT m.Anno || '/' || m.NumReg AS Riga FROM MovMagTes m WHERE NOT EXISTS (SELECT 1 "
+    "FROM FatTest t WHERE t.AnnoMovim = m.Anno AND t.NumMovim = m.NumReg) AND NOT EXISTS "
+    "(SELECT 1 FROM DdtTest d WHERE d.AnnoMovim = m.Anno AND d.NumMovim = m.NumReg) ORDER BY "
+    "m.Anno, m.NumReg"_s;
+
 /// A kill point (s:k) and the run's entry for the invoice it leaves.
 struct CasoInterrotto
 {
@@ -92,6 +100,7 @@ protected:
 TEST_P(ScaFatInterrottaTest, TheNextFinalRunSettlesTheInterruptedInvoiceAndGoesOn)
 {
     allineaGiacenze();
+    const QStringList orfaniPrima = righe(SqlMovimentiOrfani);
     const QString fileAzienda = QDir(cartella.path()).filePath(u"azienda.db"_s);
     ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(fileAzienda));
     estrazioneUccisa(QString::fromLatin1(GetParam().uccisione));
@@ -120,6 +129,11 @@ TEST_P(ScaFatInterrottaTest, TheNextFinalRunSettlesTheInterruptedInvoiceAndGoesO
                             "AS Riga FROM FatTest LEFT JOIN FatTestFE ON FatTestFE.Anno = "
                             "FatTest.Anno AND FatTestFE.NumRif = FatTest.NumRif WHERE "
                             "FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s));
+    // Commissions once per agent and invoice; no movement left that no document names.
+    EXPECT_EQ(QStringList(), righe(u"SELECT Agente || ' ' || PreDoc || NumDoc AS Riga FROM "
+                                   "FattProvTes GROUP BY Agente, PreDoc, NumDoc HAVING count(*) "
+                                   "> 1"_s));
+    EXPECT_EQ(orfaniPrima, righe(SqlMovimentiOrfani));
     const QDir uscita(cartella.filePath(u"uscita"_s));
     EXPECT_EQ(11, uscita.entryList({u"*.hub"_s}, QDir::Files).size());
     EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(fileAzienda));
