@@ -516,8 +516,10 @@ CREATE TABLE LockGest (
     PadreTipo TEXT(1),
     PadreAnno INTEGER,
     PadreNumReg LONG,
+    Processo TEXT(40),              -- token of the program process that holds the lock
     PRIMARY KEY (Tipo, Anno, NumReg)
 );
+CREATE INDEX LockGest_Padre ON LockGest (PadreTipo, PadreAnno, PadreNumReg);
 
 -- ---------------------------------------------------------------------------------------------
 -- Agents' commissions

@@ -1,6 +1,7 @@
 #include "common/blocchi.h"
 
 #include "common/gestoreProgramma_p.h"
+#include "common/vitaProcesso.h"
 #include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
 #include "core/logging.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +55,63 @@ QString utilitaSblocco(const QString &gestione)
     return QString();
 }
 
+/// Whether the company database's LockGest has the owner column: a database made before it
+/// keeps working without owners (its rows are never stale, as those of other programs).
+bool conProcesso()
+{
+    GestDatabase &db = gestoreDbProgramma();
+    return db.EsisteCampo(db.chiaveAzienda(), u"LockGest"_s, u"Processo"_s);
+}
+
+VitaProcesso &vitaProcesso()
+{
+    StatoProgramma &stato = Programma();
+    if (!stato.ogVitaProcesso)
+        stato.ogVitaProcesso = std::make_shared<VitaProcesso>();
+    return *stato.ogVitaProcesso;
+}
+
+// Tests only: SC_TEST_KILL_STATE=s:k ends the process with SIGKILL right after the k-th write
+// of lock state s, once the transaction holding it (if any) has committed.
+struct UccisioneStato
+{
+    QString stato;
+    int volta = 0;
+    int viste = 0;
+};
+
+UccisioneStato &uccisioneStato()
+{
+    static UccisioneStato u = [] {
+        UccisioneStato letta;
+        const QString valore = qEnvironmentVariable("SC_TEST_KILL_STATE");
+        const qsizetype sep = valore.lastIndexOf(u':');
+        if (sep > 0) {
+            letta.stato = valore.left(sep);
+            letta.volta = valore.mid(sep + 1).toInt();
+        }
+        return letta;
+    }();
+    return u;
+}
+
+void uccidiOra()
+{
+    std::raise(SIGKILL);
+}
+
+void statoScritto(const QString &stato)
+{
+    UccisioneStato &u = uccisioneStato();
+    if (u.volta <= 0 || stato != u.stato || ++u.viste != u.volta)
+        return;
+    GestDatabase &db = gestoreDbProgramma();
+    if (db.LivelloTrans(db.chiaveAzienda()) == 0)
+        uccidiOra();
+    else
+        GestDatabase::ImpostaDopoConferma(&uccidiOra);
+}
+
 } // namespace
 
 int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, qint32 plNumReg,
@@ -85,6 +144,7 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
             rs.ImpostaValore(chiave, u"Stato"_s, psStato);
             rs.Aggiorna(chiave);
             risultato = BloccoPreso;
+            statoScritto(psStato);
         } else {
             const UtilGenerali &util = UtilGenerali::istanza();
             const QString sql = u"Select * from LockGest"_s + u" Where Tipo = "_s
@@ -97,6 +157,11 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
                 if (piControllo == -1) {
                     risultato = BloccoAssente;
                 } else {
+                    // The process's liveness lock before any row names it as owner.
+                    const bool proprietario = conProcesso();
+                    VitaProcesso &vita = vitaProcesso();
+                    if (proprietario)
+                        vita.garantisci(gestoreDbProgramma(), QString());
                     rs.Aggiungi(chiave);
                     rs.ImpostaValore(chiave, u"Tipo"_s, psTipo);
                     rs.ImpostaValore(chiave, u"Anno"_s, piAnno);
@@ -109,11 +174,14 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
                     rs.ImpostaValore(chiave, u"PadreTipo"_s, psPadreTipo);
                     rs.ImpostaValore(chiave, u"PadreAnno"_s, piPadreAnno);
                     rs.ImpostaValore(chiave, u"PadreNumReg"_s, plPadreNumReg);
+                    if (proprietario)
+                        rs.ImpostaValore(chiave, u"Processo"_s, vita.token());
                     // The table's key refuses a second row for the document (3022): the
                     // user who wrote first holds the lock.
                     rs.Aggiorna(chiave);
                     rs.VaiUltimoModificato(chiave);
                     risultato = BloccoPreso;
+                    statoScritto(psStato);
                 }
             } else {
                 psUtente = rs.Valore(chiave, u"Utente"_s).toText();
@@ -164,6 +232,92 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
     else
         psChiave = chiave;
     return risultato;
+}
+
+void RiscriviVarieLock(const QString &psChiave, const QString &psVarie)
+{
+    StatoProgramma &stato = Programma();
+    if (!stato.ogRsLock)
+        vb::raise(vb::ErrOggettoNonImpostato, u"RiscriviVarieLock"_s);
+    GestRecordset &rs = *stato.ogRsLock;
+    const QString &chiave = psChiave.compare(u"Standard"_s, Qt::CaseInsensitive) == 0
+                                ? stato.gsChiaveLockStandard
+                                : psChiave;
+    rs.Modifica(chiave);
+    rs.ImpostaValore(chiave, u"Varie"_s, psVarie);
+    try {
+        rs.Aggiorna(chiave);
+    } catch (const VbError &) {
+        rs.AnnullaModifica(chiave);
+        throw;
+    }
+}
+
+QString ProcessoCorrente()
+{
+    return vitaProcesso().token();
+}
+
+QString ProcessoLock(const QString &psChiave)
+{
+    StatoProgramma &stato = Programma();
+    if (!stato.ogRsLock || !conProcesso())
+        return QString();
+    const QString &chiave = psChiave.compare(u"Standard"_s, Qt::CaseInsensitive) == 0
+                                ? stato.gsChiaveLockStandard
+                                : psChiave;
+    return stato.ogRsLock->Valore(chiave, u"Processo"_s).toText();
+}
+
+bool ProcessoScaduto(const QString &psProcesso)
+{
+    if (psProcesso.isEmpty() || psProcesso == ProcessoCorrente())
+        return false;
+    return VitaProcesso::scaduto(gestoreDbProgramma(), QString(), psProcesso);
+}
+
+bool SubentraLock(const QString &psChiave)
+{
+    StatoProgramma &stato = Programma();
+    if (!stato.ogRsLock)
+        return false;
+    GestRecordset &rs = *stato.ogRsLock;
+    const QString &chiave = psChiave.compare(u"Standard"_s, Qt::CaseInsensitive) == 0
+                                ? stato.gsChiaveLockStandard
+                                : psChiave;
+    if (!conProcesso())
+        return true;
+    const QString processo = rs.Valore(chiave, u"Processo"_s).toText();
+    VitaProcesso &vita = vitaProcesso();
+    if (processo == vita.token())
+        return true;
+    GestDatabase &db = gestoreDbProgramma();
+    vita.garantisci(db, QString());
+    const UtilGenerali &util = UtilGenerali::istanza();
+    // Only while the owner is still the one read: of two processes taking over, one wins.
+    const QString sql =
+        u"UPDATE LockGest SET Processo = "_s + util.ValoreSql(Variant(vita.token()), 8)
+        + u" WHERE Tipo = "_s + util.ValoreSql(rs.Valore(chiave, u"Tipo"_s), 8) + u" AND Anno = "_s
+        + util.ValoreSql(rs.Valore(chiave, u"Anno"_s), 2) + u" AND NumReg = "_s
+        + util.ValoreSql(rs.Valore(chiave, u"NumReg"_s), 3)
+        + (processo.isEmpty() ? u" AND (Processo IS NULL OR Processo = '')"_s
+                              : u" AND Processo = "_s + util.ValoreSql(Variant(processo), 8));
+    const bool preso = db.Esegui(db.chiaveAzienda(), sql) == 1;
+    rs.Riapri(chiave);
+    return preso;
+}
+
+bool LockProprio(const QString &psUtente, const QString &psChiave)
+{
+    if (psUtente.compare(utenteMenu(), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString processo = ProcessoLock(psChiave);
+    if (processo == ProcessoCorrente())
+        return true;
+    // A row without owner was written by an older version or another program: the user decides.
+    if (!processo.isEmpty() && !ProcessoScaduto(processo))
+        return false;
+    return SubentraLock(psChiave);
 }
 
 void SbloccaRecord(QString *psChiave, int piChiudi)

@@ -37,6 +37,33 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
                  const QString &psPadreTipo, qint16 piPadreAnno, qint32 plPadreNumReg, int piPropri,
                  QString &psStatoTrovato, ErroreCorrente *pErrore = nullptr);
 
+/// Rewrites the Varie of the lock row held under the key ("Standard": the default key), as the
+/// refresh form of BloccaRecord rewrites its state: what a run records there for whoever settles
+/// the work after an interruption. Errors rise.
+void RiscriviVarieLock(const QString &psChiave, const QString &psVarie);
+
+/// The token of this program process that BloccaRecord writes into the Processo of each lock row
+/// it takes (the owner), after taking the process's liveness lock on the company database
+/// (VitaProcesso). The kill hook of the tests: SC_TEST_KILL_STATE=s:k ends the process with
+/// SIGKILL right after the k-th write of state s by BloccaRecord, its commit included.
+QString ProcessoCorrente();
+/// The owner (Processo) of the lock row the lock recordset stands on under the key ("Standard":
+/// the default key); empty for a row without owner. Errors rise.
+QString ProcessoLock(const QString &psChiave);
+/// Whether a lock row's owner is gone, so that its row is stale: its liveness lock can be taken.
+/// Never for a row without owner nor for this process.
+bool ProcessoScaduto(const QString &psProcesso);
+/// Takes over the lock row found under the key: its owner becomes this process, provided it is
+/// still the owner read (of two processes taking it over, one wins); the row is read again.
+/// True when this process owns it now. Errors rise.
+bool SubentraLock(const QString &psChiave);
+/// Whether a lock row found under the key (in check form) is the current user's own: its user is
+/// the menu's (case ignored) and its owner is this process, a process that is gone, or none (a
+/// row of an older version or another program, where the user alone decides); a row of a gone
+/// owner or of none is taken over (SubentraLock). Another live process of the same user does not
+/// share it.
+bool LockProprio(const QString &psUtente, const QString &psChiave);
+
 /// Releases a lock the caller holds: deletes the row the lock recordset stands on under the key
 /// (nullptr: the default lock key); with piChiudi -1 also closes that recordset and empties the
 /// key. Never fails visibly.

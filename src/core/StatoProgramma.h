@@ -18,6 +18,7 @@ class GestRecordset;
 class LavoroStampa;
 class MenuClient;
 class TeldoxAiuto;
+class VitaProcesso;
 class scTeldoxUtilPrg;
 
 /// The e-invoicing hub's table of document states: four parallel lists with the indices 0 to 23;
@@ -161,6 +162,9 @@ struct StatoProgramma
     /// first use.
     std::shared_ptr<GestRecordset> ogRsLock;
     QString gsChiaveLockStandard; ///< recordset key of the lock taken under the name "Standard"
+    /// The program process's token and its liveness lock on the company database (the owner
+    /// of the lock rows it writes), created on first use.
+    std::shared_ptr<VitaProcesso> ogVitaProcesso;
 
     // End of the run.
     /// Ends the process once the program has closed; empty: the application's event loop ends.

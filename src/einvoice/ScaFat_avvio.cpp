@@ -87,6 +87,7 @@ bool ScaFat::PreparaEstrazione()
 
     AzzeraErrori();
     NomeProcCorrente = u"AvviaStampa"_s;
+    FinisceInterrotte();
     mvTotCampiMancanti.clear();
     mvTotSegnalazioni.clear();
     mvTotRifiutate.clear();

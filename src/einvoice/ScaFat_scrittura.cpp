@@ -37,6 +37,13 @@ QString utente()
 void ScaFat::ScriviFattura()
 {
     const bool ok = ScriviCopie();
+    // A document that goes to no hub (missing fields, refused, not written) is marked so on the
+    // lock: whoever settles the invoice records it without marking it for the hub.
+    if (oiTipoSta == 1 && !msLockFattura.isEmpty()
+        && (!msCampiMancanti.isEmpty() || mbDocumentoRifiutato)) {
+        const SincroniaRimandata sincronia(gestoreDb(), chiaveDbAzienda());
+        RiscriviVarieLock(msLockFattura, u"!"_s + NomeFileHub());
+    }
     if (oiTipoSta == 1)
         RegistraFatturaScritta(ok);
     if (oiTipoSta != 1 && oiTipoSta != 2)
@@ -72,6 +79,14 @@ void ScaFat::ScriviFattura()
 bool ScaFat::ScriviCopie()
 {
     GestRecordset &rs = mgRecordset();
+    // The lock records the document's file before it exists, for whoever settles the invoice
+    // after an interruption: to delete it, or to record it.
+    // Its commit reaches the disk with the marks' commit: a process that dies keeps it, and a
+    // crash of the machine that loses it leaves a file that no row names, never sent.
+    if (oiTipoSta == 1 && !msLockFattura.isEmpty()) {
+        const SincroniaRimandata sincronia(gestoreDb(), chiaveDbAzienda());
+        RiscriviVarieLock(msLockFattura, NomeFileHub());
+    }
     if (uguale(osPdfNomeMostra, u"S"_s))
         msgCom(u"Stampo su file: "_s + osNomeFileXml, u"&Ok"_s, std::nullopt, std::nullopt,
                std::nullopt, 80, false, 600);

@@ -158,6 +158,9 @@ public:
     /// Ends the work on the current invoice: releases its lock, unless an entry with an error
     /// number was added since the invoice began (the lock row then stays).
     void FinAggFat();
+    /// At the start of a final run, before the selection: settles the invoices whose final run
+    /// was interrupted (FinisceFattureInterrotte), each listed as an entry of the run's list.
+    void FinisceInterrotte();
 
     /// Appends an entry "Errore n°<n> : <text> in <procedure> di Zorna" and a line break;
     /// 30 entries at most, then "..............".

@@ -14,6 +14,7 @@
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
+#include "updates/FinituraFatture.h"
 #include "updates/RigheRun.h"
 #include "updates/StatiLock.h"
 #include "warehouse/MovimentiMagazzino.h"
@@ -85,9 +86,12 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
                 anno, numRif, utente, mbRaggruppaDdt, righe.mgRecordset, righe.msRsMovimento,
                 errore, testo, false, u"F"_s);
             if (esito != 0) {
-                // An invoice left out goes back to the other users now: its entry carries the
-                // lock state, so the end of the invoice would keep the lock row for good.
-                if (esito == 1)
+                // An invoice left out, or a run stopped, gives the invoice back to the other
+                // users now: its entry carries the lock state, so the end of the invoice would
+                // keep the lock row for good, with nothing reserved under it. Only when some of
+                // its delivery notes' locks could not be released (-7000 and below) does the
+                // invoice's lock stay, so that they are settled with it.
+                if (errore > -7000)
                     SbloccaRecord(msLockFattura, -1);
                 AccodaErrore(errore, testo);
                 piRisultato = esito;
@@ -290,4 +294,12 @@ void MotoreFattureBase::FinAggFat()
 {
     if (miNumErrCodice <= miNumErrCodiceIniz && !msLockFattura.isEmpty())
         SbloccaRecord(msLockFattura, -1);
+}
+
+void MotoreFattureBase::FinisceInterrotte()
+{
+    if (oiTipoSta != 1)
+        return;
+    for (const QString &testo : FinisceFattureInterrotte())
+        AccodaErrore(0, testo);
 }

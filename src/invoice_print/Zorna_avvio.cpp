@@ -193,6 +193,7 @@ bool Zorna::PreparaStampa()
     const UtilGenerali &u = UtilGenerali::istanza();
     AzzeraErrori();
     NomeProcCorrente = u"AvviaStampa"_s;
+    FinisceInterrotte();
     msDataDoc = parametro(u"Zornature"_s, u"DataDoc"_s, {});
     msStampaLotti = u"S"_s;
     mbLottiRiga = false;

@@ -8,6 +8,7 @@
 #include "startup/apriDatabase.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/db/Transazioni.h"
 #include "suite/messages/MessageService.h"
 #include "suite/print/MotoreModuliBase.h"
 #include "suite/print/OpzioniStampaBase.h"
@@ -181,14 +182,22 @@ void Zorna::AggiornaDopoStampa()
     }
     RegistraFatturaFinale(mbStampaOk);
 
-    if (mbStampaOk && miNumErrCodice <= miNumErrCodiceIniz) {
-        GestRecordset &rs = mgRecordset();
-        rs.Modifica(msRsSelezione);
-        rs.ImpostaValore(msRsSelezione, u"Stato"_s, Variant(u"S"_s));
-        rs.Aggiorna(msRsSelezione);
-        RegistraFatturaNelLavoro();
+    // The invoice printed and its lock released reach other users together, and a crash
+    // leaves both or neither: one commit.
+    const bool stampata = mbStampaOk && miNumErrCodice <= miNumErrCodiceIniz;
+    {
+        Transazione fine(gestoreDb(), chiaveDbAzienda());
+        if (stampata) {
+            GestRecordset &rs = mgRecordset();
+            rs.Modifica(msRsSelezione);
+            rs.ImpostaValore(msRsSelezione, u"Stato"_s, Variant(u"S"_s));
+            rs.Aggiorna(msRsSelezione);
+        }
+        FinAggFat();
+        fine.conferma();
     }
-    FinAggFat();
+    if (stampata)
+        RegistraFatturaNelLavoro();
     mbFatturaNumerata = false;
 }
 

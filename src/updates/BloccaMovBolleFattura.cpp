@@ -16,12 +16,13 @@ namespace {
 
 const QString DescrizioneLock = u"Movimenti di magazzino"_s;
 
-bool utenteCorrente(const QString &utente)
+/// A lock found under the key that counts as taken: the current user's, held by this process or
+/// by one that is gone; another live process of the same user keeps its movement.
+bool utenteCorrente(const QString &utente, const QString &chiaveLock)
 {
-    MenuClient *menu = Programma().ogMenuClient;
-    if (!menu)
+    if (!Programma().ogMenuClient)
         vb::raise(vb::ErrOggettoNonImpostato, u"BloccaMovBolleFattura"_s);
-    return utente.compare(menu->Utente(), Qt::CaseInsensitive) == 0;
+    return LockProprio(utente, chiaveLock);
 }
 
 void chiudiLock(QString &chiave)
@@ -85,7 +86,7 @@ bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QSt
                      DescrizioneLock, utente, gestione, varieLock, -1, QString(), 0, 0, 0, stato);
     if (piEsito)
         *piEsito = esito;
-    if (esito == BloccoPreso && utenteCorrente(utente)) {
+    if (esito == BloccoPreso && utenteCorrente(utente, chiaveLock)) {
         SbloccaRecord(chiaveLock, -1);
         return true;
     }
@@ -122,7 +123,7 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
                                     chiaveLock, DescrizioneLock, utente, gestione, varieLock, 0,
                                     u"F"_s, piAnno, plNumRif, 0, stato, &errore);
             if (plErrore == BloccoInUso || plErrore == BloccoConcorrente) {
-                if (utenteCorrente(utente)) {
+                if (utenteCorrente(utente, chiaveLock)) {
                     plErrore = 0;
                 } else {
                     const int risposta =

@@ -90,16 +90,19 @@ bool MovimentiDiBa::CreaMovDistintaBase(const QString &psCausaleDiBa, const QStr
     qint16 annoCarico = 0;
     qint32 numeroCarico = 0;
     QString errore;
-    bool registrati = true;
+    bool caricoRegistrato = true;
     if (!UtilGenerali::istanza().Vuoto(Variant(mMovCarico.ChiaveTes))) {
-        if (AggiornaMovDiBa(mMovCarico, &errore) != 0)
-            registrati = false;
+        caricoRegistrato = AggiornaMovDiBa(mMovCarico, &errore) == 0;
         annoCarico = miAnno;
         numeroCarico = mMovCarico.NumReg;
     }
-    if (AggiornaMovDiBa(mMovScarico, &errore) != 0)
-        registrati = false;
+    const bool scaricoRegistrato = AggiornaMovDiBa(mMovScarico, &errore) == 0;
+    const bool registrati = caricoRegistrato && scaricoRegistrato;
     const qint32 numeroScarico = mMovScarico.NumReg;
+    // Posted, both keep their locks under the document's movement until the document records
+    // their numbers with their release (one commit); when one failed, the other's goes now.
+    RilasciaLockDiBa(mMovCarico, !registrati && numeroCarico > 0 && caricoRegistrato);
+    RilasciaLockDiBa(mMovScarico, !registrati && numeroScarico > 0 && scaricoRegistrato);
     try {
         ChiudiMovDiBa();
     } catch (const VbError &e) {

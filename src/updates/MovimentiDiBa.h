@@ -30,7 +30,9 @@ public:
 
     /// The entry (AggiornamentiFattura::CreaMovDistintaBase). A failure after headers were
     /// created takes back what this call wrote (AnnullaMovDiBa) before its message; a posting
-    /// that fails keeps its lock, and what was posted stays.
+    /// that fails keeps its lock, and what was posted stays, its lock released. After a success
+    /// both locks stay held (LockGest rows whose parent is the document's movement, "M"), for
+    /// the document to release them when it records their numbers.
     bool CreaMovDistintaBase(const QString &psCausaleDiBa, const QString &psMagazzino,
                              qint16 piAnnoMov, qint32 plNumMov, const QString &psDataReg,
                              qint16 &piAnnoProd, qint32 &plNumProd, qint16 &piAnnoDiBa,
@@ -49,9 +51,12 @@ public:
     /// (3022) or a refused statement (3146) is tried again, each attempt under a savepoint, up
     /// to ten attempts. An error is shown and gives false.
     bool CreaTestMovDiBa(MovDiBa &pMov, int piTipo);
-    /// Posts a movement that got a header and releases its lock: 0, or the posting's error
-    /// (its text in psErrore when given), the lock then held still. Nothing for number 0.
+    /// Posts a movement that got a header: 0, or the posting's error (its text in psErrore when
+    /// given). Its lock stays held either way. Nothing for number 0.
     qint32 AggiornaMovDiBa(MovDiBa &pMov, QString *psErrore = nullptr);
+    /// Lets the movement's lock go: its row deleted (pbElimina) or only its recordset closed, the
+    /// row left held for the document, which releases it by its parent. The key is cleared.
+    void RilasciaLockDiBa(MovDiBa &pMov, bool pbElimina);
     /// Closes the header recordsets of both movements.
     void ChiudiMovDiBa();
 

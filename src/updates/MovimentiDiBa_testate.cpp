@@ -102,9 +102,10 @@ bool MovimentiDiBa::CreaTestMovDiBa(MovDiBa &pMov, int piTipo)
         QString varie;
         QString stato;
         ErroreCorrente errore;
+        // Under the document's movement: whoever settles an interrupted posting finds it there.
         const int blocco = BloccaRecord(u"0"_s, u"M"_s, miAnno, pMov.NumReg, -1, 0, pMov.ChiaveLock,
                                         u"Caricamento Movimenti di magazzino"_s, utente, gestione,
-                                        varie, 0, QString(), 0, 0, 0, stato, &errore);
+                                        varie, 0, u"M"_s, miAnno, mlNumReg, 0, stato, &errore);
         // A header without its lock could never be posted: it goes back with the transaction.
         if (blocco != BloccoPreso)
             vb::raise(errore.numero != 0 ? errore.numero : 3260, u"CreaTestMovDiBa"_s,
@@ -131,13 +132,26 @@ qint32 MovimentiDiBa::AggiornaMovDiBa(MovDiBa &pMov, QString *psErrore)
     const qint32 esito = MovimentiMagazzino::attivo().AggiornaMovMagazzino(
         UtilGenerali::istanza().TestoInIntero(Variant(miAnno)), pMov.NumReg, true, false,
         pMov.ChiaveLock, false, &errore);
-    if (esito != 0) {
-        if (psErrore)
-            *psErrore = errore;
-        return esito;
+    if (esito != 0 && psErrore)
+        *psErrore = errore;
+    return esito;
+}
+
+void MovimentiDiBa::RilasciaLockDiBa(MovDiBa &pMov, bool pbElimina)
+{
+    if (pMov.ChiaveLock.isEmpty())
+        return;
+    if (pbElimina) {
+        SbloccaRecord(pMov.ChiaveLock, -1);
+        return;
     }
-    SbloccaRecord(pMov.ChiaveLock, -1);
-    return 0;
+    try {
+        if (Programma().ogRsLock)
+            Programma().ogRsLock->Chiudi(pMov.ChiaveLock);
+    } catch (const VbError &) {
+        // Nothing open under the key: the row stays all the same.
+    }
+    pMov.ChiaveLock.clear();
 }
 
 void MovimentiDiBa::ChiudiMovDiBa()

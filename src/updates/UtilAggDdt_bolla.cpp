@@ -3,6 +3,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/db/Transazioni.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
@@ -111,6 +112,10 @@ void UtilAggDdt::AggMagDaBolla(GestRecordset &pgRecordset, QString &psChiaveLock
                         causaleDiBa, magazzino, anno, numReg, dataReg, annoProd, numProd, annoDiBa,
                         numDiBa, QString(), u"S"_s)
                     && (numProd > 0 || numDiBa > 0)) {
+                    // The document records its production movements and releases their locks
+                    // (held under its movement) in one commit: after a crash either they are
+                    // recorded and free, or still locked and found by their parent.
+                    Transazione produzione(db, db.chiaveAzienda());
                     rs.Modifica(psChiaveSelez);
                     if (numProd > 0) {
                         rs.ImpostaValore(psChiaveSelez, psTabTesta + u".AnnoMovProd"_s,
@@ -125,6 +130,13 @@ void UtilAggDdt::AggMagDaBolla(GestRecordset &pgRecordset, QString &psChiaveLock
                                          Variant(numDiBa));
                     }
                     rs.Aggiorna(psChiaveSelez);
+                    db.Esegui(db.chiaveAzienda(),
+                              u"DELETE FROM LockGest WHERE Tipo = "_s
+                                  + u.ValoreSql(Variant(u"M"_s), 8) + u" AND PadreTipo = "_s
+                                  + u.ValoreSql(Variant(u"M"_s), 8) + u" AND PadreAnno = "_s
+                                  + u.ValoreSql(Variant(anno), 2) + u" AND PadreNumReg = "_s
+                                  + u.ValoreSql(Variant(numReg), 3));
+                    produzione.conferma();
                 }
             }
 

@@ -42,6 +42,9 @@ public:
     /// header given the invoice's rate (FatTest.Cambio of the invoice row), the movement posted
     /// again and its lock released. 0 when every delivery note was handled, 2 when a failure,
     /// appended to the list, stopped the work: that movement and the later ones keep their locks.
+    /// pbRiprendi resumes a re-posting that an interrupted run left: a movement without lock is
+    /// done and passed over; one whose lock the user may take over goes on from the step its
+    /// state tells (see StatiLock).
     int AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &psChiaveLockFat,
-                                  QString &psRsBolle, bool pbAccumulo);
+                                  QString &psRsBolle, bool pbAccumulo, bool pbRiprendi = false);
 };

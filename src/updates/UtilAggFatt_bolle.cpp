@@ -22,12 +22,12 @@ namespace {
 
 const QString DescrizioneMovimenti = u"Movimenti di magazzino"_s;
 
-bool utenteDelMenu(const QString &utente)
+/// The lock found under the key is the current user's own (LockProprio).
+bool utenteDelMenu(const QString &utente, const QString &chiaveLock)
 {
-    MenuClient *menu = Programma().ogMenuClient;
-    if (!menu)
+    if (!Programma().ogMenuClient)
         vb::raise(vb::ErrOggettoNonImpostato, u"AggiornaMovBolleCollegate"_s);
-    return utente.compare(menu->Utente(), Qt::CaseInsensitive) == 0;
+    return LockProprio(utente, chiaveLock);
 }
 
 /// Rewrites the state of a lock held under chiave (the refresh form of BloccaRecord).
@@ -100,7 +100,7 @@ QString riferimento(qint32 numero, qint16 anno)
 } // namespace
 
 int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &psChiaveLockFat,
-                                           QString &psRsBolle, bool pbAccumulo)
+                                           QString &psRsBolle, bool pbAccumulo, bool pbRiprendi)
 {
     msFase = u"Aggiornamento dei movimenti di magazzino delle bolle collegate"_s;
     GestRecordset &rs = pgRecordset;
@@ -130,7 +130,12 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
             const int esito = BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, anno, numero, -1, 0,
                                            chiaveLock, DescrizioneMovimenti, utente, gestione,
                                            varie, -1, QString(), 0, 0, 0, stato, &errore);
-            if (esito != BloccoPreso || !utenteDelMenu(utente)) {
+            // Resuming, a movement without lock is one re-posted already.
+            if (pbRiprendi && esito == BloccoAssente) {
+                chiaveLock.clear();
+                continue;
+            }
+            if (esito != BloccoPreso || !utenteDelMenu(utente, chiaveLock)) {
                 lasciaLock(chiaveLock);
                 AccodaErroreAggFatt(qint32(errore.numero),
                                     u"Errore nella riapertura del recordset di lock, "_s
@@ -139,10 +144,23 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
                 return 2;
             }
 
-            if (!magazzino.CopiaMovInAppoggio(anno, numero, u"MovMagDett"_s, u"MovMagDettApp"_s,
-                                              u"MovMagLiv"_s, u"MovMagLivApp"_s, u"MovMagMatr"_s,
-                                              u"MovMagMatrApp"_s, u"MovMagRintraccia"_s,
-                                              u"MovMagRintracciaApp"_s, 0, true, chiaveLock)) {
+            // Resuming: the state of the movement's lock tells the step it reached ("0", "9",
+            // "1": the copy; "2": the reversal, the amounts set; "4": the rate; "B", "3": the
+            // posting, whose lines posted already stay).
+            const QString fase = pbRiprendi
+                                     ? Programma().ogRsLock->Valore(chiaveLock, u"Stato"_s).toText()
+                                     : StatiLock::MovimentoPreso;
+            const bool copia = fase == StatiLock::MovimentoPreso
+                               || fase == StatiLock::MovimentoInCopia
+                               || fase == StatiLock::MovimentoCopiato;
+            const bool registrazione = fase == StatiLock::MovimentoInRegistrazione
+                                       || fase == StatiLock::MovimentoRegistrato;
+            const bool storno = copia || fase == StatiLock::MovimentoStorno;
+            if (copia
+                && !magazzino.CopiaMovInAppoggio(anno, numero, u"MovMagDett"_s, u"MovMagDettApp"_s,
+                                                 u"MovMagLiv"_s, u"MovMagLivApp"_s, u"MovMagMatr"_s,
+                                                 u"MovMagMatrApp"_s, u"MovMagRintraccia"_s,
+                                                 u"MovMagRintracciaApp"_s, 0, true, chiaveLock)) {
                 lasciaLock(chiaveLock);
                 AccodaErroreAggFatt(0, u"Errore nella coipia dei movimenti nell'area d'appoggio, "_s
                                            + riferimento(numero, anno));
@@ -156,7 +174,7 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
                                                  "MovMagDettApp.NumRifProv,"
                                                  "MovMagDettApp.RigaRifProv"_s),
                                      false, GestRecordset::TipoDynaset);
-            if (rs.Vuoto(chiavi.dettApp)) {
+            if (copia && rs.Vuoto(chiavi.dettApp)) {
                 // Nothing to re-value: neither reversed nor posted again.
                 chiavi.chiudi();
                 SbloccaRecord(chiaveLock, -1);
@@ -170,12 +188,13 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
                                         false, GestRecordset::TipoDynaset);
 
             // Their errors are in the list already; the movement goes on with the amounts set.
-            if (pbAccumulo)
-                AggiornaImportiMovConAccum(chiavi.dettApp, chiavi.livApp, rs, psRsBolle);
-            else
-                AggiornaImportiMovSenzaAccum(chiavi.dettApp, chiavi.livApp, rs, psRsBolle);
-
-            statoLock(StatiLock::MovimentoStorno, chiaveLock);
+            if (copia) {
+                if (pbAccumulo)
+                    AggiornaImportiMovConAccum(chiavi.dettApp, chiavi.livApp, rs, psRsBolle);
+                else
+                    AggiornaImportiMovSenzaAccum(chiavi.dettApp, chiavi.livApp, rs, psRsBolle);
+                statoLock(StatiLock::MovimentoStorno, chiaveLock);
+            }
 
             // The header is read before anything is reversed: a movement reversed without it
             // could not be posted again and would be lost to the stock.
@@ -197,7 +216,7 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
             // it without taking that back, so the movement stops here.
             for (const auto &[tipo, righe] : std::array{std::pair{u"L"_s, &chiavi.righeLiv},
                                                         std::pair{u"D"_s, &chiavi.righeDett}}) {
-                if (tipo == u"L"_s && !taglie)
+                if ((tipo == u"L"_s && !taglie) || !storno)
                     continue;
                 qint16 modoErrore = 0;
                 QString testo;
@@ -213,7 +232,7 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
                 }
             }
 
-            if (vb::Diverso(cambioMov, cambioFat)) {
+            if (!registrazione && vb::Diverso(cambioMov, cambioFat)) {
                 statoLock(StatiLock::MovimentoCambio, chiaveLock);
                 rs.Modifica(chiavi.testata);
                 rs.ImpostaValore(chiavi.testata, u"MovMagTes.CambioDocOrig"_s, cambioMov);
@@ -222,13 +241,13 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
             }
 
             QString testo;
-            const qint32 registrazione = magazzino.AggiornaMovMagazzino(anno, numero, true, false,
-                                                                        chiaveLock, false, &testo);
-            if (registrazione != 0) {
+            const qint32 esitoPosta = magazzino.AggiornaMovMagazzino(
+                anno, numero, true, false, chiaveLock, registrazione, &testo);
+            if (esitoPosta != 0) {
                 lasciaLock(chiaveLock);
-                AccodaErroreAggFatt(registrazione, testo.isEmpty() ? riferimento(numero, anno)
-                                                                         + u" non aggiornato"_s
-                                                                   : testo);
+                AccodaErroreAggFatt(esitoPosta, testo.isEmpty() ? riferimento(numero, anno)
+                                                                      + u" non aggiornato"_s
+                                                                : testo);
                 return 2;
             }
 

@@ -178,7 +178,6 @@ qint32 AggiornaMovMagazzino(qint16 piAnno, qint32 plNumReg, bool pbMostraAvanz, 
                             QString &psChiaveLock, bool pbMantieniRighe, QString *psErrore)
 {
     Q_UNUSED(pbStorno);
-    Q_UNUSED(pbMantieniRighe);
     ClessidraOperazione clessidra;
     EsitoRiposta esito(piAnno, plNumReg);
     GestRecordset rs;
@@ -200,23 +199,27 @@ qint32 AggiornaMovMagazzino(qint16 piAnno, qint32 plNumReg, bool pbMostraAvanz, 
         return risultato == 0;
     };
 
-    if (!statoBlocco(u"B"_s))
+    // Keeping the rows resumes a posting that stopped after the delete: the movement's rows
+    // are its lines posted already, and only the scratch lines left are posted.
+    if (!pbMantieniRighe && !statoBlocco(u"B"_s))
         return consegna();
 
-    try {
-        // The old rows go all together or not at all, before the first line is posted.
-        Transazione transazione;
-        const QString condizione =
-            u" Where anno = "_s + UtilGenerali::istanza().ValoreSql(Variant(piAnno), 2)
-            + u" And numreg = "_s + UtilGenerali::istanza().ValoreSql(Variant(plNumReg), 3);
-        for (const QString &tabella :
-             {TabelleMovimento::Dettaglio, TabelleMovimento::Livelli, TabelleMovimento::Matricole,
-              TabelleMovimento::Rintracciabilita})
-            db.Esegui(db.chiaveAzienda(), u"Delete from "_s + tabella + condizione);
-        transazione.conferma();
-    } catch (const VbError &e) {
-        esito.segnaErrore(u"righe precedenti non eliminate"_s, e.number(), e.description());
-        return consegna();
+    if (!pbMantieniRighe) {
+        try {
+            // The old rows go all together or not at all, before the first line is posted.
+            Transazione transazione;
+            const QString condizione =
+                u" Where anno = "_s + UtilGenerali::istanza().ValoreSql(Variant(piAnno), 2)
+                + u" And numreg = "_s + UtilGenerali::istanza().ValoreSql(Variant(plNumReg), 3);
+            for (const QString &tabella :
+                 {TabelleMovimento::Dettaglio, TabelleMovimento::Livelli,
+                  TabelleMovimento::Matricole, TabelleMovimento::Rintracciabilita})
+                db.Esegui(db.chiaveAzienda(), u"Delete from "_s + tabella + condizione);
+            transazione.conferma();
+        } catch (const VbError &e) {
+            esito.segnaErrore(u"righe precedenti non eliminate"_s, e.number(), e.description());
+            return consegna();
+        }
     }
 
     if (!statoBlocco(u"3"_s))

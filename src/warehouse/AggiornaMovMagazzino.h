@@ -21,9 +21,10 @@ struct ErroreCorrente;
 /// 0, or the number of the first failure, with its text in psErrore when given: a lock update
 /// refused (nothing after it runs), a line given up by a walk, a copy or an own statement that
 /// failed, or a line of the movement still in the scratch tables after the walks (3201, as a line
-/// whose article is missing, which the walks never select). pbMostraAvanz, pbStorno and
-/// pbMantieniRighe are kept for the callers: the system always shows the progress, posts, and
-/// replaces the old rows.
+/// whose article is missing, which the walks never select). pbMostraAvanz and pbStorno are kept
+/// for the callers: the system always shows the progress and posts. pbMantieniRighe resumes a
+/// posting that stopped once its lock was at "B" or "3": no "B", no delete (the movement's rows
+/// are lines it posted already), the scratch lines left posted from "3" on.
 qint32 AggiornaMovMagazzino(qint16 piAnno, qint32 plNumReg, bool pbMostraAvanz, bool pbStorno,
                             QString &psChiaveLock, bool pbMantieniRighe,
                             QString *psErrore = nullptr);

@@ -1,4 +1,5 @@
 #include "common/blocchi.h"
+#include "common/vitaProcesso.h"
 #include "core/StatoProgramma.h"
 #include "runtime/VbDate.h"
 #include "suite/db/GestDatabase.h"
@@ -10,6 +11,8 @@
 #include "support/TestDb.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -465,3 +468,198 @@ TEST(RigaArticoloMagazzino, FindsAStockArticleAndRewinds)
     const QString vuota = apri(3);
     EXPECT_FALSE(RigaArticoloMagazzino(rs, vuota));
 }
+
+namespace {
+
+// Lock owners, on both engines: each Utente is a program of its own (its state, its token, its
+// connection); the program process of blocchiProcesso.cpp is one in a process of its own.
+class ProprietariLockTest : public BloccaRecordTest,
+                            public testing::WithParamInterface<sc_test::TestDb::Motore>
+{
+protected:
+    ProprietariLockTest()
+        : BloccaRecordTest(GetParam())
+    {}
+
+    void SetUp() override
+    {
+        if (tdb.percorso().isEmpty())
+            GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
+    }
+
+    QString processoDi(Utente &u)
+    {
+        return come(u, [] { return ProcessoCorrente(); });
+    }
+    bool scaduto(Utente &u, const QString &processo)
+    {
+        return come(u, [&] { return ProcessoScaduto(processo); });
+    }
+    // The check form on invoice 2024/15 as u, then whether u may take the row as its own.
+    bool proprio(Utente &u)
+    {
+        return come(u, [&] {
+            QString chiave, utente, gestione, varie, stato;
+            EXPECT_EQ(BloccoPreso,
+                      BloccaRecord(u"5"_s, u"F"_s, 2024, 15, -1, 0, chiave, u"La fattura"_s, utente,
+                                   gestione, varie, -1, QString(), 0, 0, 0, stato));
+            const bool esito = LockProprio(utente, chiave);
+            Programma().ogRsLock->Chiudi(chiave);
+            return esito;
+        });
+    }
+
+    // Runs the program process of blocchiProcesso.cpp on the test's database.
+    void avvia(QProcess &processo, const QString &uccisione, bool attendi)
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(u"SC_BLOCCHI_DB"_s, tdb.percorso());
+        ambiente.remove(u"SC_TEST_KILL_STATE"_s);
+        if (!uccisione.isEmpty())
+            ambiente.insert(u"SC_TEST_KILL_STATE"_s, uccisione);
+        if (attendi)
+            ambiente.insert(u"SC_BLOCCHI_ATTENDI"_s, u"1"_s);
+        ambiente.insert(u"QT_LOGGING_RULES"_s, u"*.debug=false;*.info=false"_s);
+        processo.setProcessEnvironment(ambiente);
+        processo.start(QStringLiteral(SC_BLOCCHI_PROCESSO), QStringList());
+        ASSERT_TRUE(processo.waitForStarted());
+    }
+};
+
+} // namespace
+
+TEST_P(ProprietariLockTest, ANewLockNamesThisProcessAsOwner)
+{
+    QString chiave;
+    ASSERT_EQ(BloccoPreso, blocca(anna, chiave).codice);
+
+    const QString processo = processoDi(anna);
+    EXPECT_EQ(36, processo.size());
+    EXPECT_EQ(processo, campo(u"Processo"_s));
+    EXPECT_NE(processo, processoDi(bruno));
+    if (!tdb.postgres())
+        EXPECT_TRUE(
+            QFileInfo::exists(VitaProcesso::cartellaProcessi(tdb.percorso()) + u'/' + processo));
+}
+
+// A row is stale once its owner's lock can be taken; never without owner, never for this process.
+TEST_P(ProprietariLockTest, StaleOnlyWhenTheOwnersLockCanBeTaken)
+{
+    QString chiave;
+    ASSERT_EQ(BloccoPreso, blocca(bruno, chiave).codice);
+    const QString diBruno = processoDi(bruno);
+
+    EXPECT_FALSE(scaduto(anna, diBruno));
+    EXPECT_FALSE(scaduto(bruno, diBruno));
+    EXPECT_FALSE(scaduto(anna, QString()));
+    EXPECT_FALSE(scaduto(anna, u"../LockGest"_s));
+
+    bruno.stato.ogVitaProcesso->rilascia();
+    EXPECT_TRUE(scaduto(anna, diBruno));
+    // A token that no process ever held is of nobody alive.
+    EXPECT_TRUE(scaduto(anna, u"0f1e2d3c-0000-4000-8000-000000000000"_s));
+}
+
+// Two programs of the same user: the other's live lock is not its own; once that program is
+// gone, its lock is taken over (owner rewritten); a row without owner goes by the user alone.
+TEST_P(ProprietariLockTest, OwnLocksOfTheSameUser)
+{
+    Utente annaAltrove{tdb.percorso(), u"anna"_s};
+    QString chiave;
+    ASSERT_EQ(BloccoPreso, blocca(annaAltrove, chiave).codice);
+
+    EXPECT_FALSE(proprio(anna));
+    EXPECT_FALSE(proprio(bruno));
+    EXPECT_TRUE(proprio(annaAltrove));
+    EXPECT_EQ(processoDi(annaAltrove), campo(u"Processo"_s));
+
+    annaAltrove.stato.ogVitaProcesso->rilascia();
+    EXPECT_FALSE(proprio(bruno));
+    EXPECT_TRUE(proprio(anna));
+    EXPECT_EQ(processoDi(anna), campo(u"Processo"_s));
+
+    tdb.esegui(u"UPDATE LockGest SET Processo = NULL"_s);
+    EXPECT_TRUE(proprio(annaAltrove));
+    EXPECT_EQ(processoDi(annaAltrove), campo(u"Processo"_s));
+}
+
+// A program process really running: its lock is live while it runs, stale once it has ended.
+TEST_P(ProprietariLockTest, AnotherProcessIsLiveUntilItEnds)
+{
+    Utente utente{tdb.percorso(), u"utente"_s};
+    QProcess processo;
+    avvia(processo, QString(), true);
+    // The test framework writes its own lines first.
+    QByteArray uscita;
+    while (!uscita.contains("preso\n") && processo.waitForReadyRead(60000))
+        uscita += processo.readAllStandardOutput();
+    ASSERT_TRUE(uscita.contains("preso\n")) << uscita.data();
+    const QString suo = campo(u"Processo"_s);
+
+    EXPECT_FALSE(scaduto(anna, suo));
+    EXPECT_FALSE(proprio(utente));
+
+    processo.closeWriteChannel();
+    ASSERT_TRUE(processo.waitForFinished(60000));
+    EXPECT_EQ(QProcess::NormalExit, processo.exitStatus());
+    EXPECT_EQ(0, processo.exitCode()) << processo.readAllStandardOutput().data();
+    EXPECT_EQ(u"F"_s, campo(u"Stato"_s));
+    EXPECT_TRUE(scaduto(anna, suo));
+    EXPECT_TRUE(proprio(utente));
+}
+
+// SC_TEST_KILL_STATE=s:k kills the process right after the k-th write of state s, the commit
+// of the transaction that wrote it included.
+TEST_P(ProprietariLockTest, TheKillHookStopsRightAfterTheState)
+{
+    const struct
+    {
+        QString uccisione;
+        QString stato;
+        int contatore; // the counter row written with "E"
+    } casi[] = {
+        {u"5:1"_s, u"5"_s, 0}, {u"1:1"_s, u"1"_s, 0}, {u"E:1"_s, u"E"_s, 1},
+        {u"F:1"_s, u"F"_s, 1}, {u"1:2"_s, u"F"_s, 1},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.uccisione.toStdString());
+        tdb.esegui(u"DELETE FROM LockGest"_s);
+        tdb.esegui(u"DELETE FROM Numeratori"_s);
+        QProcess processo;
+        avvia(processo, caso.uccisione, false);
+        ASSERT_TRUE(processo.waitForFinished(60000));
+
+        const bool ucciso = caso.uccisione != u"1:2"_s;
+        EXPECT_EQ(ucciso ? QProcess::CrashExit : QProcess::NormalExit, processo.exitStatus())
+            << processo.readAllStandardOutput().data();
+        EXPECT_EQ(caso.stato, campo(u"Stato"_s));
+        EXPECT_EQ(
+            caso.contatore,
+            tdb.valore(u"SELECT count(*) FROM Numeratori WHERE Codice = 'BLOCCHI'"_s).toInt());
+        EXPECT_TRUE(scaduto(anna, campo(u"Processo"_s)));
+    }
+}
+
+// A company database made before lock owners keeps working: its rows name no owner, and the
+// same user's own locks go by the user alone.
+TEST_P(ProprietariLockTest, ADatabaseWithoutOwnersKeepsWorking)
+{
+    tdb.esegui(u"ALTER TABLE LockGest DROP COLUMN Processo"_s);
+    QString chiave;
+
+    ASSERT_EQ(BloccoPreso, blocca(anna, chiave).codice);
+
+    Utente annaAltrove{tdb.percorso(), u"anna"_s};
+    EXPECT_TRUE(proprio(annaAltrove));
+    EXPECT_FALSE(proprio(bruno));
+    EXPECT_EQ(u"5"_s, campo(u"Stato"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, ProprietariLockTest,
+                         testing::Values(sc_test::TestDb::Motore::Sqlite,
+                                         sc_test::TestDb::Motore::Postgres),
+                         [](const testing::TestParamInfo<sc_test::TestDb::Motore> &info) {
+                             return info.param == sc_test::TestDb::Motore::Sqlite
+                                        ? std::string("Sqlite")
+                                        : std::string("Postgres");
+                         });

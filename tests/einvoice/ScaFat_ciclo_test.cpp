@@ -632,7 +632,8 @@ TEST_F(ScaFatMemoriaTest, TheNextRunReadsTheTablesAndTheMenuAfresh)
 TEST_F(ScaFatCicloTest, EachFinalInvoiceCommitsItsLockItsNumberAndItsMarks)
 {
     // Per invoice: the lock row, seen by other users at once; the number with the lock's
-    // state; the marks (printed, hub record) with the lock's release.
+    // state; the document's file name on the lock, before the file is written; the marks
+    // (printed, hub record) with the lock's release.
     motore.oiTipoSta = 1;
     daStampare(16);
     daStampare(17);
@@ -644,11 +645,36 @@ TEST_F(ScaFatCicloTest, EachFinalInvoiceCommitsItsLockItsNumberAndItsMarks)
         commit = conta.commit();
     }
     EXPECT_EQ(QString(), motore.msErrori);
-    EXPECT_EQ(2 * 3, commit);
+    EXPECT_EQ(2 * 4, commit);
     EXPECT_EQ(u"S 1 A,S 2 A"_s,
               valore(u"SELECT group_concat(t.Stato || ' ' || t.NumDoc || ' ' || fe.FEHubInvio, "
                      "',') FROM FatTest t JOIN FatTestFE fe ON fe.NumRif = t.NumRif WHERE "
                      "t.NumRif >= 16"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+}
+
+// Before the document's file is written, its invoice's lock names it: a run that dies in
+// between leaves a file that whoever settles the invoice can find.
+TEST_F(ScaFatCicloTest, TheLockNamesTheDocumentsFileBeforeItIsWritten)
+{
+    motore.oiTipoSta = 1;
+    motore.osPdfNomeMostra = u"S"_s;
+    daStampare(16);
+    sc_test::RegistrazioniProva registrazioni;
+    QString varie;
+    bool esisteva = true;
+    messaggi.mostrato = [&](const FakeMessageService::Messaggio &m) {
+        if (!m.testo.startsWith(u"Stampo su file: "_s))
+            return;
+        varie = valore(u"SELECT Varie FROM LockGest WHERE Tipo = 'F'"_s);
+        esisteva = QFile::exists(varie);
+    };
+
+    motore.AvviaStampa();
+
+    EXPECT_EQ(motore.msFileHub, varie);
+    EXPECT_FALSE(esisteva);
+    EXPECT_TRUE(QFile::exists(varie));
     EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
 }
 

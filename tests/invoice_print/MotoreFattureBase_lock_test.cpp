@@ -434,7 +434,9 @@ TEST_F(NumeroLockTest, ASummaryInvoiceLocksItsDeliveryNotesInsteadOfAMovement)
     EXPECT_EQ(0, fattura(u"NumMovim"_s).toInt());
     EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM MovMagTes"_s).toInt());
 
-    // A refusal is entered with its number and text and answered; the invoice stays locked.
+    // A refusal is entered with its number and text and answered. The run stops, and the
+    // invoice's lock, with nothing reserved under it, goes back; it stays only while some
+    // delivery-note locks could not be released (-7000 and below), to be settled with them.
     tdb.esegui(u"UPDATE FatTest SET NumDoc = 0"_s);
     motore.FinAggFat();
     bolle.esito = 2;
@@ -445,6 +447,11 @@ TEST_F(NumeroLockTest, ASummaryInvoiceLocksItsDeliveryNotesInsteadOfAMovement)
               "lock testata di Zorna\r\n"_s,
               motore.msErrori);
     EXPECT_EQ(0, fattura(u"NumDoc"_s).toInt());
+    EXPECT_EQ(0, righeLock());
+
+    bolle.errore = -7004;
+    EXPECT_EQ(2, numera());
+    motore.FinAggFat();
     EXPECT_EQ(1, righeLock());
 }
 

@@ -1,12 +1,16 @@
 #include "MotoreCopione.h"
 #include "ZornaRunFixture.h"
 #include "common/blocchi.h"
+#include "common/vitaProcesso.h"
+#include "support/ContaCommit.h"
 #include "support/FakeSistemaStampanti.h"
 #include "support/RegistrazioniProva.h"
 #include "support/RegoleRegistrazioneProva.h"
 #include "updates/AggiornamentiFattura.h"
 
 #include <QDir>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,6 +67,37 @@ TEST_F(ZornaFine, UpdatesAfterAFinalPrint)
         EXPECT_EQ(c.errori, motore.miNumErrCodice) << c.nome;
         motore.mgRecordset().ChiudiTutti();
     }
+}
+
+// The invoice marked printed and its lock released reach the database in one commit: a crash
+// leaves both or neither.
+TEST_F(ZornaFine, TheMarkAndTheReleaseAreOneCommit)
+{
+    fattura(1);
+    motore.apri(1);
+    motore.oiTipoSta = 1;
+    motore.mbStampaOk = true;
+    motore.mbMovMagazzino = false;
+    motore.AzzeraErrori();
+    motore.miNumErrCodiceIniz = 0;
+    QString utente, gestione = u"F"_s, varie, trovato;
+    ASSERT_EQ(BloccoPreso,
+              BloccaRecord(u"1"_s, u"F"_s, 2024, 1, -1, 0, motore.msLockFattura, u"La fattura"_s,
+                           utente, gestione, varie, 0, QString(), 0, 0, 0, trovato));
+    qint64 commit = -1;
+    {
+        std::optional<sc_test::ContaCommit> conta;
+        if (!tdb.postgres())
+            conta.emplace(tdb.percorso());
+        motore.AggiornaDopoStampa();
+        if (conta)
+            commit = conta->commit();
+    }
+    if (!tdb.postgres())
+        EXPECT_EQ(1, commit);
+    EXPECT_EQ(u"S"_s, stato(1));
+    EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
+    EXPECT_EQ(QString(), motore.msLockFattura);
 }
 
 // A release that fails after a failed print is an error of the invoice: it is listed, the
@@ -269,6 +304,41 @@ TEST_F(ZornaFine, MainHandlerReleasesTheNumberedInvoice)
     EXPECT_TRUE(rs.Vuoto(k)) << "invoice 2 unlocked";
     rs.Chiudi(k);
     EXPECT_EQ(0, motore.oiStaAtt());
+}
+
+// A final print first settles what an interrupted run left: invoice 1, numbered by a process
+// that is gone, goes back to be printed, and this run prints it with its number.
+TEST_F(ZornaFine, AFinalRunFirstSettlesAnInvoiceAGoneRunNumbered)
+{
+    fattura(1, {{"NumDoc", 7}});
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u""_s}});
+    GestDatabase altroDb;
+    altroDb.ApriDatabase(tdb.percorso());
+    QString processo;
+    {
+        VitaProcesso andato;
+        andato.garantisci(altroDb, QString());
+        processo = andato.token();
+    }
+    tdb.inserisci("LockGest", {{"Tipo", u"F"_s},
+                               {"Anno", 2024},
+                               {"NumReg", 1},
+                               {"Utente", u"altro"_s},
+                               {"Stato", u"1"_s},
+                               {"Gestione", u"F"_s},
+                               {"Processo", processo}});
+    motore.oiTipoSta = 1;
+    motore.copia = [&](bool &ok) { ok = true; };
+
+    motore.AvviaStampa();
+
+    EXPECT_TRUE(motore.msErrori.contains(u"Fattura n.rif 1 anno 2024: elaborazione interrotta "
+                                         "prima della registrazione (stato 1), riportata da "
+                                         "emettere"_s))
+        << motore.msErrori.toStdString();
+    EXPECT_EQ(u"S"_s, stato(1));
+    EXPECT_EQ(7, tdb.valore(u"SELECT NumDoc FROM FatTest WHERE NumRif = 1"_s).toInt());
+    EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
 }
 
 TEST_F(ZornaFine, TwoInvoicesThroughTheCopyPrinting)

@@ -1,6 +1,7 @@
 #include "common/blocchi.h"
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
+#include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "support/AggiornamentiInoltrati.h"
 #include "support/AziendaArticoli.h"
@@ -53,6 +54,19 @@ public:
         plNumMovProd = numProd;
         piAnnoMovDiBa = 2025;
         plNumMovDiBa = numDiBa;
+        // As the program's: movements posted keep their locks under the document's movement.
+        if (esito) {
+            GestDatabase &db = GestDatabase::globale();
+            for (const qint32 numero : {numProd, numDiBa}) {
+                if (numero > 0)
+                    db.Esegui(db.chiaveAzienda(),
+                              u"INSERT INTO LockGest (Tipo, Anno, NumReg, Stato, PadreTipo, "
+                              "PadreAnno, PadreNumReg) VALUES ('M', %1, %2, '3', 'M', %1, %3)"_s
+                                  .arg(piAnnoMov)
+                                  .arg(1000 + numero)
+                                  .arg(plNumMov));
+            }
+        }
         return esito;
     }
 
@@ -331,6 +345,8 @@ TEST_F(AggMagDaBollaTest, ProductionMovementsWhenAllowed)
         EXPECT_EQ(c.chiamata ? QStringList{u"DIBA|M1|2024|1|10/03/2024||S"_s} : QStringList(),
                   distinta.chiamate);
         EXPECT_EQ(c.campi, campiProduzione());
+        // Their locks go with the numbers' record.
+        EXPECT_EQ(0, db.valore(u"SELECT count(*) FROM LockGest WHERE PadreTipo = 'M'"_s).toInt());
         // The movement is posted whatever the production gave.
         EXPECT_EQ(3, lineeMovimento(u"MovMagDett"_s).size());
         rs.ChiudiTutti();

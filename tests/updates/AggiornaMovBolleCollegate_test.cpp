@@ -1,4 +1,5 @@
 #include "common/blocchi.h"
+#include "common/vitaProcesso.h"
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
@@ -6,6 +7,7 @@
 #include "support/FakeFinestreMagazzino.h"
 #include "updates/AggiornamentiFattura.h"
 #include "updates/BloccaMovBolleFattura_p.h"
+#include "updates/FinituraFatture.h"
 #include "updates/UtilAggFatt.h"
 #include "warehouse/AggiornaMovimento.h"
 #include "warehouse/MovimentiMagazzino.h"
@@ -639,6 +641,91 @@ TEST_F(AggiornaMovBolleTest, AFailedPostingIsAnEntryAndKeepsTheLock)
     EXPECT_EQ(u"MROSSI 0"_s, statoLockMov(102));
     EXPECT_EQ(u"Registra 2024/101 stato MROSSI 2"_s, magazzino.chiamate.last());
     EXPECT_EQ(u"2|14|27108"_s, scarichi(u"ART2"_s));
+}
+
+/// A re-posting that stopped on a movement, resumed from the step its lock's state tells, the
+/// movements done passed over: the end is the one of a re-posting that never stopped.
+class RipresaBolleTest : public AggiornaMovBolleTest
+{
+protected:
+    void riprende(const std::function<void()> &guasto, const std::function<void()> &rimedio,
+                  int movimento, const QString &stato)
+    {
+        prepara();
+        guasto();
+        ASSERT_EQ(2, aggiorna());
+        ASSERT_EQ(u"MROSSI "_s + stato, statoLockMov(movimento));
+        rimedio();
+        modulo.AzzeraErrori();
+
+        EXPECT_EQ(0, modulo.AggiornaMovBolleCollegate(rs, lockFattura, bolle, false, true));
+
+        EXPECT_EQ(0, modulo.miNumErrori) << modulo.msErrori.toStdString();
+        EXPECT_EQ(u"20|80|154902|80|7|28"_s, valoriRiga(101));
+        EXPECT_EQ(u"30|60|116176|60|7|14"_s, valoriRiga(102));
+        EXPECT_EQ(u"4|80|154902"_s, scarichi(u"ART1"_s));
+        EXPECT_EQ(u"2|60|116176"_s, scarichi(u"ART2"_s));
+        EXPECT_EQ(0, righeApp());
+        EXPECT_EQ(u"-"_s, statoLockMov(101));
+        EXPECT_EQ(u"-"_s, statoLockMov(102));
+    }
+};
+
+TEST_F(RipresaBolleTest, AfterACopyThatFailed)
+{
+    riprende([&] { rifiutaInserimentiMovimento(db, u"MovMagDettApp"_s, 102); },
+             [&] { db.togliRifiuto(u"rifiuta_bolla"_s, u"MovMagDettApp"_s); }, 102, u"9"_s);
+}
+
+TEST_F(RipresaBolleTest, AfterAReversalThatGaveUpALine)
+{
+    riprende(
+        [&] {
+            magazzino.articoloBloccato = u"ART2"_s;
+            messaggi.rispondi(vb::vbNo);
+        },
+        [&] { magazzino.articoloBloccato.clear(); }, 102, u"2"_s);
+}
+
+TEST_F(RipresaBolleTest, AfterAPostingThatStopped)
+{
+    riprende([&] { rifiutaInserimentiMovimento(db, u"MovMagDett"_s, 101); },
+             [&] { db.togliRifiuto(u"rifiuta_bolla"_s, u"MovMagDett"_s); }, 101, u"3"_s);
+}
+
+// A run of another user that stopped re-posting the summary invoice's delivery notes and is
+// gone: the next final run settles the invoice, resuming the re-posting, and ends it.
+TEST_F(RipresaBolleTest, AGoneRunsSummaryInvoiceIsSettledByTheNextRun)
+{
+    prepara();
+    rifiutaInserimentiMovimento(db, u"MovMagDett"_s, 101);
+    ASSERT_EQ(2, aggiorna());
+    db.togliRifiuto(u"rifiuta_bolla"_s, u"MovMagDett"_s);
+    rs.ChiudiTutti();
+    Programma().ogRsLock->ChiudiTutti();
+    lockFattura.clear();
+    GestDatabase altroDb;
+    altroDb.ApriDatabase(db.percorso());
+    QString andato;
+    {
+        VitaProcesso vita;
+        vita.garantisci(altroDb, QString());
+        andato = vita.token();
+    }
+    db.esegui(u"UPDATE LockGest SET Utente = 'ABIANCHI', Processo = '%1'"_s.arg(andato));
+
+    const QStringList testi = FinisceFattureInterrotte();
+
+    EXPECT_EQ(QStringList{u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
+                          "registrazione, completata"_s},
+              testi);
+    EXPECT_EQ(u"20|80|154902|80|7|28"_s, valoriRiga(101));
+    EXPECT_EQ(u"30|60|116176|60|7|14"_s, valoriRiga(102));
+    EXPECT_EQ(u"4|80|154902"_s, scarichi(u"ART1"_s));
+    EXPECT_EQ(u"2|60|116176"_s, scarichi(u"ART2"_s));
+    EXPECT_EQ(0, righeApp());
+    EXPECT_EQ(0, db.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
+    EXPECT_EQ(u"S"_s, db.valore(u"SELECT Stato FROM FatTest WHERE NumRif = 57"_s).toString());
 }
 
 /// The update of summary invoice 2024/57 by the program's own updates, as a final run calls it;

@@ -1,4 +1,5 @@
 #include "common/blocchi.h"
+#include "common/vitaProcesso.h"
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
@@ -169,6 +170,40 @@ TEST_F(BloccaMovBolleTest, ALockAlreadyHeldByTheSameUserCountsAsTaken)
     EXPECT_EQ(0, blocca());
     EXPECT_EQ(u"10 mrossi F2024/57"_s, locks().value(0));
     EXPECT_TRUE(messaggi.messaggi().isEmpty());
+}
+
+// Another program of the same user: while it lives, its lock on a movement is not shared; once
+// it has ended the lock is taken over, its owner rewritten.
+TEST_F(BloccaMovBolleTest, ALockOfAnotherLiveProgramOfTheSameUserIsNotShared)
+{
+    // Its own connection: on a server its liveness is a lock of its session.
+    GestDatabase suoDb;
+    suoDb.ApriDatabase(tdb.percorso());
+    VitaProcesso altro;
+    altro.garantisci(suoDb, QString());
+    tdb.inserisci("LockGest", {{"Tipo", u"M"_s},
+                               {"Anno", 2024},
+                               {"NumReg", 10},
+                               {"Utente", u"mrossi"_s},
+                               {"Processo", altro.token()},
+                               {"PadreTipo", u"F"_s},
+                               {"PadreAnno", 2024},
+                               {"PadreNumReg", 57}});
+    const QString processo = u"SELECT Processo FROM LockGest WHERE NumReg = 10"_s;
+    messaggi.rispondi(2);
+
+    EXPECT_EQ(1, blocca());
+    ASSERT_EQ(1, messaggi.messaggi().size());
+    EXPECT_EQ(u"Movimento in uso da mrossi"_s, messaggi.messaggi()[0].testo);
+    EXPECT_EQ(QStringList{u"10 mrossi F2024/57"_s}, locks());
+    EXPECT_EQ(altro.token(), tdb.valore(processo).toString());
+
+    altro.rilascia();
+    messaggi.azzera();
+    EXPECT_EQ(0, blocca());
+    EXPECT_TRUE(messaggi.messaggi().isEmpty());
+    EXPECT_EQ(3, locks().size());
+    EXPECT_EQ(ProcessoCorrente(), tdb.valore(processo).toString());
 }
 
 TEST_F(BloccaMovBolleTest, ALockErrorStopsTheRunWithItsText)

@@ -1,3 +1,4 @@
+#include "common/vitaProcesso.h"
 #include "core/StatoProgramma.h"
 #include "suite/db/GestDatabase.h"
 #include "support/AziendaArticoli.h"
@@ -5,6 +6,7 @@
 #include "support/FakeFinestreMagazzino.h"
 #include "support/RegistrazioniProva.h"
 #include "updates/AggiornamentiFattura.h"
+#include "updates/FinituraFatture.h"
 #include "updates/MovimentiDiBa.h"
 
 #include <QDate>
@@ -239,6 +241,20 @@ protected:
         return elenco;
     }
     int conta(const QString &sql) { return db.valore(u"SELECT count(*) FROM "_s + sql).toInt(); }
+    /// The locks left ("number state parent"): the movements posted keep theirs, under the
+    /// document's movement, until the document records their numbers.
+    QString lockProduzione()
+    {
+        QStringList righe;
+        QSqlQuery q(db.database());
+        q.exec(u"SELECT NumReg, Stato, PadreTipo, PadreAnno, PadreNumReg FROM LockGest ORDER BY "
+               "NumReg"_s);
+        while (q.next())
+            righe << u"%1 %2 %3%4/%5"_s.arg(q.value(0).toString(), q.value(1).toString(),
+                                            q.value(2).toString(), q.value(3).toString(),
+                                            q.value(4).toString());
+        return righe.join(u'|');
+    }
     double progressivo(const QString &campo, const QString &codice)
     {
         return db
@@ -294,7 +310,7 @@ TEST_F(MovimentiDiBaTest, ExplodesTwoLinesIntoOnePairOfMovementsAndPostsBoth)
         150,
         db.valore(u"SELECT ValEuro FROM MovMagDett WHERE NumReg = 1 AND RigReg = 1"_s).toDouble());
     EXPECT_EQ(0, conta(u"MovMagDettApp WHERE NumReg IN (1, 2)"_s));
-    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(u"1 3 M2024/50|2 3 M2024/50"_s, lockProduzione());
     EXPECT_EQ(10, progressivo(u"QtaCarico"_s, u"A"_s));
     EXPECT_EQ(4, progressivo(u"QtaCarico"_s, u"E"_s));
     EXPECT_EQ(64, progressivo(u"QtaScarico"_s, u"C"_s));
@@ -556,7 +572,7 @@ TEST_F(MovimentiDiBaTest, AMissingComponentLeavesNothingOfTheCallBehind)
                            u"3 GHOST PZ 2 2 1 1 2"_s}),
               righe(1));
     EXPECT_EQ((QStringList{u"1 A PZ 1 1 1 16.2 16.2"_s, u"2 F PZ 1 1 1 2 2"_s}), righe(2));
-    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(u"1 3 M2024/50|2 3 M2024/50"_s, lockProduzione());
 }
 
 TEST_F(MovimentiDiBaTest, APostingRefusedKeepsItsLockAndAnswersFalse)
@@ -584,7 +600,7 @@ TEST_F(MovimentiDiBaTest, ANumberTakenMeanwhileIsTakenAgain)
     EXPECT_EQ(QStringList(), messaggi.testi());
     EXPECT_EQ(5, occupato.tentativiDiBa());
     EXPECT_EQ(2, conta(u"MovMagTes"_s));
-    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(u"1 3 M2024/50|2 3 M2024/50"_s, lockProduzione());
 }
 
 TEST_F(MovimentiDiBaTest, ANumberTakenAgainAndAgainGivesUpAfterTenAttempts)
@@ -629,7 +645,7 @@ TEST_F(MovimentiDiBaPostgresTest,
     EXPECT_EQ(QStringList(), messaggi.testi());
     EXPECT_EQ(5, occupato.tentativiDiBa());
     EXPECT_EQ(2, conta(u"MovMagTes"_s));
-    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(u"1 3 M2024/50|2 3 M2024/50"_s, lockProduzione());
     EXPECT_EQ((QStringList{u"1 E PZ 1 1 1 2.5 2.5"_s}), righe(2));
 }
 
@@ -698,5 +714,106 @@ TEST_F(MovimentiDiBaTest, ThePostingsUpdatesReachTheProgramsProductionMovements)
     EXPECT_EQ(2024, annoDiBa);
     EXPECT_EQ(1, numDiBa);
     EXPECT_EQ((QStringList{u"1 E PZ 2 2 1 2.5 5"_s}), righe(2));
+    EXPECT_EQ(u"1 3 M2024/50|2 3 M2024/50"_s, lockProduzione());
+}
+
+/// Invoice 2024/57 selling from "M1" through the causal "VEN", which names the production
+/// causal "PROD", its own movement 2024/50 (one line of the assembled article A) written into
+/// the scratch tables, and its run gone at state "3": both its locks owned by a process that
+/// has ended.
+class FinituraDiBaTest : public MovimentiDiBaTest
+{
+protected:
+    void SetUp() override
+    {
+        MovimentiDiBaTest::SetUp();
+        menu.utente = u"MROSSI"_s;
+        menu.impostaValore(u"Ditta.InstDiBa"_s, u"S"_s);
+        db.inserisci("MagCausali", {{"MagCausale", u"VEN"_s},
+                                    {"TipoMov", u"S"_s},
+                                    {"CarScar", u"S"_s},
+                                    {"Prov", u"M"_s},
+                                    {"Segno", u"+"_s},
+                                    {"MagCausaleDiBa", u"PROD"_s}});
+        db.inserisci("FattDocumenti",
+                     {{"FattDocumento", u"FT"_s}, {"MagCausale", u"VEN"_s}, {"Segno", u"+"_s}});
+        db.inserisci("MovMagTes", {{"Anno", 2024},
+                                   {"NumReg", 50},
+                                   {"DataReg", QDate(2024, 3, 10)},
+                                   {"MagCausale", u"VEN"_s},
+                                   {"MagazzinoProv", u"M1"_s},
+                                   {"Moneta", u"Euro"_s},
+                                   {"Cambio", 1},
+                                   {"ImportoSpese", 0}});
+        db.inserisci("FatTest", {{"Anno", 2024},
+                                 {"NumRif", 57},
+                                 {"NumDoc", 9},
+                                 {"FattDocumento", u"FT"_s},
+                                 {"Moneta", u"Euro"_s},
+                                 {"Cambio", 1},
+                                 {"MagazzProv", u"M1"_s},
+                                 {"AnnoMovim", 2024},
+                                 {"NumMovim", 50},
+                                 {"Stato", u""_s}});
+        rigaDocumento(1, u"A"_s, 1);
+        altroDb.ApriDatabase(db.percorso() + opzioniOdbc());
+        VitaProcesso vita;
+        vita.garantisci(altroDb, QString());
+        andato = vita.token();
+    }
+    void lockAndato(const QString &tipo, int numReg, const QString &stato)
+    {
+        db.inserisci("LockGest", {{"Tipo", tipo},
+                                  {"Anno", 2024},
+                                  {"NumReg", numReg},
+                                  {"Utente", u"MROSSI"_s},
+                                  {"Stato", stato},
+                                  {"Processo", andato}});
+    }
+    QString fine()
+    {
+        return db.valore(u"SELECT Stato || ' ' || NumMovProd || ' ' || NumMovDiBa FROM FatTest"_s)
+            .toString();
+    }
+
+    GestDatabase altroDb;
+    QString andato;
+};
+
+// Stopped before the production movements: they are made, recorded with their locks' release,
+// then the invoice's own movement is posted and the invoice ended.
+TEST_F(FinituraDiBaTest, AtThreeTheProductionAndThePostingAreMadeThenTheInvoiceEnded)
+{
+    lockAndato(u"F"_s, 57, u"3"_s);
+    lockAndato(u"M"_s, 50, u"0"_s);
+
+    EXPECT_EQ(QStringList{u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
+                          "registrazione, completata"_s},
+              FinisceFattureInterrotte());
+
+    EXPECT_EQ(u"S 52 51"_s, fine());
     EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(0, conta(u"MovMagDettApp"_s));
+    EXPECT_EQ(1, conta(u"MovMagDett WHERE NumReg = 50"_s));
+    EXPECT_EQ(3, conta(u"MovMagTes"_s));
+}
+
+// Stopped once the production movements were posted, their numbers not yet recorded: they are
+// not made again, only recorded; the invoice's movement is posted.
+TEST_F(FinituraDiBaTest, AtThreePostedProductionMovementsAreRecordedNotMadeAgain)
+{
+    ASSERT_EQ(u"True 2024/52 2024/51"_s, crea().testo());
+    db.esegui(u"UPDATE LockGest SET Processo = '%1', Utente = 'MROSSI'"_s.arg(andato));
+    lockAndato(u"F"_s, 57, u"3"_s);
+    lockAndato(u"M"_s, 50, u"0"_s);
+
+    const QStringList testi = FinisceFattureInterrotte();
+
+    EXPECT_EQ(1, testi.size());
+    EXPECT_EQ(u"S 52 51"_s, fine());
+    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(0, conta(u"MovMagDettApp"_s));
+    EXPECT_EQ(3, conta(u"MovMagTes"_s));
+    EXPECT_EQ(1, conta(u"MovMagDett WHERE NumReg = 50"_s));
+    EXPECT_EQ(1, progressivo(u"QtaCarico"_s, u"A"_s));
 }

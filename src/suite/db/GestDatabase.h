@@ -73,6 +73,8 @@ public:
     void AnnullaTrans(const QString &chiave = QString());
     /// How many begins are pending on the key.
     int LivelloTrans(const QString &chiave = QString()) const;
+    /// Tests only: a function called after every outermost commit of any database (nullptr: none).
+    static void ImpostaDopoConferma(void (*aggancio)());
 
     /// With rimanda, the commits on the key reach the disk with the next commit made without it;
     /// calls nest, each rimanda=true given back by one rimanda=false. On SQLite in write-ahead-

@@ -11,6 +11,8 @@ namespace {
 
 const QString Sorgente = QStringLiteral("GestDatabase.Transazioni");
 
+void (*dopoConferma)() = nullptr;
+
 QString puntoSalvataggio(int livello)
 {
     return QStringLiteral("sc_trans_%1").arg(livello);
@@ -59,6 +61,13 @@ void GestDatabase::ConfermaTrans(const QString &chiave)
         passiProva::passo(passiProva::Passo::Conferma, u"COMMIT");
     }
     --c.livelloTrans;
+    if (c.livelloTrans == 0 && dopoConferma)
+        dopoConferma();
+}
+
+void GestDatabase::ImpostaDopoConferma(void (*aggancio)())
+{
+    dopoConferma = aggancio;
 }
 
 void GestDatabase::AnnullaTrans(const QString &chiave)

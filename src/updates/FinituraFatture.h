@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+
+/// Settles, at the start of a final run (either engine, before its selection), the invoices whose
+/// final run was interrupted: each invoice lock (LockGest "F") whose owner process is gone is
+/// taken over (its owner rewritten) and settled by the state where the work stopped:
+/// - "5" or "1" (numbered at most, nothing posted): rolled back as a failed output is: the
+///   reserved movement given back (its header, its lock, the invoice's movement fields), the
+///   delivery-note movement locks that name the invoice as parent released whatever their user,
+///   the document's files named in Varie deleted with the writer's temporary files, the lock
+///   released, in one commit after the files; the invoice keeps its number, if any, and the run
+///   outputs it again;
+/// - "F" (posted, commissions written): the end of the invoice in one commit: marked printed,
+///   for an extraction (Varie naming the document's hub file, "!" before it when the document
+///   goes to no hub) its e-invoice record and hub marking, and the lock released; an extraction
+///   whose document is not on disk keeps its lock;
+/// - "2" (an invoice's own movement lines being written): the movement's scratch rows emptied,
+///   then the invoice's update from its start (AggiornaFattura: posting, commissions);
+/// - "3" (lines written): the production movements found by their parent (the document's
+///   movement): none yet or all still in "0" (an explosion that stopped: what they left is
+///   deleted) made again, else each posted or finished; their numbers recorded with their locks'
+///   release; then the document's movement by its own lock ("0" posted, "B" or "3" finished:
+///   only the scratch lines left are posted), then the commissions;
+/// - "C" (a summary invoice's delivery-note movements being re-posted): the locks of those
+///   movements that the gone run held become this process's and user's, and the re-posting is
+///   resumed, each movement from the step its lock's state tells, one without lock being done;
+///   then the commissions;
+///   after "2", "3" and "C" the end of the invoice as for "F";
+/// - any other state ("E", or an invoice whose kind does not match its state) is left held,
+///   to be completed, and listed.
+/// A lock without owner, or whose owner lives, is left alone. Each invoice met is logged and
+/// described in one text of the result, for the run's list. Errors of one invoice are part of
+/// its text; the others go on.
+QStringList FinisceFattureInterrotte();
