@@ -53,28 +53,6 @@ protected:
     ScaFatInterrottaTest() { qputenv("SC_OUTPUT_DIR", cartella.filePath(u"uscita"_s).toUtf8()); }
     ~ScaFatInterrottaTest() override { qunsetenv("SC_OUTPUT_DIR"); }
 
-    /// The demo's progressives made what its posted lines give (as the end-to-end run does),
-    /// so that the stock check holds before the run.
-    void allineaGiacenze()
-    {
-        const QString scarichi =
-            u"(SELECT COALESCE(SUM(d.%1), 0) FROM MovMagDett d JOIN MovMagTes t ON t.Anno = "
-            "d.Anno AND t.NumReg = d.NumReg JOIN MagCausali c ON c.MagCausale = t.MagCausale "
-            "WHERE c.CarScar = 'S' AND d.Articolo = ArticoliProg.Articolo AND t.MagazzinoProv = "
-            "ArticoliProg.Magazzino AND t.Anno = ArticoliProg.Anno)"_s;
-        for (const QString &sql : QStringList{
-                 u"UPDATE MovMagTes SET MagazzinoDest = MagazzinoProv, MagazzinoProv = NULL WHERE "
-                 "MagCausale IN (SELECT MagCausale FROM MagCausali WHERE Dest = 'M' AND "
-                 "(Prov IS NULL OR Prov <> 'M'))"_s,
-                 u"UPDATE MovMagDett SET ValScarico = ValScarico / QtaAggMag, ValScaricoLire = "
-                 "ValScaricoLire / QtaAggMag WHERE ValScarico <> 0 AND QtaAggMag <> 0"_s,
-                 u"UPDATE ArticoliProg SET ValScaUC = ValScarico, ValScaUCLire = ValScaricoLire, "
-                 "ValScarico = "_s
-                     + scarichi.arg(u"ValEuro"_s) + u", ValScaricoLire = "_s
-                     + scarichi.arg(u"ValLire"_s)})
-            db.Esegui(db.chiaveAzienda(), sql, GestDatabase::OpzPassThrough);
-    }
-
     /// The extraction of invoices 4 to 14 in a process of its own, killed by the hook.
     void estrazioneUccisa(const QString &uccisione, const QString &nomeDb = QString())
     {
@@ -149,16 +127,15 @@ void estraeEControlla(GestDatabase &gestore, const QDir &uscita, const QStringLi
 
 TEST_P(ScaFatInterrottaTest, TheNextFinalRunSettlesTheInterruptedInvoiceAndGoesOn)
 {
-    allineaGiacenze();
     const QStringList orfaniPrima = righe(SqlMovimentiOrfani);
     const QString fileAzienda = QDir(cartella.path()).filePath(u"azienda.db"_s);
-    ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(fileAzienda));
+    ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(fileAzienda, true));
     estrazioneUccisa(QString::fromLatin1(GetParam().uccisione));
     if (GetParam().uccisioneFinitura)
         estrazioneUccisa(QString::fromLatin1(GetParam().uccisioneFinitura));
 
     estraeEControlla(db, QDir(cartella.filePath(u"uscita"_s)), orfaniPrima);
-    EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(fileAzienda));
+    EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(fileAzienda, true));
 }
 
 /// The same on a copy of the demo on the PostgreSQL test server (skipped without one).
