@@ -284,10 +284,9 @@ TEST(ControlloAffidabilita, TheInterruptedInvoiceMustBeOfADeadProcessOnceLocksNa
     AziendaAffidabilitaProva azienda;
     azienda.db.esegui(LockFatturaInterrotta);
     const auto vivo = [](const QString &processo) { return processo == u"vivo"_s; };
-    // Without the owner's column, owners are not checked.
+    // A row without owner (an older program's) is not checked.
     EXPECT_EQ(QStringList(), azienda.controlla(FaseAffidabilita::DopoArresto, vivo));
 
-    azienda.db.esegui(u"ALTER TABLE LockGest ADD COLUMN Processo TEXT"_s);
     azienda.db.esegui(u"UPDATE LockGest SET Processo = 'morto'"_s);
     EXPECT_EQ(QStringList(), azienda.controlla(FaseAffidabilita::DopoArresto, vivo));
     azienda.db.esegui(u"UPDATE LockGest SET Processo = 'vivo'"_s);

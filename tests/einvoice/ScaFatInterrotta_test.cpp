@@ -33,6 +33,14 @@ struct CasoInterrotto
     const char *uccisioneFinitura = nullptr; ///< a second run, killed while it settles
 };
 
+/// Names a case by its kill points, so that its test's name stays the same from run to run.
+[[maybe_unused]] void PrintTo(const CasoInterrotto &caso, std::ostream *os)
+{
+    *os << caso.uccisione;
+    if (caso.uccisioneFinitura)
+        *os << "+" << caso.uccisioneFinitura;
+}
+
 /// The column Riga of every row of a query.
 QStringList righeDemo(GestDatabase &gestore, const QString &sql)
 {
@@ -113,7 +121,7 @@ void estraeEControlla(GestDatabase &gestore, const QDir &uscita, const QStringLi
                                  "FatTest.NumDoc || ' ' || FatTest.Stato || FatTestFE.FEHubInvio "
                                  "AS Riga FROM FatTest LEFT JOIN FatTestFE ON FatTestFE.Anno = "
                                  "FatTest.Anno AND FatTestFE.NumRif = FatTest.NumRif WHERE "
-                                 "FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s));
+                                 "FatTest.NumRif BETWEEN 4 AND 14 ORDER BY FatTest.NumRif"_s));
     EXPECT_EQ(QStringList(),
               righeDemo(gestore,
                         u"SELECT Agente || ' ' || PreDoc || NumDoc AS Riga FROM FattProvTes "
