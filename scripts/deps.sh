@@ -6,7 +6,7 @@ sc_deps_packages=(
     qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     libxml2-dev
-    libqt6sql6-psql libqt6sql6-odbc unixodbc odbc-postgresql postgresql
+    libqt6sql6-psql libpq-dev libqt6sql6-odbc unixodbc odbc-postgresql postgresql
     fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
     libcups2-dev poppler-utils cups-daemon cups-client
     libcurl4-openssl-dev libxlsxwriter-dev python3-aiosmtpd openssl unzip

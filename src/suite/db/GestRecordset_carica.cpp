@@ -3,12 +3,17 @@
 #include "suite/db/GestRecordset_p.h"
 #include "suite/db/logging.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 
+#include <cstdlib>
 #include <cstring>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -66,8 +71,9 @@ public:
         return true;
     }
     bool grezzo() const override { return true; }
-    bool prossimaGrezza(CellaGrezza *celle, QByteArray &byte) override
+    bool prossimaGrezza(CellaGrezza *celle, QByteArray &byte, QList<QVariant> &fatti) override
     {
+        Q_UNUSED(fatti);
         sqlite3_stmt *st = m_a.sqlite;
         const int rc = sqlite3_step(st);
         if (m_a.daContare) [[unlikely]]
@@ -131,12 +137,86 @@ private:
     std::vector<std::pair<int, const void *>> m_pezzi; // a row's texts and blobs, while read
 };
 
+// PostgreSQL's types (their fixed oids) that Qt's driver reads as whole numbers, as a bool, as
+// a double, or as text; it makes the others (dates, times, bytea) itself.
+enum class TipoPostgres : quint8
+{
+    Testo,
+    Intero32,
+    Intero64,
+    Booleano,
+    Reale,
+    DelDriver,
+};
+
+TipoPostgres tipoPostgres(Oid oid)
+{
+    switch (oid) {
+    case 16:
+        return TipoPostgres::Booleano;
+    case 20:
+        return TipoPostgres::Intero64;
+    case 21:
+    case 23:
+    case 24:
+    case 28:
+    case 29:
+    case 2278:
+        return TipoPostgres::Intero32;
+    case 700:
+    case 701:
+    case 1700:
+        return TipoPostgres::Reale;
+    case 17:
+    case 702:
+    case 703:
+    case 1082:
+    case 1083:
+    case 1114:
+    case 1184:
+    case 1266:
+        return TipoPostgres::DelDriver;
+    default:
+        return TipoPostgres::Testo;
+    }
+}
+
+// A double as Qt's driver reads it (its numeric columns at the default precision included);
+// false for a text it reads as no value.
+bool realePostgres(const char *testo, qsizetype n, double &reale)
+{
+    bool ok = false;
+    reale = QByteArray::fromRawData(testo, n).toDouble(&ok);
+    if (ok)
+        return true;
+    if (qstricmp(testo, "NaN") == 0)
+        reale = qQNaN();
+    else if (qstricmp(testo, "Infinity") == 0)
+        reale = qInf();
+    else if (qstricmp(testo, "-Infinity") == 0)
+        reale = -qInf();
+    else
+        return false;
+    return true;
+}
+
+// Whether a driver's handle is a pointer to libpq's T (PGconn, PGresult): Qt's metatype names it
+// by the struct libpq declares (pg_conn, pg_result), or by the typedef.
+template <typename T> bool delTipo(const QVariant &h)
+{
+    if constexpr (std::is_same_v<T, PGconn>)
+        return qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0;
+    else
+        return qstrcmp(h.typeName(), "pg_result*") == 0 || qstrcmp(h.typeName(), "PGresult*") == 0;
+}
+
 class LettoreQt final : public LettoreRs
 {
 public:
     explicit LettoreQt(IstruzioneAperta a)
         : m_a(std::move(a))
         , m_n(m_a.colonne())
+        , m_postgres(delTipo<PGconn>(m_a.qt->driver()->handle()))
     {}
     bool prossima(QVariant *valori) override
     {
@@ -146,10 +226,97 @@ public:
             valori[i] = m_a.valore(i);
         return true;
     }
+    // On PostgreSQL a row's values stay libpq's texts until read, as SQLite's do.
+    bool grezzo() const override { return m_postgres; }
+    bool prossimaGrezza(CellaGrezza *celle, QByteArray &byte, QList<QVariant> &fatti) override
+    {
+        if (!m_a.prossima(Sorgente))
+            return false;
+        const PGresult *r = m_a.trattenuta ? nullptr : risultato();
+        if (!r) {
+            // A row read into memory beforehand (IstruzioneAperta::trattieni) is already made.
+            for (int i = 0; i < m_n; ++i)
+                giaFatto(celle[i], m_a.valore(i), fatti);
+            return true;
+        }
+        if (m_tipi.empty()) {
+            for (int i = 0; i < m_n; ++i)
+                m_tipi.push_back(tipoPostgres(PQftype(r, i)));
+        }
+        // The driver reads a forward result one row at a time, a whole one at its position.
+        const int riga = m_a.qt->isForwardOnly() ? 0 : m_a.qt->at();
+        m_pezzi.clear();
+        const qsizetype inizio = byte.size();
+        qsizetype lunghezza = 0;
+        for (int i = 0; i < m_n; ++i) {
+            CellaGrezza &c = celle[i];
+            if (PQgetisnull(r, riga, i)) {
+                c.tipo = CellaGrezza::Nulla;
+                continue;
+            }
+            const char *testo = PQgetvalue(r, riga, i);
+            const int n = PQgetlength(r, riga, i);
+            switch (m_tipi[size_t(i)]) {
+            case TipoPostgres::Testo:
+                c.tipo = CellaGrezza::Testo;
+                c.n = inizio + lunghezza;
+                c.byte = quint32(n);
+                if (n > 0)
+                    m_pezzi.push_back({i, testo});
+                lunghezza += n;
+                break;
+            case TipoPostgres::Intero32:
+                c.tipo = CellaGrezza::Intera32;
+                c.n = atoi(testo);
+                break;
+            case TipoPostgres::Intero64:
+                c.tipo = CellaGrezza::Intera;
+                c.n = QByteArray::fromRawData(testo, n).toLongLong();
+                break;
+            case TipoPostgres::Booleano:
+                c.tipo = CellaGrezza::Booleana;
+                c.n = testo[0] == 't';
+                break;
+            case TipoPostgres::Reale:
+                c.tipo = realePostgres(testo, n, c.reale) ? CellaGrezza::Reale : CellaGrezza::Nulla;
+                break;
+            case TipoPostgres::DelDriver:
+                giaFatto(c, m_a.valore(i), fatti);
+                break;
+            }
+        }
+        if (lunghezza > 0) {
+            byte.resize(inizio + lunghezza);
+            char *dati = byte.data();
+            for (const auto &[i, p] : m_pezzi)
+                std::memcpy(dati + celle[i].n, p, celle[i].byte);
+        }
+        return true;
+    }
 
 private:
+    // The driver's result of the current row: libpq's, which the driver gives as its handle.
+    const PGresult *risultato() const
+    {
+        const QVariant h = m_a.qt->result()->handle();
+        return delTipo<PGresult>(h) ? *static_cast<PGresult *const *>(h.constData()) : nullptr;
+    }
+    static void giaFatto(CellaGrezza &c, QVariant v, QList<QVariant> &fatti)
+    {
+        if (!v.isValid()) {
+            c.tipo = CellaGrezza::Nulla;
+            return;
+        }
+        c.tipo = CellaGrezza::Convertita;
+        c.n = fatti.size();
+        fatti.append(std::move(v));
+    }
+
     IstruzioneAperta m_a;
     int m_n;
+    bool m_postgres;
+    std::vector<TipoPostgres> m_tipi;                  // per column, from the first row
+    std::vector<std::pair<int, const char *>> m_pezzi; // a row's texts, while read
 };
 
 // The names and kinds of a statement's columns.
@@ -221,8 +388,9 @@ void InsiemeRs::carica(ConnessioneDb &c)
         forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}, {}});
         voce->struttura = forma;
     }
-    // SQLite is read directly on the driver's connection: a row is kept as SQLite gives it, and
-    // each value becomes a QVariant when it is first read.
+    // SQLite is read directly on the driver's connection, PostgreSQL on libpq's result of each
+    // row: a row is kept as the database gives it, and each value becomes a QVariant when it is
+    // first read.
     if (a.sqlite)
         lettore = std::make_unique<LettoreSqlite>(std::move(a), c);
     else

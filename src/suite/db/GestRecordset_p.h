@@ -112,8 +112,8 @@ struct StrutturaRs
     std::vector<int> posTabella;
 };
 
-/// A value of a row as SQLite gave it, before it becomes a QVariant: a whole number, a double,
-/// or the place of its bytes (a text's UTF-8, a blob's) among the recordset's bytes read.
+/// A value of a row as the database gave it, before it becomes a QVariant: a whole number, a
+/// double, or the place of its bytes (a text's UTF-8, a blob's) among the recordset's bytes read.
 struct CellaGrezza
 {
     enum : quint8
@@ -123,7 +123,9 @@ struct CellaGrezza
         Reale,
         Testo,
         Blob,
-        Convertita, // a text or blob made into a QVariant: `n` is its place among those made
+        Convertita, // a value made into a QVariant: `n` is its place among those made
+        Intera32,   // as PostgreSQL's driver gives an integer column
+        Booleana,
     };
     union {
         qint64 n = 0; // the number, or the place of the bytes or of the value made
@@ -143,11 +145,12 @@ public:
     /// Whether prossimaGrezza reads the rows.
     virtual bool grezzo() const { return false; }
     /// Reads the next row into nCol cells as the database gave them, their bytes appended to
-    /// `byte`; false past the last one.
-    virtual bool prossimaGrezza(CellaGrezza *celle, QByteArray &byte)
+    /// `byte` and the values that come already made appended to `fatti`; false past the last one.
+    virtual bool prossimaGrezza(CellaGrezza *celle, QByteArray &byte, QList<QVariant> &fatti)
     {
         Q_UNUSED(celle);
         Q_UNUSED(byte);
+        Q_UNUSED(fatti);
         return false;
     }
 };
@@ -265,20 +268,20 @@ struct InsiemeRs final : UtenteConnessione
     int nCol = 0;
 
     static constexpr qsizetype Finestra = 512;
-    static constexpr qsizetype RigheGrezze = 64; // the rows kept as SQLite gave them, at most
+    static constexpr qsizetype RigheGrezze = 64; // the rows kept as the database gave them, at most
     mutable qsizetype nRighe = 0; // the rows read so far: every row once `lettore` is done
     mutable std::unique_ptr<LettoreRs> lettore;
     mutable bool tuttoInMemoria = true; // `memoria` holds every column of every row
     // QLists rather than vectors: QVariant moves by its bytes, so a growing list is reallocated
     // in place instead of copied value by value (the kept columns of 100,000 rows).
     mutable QList<QVariant> memoria; // nCol values per row read, row after row, while whole
-    // While whole, the rows read from SQLite stay as it gave them until something other than a
-    // field's read needs their values (`memoria` then made from them): a value is made when its
-    // field is first read, most fields of a wide `T.*` row never are.
+    // While whole, the rows read from SQLite or PostgreSQL stay as it gave them until something
+    // other than a field's read needs their values (`memoria` then made from them): a value is
+    // made when its field is first read, most fields of a wide `T.*` row never are.
     mutable bool grezzo = false;
     mutable std::vector<CellaGrezza> grezze; // nCol cells per row read, in place of `memoria`
     mutable QByteArray byteGrezzi;           // the texts' and blobs' bytes of `grezze`
-    mutable QList<QVariant> convertiti;      // the texts and blobs made into values so far
+    mutable QList<QVariant> convertiti;      // the cells made into values so far
     int nConservate = 0;                     // the kept columns, or nCol
     mutable std::vector<ColonnaConservata> conservate; // the kept columns, once not whole
     std::vector<int> posConservata;               // per column: its place among the kept, or -1
@@ -347,7 +350,7 @@ struct InsiemeRs final : UtenteConnessione
             rileggiRiga(riga);
         return std::as_const(finestra)[posto * nCol + col];
     }
-    /// cella for a read that uses the value at once: a row held as SQLite gave it is not made
+    /// cella for a read that uses the value at once: a row held as the database gave it is not made
     /// into values whole.
     QVariant letta(qsizetype riga, int col) const
     {
@@ -356,7 +359,7 @@ struct InsiemeRs final : UtenteConnessione
         return cella(riga, col);
     }
     QVariant lettaGrezza(qsizetype riga, int col) const;
-    /// The rows held as SQLite gave them become `memoria`.
+    /// The rows held as the database gave them become `memoria`.
     void materializza() const;
     void impostaCella(qsizetype riga, int col, const QVariant &v);
     /// The values of a row already read.

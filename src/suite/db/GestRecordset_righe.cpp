@@ -40,7 +40,7 @@ bool InsiemeRs::leggiProssima() const
             grezze.reserve(
                 std::min(std::max(2 * grezze.capacity(), serve), size_t(Finestra * nCol)));
         grezze.resize(inizio + size_t(nCol));
-        letta = lettore->prossimaGrezza(grezze.data() + inizio, byteGrezzi);
+        letta = lettore->prossimaGrezza(grezze.data() + inizio, byteGrezzi, convertiti);
         if (!letta)
             grezze.resize(inizio);
     } else if (tuttoInMemoria) {
@@ -80,6 +80,10 @@ QVariant valoreGrezzo(const CellaGrezza &c, const QByteArray &byte)
     switch (c.tipo) {
     case CellaGrezza::Intera:
         return QVariant(qlonglong(c.n));
+    case CellaGrezza::Intera32:
+        return QVariant(int(c.n));
+    case CellaGrezza::Booleana:
+        return QVariant(c.n != 0);
     case CellaGrezza::Reale:
         return QVariant(c.reale);
     case CellaGrezza::Testo:
@@ -318,7 +322,7 @@ void InsiemeRs::rileggiRiga(qsizetype r) const
 
 qsizetype InsiemeRs::memoriaRighe() const
 {
-    // Rows held as SQLite gave them count their cells and bytes, and the values made of them.
+    // Rows held as the database gave them count their cells and bytes, and the values made of them.
     qsizetype byte =
         (memoria.size() + finestra.size() + convertiti.size()) * qsizetype(sizeof(QVariant))
         + qsizetype(righeFinestra.size() * sizeof(qsizetype))

@@ -193,6 +193,74 @@ TEST(GestDatabasePostgres, AWalkGoesOnWhileOtherStatementsRunOnItsConnection)
     EXPECT_EQ(3, tdb.valore(u"SELECT count(*) FROM FatTest WHERE Stato = 'S'"_s).toInt());
 }
 
+// A recordset keeps a row's values as libpq gave them and makes each when it is read; past its
+// first rows it takes them as the driver makes them. Every kind of column reads the same either
+// way, on a result taken row by row (the shape's first run) and on one taken whole (its next run,
+// a small result), each row its own.
+TEST(GestDatabasePostgres, EachKindOfColumnReadsAsTheDriverMakesIt)
+{
+    TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
+    if (tdb.percorso().isEmpty())
+        return;
+    tdb.esegui(u"CREATE TABLE ProvaTipi (Riga int4 PRIMARY KEY, Piccolo int2, Intero int4, "
+               u"Grande int8, Pari boolean, Reale float8, Singolo float4, Decimale numeric(12, 4), "
+               u"Testo text, Vuoto text, Ci citext, Nullo int4, NulloTesto text, Giorno date, "
+               u"Momento timestamp, Byte bytea)"_s);
+    tdb.esegui(u"INSERT INTO ProvaTipi SELECT x, -7, 2147483647, -9000000000, true, 0.1, 1.5, "
+               u"12345678.9012, 'Però l''àncora', '', 'CiTeXt', NULL, NULL, DATE '2026-03-31', "
+               u"TIMESTAMP '2026-03-31 23:59:58.123', '\\x00ff41'::bytea "
+               u"FROM generate_series(1, 100) AS x"_s);
+    const QStringList campi = {u"Piccolo"_s, u"Intero"_s,     u"Grande"_s, u"Pari"_s,    u"Reale"_s,
+                               u"Singolo"_s, u"Decimale"_s,   u"Testo"_s,  u"Vuoto"_s,   u"Ci"_s,
+                               u"Nullo"_s,   u"NulloTesto"_s, u"Giorno"_s, u"Momento"_s, u"Byte"_s};
+    GestDatabase db;
+    const QString k = db.ApriDatabase(tdb.percorso());
+    GestRecordset rs;
+    for (int corsa = 1; corsa <= 2; ++corsa) {
+        const QString r = rs.Apri(db, k, QString(), u"Select * from ProvaTipi order by Riga"_s,
+                                  false, GestRecordset::TipoSnapshot);
+        QList<Variant> prima;
+        QList<Variant> primaGrezza;
+        for (const QString &c : campi) {
+            prima.append(rs.Valore(r, c));
+            primaGrezza.append(rs.ValoreGrezzo(r, c));
+        }
+        int n = 0;
+        for (; !rs.FineRecord(r); rs.Successivo(r)) {
+            ++n;
+            ASSERT_EQ(Variant(n), rs.Valore(r, u"Riga"_s)) << corsa;
+            for (int i = 0; i < campi.size(); ++i) {
+                const Variant v = rs.Valore(r, campi[i]);
+                const Variant g = rs.ValoreGrezzo(r, campi[i]);
+                ASSERT_EQ(prima[i].varType(), v.varType())
+                    << corsa << ' ' << n << ' ' << campi[i].toStdString();
+                ASSERT_EQ(prima[i], v) << corsa << ' ' << n << ' ' << campi[i].toStdString();
+                ASSERT_EQ(primaGrezza[i].varType(), g.varType())
+                    << corsa << ' ' << n << ' ' << campi[i].toStdString();
+                ASSERT_EQ(primaGrezza[i], g) << corsa << ' ' << n << ' ' << campi[i].toStdString();
+            }
+        }
+        EXPECT_EQ(100, n);
+        rs.Chiudi(r);
+        // The values themselves, as the program reads them.
+        EXPECT_EQ(-7.0, prima[0].toDouble());
+        EXPECT_EQ(2147483647.0, prima[1].toDouble());
+        EXPECT_EQ(-9000000000.0, prima[2].toDouble());
+        EXPECT_TRUE(prima[3].toBool());
+        EXPECT_EQ(0.1, prima[4].toDouble());
+        EXPECT_EQ(1.5, prima[5].toDouble());
+        EXPECT_EQ(12345678.9012, prima[6].toDouble());
+        EXPECT_EQ(Variant(u"Però l'àncora"_s), prima[7]);
+        EXPECT_EQ(Variant(QString()), prima[8]);
+        EXPECT_EQ(Variant(u"CiTeXt"_s), prima[9]);
+        EXPECT_TRUE(primaGrezza[10].isNull());
+        EXPECT_TRUE(primaGrezza[11].isNull());
+        EXPECT_EQ(u"31/03/2026"_s, prima[12].toString());
+        EXPECT_FALSE(primaGrezza[13].isNull());
+        EXPECT_FALSE(primaGrezza[14].isNull());
+    }
+}
+
 namespace {
 
 // The process's resident memory in bytes, as the kernel counts it now.
