@@ -1,5 +1,8 @@
 #include "ScalaDemo.h"
 #include "demoTest.h"
+#include "support/ControlloGiacenze.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,24 @@ using demo_test::Db;
 QString azienda(const CartellaDemo &demo)
 {
     return demo.file(u"azienda.db"_s);
+}
+
+/// The stock check's discrepancies with what scaling may change in them left out: the lines that
+/// moved a row, and a wrong value by the amount it is wrong by instead of both values.
+QStringList scartiGiacenze(const QString &file)
+{
+    static const QRegularExpression valori(u"^(.*): atteso (-?[0-9.]+), trovato (-?[0-9.]+)"_s);
+    static const QRegularExpression origini(u" \\(righe: .*\\)$"_s);
+    QStringList scarti;
+    for (QString riga : sc_test::ControlloGiacenze(file)) {
+        riga.remove(origini);
+        const QRegularExpressionMatch m = valori.match(riga);
+        if (m.hasMatch())
+            riga = m.captured(1) + u" di "_s
+                   + QString::number(m.captured(3).toDouble() - m.captured(2).toDouble(), 'f', 2);
+        scarti.append(riga);
+    }
+    return scarti;
 }
 
 } // namespace
@@ -55,4 +76,52 @@ TEST(ScalaDemo, TheSameSeedGivesTheSameCompany)
 
     EXPECT_EQ(Db(azienda(uno)).dump(), Db(azienda(due)).dump());
     EXPECT_NE(Db(azienda(uno)).dump(), Db(azienda(altro)).dump());
+}
+
+TEST(ScalaDemo, SummaryCopiesGatherDeliveryNotesOfTheirOwnWhoseMovementsArePosted)
+{
+    CartellaDemo demo;
+    const QStringList primaDiScalare = scartiGiacenze(azienda(demo));
+    ScalaDemo scala;
+    scala.fatture = 40;
+    scala.righe = 10;
+    scala.scala(demo.percorso());
+
+    const Db db(azienda(demo));
+    // Every fifth copy, half of them summing equal articles.
+    EXPECT_EQ(QStringList({u"|4"_s, u"A|4"_s}),
+              db.righe(u"SELECT Coalesce(RagDDT, ''), Count(*) FROM FatTest WHERE NumRif > 14 AND "
+                       "Riepilogativa = 'S' GROUP BY 1 ORDER BY 1"_s));
+    // Each line of a copy is its delivery-note lines' quantity, of notes that no other invoice
+    // names.
+    const QString bolleDiRiga =
+        u"SELECT f.Anno AS fa, f.NumRif AS fn, f.RigLiv AS fr, d.Anno AS da, d.NumRif AS dn, "
+        "d.RigLiv AS dr, d.Qta AS dq FROM FatDett f JOIN DdtDett d ON (d.Anno = f.AnnoRifProv "
+        "AND d.NumRif = f.NumRifProv AND d.RigLiv = f.RigaRifProv) OR EXISTS (SELECT 1 FROM "
+        "FatAccum a WHERE a.FatAnno = f.Anno AND a.FatNumRif = f.NumRif AND a.FatRigDet = "
+        "f.RigLiv AND a.DdtAnno = d.Anno AND a.DdtNumRif = d.NumRif AND a.DdtRigDet = d.RigLiv)"_s;
+    EXPECT_EQ(QStringList(),
+              db.righe(u"SELECT f.NumRif, f.RigLiv, f.Qta FROM FatDett f JOIN FatTest t ON "
+                       "t.Anno = f.Anno AND t.NumRif = f.NumRif WHERE f.NumRif > 14 AND "
+                       "t.Riepilogativa = 'S' AND f.Qta <> (SELECT Coalesce(Sum(dq), 0) FROM ("_s
+                       + bolleDiRiga
+                       + u") b WHERE b.fa = f.Anno AND b.fn = f.NumRif AND b.fr = "
+                         "f.RigLiv)"_s));
+    EXPECT_EQ(QStringList(), db.righe(u"SELECT dn FROM ("_s + bolleDiRiga
+                                      + u") GROUP BY dn HAVING Count(DISTINCT fn) > 1 OR "
+                                        "Min(fn) > 14 AND dn <= 6"_s));
+    EXPECT_EQ(80, db.valore(u"SELECT Count(DISTINCT fn || '|' || fr) FROM ("_s + bolleDiRiga
+                            + u") WHERE fn > 14"_s)
+                      .toInt());
+    // Each delivery-note line has its movement line, which names it.
+    EXPECT_EQ(QStringList(),
+              db.righe(u"SELECT d.NumRif, d.RigLiv FROM DdtDett d WHERE d.NumRif > 6 AND NOT "
+                       "EXISTS (SELECT 1 FROM DdtTest t JOIN MovMagDett m ON m.Anno = t.AnnoMovim "
+                       "AND m.NumReg = t.NumMovim WHERE t.Anno = d.Anno AND t.NumRif = d.NumRif "
+                       "AND m.TipoProv = 'D' AND m.AnnoRifProv = d.Anno AND m.NumRifProv = "
+                       "d.NumRif AND m.RigaRifProv = d.RigLiv AND m.Articolo = d.Articolo AND "
+                       "m.QtaAggMag = d.Qta)"_s));
+    // Posted: the progressives follow the movements, and no discrepancy is added to those the
+    // demo has.
+    EXPECT_EQ(primaDiScalare, scartiGiacenze(azienda(demo)));
 }
