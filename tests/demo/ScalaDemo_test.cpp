@@ -48,9 +48,15 @@ TEST(ScalaDemo, AddsUnprintedCopiesOfTheDemoKindsWithTheLinesAsked)
 
     const Db db(azienda(demo));
     EXPECT_EQ(54, db.valore(u"SELECT Count(*) FROM FatTest"_s).toInt());
+    // Ten stock lines, or ten lines of a kind without stock lines (services and descriptions).
     EXPECT_EQ(QStringList{u"10"_s},
-              db.righe(u"SELECT DISTINCT n FROM (SELECT Count(*) AS n FROM FatDett WHERE NumRif "
-                       "> 14 GROUP BY NumRif)"_s));
+              db.righe(u"SELECT DISTINCT CASE WHEN m > 0 THEN m ELSE n END FROM (SELECT "
+                       "Count(*) AS n, Sum(d.TipoRiga = 'A' AND a.ArtMag = 'S') AS m FROM FatDett "
+                       "d LEFT JOIN Articoli a ON a.Articolo = d.Articolo WHERE d.NumRif > 14 "
+                       "GROUP BY d.NumRif)"_s));
+    EXPECT_LT(0, db.valore(u"SELECT Count(*) FROM FatDett d JOIN Articoli a ON a.Articolo = "
+                           "d.Articolo WHERE d.NumRif > 14 AND a.ArtMag = 'N'"_s)
+                     .toInt());
     EXPECT_EQ(QStringList{u"|0"_s}, db.righe(u"SELECT DISTINCT Coalesce(Stato, ''), "
                                              "Coalesce(NumDoc, '') FROM FatTest WHERE NumRif > "
                                              "14"_s));

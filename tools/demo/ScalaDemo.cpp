@@ -63,7 +63,8 @@ QStringList colonne(const QSqlDatabase &db, const QString &tabella)
 }
 
 /// INSERT ... SELECT of one invoice's rows of a table under a new number; for the line tables
-/// the line keys are moved by a step and only the model's first lines are taken.
+/// the line keys are moved by a step and only the model's first lines of one kind are taken: its
+/// stock lines (:magazzino 1) or its other ones (0), or all of them (:tutte 1).
 QString copia(const QSqlDatabase &db, const TabellaFattura &t)
 {
     const QString nome = QString::fromLatin1(t.nome);
@@ -84,8 +85,11 @@ QString copia(const QSqlDatabase &db, const TabellaFattura &t)
                                  "= :modello")
                       .arg(nome, nomi.join(u", "), valori.join(u", "), numero);
     if (t.righe)
-        sql += QStringLiteral(" AND RigLiv IN (SELECT RigLiv FROM FatDett WHERE Anno = 2026 AND "
-                              "NumRif = :modello ORDER BY RigDet, RigLiv LIMIT :quante)");
+        sql += QStringLiteral(
+            " AND RigLiv IN (SELECT d.RigLiv FROM FatDett d LEFT JOIN Articoli a ON a.Articolo = "
+            "d.Articolo WHERE d.Anno = 2026 AND d.NumRif = :modello AND (:tutte OR "
+            "Coalesce(d.TipoRiga = 'A' AND a.ArtMag = 'S', 0) = :magazzino) ORDER BY d.RigDet, "
+            "d.RigLiv LIMIT :quante)");
     return sql;
 }
 
@@ -370,16 +374,21 @@ void ScalaDemo::scala(const QString &cartella) const
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
 
-    // The model's lines and the highest key, so the copies' keys follow the model's order.
-    QList<int> righeModello(UltimoModello + 1), passoModello(UltimoModello + 1);
+    // The model's lines, its stock lines and the highest key, so the copies' keys follow the
+    // model's order.
+    QList<int> righeModello(UltimoModello + 1), magazzinoModello(UltimoModello + 1),
+        passoModello(UltimoModello + 1);
     for (int m = PrimoModello; m <= UltimoModello; ++m) {
-        q.prepare(QStringLiteral("SELECT Count(*), Max(Max(RigLiv), Max(RigDet)) FROM FatDett "
-                                 "WHERE Anno = 2026 AND NumRif = ?"));
+        q.prepare(QStringLiteral("SELECT Count(*), Max(Max(d.RigLiv), Max(d.RigDet)), "
+                                 "Coalesce(Sum(d.TipoRiga = 'A' AND a.ArtMag = 'S'), 0) FROM "
+                                 "FatDett d LEFT JOIN Articoli a ON a.Articolo = d.Articolo WHERE "
+                                 "d.Anno = 2026 AND d.NumRif = ?"));
         q.addBindValue(m);
         esegui(q, QStringLiteral("FatDett"));
         q.next();
         righeModello[m] = std::max(1, q.value(0).toInt());
         passoModello[m] = q.value(1).toInt() + 1;
+        magazzinoModello[m] = q.value(2).toInt();
     }
     q.prepare(QStringLiteral("SELECT Max(NumRif) FROM FatTest WHERE Anno = 2026"));
     esegui(q, QStringLiteral("FatTest"));
@@ -417,13 +426,24 @@ void ScalaDemo::scala(const QString &cartella) const
             }
             if (riepilogativa)
                 continue;
-            for (int fatte = 0, giro = 0; fatte < righe; fatte += righeModello[modello], ++giro) {
+            // The stock lines repeated or cut to the lines asked, then the other lines once; a
+            // model without stock lines has all of its lines repeated.
+            const bool tutte = magazzinoModello[modello] == 0;
+            const int ripetute = tutte ? righeModello[modello] : magazzinoModello[modello];
+            const auto passo = [&](int giro, int quante, int magazzino) {
                 c.bindValue(QStringLiteral(":nuovo"), nuovo);
                 c.bindValue(QStringLiteral(":modello"), modello);
                 c.bindValue(QStringLiteral(":passo"), giro * passoModello[modello]);
-                c.bindValue(QStringLiteral(":quante"), righe - fatte);
+                c.bindValue(QStringLiteral(":quante"), quante);
+                c.bindValue(QStringLiteral(":tutte"), tutte ? 1 : 0);
+                c.bindValue(QStringLiteral(":magazzino"), magazzino);
                 esegui(c, QString::fromLatin1(Tabelle[t].nome));
-            }
+            };
+            int giro = 0;
+            for (int fatte = 0; fatte < righe; fatte += ripetute, ++giro)
+                passo(giro, righe - fatte, 1);
+            if (!tutte)
+                passo(giro, -1, 0);
         }
         if (riepilogativa)
             riepilogative.copia(modello, nuovo);
