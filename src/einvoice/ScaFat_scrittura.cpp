@@ -1,5 +1,6 @@
 #include "common/blocchi.h"
 #include "core/StatoProgramma.h"
+#include "core/ValoriMenu.h"
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
@@ -28,7 +29,7 @@ QString utente()
     MenuClient *client = Programma().ogMenuClient;
     if (!client)
         vb::raise(vb::ErrOggettoNonImpostato, u"AvviaStampa"_s, u"MenuClient"_s);
-    return client->Utente();
+    return UtenteMenu();
 }
 
 } // namespace

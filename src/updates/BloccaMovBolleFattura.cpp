@@ -1,5 +1,6 @@
 #include "common/blocchi.h"
 #include "core/StatoProgramma.h"
+#include "core/ValoriMenu.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
@@ -21,7 +22,7 @@ bool utenteCorrente(const QString &utente)
     MenuClient *menu = Programma().ogMenuClient;
     if (!menu)
         vb::raise(vb::ErrOggettoNonImpostato, u"BloccaMovBolleFattura"_s);
-    return utente.compare(menu->Utente(), Qt::CaseInsensitive) == 0;
+    return utente.compare(UtenteMenu(), Qt::CaseInsensitive) == 0;
 }
 
 void chiudiLock(QString &chiave)

@@ -27,7 +27,7 @@ bool utenteDelMenu(const QString &utente)
     MenuClient *menu = Programma().ogMenuClient;
     if (!menu)
         vb::raise(vb::ErrOggettoNonImpostato, u"AggiornaMovBolleCollegate"_s);
-    return utente.compare(menu->Utente(), Qt::CaseInsensitive) == 0;
+    return utente.compare(UtenteMenu(), Qt::CaseInsensitive) == 0;
 }
 
 /// Rewrites the state of a lock held under chiave (the refresh form of BloccaRecord).
