@@ -214,7 +214,7 @@ void InsiemeRs::carica(ConnessioneDb &c)
         forma = std::move(s);
     } else {
         struttura(c, voce->traduzione, lettura(a, nCol));
-        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}, {}});
+        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}, {}, {}});
         voce->struttura = forma;
     }
     // SQLite is read directly on the driver's connection: a row is kept as SQLite gives it, and
