@@ -351,7 +351,8 @@ protected:
     /// What a final run posts for the invoice: not complete, the reserved movement (a summary
     /// invoice: its delivery notes' locks) given back; with a stock line, the posting
     /// (AggiornaFattura); otherwise the movement or the locks given back and the commissions.
-    /// The errors join the run's list and both counters.
+    /// The errors join the run's list and both counters. Its commits wait for the next synced
+    /// one (SincroniaRimandata).
     void RegistraFatturaFinale(bool pbCompleta);
     /// Gives back the warehouse movement the numbering reserved (RilasciaMovFattura), its
     /// errors into the run's list.
