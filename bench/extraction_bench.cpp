@@ -381,7 +381,7 @@ qsizetype scartiGiacenze(const QString &file, const char *cosa)
 {
     const QStringList scarti = sc_test::ControlloGiacenze(file);
     for (const QString &riga : scarti.mid(0, 10))
-        qInfo("%s: %s", cosa, qPrintable(riga));
+        qInfo("%s: %s", cosa, qPrintable(riga.left(200)));
     return scarti.size();
 }
 
