@@ -19,6 +19,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "support/AziendaDemoFixture.h"
+#include "support/ControlloGiacenze.h"
 #include "support/FakeMenuClient.h"
 #include "support/FakeMessageService.h"
 #include "support/TestDb.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -374,6 +376,21 @@ int contaCommit(void *conteggio)
     return 0;
 }
 
+/// The stock check's discrepancies of a company file, once each, on the error stream.
+qsizetype scartiGiacenze(const QString &file, const char *cosa)
+{
+    const QStringList scarti = sc_test::ControlloGiacenze(file);
+    for (const QString &riga : scarti.mid(0, 10))
+        qInfo("%s: %s", cosa, qPrintable(riga.left(200)));
+    return scarti.size();
+}
+
+/// The final run, which numbers, locks, posts each invoice's movement (a summary invoice's
+/// delivery-note movements re-valued and posted again), writes the commissions and marks the
+/// invoice for the hub. Counted: its commits (SQLite's commit hook), the menu's calls an invoice
+/// (each a round trip to the menu program in the real program) and among them the reads of
+/// "Mag.GesTaglie", the stock lines an invoice posted; untimed after the run, the stock check's
+/// discrepancies against the company's own before it.
 void BM_Finale(benchmark::State &state)
 {
     Corsa corsa(u"finale"_s);
@@ -381,6 +398,12 @@ void BM_Finale(benchmark::State &state)
     sqlite3 *h = corsa.connessione();
     if (h)
         sqlite3_commit_hook(h, contaCommit, &commit);
+    const qint64 chiamate = corsa.menu.numeroChiamate;
+    const int taglie = corsa.menu.letture(u"Mag.GesTaglie"_s);
+    // Each call as text, to list them by kind after the run (memory grows with the run).
+    const bool elencaChiamate = qEnvironmentVariableIntValue("SC_BENCH_CHIAMATE") > 0;
+    corsa.menu.annotaChiamate = elencaChiamate;
+    corsa.menu.chiamate.clear();
     azzeraPicco();
     for (auto _ : state)
         corsa.estrai(1);
@@ -388,21 +411,46 @@ void BM_Finale(benchmark::State &state)
         sqlite3_commit_hook(h, nullptr, nullptr);
     dati().commitFinale = commit;
     dati().uscitaFinale = corsa.uscita;
+    const qsizetype documenti = corsa.documenti(u"*.hub"_s);
     state.counters["commit"] = double(commit);
-    esito(state, corsa.documenti(u"*.hub"_s), corsa.errori);
+    const double perDocumento = 1.0 / double(std::max<qsizetype>(1, documenti));
+    state.counters["menu_doc"] = double(corsa.menu.numeroChiamate - chiamate) * perDocumento;
+    state.counters["gestaglie_doc"] =
+        double(corsa.menu.letture(u"Mag.GesTaglie"_s) - taglie) * perDocumento;
+    if (elencaChiamate) {
+        QMap<QString, qint64> perTipo;
+        for (const QString &c : std::as_const(corsa.menu.chiamate))
+            ++perTipo[c];
+        for (auto it = perTipo.cbegin(); it != perTipo.cend(); ++it)
+            qInfo("menu: %lld %s", it.value(), qPrintable(it.key()));
+    }
+    esito(state, documenti, corsa.errori);
+    if (!corsa.errori.isEmpty())
+        qInfo("final run's errors: %s", qPrintable(corsa.errori.left(2000)));
     // The numbers the floors read.
     dati().numeriFinale.clear();
+    const QString file = QDir(corsa.cartella).filePath(u"azienda.db"_s);
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_numeri"_s);
-        c.setDatabaseName(QDir(corsa.cartella).filePath(u"azienda.db"_s));
+        c.setDatabaseName(file);
         c.open();
         QSqlQuery n(c);
         n.exec(u"SELECT NumRif FROM FatTest WHERE Anno = 2026 AND Stato = 'S' AND NumRif > 3 "
                "ORDER BY NumRif"_s);
         while (n.next())
             dati().numeriFinale.append(n.value(0).toInt());
+        n.exec(u"SELECT Count(*) FROM FatDett d JOIN FatTest t ON t.Anno = d.Anno AND t.NumRif = "
+               "d.NumRif JOIN Articoli a ON a.Articolo = d.Articolo WHERE t.Anno = 2026 AND "
+               "t.Stato = 'S' AND t.NumRif > 3 AND d.TipoRiga = 'A' AND a.ArtMag = 'S'"_s);
+        if (n.next())
+            state.counters["righe_mag_doc"] = n.value(0).toDouble() * perDocumento;
     }
     QSqlDatabase::removeDatabase(u"bench_numeri"_s);
+    if (qEnvironmentVariableIntValue("SC_BENCH_GIACENZE") > 0) {
+        state.counters["scarti_prima"] =
+            double(scartiGiacenze(QDir(dati().base).filePath(u"azienda.db"_s), "before the run"));
+        state.counters["scarti_dopo"] = double(scartiGiacenze(file, "after the run"));
+    }
 }
 
 /// The final run's documents held in memory, written again as as many files beside them.

@@ -30,7 +30,7 @@ QString utenteMenu()
     MenuClient *menu = Programma().ogMenuClient;
     if (!menu)
         vb::raise(vb::ErrOggettoNonImpostato, u"BloccaRecord"_s);
-    return menu->Utente();
+    return UtenteMenu();
 }
 
 // The recovery utility that the in-use message names for the kind of work holding a lock.

@@ -4,6 +4,10 @@
 #include "runtime/VbError.h"
 #include "suite/menu/MenuClient.h"
 
+#include <QHash>
+
+#include <optional>
+
 namespace {
 
 MenuClient &client()
@@ -19,7 +23,35 @@ QString nomePersonale(const QString &sezione, const QString &chiave)
     return QStringLiteral("Personal.") + sezione + QStringLiteral(".§") + chiave;
 }
 
+/// What the living MemoriaValoriMenu keeps.
+struct RisposteMenu
+{
+    QHash<QString, Variant> valori;
+    std::optional<QString> utente;
+};
+
+/// The answers kept while a MemoriaValoriMenu lives (the program has one UI thread).
+std::optional<RisposteMenu> &risposteMenu()
+{
+    static std::optional<RisposteMenu> risposte;
+    return risposte;
+}
+
 } // namespace
+
+MemoriaValoriMenu::MemoriaValoriMenu()
+{
+    if (!risposteMenu()) {
+        risposteMenu().emplace();
+        m_propria = true;
+    }
+}
+
+MemoriaValoriMenu::~MemoriaValoriMenu()
+{
+    if (m_propria)
+        risposteMenu().reset();
+}
 
 QString MarcaNonTrovato()
 {
@@ -34,14 +66,37 @@ bool EMarcaNonTrovato(const Variant &valore)
 
 Variant LeggiValoreMenu(const QString &nome)
 {
+    std::optional<RisposteMenu> &risposte = risposteMenu();
+    if (risposte) {
+        if (const auto trovata = risposte->valori.constFind(nome);
+            trovata != risposte->valori.cend())
+            return *trovata;
+    }
     Variant predefinito{QString()};
-    return client().LeggiValore(nome, predefinito);
+    const Variant valore = client().LeggiValore(nome, predefinito);
+    if (risposte)
+        risposte->valori.insert(nome, valore);
+    return valore;
+}
+
+QString UtenteMenu()
+{
+    std::optional<RisposteMenu> &risposte = risposteMenu();
+    if (risposte && risposte->utente)
+        return *risposte->utente;
+    const QString utente = client().Utente();
+    if (risposte)
+        risposte->utente = utente;
+    return utente;
 }
 
 void ScriviValoreMenu(const QString &nome, const Variant &valore)
 {
     Variant copia = valore;
     client().ScriviValore(nome, copia);
+    // The next read asks the menu, which answers what it stored.
+    if (std::optional<RisposteMenu> &risposte = risposteMenu())
+        risposte->valori.remove(nome);
 }
 
 Variant LeggiParPersonal(const QString &sezione, const QString &chiave,

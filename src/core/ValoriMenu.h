@@ -14,7 +14,29 @@ QString MarcaNonTrovato();
 bool EMarcaNonTrovato(const Variant &valore);
 
 /// A named value of the menu: MenuClient.LeggiValore(name, ""). Errors of the menu client rise.
+/// While a MemoriaValoriMenu lives, the first answer of each name is given again.
 Variant LeggiValoreMenu(const QString &nome);
+
+/// The user logged in the menu: MenuClient.Utente(). While a MemoriaValoriMenu lives, asked
+/// once. Errors of the menu client rise.
+QString UtenteMenu();
+
+/// For its life, each named value and the user are asked of the menu once (a round trip to the
+/// menu program each): LeggiValoreMenu and UtenteMenu give the first answer again, and a name
+/// that ScriviValoreMenu writes is asked again. A run holds one, as what the menu answers does
+/// not change while a run goes on; one made while another lives adds nothing. A read that fails
+/// keeps nothing.
+class MemoriaValoriMenu final
+{
+public:
+    MemoriaValoriMenu();
+    ~MemoriaValoriMenu();
+    MemoriaValoriMenu(const MemoriaValoriMenu &) = delete;
+    MemoriaValoriMenu &operator=(const MemoriaValoriMenu &) = delete;
+
+private:
+    bool m_propria = false;
+};
 
 /// Stores a named value in the menu: MenuClient.ScriviValore(name, copy of the value).
 void ScriviValoreMenu(const QString &nome, const Variant &valore);

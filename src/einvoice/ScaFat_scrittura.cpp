@@ -1,5 +1,6 @@
 #include "common/blocchi.h"
 #include "core/StatoProgramma.h"
+#include "core/ValoriMenu.h"
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
@@ -29,7 +30,7 @@ QString utente()
     MenuClient *client = Programma().ogMenuClient;
     if (!client)
         vb::raise(vb::ErrOggettoNonImpostato, u"AvviaStampa"_s, u"MenuClient"_s);
-    return client->Utente();
+    return UtenteMenu();
 }
 
 } // namespace
@@ -114,15 +115,8 @@ void ScaFat::RegistraFatturaScritta(bool pbScritta)
         // A document not written is an error of the invoice: nothing is recorded for it.
         AccodaErrore(-1, FatturaCorrente() + u": documento XML non scritto"_s);
     }
-    {
-        // The posting's commits (one per movement line, the locks' states, the commissions)
-        // reach the disk with the marks' commit, which follows them for the same invoice. A
-        // crash in between loses a suffix of them, in order: the invoice is left as a crash
-        // earlier in its posting leaves it, partly posted, its locks held in the state of the
-        // last kept commit, and is settled as any interrupted invoice is.
-        const SincroniaRimandata sincronia(gestoreDb(), chiaveDbAzienda());
-        RegistraFatturaFinale(pbScritta);
-    }
+    // The posting's commits reach the disk with the marks' commit (RegistraFatturaFinale).
+    RegistraFatturaFinale(pbScritta);
 }
 
 void ScaFat::AggiornaFatturaFinale(bool &pbPassoRecord, bool &pbInserito)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ValoriMenu.h"
 #include "runtime/Variant.h"
 #include "runtime/VbDate.h"
 #include "suite/util/CollVett.h"
@@ -183,8 +184,9 @@ protected:
     /// Marks a run for its whole length: obStaAtt and the program-wide run flag are set, and
     /// cleared again on every exit, errors included (else the window could never close after
     /// an error, and another run could start inside this one's event processing). The run's
-    /// kept answers (MemoriaRun) live as long as the guard, and the footer keeps the tables a
-    /// run never writes for as long (scCalcPiedeFat::ConservaTabelle).
+    /// kept answers (MemoriaRun, and the menu's values, MemoriaValoriMenu) live as long as the
+    /// guard, and the footer keeps the tables a run never writes for as long
+    /// (scCalcPiedeFat::ConservaTabelle).
     class GuardiaRun final
     {
     public:
@@ -196,6 +198,9 @@ protected:
     private:
         MotoreFattureBase &m_motore;
         bool m_memoriaPropria = false;
+        /// The menu's values and user, asked once a run also by what the run calls (the
+        /// warehouse posting asks for its settings at each line).
+        MemoriaValoriMenu m_valoriMenu;
     };
 
     /// The answer of a look-up kept for the run in progress in its store (a MemoriaRisposte
@@ -349,7 +354,8 @@ protected:
     /// What a final run posts for the invoice: not complete, the reserved movement (a summary
     /// invoice: its delivery notes' locks) given back; with a stock line, the posting
     /// (AggiornaFattura); otherwise the movement or the locks given back and the commissions.
-    /// The errors join the run's list and both counters.
+    /// The errors join the run's list and both counters. Its commits wait for the next synced
+    /// one (SincroniaRimandata).
     void RegistraFatturaFinale(bool pbCompleta);
     /// Gives back the warehouse movement the numbering reserved (RilasciaMovFattura), its
     /// errors into the run's list.

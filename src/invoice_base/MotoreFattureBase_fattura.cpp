@@ -7,6 +7,7 @@
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/db/Transazioni.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
@@ -67,6 +68,13 @@ void MotoreFattureBase::ImpostaFlagDocumento(bool &pbSplitPayment)
 
 void MotoreFattureBase::RegistraFatturaFinale(bool pbCompleta)
 {
+    // The posting's commits (one per movement line, the locks' states, the commissions) reach
+    // the disk with the next synced commit: the invoice's marks (the extraction's hub record and
+    // printed mark, the print's printed mark), which follow them for the same invoice. A crash in
+    // between loses a suffix of them, in order: the invoice is left as a crash earlier in its
+    // posting leaves it, partly posted, its locks held in the state of the last kept commit, and
+    // is settled as any interrupted invoice is.
+    const SincroniaRimandata sincronia(gestoreDb(), chiaveDbAzienda());
     GestRecordset &rs = mgRecordset();
     AggiornamentiFattura &agg = AggiornamentiFattura::attivo();
     qint32 numErrori = 0;

@@ -1,5 +1,6 @@
 #include "common/blocchi.h"
 #include "core/StatoProgramma.h"
+#include "core/ValoriMenu.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"

@@ -132,6 +132,50 @@ TEST_F(ValoriMenuTest, WithoutAMenuClientTheObjectIsNotSet)
     }
 }
 
+TEST_F(ValoriMenuTest, WithinARunEachValueAndTheUserAreAskedOnce)
+{
+    const QString taglie = QStringLiteral("Mag.GesTaglie");
+    menu.impostaValore(taglie, QStringLiteral("S"));
+    {
+        const MemoriaValoriMenu run;
+        const MemoriaValoriMenu interna; // a run within the run shares its answers
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(QStringLiteral("S"), LeggiValoreMenu(taglie).toText());
+            EXPECT_EQ(QStringLiteral("utente"), UtenteMenu());
+        }
+        // Missing values and personal parameters are kept alike.
+        EXPECT_EQ(Marca, LeggiParPersonal(QStringLiteral("Tutti"), QStringLiteral("X")).toText());
+        EXPECT_EQ(Marca, LeggiParPersonal(QStringLiteral("Tutti"), QStringLiteral("X")).toText());
+        EXPECT_EQ(1, menu.letture(taglie));
+        EXPECT_EQ(1, menu.letture(QStringLiteral("Personal.Tutti.§X")));
+        EXPECT_EQ(1, menu.chiamate.count(QStringLiteral("Utente()")));
+
+        // What the program writes is asked again.
+        ScriviValoreMenu(taglie, QStringLiteral("N"));
+        EXPECT_EQ(QStringLiteral("N"), LeggiValoreMenu(taglie).toText());
+        EXPECT_EQ(2, menu.letture(taglie));
+    }
+    // After the run every read asks the menu.
+    menu.impostaValore(taglie, QStringLiteral("S"));
+    EXPECT_EQ(QStringLiteral("S"), LeggiValoreMenu(taglie).toText());
+    EXPECT_EQ(QStringLiteral("utente"), UtenteMenu());
+    EXPECT_EQ(3, menu.letture(taglie));
+    EXPECT_EQ(2, menu.chiamate.count(QStringLiteral("Utente()")));
+}
+
+TEST_F(ValoriMenuTest, WithinARunAFailedReadKeepsNothing)
+{
+    const MemoriaValoriMenu run;
+    menu.menuAssente = true;
+    EXPECT_THROW(LeggiValoreMenu(QStringLiteral("Mag.GesTaglie")), VbError);
+    EXPECT_THROW(UtenteMenu(), VbError);
+
+    menu.menuAssente = false;
+    menu.impostaValore(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));
+    EXPECT_EQ(QStringLiteral("S"), LeggiValoreMenu(QStringLiteral("Mag.GesTaglie")).toText());
+    EXPECT_EQ(QStringLiteral("utente"), UtenteMenu());
+}
+
 TEST(EMarcaNonTrovato, ComparesTextsOnlyWithoutRegardToCase)
 {
     EXPECT_TRUE(EMarcaNonTrovato(Variant(QStringLiteral("§Ç~$!^"))));

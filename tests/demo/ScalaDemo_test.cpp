@@ -1,5 +1,6 @@
 #include "ScalaDemo.h"
 #include "demoTest.h"
+#include "support/ControlloGiacenze.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ TEST(ScalaDemo, AddsUnprintedCopiesOfTheDemoKindsWithTheLinesAsked)
 {
     CartellaDemo demo;
     const int prima = Db(azienda(demo)).valore(u"SELECT Count(*) FROM FatTest"_s).toInt();
-    const QString copie =
-        u" WHERE NumRif > "_s
-        + Db(azienda(demo)).valore(u"SELECT Max(NumRif) FROM FatTest"_s).toString();
+    const QString ultima =
+        Db(azienda(demo)).valore(u"SELECT Max(NumRif) FROM FatTest"_s).toString();
+    const QString copie = u" WHERE NumRif > "_s + ultima;
     ScalaDemo scala;
     scala.fatture = 40;
     scala.righe = 10;
@@ -32,9 +33,16 @@ TEST(ScalaDemo, AddsUnprintedCopiesOfTheDemoKindsWithTheLinesAsked)
     // The copies follow the demo's own invoices.
     const Db db(azienda(demo));
     EXPECT_EQ(prima + 40, db.valore(u"SELECT Count(*) FROM FatTest"_s).toInt());
+    // Ten stock lines, or ten lines of a kind without stock lines (services and descriptions).
     EXPECT_EQ(QStringList{u"10"_s},
-              db.righe(u"SELECT DISTINCT n FROM (SELECT Count(*) AS n FROM FatDett"_s + copie
-                       + u" GROUP BY NumRif)"_s));
+              db.righe(u"SELECT DISTINCT CASE WHEN m > 0 THEN m ELSE n END FROM (SELECT "
+                       "Count(*) AS n, Sum(d.TipoRiga = 'A' AND a.ArtMag = 'S') AS m FROM FatDett "
+                       "d LEFT JOIN Articoli a ON a.Articolo = d.Articolo WHERE d.NumRif > "_s
+                       + ultima + u" GROUP BY d.NumRif)"_s));
+    EXPECT_LT(0, db.valore(u"SELECT Count(*) FROM FatDett d JOIN Articoli a ON a.Articolo = "
+                           "d.Articolo WHERE a.ArtMag = 'N' AND d.NumRif > "_s
+                           + ultima)
+                     .toInt());
     EXPECT_EQ(QStringList{u"|0"_s},
               db.righe(u"SELECT DISTINCT Coalesce(Stato, ''), Coalesce(NumDoc, '') FROM FatTest"_s
                        + copie));
@@ -58,4 +66,61 @@ TEST(ScalaDemo, TheSameSeedGivesTheSameCompany)
 
     EXPECT_EQ(Db(azienda(uno)).dump(), Db(azienda(due)).dump());
     EXPECT_NE(Db(azienda(uno)).dump(), Db(azienda(altro)).dump());
+}
+
+TEST(ScalaDemo, SummaryCopiesGatherDeliveryNotesOfTheirOwnWhoseMovementsArePosted)
+{
+    CartellaDemo demo;
+    ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(azienda(demo), true));
+    // The demo's own invoices and delivery notes: the copies and theirs follow them.
+    const QString ultima =
+        Db(azienda(demo)).valore(u"SELECT Max(NumRif) FROM FatTest"_s).toString();
+    const QString ultimaBolla =
+        Db(azienda(demo)).valore(u"SELECT Max(NumRif) FROM DdtTest"_s).toString();
+    ScalaDemo scala;
+    scala.fatture = 40;
+    scala.righe = 10;
+    scala.scala(demo.percorso());
+
+    const Db db(azienda(demo));
+    // Every fifth copy, half of them summing equal articles.
+    EXPECT_EQ(QStringList({u"|4"_s, u"A|4"_s}),
+              db.righe(u"SELECT Coalesce(RagDDT, ''), Count(*) FROM FatTest WHERE NumRif > "_s
+                       + ultima + u" AND Riepilogativa = 'S' GROUP BY 1 ORDER BY 1"_s));
+    // Each line of a copy is its delivery-note lines' quantity, of notes that no other invoice
+    // names.
+    const QString bolleDiRiga =
+        u"SELECT f.Anno AS fa, f.NumRif AS fn, f.RigLiv AS fr, d.Anno AS da, d.NumRif AS dn, "
+        "d.RigLiv AS dr, d.Qta AS dq FROM FatDett f JOIN DdtDett d ON (d.Anno = f.AnnoRifProv "
+        "AND d.NumRif = f.NumRifProv AND d.RigLiv = f.RigaRifProv) OR EXISTS (SELECT 1 FROM "
+        "FatAccum a WHERE a.FatAnno = f.Anno AND a.FatNumRif = f.NumRif AND a.FatRigDet = "
+        "f.RigLiv AND a.DdtAnno = d.Anno AND a.DdtNumRif = d.NumRif AND a.DdtRigDet = d.RigLiv)"_s;
+    EXPECT_EQ(
+        QStringList(),
+        db.righe(u"SELECT f.NumRif, f.RigLiv, f.Qta FROM FatDett f JOIN FatTest t ON "
+                 "t.Anno = f.Anno AND t.NumRif = f.NumRif WHERE f.NumRif > "_s
+                 + ultima
+                 + u" AND t.Riepilogativa = 'S' AND f.Qta <> (SELECT Coalesce(Sum(dq), 0) FROM ("_s
+                 + bolleDiRiga
+                 + u") b WHERE b.fa = f.Anno AND b.fn = f.NumRif AND b.fr = "
+                   "f.RigLiv)"_s));
+    EXPECT_EQ(QStringList(),
+              db.righe(u"SELECT dn FROM ("_s + bolleDiRiga
+                       + u") GROUP BY dn HAVING Count(DISTINCT fn) > 1 OR Min(fn) > "_s + ultima
+                       + u" AND dn <= "_s + ultimaBolla));
+    EXPECT_EQ(80, db.valore(u"SELECT Count(DISTINCT fn || '|' || fr) FROM ("_s + bolleDiRiga
+                            + u") WHERE fn > "_s + ultima)
+                      .toInt());
+    // Each delivery-note line has its movement line, which names it.
+    EXPECT_EQ(
+        QStringList(),
+        db.righe(u"SELECT d.NumRif, d.RigLiv FROM DdtDett d WHERE d.NumRif > "_s + ultimaBolla
+                 + u" AND NOT "
+                   "EXISTS (SELECT 1 FROM DdtTest t JOIN MovMagDett m ON m.Anno = t.AnnoMovim "
+                   "AND m.NumReg = t.NumMovim WHERE t.Anno = d.Anno AND t.NumRif = d.NumRif "
+                   "AND m.TipoProv = 'D' AND m.AnnoRifProv = d.Anno AND m.NumRifProv = "
+                   "d.NumRif AND m.RigaRifProv = d.RigLiv AND m.Articolo = d.Articolo AND "
+                   "m.QtaAggMag = d.Qta)"_s));
+    // Posted: the progressives follow the movements.
+    EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(azienda(demo), true));
 }

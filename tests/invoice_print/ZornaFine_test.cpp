@@ -2,6 +2,8 @@
 #include "ZornaRunFixture.h"
 #include "common/blocchi.h"
 #include "common/vitaProcesso.h"
+#include "suite/db/GestDatabase_p.h"
+#include "support/AggiornamentiInoltrati.h"
 #include "support/ContaCommit.h"
 #include "support/FakeSistemaStampanti.h"
 #include "support/RegistrazioniProva.h"
@@ -9,6 +11,7 @@
 #include "updates/AggiornamentiFattura.h"
 
 #include <QDir>
+#include <QSqlQuery>
 
 #include <optional>
 
@@ -217,6 +220,58 @@ TEST_F(ZornaRegistrazioneReale, AFailedPrintGivesTheReservationBackWithoutCommis
         motore.AvviaStampa();
         EXPECT_EQ(u"|0|0|0|0|0"_s, esitoRegistrazione()) << motore.msErrori.toStdString();
     }
+}
+
+/// The program's own updates, noting the company connection's sync level ("PRAGMA synchronous":
+/// 1 NORMAL, 2 FULL) when the posting starts.
+class SincroniaAllaRegistrazione final : public sc_test::AggiornamentiInoltrati
+{
+public:
+    explicit SincroniaAllaRegistrazione(GestDatabase &db)
+        : m_db(db)
+    {}
+    void AggiornaFattura(GestRecordset &pgRecordset, QString &psChiaveLockFat,
+                         QString &psChiaveLockMov, QString &psChiaveMovMag,
+                         const QString &psTabDett, const QString &psTabLiv, qint32 &piNumErrori,
+                         QString &psErrori, bool pbRiepilogativa, bool pbMovMagazzino,
+                         bool pbRagDdt, const QString &psChiaveSelez,
+                         const QString &psChiaveTestata, const QString &psChiaveDettaglio,
+                         const QString &psTipoOpCausale, const QString &psTabMatr,
+                         const QString &psTabRintraccia, bool pbFlag,
+                         const QString &psTabTesta) override
+    {
+        livelloRegistrazione = livello();
+        AggiornamentiInoltrati::AggiornaFattura(
+            pgRecordset, psChiaveLockFat, psChiaveLockMov, psChiaveMovMag, psTabDett, psTabLiv,
+            piNumErrori, psErrori, pbRiepilogativa, pbMovMagazzino, pbRagDdt, psChiaveSelez,
+            psChiaveTestata, psChiaveDettaglio, psTipoOpCausale, psTabMatr, psTabRintraccia, pbFlag,
+            psTabTesta);
+    }
+    int livello() const
+    {
+        QSqlQuery q(m_db.connessione(Programma().sIdDbAzienda).db);
+        return q.exec(u"PRAGMA synchronous"_s) && q.next() ? q.value(0).toInt() : -1;
+    }
+    int livelloRegistrazione = -1;
+
+private:
+    GestDatabase &m_db;
+};
+
+// The posting's commits reach the disk with the printed mark's, which follows them.
+TEST_F(ZornaRegistrazioneReale, ThePostingsCommitsWaitForTheSyncOfThePrintedMark)
+{
+    if (db.Tipo(Programma().sIdDbAzienda) != TipoDb::SQLite)
+        GTEST_SKIP() << "the sync level is SQLite's";
+    SincroniaAllaRegistrazione registrazioni(db);
+    const int pieno = registrazioni.livello();
+    ASSERT_LT(1, pieno);
+
+    motore.AvviaStampa();
+
+    EXPECT_EQ(u"S|1|1|1|1|0"_s, esitoRegistrazione()) << motore.msErrori.toStdString();
+    EXPECT_EQ(1, registrazioni.livelloRegistrazione);
+    EXPECT_EQ(pieno, registrazioni.livello());
 }
 
 TEST_F(ZornaFine, CopiesOnNewPagesUntilCancelled)

@@ -57,6 +57,7 @@ void FakeMenuClient::registra(const QString &operazione, const QStringList &argo
     if (menuAssente || operazioniGuaste.contains(operazione))
         vb::raise(vb::ErrChiamataNonValida, QStringLiteral("MenuClient"),
                   QStringLiteral("Il menu principale non è in esecuzione"));
+    ++numeroChiamate;
     if (annotaChiamate)
         chiamate.append(operazione + QLatin1Char('(') + argomenti.join(QLatin1Char(','))
                         + QLatin1Char(')'));

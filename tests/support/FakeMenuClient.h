@@ -55,6 +55,8 @@ public:
     QStringList chiamate;
     /// False keeps chiamate empty: a long run (a benchmark) holds no text per call.
     bool annotaChiamate = true;
+    /// How many calls were made, each a round trip to the menu program in the real program.
+    qint64 numeroChiamate = 0;
 
     /// Simulates a command of the menu: raises the event and returns the answer.
     Variant eseguiComando(const QString &comando, const Variant &parametro = Variant(),

@@ -3,10 +3,16 @@
 #include <QString>
 
 /// Scales a demo company (written by AziendaDemo) for benchmarks: adds copies of the demo's
-/// unprinted invoices (4 to 14, one of its kinds chosen for each copy by a seeded generator),
-/// each with the lines of its model repeated or cut to the number asked, after the demo's own
-/// invoices. The due dates of the copies are left to the payment terms, as their totals change
-/// with their lines. Same folder, count, lines and seed: same database.
+/// unprinted invoices after its own, each with the stock lines of its model repeated or cut to
+/// the number asked and its other lines once (a model without stock lines: all of its lines
+/// repeated or cut). Every fifth copy is a summary invoice, alternately of the demo's invoice 5
+/// (its lines naming their delivery note) and 6 (equal articles summed through FatAccum), whose
+/// lines are the model's stock lines and come from two delivery notes of its own (DdtTest,
+/// DdtDett), each with its sale movement posted (MovMagTes, MovMagDett, unloads valued at the
+/// article's average cost of 2026; the progressives of ArticoliProg and the sold totals of
+/// ArticoliCosti moved by them). The other copies take one of the other kinds (4, 7 to 14), chosen
+/// by a seeded generator. The due dates of the copies are left to the payment terms, as their
+/// totals change with their lines. Same folder, count, lines and seed: same database.
 struct ScalaDemo
 {
     int fatture = 10000;

@@ -385,7 +385,7 @@ void InsiemeRs::carica(ConnessioneDb &c)
         forma = std::move(s);
     } else {
         struttura(c, voce->traduzione, lettura(a, nCol));
-        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}, {}});
+        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}, {}, {}});
         voce->struttura = forma;
     }
     // SQLite is read directly on the driver's connection, PostgreSQL on libpq's result of each

@@ -110,6 +110,19 @@ struct StrutturaRs
     std::vector<TabellaRs> tabelle;
     /// Per result column of a table: its place among the columns of its instance's TabellaRs.
     std::vector<int> posTabella;
+    /// A field that TrasferisciRecord copies into a row of this shape: the source's column
+    /// (-1 when the source lacks it), the column its name names here, and that name
+    /// ("Table.Column").
+    struct CampoTrasferito
+    {
+        int sorgente = -1;
+        int destinazione = -1;
+        QString campo;
+    };
+    /// The fields TrasferisciRecord copies from a row of another shape, worked out at the first
+    /// copy from it (a source shape no longer in use is never matched again).
+    std::vector<std::pair<std::weak_ptr<const StrutturaRs>, std::vector<CampoTrasferito>>>
+        trasferimenti;
 };
 
 /// A value of a row as the database gave it, before it becomes a QVariant: a whole number, a

@@ -372,6 +372,53 @@ void scriviRiga(InsiemeRs &rs, ConnessioneDb &c, qsizetype riga, bool aggiunta,
         transazione->conferma();
 }
 
+/// Sets a result column of a row being edited or added (ImpostaValore once the field is
+/// resolved); campo names it in the errors.
+void impostaColonna(InsiemeRs &rs, int col, const QString &campo, const Variant &valore)
+{
+    if (col < 0)
+        sollevaDb(vb::ErrElementoNonTrovato, QStringLiteral("GestRecordset.ImpostaValore"), campo);
+    const ColonnaRs &c = rs.colonne[col];
+    if (c.istanza < 0 || c.colonna.compare(u"rowid", Qt::CaseInsensitive) == 0)
+        sollevaDb(vb::ErrSolaLettura, QStringLiteral("GestRecordset.ImpostaValore"),
+                  QStringLiteral("campo non aggiornabile: ") + campo);
+    const QVariant v = valoreDaVariant(valore, c.tipo, rs.connessione().tipo);
+    // Every result column of that table column shows the new value.
+    for (int i : rs.colonnaTabella(col).risultato)
+        rs.nuovi.insert(i, v);
+}
+
+/// The fields TrasferisciRecord copies from a row of sorg's shape into one of dest's, worked
+/// out once per pair of shapes.
+const std::vector<StrutturaRs::CampoTrasferito> &campiTrasferiti(const InsiemeRs &sorg,
+                                                                 const InsiemeRs &dest)
+{
+    auto &noti = dest.forma->trasferimenti;
+    for (const auto &[forma, campi] : noti) {
+        if (forma.lock() == sorg.forma)
+            return campi;
+    }
+    // Each table column once (the first result column that shows it), by its name in the
+    // source, as ImpostaValore would name it.
+    std::vector<StrutturaRs::CampoTrasferito> campi;
+    QSet<NomeCI> fatte;
+    for (const ColonnaRs &col : std::as_const(dest.colonne)) {
+        if (col.istanza < 0 || col.colonna.compare(u"rowid", Qt::CaseInsensitive) == 0
+            || fatte.contains(NomeCI{col.colonna}))
+            continue;
+        fatte.insert(NomeCI{col.colonna});
+        StrutturaRs::CampoTrasferito t;
+        t.sorgente = sorg.colonna(col.colonna);
+        t.campo = dest.istanze[col.istanza].nome + u'.' + col.colonna;
+        t.destinazione = dest.colonna(t.campo);
+        campi.push_back(std::move(t));
+    }
+    // Shapes no longer in use go.
+    std::erase_if(noti, [](const auto &voce) { return voce.first.expired(); });
+    noti.emplace_back(sorg.forma, std::move(campi));
+    return noti.back().second;
+}
+
 } // namespace
 
 // SQLite's write transactions begin IMMEDIATE: while one is open no other connection changes
@@ -399,7 +446,7 @@ bool InsiemeRs::rigaAncoraLetta(const ConnessioneDb &c) const
 TabellaRs &InsiemeRs::tabellaIstanza(int istanza)
 {
     if (!forma)
-        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}, {}});
+        forma = std::make_shared<StrutturaRs>(StrutturaRs{colonne, istanze, {}, {}, {}, {}, {}});
     std::vector<TabellaRs> &tabelle = forma->tabelle;
     if (tabelle.empty()) {
         tabelle.resize(size_t(istanze.size()));
@@ -480,17 +527,7 @@ void GestRecordset::ImpostaValore(const QString &chiave, const QString &campo,
     InsiemeRs &rs = insieme(chiave);
     if (rs.modo == InsiemeRs::Modo::Nessuno)
         sollevaDb(vb::ErrCampoNonAggiornabile, QStringLiteral("GestRecordset.ImpostaValore"));
-    const int col = rs.colonna(campo);
-    if (col < 0)
-        sollevaDb(vb::ErrElementoNonTrovato, QStringLiteral("GestRecordset.ImpostaValore"), campo);
-    const ColonnaRs &c = rs.colonne[col];
-    if (c.istanza < 0 || c.colonna.compare(u"rowid", Qt::CaseInsensitive) == 0)
-        sollevaDb(vb::ErrSolaLettura, QStringLiteral("GestRecordset.ImpostaValore"),
-                  QStringLiteral("campo non aggiornabile: ") + campo);
-    const QVariant v = valoreDaVariant(valore, c.tipo, rs.connessione().tipo);
-    // Every result column of that table column shows the new value.
-    for (int i : rs.colonnaTabella(col).risultato)
-        rs.nuovi.insert(i, v);
+    impostaColonna(rs, rs.colonna(campo), campo, valore);
 }
 
 void GestRecordset::Aggiorna(const QString &chiave)
@@ -611,17 +648,12 @@ void GestRecordset::TrasferisciRecord(const QString &da, const QString &a, bool,
     if (!sorg.suRiga())
         sollevaDb(vb::ErrNessunRecordCorrente, QStringLiteral("GestRecordset.TrasferisciRecord"));
     Aggiungi(a);
-    QSet<QString> fatte;
-    for (const ColonnaRs &col : std::as_const(dest.colonne)) {
-        if (col.istanza < 0 || col.colonna.compare(u"rowid", Qt::CaseInsensitive) == 0
-            || fatte.contains(col.colonna.toLower()))
+    for (const StrutturaRs::CampoTrasferito &t : campiTrasferiti(sorg, dest)) {
+        if (t.sorgente < 0 || sorg.cella(sorg.pos, t.sorgente).isNull())
             continue;
-        fatte.insert(col.colonna.toLower());
-        const int s = sorg.colonna(col.colonna);
-        if (s < 0 || sorg.cella(sorg.pos, s).isNull())
-            continue;
-        ImpostaValore(a, dest.istanze[col.istanza].nome + u'.' + col.colonna,
-                      variantDaCella(sorg.cella(sorg.pos, s), sorg.colonne[s].tipo));
+        impostaColonna(
+            dest, t.destinazione, t.campo,
+            variantDaCella(sorg.cella(sorg.pos, t.sorgente), sorg.colonne[t.sorgente].tipo));
     }
     Aggiorna(a);
 }

@@ -451,6 +451,20 @@ TEST_F(GestRecordsetTest, TransfersAndCopiesRowsBetweenTables)
     EXPECT_EQ(2, tdb.valore(u"SELECT count(*) FROM MovMagDett"_s).toInt());
     EXPECT_EQ(5.0, tdb.valore(u"SELECT Qta FROM MovMagDett WHERE RigLiv = 2"_s).toDouble());
     EXPECT_EQ(0, rs.Posizione(app));
+
+    // A source of another shape (other columns, in another order) into the same target: each
+    // field still goes by its name (a number into a text column as VB writes it).
+    tdb.esegui(u"DELETE FROM MovMagDett"_s);
+    const QString altra = apri(u"Select Qta AS Articolo, Articolo AS UM, Anno, NumReg, RigLiv "
+                               "From MovMagDettApp Where Anno = 2024 AND NumReg = 5"_s);
+    rs.TrasferisciRecord(altra, dett, true, true, false);
+    rs.Successivo(app);
+    rs.TrasferisciRecord(app, dett, true, true, false);
+    EXPECT_EQ(u"1|2,5|A1|;2|A2||5.0"_s,
+              tdb.valore(u"SELECT group_concat(r, ';') FROM (SELECT RigLiv || '|' || "
+                         "Coalesce(Articolo, '') || '|' || Coalesce(UM, '') || '|' || "
+                         "Coalesce(Qta, '') AS r FROM MovMagDett ORDER BY RigLiv)"_s)
+                  .toString());
 }
 
 // After Aggiorna the row holds what a fresh reading of the database gives: the values written in
