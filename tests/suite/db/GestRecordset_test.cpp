@@ -460,11 +460,15 @@ TEST_F(GestRecordsetTest, TransfersAndCopiesRowsBetweenTables)
     rs.TrasferisciRecord(altra, dett, true, true, false);
     rs.Successivo(app);
     rs.TrasferisciRecord(app, dett, true, true, false);
-    EXPECT_EQ(u"1|2,5|A1|;2|A2||5.0"_s,
-              tdb.valore(u"SELECT group_concat(r, ';') FROM (SELECT RigLiv || '|' || "
-                         "Coalesce(Articolo, '') || '|' || Coalesce(UM, '') || '|' || "
-                         "Coalesce(Qta, '') AS r FROM MovMagDett ORDER BY RigLiv)"_s)
-                  .toString());
+    EXPECT_EQ(2, tdb.valore(u"SELECT count(*) FROM MovMagDett"_s).toInt());
+    EXPECT_EQ(u"2,5"_s,
+              tdb.valore(u"SELECT Articolo FROM MovMagDett WHERE RigLiv = 1"_s).toString());
+    EXPECT_EQ(u"A1"_s, tdb.valore(u"SELECT UM FROM MovMagDett WHERE RigLiv = 1"_s).toString());
+    EXPECT_TRUE(tdb.valore(u"SELECT Qta FROM MovMagDett WHERE RigLiv = 1"_s).isNull());
+    EXPECT_EQ(u"A2"_s,
+              tdb.valore(u"SELECT Articolo FROM MovMagDett WHERE RigLiv = 2"_s).toString());
+    EXPECT_TRUE(tdb.valore(u"SELECT UM FROM MovMagDett WHERE RigLiv = 2"_s).isNull());
+    EXPECT_EQ(5.0, tdb.valore(u"SELECT Qta FROM MovMagDett WHERE RigLiv = 2"_s).toDouble());
 }
 
 // After Aggiorna the row holds what a fresh reading of the database gives: the values written in
