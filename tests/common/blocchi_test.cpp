@@ -537,9 +537,10 @@ TEST_P(ProprietariLockTest, ANewLockNamesThisProcessAsOwner)
     EXPECT_EQ(36, processo.size());
     EXPECT_EQ(processo, campo(u"Processo"_s));
     EXPECT_NE(processo, processoDi(bruno));
-    if (!tdb.postgres())
+    if (!tdb.postgres()) {
         EXPECT_TRUE(
             QFileInfo::exists(VitaProcesso::cartellaProcessi(tdb.percorso()) + u'/' + processo));
+    }
 }
 
 // A row is stale once its owner's lock can be taken; never without owner, never for this process.

@@ -96,8 +96,9 @@ TEST_F(ZornaFine, TheMarkAndTheReleaseAreOneCommit)
         if (conta)
             commit = conta->commit();
     }
-    if (!tdb.postgres())
+    if (!tdb.postgres()) {
         EXPECT_EQ(1, commit);
+    }
     EXPECT_EQ(u"S"_s, stato(1));
     EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
     EXPECT_EQ(QString(), motore.msLockFattura);

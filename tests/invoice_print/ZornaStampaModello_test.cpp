@@ -68,8 +68,9 @@ protected:
         QStringList testi;
         for (qsizetype i = 0; i < etichette.size(); ++i) {
             testi.append(etichette[i].second);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(220, etichette[i].first - etichette[i - 1].first) << qPrintable(testi[i]);
+            }
         }
         return testi;
     }

@@ -366,8 +366,9 @@ TEST(GestDatabasePostgres, AForwardWalkOfALargeResultKeepsTheClientsMemoryBounde
         rs.Chiudi(r);
         EXPECT_EQ(g.righe, n);
         // The recordset's window of 512 whole rows takes about 2 MB of it.
-        if (g.limitato && memoriaMisurabile)
+        if (g.limitato && memoriaMisurabile) {
             EXPECT_LT(crescita, 8 * 1024 * 1024);
+        }
     }
 }
 
