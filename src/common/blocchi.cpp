@@ -8,6 +8,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/db/Transazioni.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
@@ -439,4 +440,47 @@ bool RitentativiBlocco::Riprova()
     QTimer::singleShot(AttesaMs(), &attesa, &QEventLoop::quit);
     attesa.exec();
     return true;
+}
+
+ScritturaRitentata::ScritturaRitentata(GestDatabase &db, int piMassimo, QList<long> errori)
+    : m_db(db)
+    , m_massimo(piMassimo)
+    , m_errori(std::move(errori))
+{}
+
+ScritturaRitentata &ScritturaRitentata::preparaNelPunto(bool pbNelPunto)
+{
+    m_preparaNelPunto = pbNelPunto;
+    return *this;
+}
+
+ScritturaRitentata &
+ScritturaRitentata::dopoErrore(std::function<void(const VbError &, int, bool)> f)
+{
+    m_dopoErrore = std::move(f);
+    return *this;
+}
+
+int ScritturaRitentata::esegui(const std::function<void(int)> &prepara,
+                               const std::function<void()> &scrivi)
+{
+    for (int tentativo = 1;; ++tentativo) {
+        if (!m_preparaNelPunto)
+            prepara(tentativo);
+        try {
+            Transazione punto(m_db);
+            if (m_preparaNelPunto)
+                prepara(tentativo);
+            scrivi();
+            punto.conferma();
+            return tentativo;
+        } catch (const VbError &e) {
+            // The savepoint went back with the unwinding: the transaction is usable again.
+            const bool riprova = m_errori.contains(e.number()) && tentativo < m_massimo;
+            if (m_dopoErrore)
+                m_dopoErrore(e, tentativo, riprova);
+            if (!riprova)
+                throw;
+        }
+    }
 }

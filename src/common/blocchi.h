@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class GestDatabase;
 class GestRecordset;
+class VbError;
 struct ErroreCorrente;
 
 /// Result codes of BloccaRecord.
@@ -99,6 +103,35 @@ public:
 
 private:
     int m_fatti = 0;
+};
+
+/// The attempts of a write whose key is a number another user may take between its reading and
+/// the write: each attempt takes the next number (prepara) and writes (scrivi) under a savepoint
+/// of the database's transaction, rolled back when the attempt fails, so that the transaction
+/// stays usable (a failed statement aborts a PostgreSQL transaction). An error among the errors
+/// given makes one more attempt, up to the given number of attempts; any other, or the last,
+/// rises.
+class ScritturaRitentata final
+{
+public:
+    ScritturaRitentata(GestDatabase &db, int piMassimo, QList<long> errori);
+
+    /// prepara runs before the savepoint, its errors rising at once (false: the default), or under
+    /// it with the write, retried like the write's (true).
+    ScritturaRitentata &preparaNelPunto(bool pbNelPunto);
+    /// Runs after each failed attempt, its savepoint rolled back, with the error, the attempt's
+    /// number (from 1) and whether one more follows; its own errors rise.
+    ScritturaRitentata &dopoErrore(std::function<void(const VbError &, int, bool)> f);
+
+    /// Runs the attempts; returns the number of the attempt that wrote.
+    int esegui(const std::function<void(int)> &prepara, const std::function<void()> &scrivi);
+
+private:
+    GestDatabase &m_db;
+    int m_massimo;
+    QList<long> m_errori;
+    bool m_preparaNelPunto = false;
+    std::function<void(const VbError &, int, bool)> m_dopoErrore;
 };
 
 /// The next registration number of a table: the greatest (pbMassimo) or the last in

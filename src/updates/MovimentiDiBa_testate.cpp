@@ -43,58 +43,56 @@ bool MovimentiDiBa::CreaTestMovDiBa(MovDiBa &pMov, int piTipo)
     GestRecordset &rs = mgRecTestate;
     try {
         Transazione transazione(db);
-        for (int tentativi = 1;; ++tentativi) {
-            try {
-                // Each attempt under a savepoint: a refused write leaves the transaction usable.
-                Transazione tentativo(db);
-                pMov.NumReg = ProssimoNumero(miAnno, u"MovMagTes"_s, u"numreg"_s, 0, -1);
-                pMov.ChiaveTes = rs.Apri(db, db.chiaveAzienda(), pMov.ChiaveTes,
-                                         sqlTestataDiBa(u" Anno = "_s, miAnno, pMov.NumReg), false,
-                                         GestRecordset::TipoDynaset);
-                while (!rs.Vuoto(pMov.ChiaveTes)) {
-                    ++pMov.NumReg;
-                    rs.Riapri(pMov.ChiaveTes, sqlTestataDiBa(u" anno = "_s, miAnno, pMov.NumReg),
-                              GestRecordset::TipoDynaset);
-                }
-                const QString &c = pMov.ChiaveTes;
-                rs.Aggiungi(c);
-                rs.ImpostaValore(c, u"Anno"_s, Variant(u.TestoInIntero(Variant(miAnno))));
-                rs.ImpostaValore(c, u"NumReg"_s, Variant(pMov.NumReg));
-                rs.ImpostaValore(c, u"DataReg"_s, Variant(u.TestoInData(Variant(msDataReg))));
-                if (piTipo == TipoCarico) {
-                    rs.ImpostaValore(c, u"MagCausale"_s, Variant(msCausaleProd));
-                    rs.ImpostaValore(c, u"MagazzinoProv"_s, Variant(QString()));
-                    rs.ImpostaValore(c, u"MagazzinoDest"_s, Variant(msMagCarico));
-                } else if (piTipo == TipoScarico) {
-                    rs.ImpostaValore(c, u"MagCausale"_s, Variant(msCausaleDiBa));
-                    rs.ImpostaValore(c, u"MagazzinoProv"_s, Variant(msMagScarico));
-                    rs.ImpostaValore(c, u"MagazzinoDest"_s, Variant(QString()));
-                }
-                for (const char16_t *campo :
-                     {u"GruppoCliFor", u"MastroCliFor", u"ContoCliFor", u"Listino"})
-                    rs.ImpostaValore(c, QString::fromUtf16(campo), Variant(QString()));
-                rs.ImpostaValore(c, u"Moneta"_s, Variant(Programma().MonetaAzienda));
-                rs.ImpostaValore(c, u"Cambio"_s, Variant(1));
-                rs.ImpostaValore(c, u"CambioDocOrig"_s, Variant(0));
-                rs.ImpostaValore(c, u"AutMan"_s, Variant(u"A"_s));
-                rs.ImpostaValore(c, u"Note"_s, Variant(QString()));
-                try {
-                    rs.Aggiorna(c);
-                } catch (const VbError &) {
-                    rs.AnnullaModifica(c);
-                    throw;
-                }
-                tentativo.conferma();
-                break;
-            } catch (const VbError &e) {
-                const bool riprova =
-                    (e.number() == 3022 || e.number() == 3146) && tentativi < MaxTentativiDiBa;
-                qCWarning(lcUpdates)
-                    << "CreaTestMovDiBa: tentativo" << tentativi << e.number() << e.description();
-                if (!riprova)
-                    throw;
+        // Each attempt, its number taken under the savepoint too: a refused write leaves the
+        // transaction usable.
+        const auto prepara = [&](int) {
+            pMov.NumReg = ProssimoNumero(miAnno, u"MovMagTes"_s, u"numreg"_s, 0, -1);
+            pMov.ChiaveTes = rs.Apri(db, db.chiaveAzienda(), pMov.ChiaveTes,
+                                     sqlTestataDiBa(u" Anno = "_s, miAnno, pMov.NumReg), false,
+                                     GestRecordset::TipoDynaset);
+            while (!rs.Vuoto(pMov.ChiaveTes)) {
+                ++pMov.NumReg;
+                rs.Riapri(pMov.ChiaveTes, sqlTestataDiBa(u" anno = "_s, miAnno, pMov.NumReg),
+                          GestRecordset::TipoDynaset);
             }
-        }
+        };
+        const auto scrivi = [&] {
+            const QString &c = pMov.ChiaveTes;
+            rs.Aggiungi(c);
+            rs.ImpostaValore(c, u"Anno"_s, Variant(u.TestoInIntero(Variant(miAnno))));
+            rs.ImpostaValore(c, u"NumReg"_s, Variant(pMov.NumReg));
+            rs.ImpostaValore(c, u"DataReg"_s, Variant(u.TestoInData(Variant(msDataReg))));
+            if (piTipo == TipoCarico) {
+                rs.ImpostaValore(c, u"MagCausale"_s, Variant(msCausaleProd));
+                rs.ImpostaValore(c, u"MagazzinoProv"_s, Variant(QString()));
+                rs.ImpostaValore(c, u"MagazzinoDest"_s, Variant(msMagCarico));
+            } else if (piTipo == TipoScarico) {
+                rs.ImpostaValore(c, u"MagCausale"_s, Variant(msCausaleDiBa));
+                rs.ImpostaValore(c, u"MagazzinoProv"_s, Variant(msMagScarico));
+                rs.ImpostaValore(c, u"MagazzinoDest"_s, Variant(QString()));
+            }
+            for (const char16_t *campo :
+                 {u"GruppoCliFor", u"MastroCliFor", u"ContoCliFor", u"Listino"})
+                rs.ImpostaValore(c, QString::fromUtf16(campo), Variant(QString()));
+            rs.ImpostaValore(c, u"Moneta"_s, Variant(Programma().MonetaAzienda));
+            rs.ImpostaValore(c, u"Cambio"_s, Variant(1));
+            rs.ImpostaValore(c, u"CambioDocOrig"_s, Variant(0));
+            rs.ImpostaValore(c, u"AutMan"_s, Variant(u"A"_s));
+            rs.ImpostaValore(c, u"Note"_s, Variant(QString()));
+            try {
+                rs.Aggiorna(c);
+            } catch (const VbError &) {
+                rs.AnnullaModifica(c);
+                throw;
+            }
+        };
+        ScritturaRitentata(db, MaxTentativiDiBa, {3022, 3146})
+            .preparaNelPunto(true)
+            .dopoErrore([](const VbError &e, int tentativo, bool) {
+                qCWarning(lcUpdates)
+                    << "CreaTestMovDiBa: tentativo" << tentativo << e.number() << e.description();
+            })
+            .esegui(prepara, scrivi);
         rs.VaiUltimoModificato(pMov.ChiaveTes);
 
         QString utente;

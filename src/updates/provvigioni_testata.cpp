@@ -1,3 +1,4 @@
+#include "common/blocchi.h"
 #include "common/valute.h"
 #include "core/StatoProgramma.h"
 #include "footer/scCalcPiedeFat.h"
@@ -87,65 +88,62 @@ void CreaTestataProvv(GestRecordset &pgGestRs, const QString &psKeyProvTes, cons
     // FattProvTes is keyed on IdTest: when another user's commissions took the number between
     // the reading and the writing, the header is written again, under a savepoint, with the
     // greatest number read anew.
-    GestDatabase &db = GestDatabase::globale();
-    for (int tentativo = 1;; ++tentativo) {
+    const auto prepara = [&](int) {
         NuovoIdTestProvv(rs, plIdTest);
         if (plIdTest == std::numeric_limits<qint32>::max())
             vb::raise(vb::ErrOverflow, SorgenteTestata);
         ++plIdTest;
-        Transazione punto(db);
-        try {
-            const auto imposta = [&](const QString &campo, const Variant &valore) {
-                rs.ImpostaValore(psKeyProvTes, campo, valore);
-            };
-            rs.Aggiungi(psKeyProvTes);
-            imposta(u"IdTest"_s, Variant(plIdTest));
-            imposta(u"Agente"_s, Variant(psAgente));
-            for (const QString &campo :
-                 {u"GruppoCli"_s, u"MastroCli"_s, u"ContoCli"_s, u"DataDoc"_s, u"FattDocumento"_s,
-                  u"PreDoc"_s, u"NumDoc"_s})
-                imposta(campo, fat(campo));
-            if (convertita) {
-                const QString operatore = rs.Valore(psKeyTestata, u"Monete.Operatore"_s).toText();
-                const QString moneta = monetaFattura.toText();
-                imposta(u"Moneta"_s, Variant(p.MonetaAzienda));
-                imposta(u"Cambio"_s, Variant(qint16(1)));
-                imposta(u"TotMerceFatt"_s,
-                        Variant(segno.toDouble()
-                                * importoInMonetaAzienda(fat(u"TotMerce"_s), fat(u"Cambio"_s),
-                                                         operatore, moneta)));
-                imposta(u"ImportoFatt"_s,
-                        Variant(segno.toDouble()
-                                * importoInMonetaAzienda(fat(u"TotDocum"_s), fat(u"Cambio"_s),
-                                                         operatore, moneta)));
-            } else {
-                imposta(u"Moneta"_s, monetaFattura);
-                imposta(u"Cambio"_s, fat(u"Cambio"_s));
-                imposta(u"TotMerceFatt"_s, vb::Mul(fat(u"TotMerce"_s), segno));
-                imposta(u"ImportoFatt"_s, vb::Mul(fat(u"TotDocum"_s), segno));
-            }
-            imposta(u"Listino"_s, fat(u"Listino"_s));
-            imposta(u"SubAgente"_s, age(u"Agenti.SubAgente"_s));
-            imposta(u"StatoSubAge"_s, Variant(u"N"_s));
-            imposta(u"Stato"_s, Variant(u"N"_s));
-            imposta(u"Sospeso"_s, Variant(u"N"_s));
-            imposta(u"Acconto"_s,
-                    vb::Add(vb::Add(fat(u"Acconto"_s), Variant(omaggi)), Variant(ritenuta)));
-            imposta(u"TipoCalcoloAge"_s, age(u"Agenti.TipoCalcolo"_s));
-            imposta(u"TipoLiquidAge"_s, age(u"Agenti.TipoLiquid"_s));
-            imposta(u"TipoCalcoloSub"_s, age(u"SubAgenti.TipoCalcolo"_s));
-            imposta(u"TipoLiquidSub"_s, age(u"SubAgenti.TipoLiquid"_s));
-            rs.Aggiorna(psKeyProvTes);
-            punto.conferma();
-            break;
-        } catch (const VbError &e) {
+    };
+    const auto scrivi = [&] {
+        const auto imposta = [&](const QString &campo, const Variant &valore) {
+            rs.ImpostaValore(psKeyProvTes, campo, valore);
+        };
+        rs.Aggiungi(psKeyProvTes);
+        imposta(u"IdTest"_s, Variant(plIdTest));
+        imposta(u"Agente"_s, Variant(psAgente));
+        for (const QString &campo : {u"GruppoCli"_s, u"MastroCli"_s, u"ContoCli"_s, u"DataDoc"_s,
+                                     u"FattDocumento"_s, u"PreDoc"_s, u"NumDoc"_s})
+            imposta(campo, fat(campo));
+        if (convertita) {
+            const QString operatore = rs.Valore(psKeyTestata, u"Monete.Operatore"_s).toText();
+            const QString moneta = monetaFattura.toText();
+            imposta(u"Moneta"_s, Variant(p.MonetaAzienda));
+            imposta(u"Cambio"_s, Variant(qint16(1)));
+            imposta(u"TotMerceFatt"_s,
+                    Variant(segno.toDouble()
+                            * importoInMonetaAzienda(fat(u"TotMerce"_s), fat(u"Cambio"_s),
+                                                     operatore, moneta)));
+            imposta(u"ImportoFatt"_s,
+                    Variant(segno.toDouble()
+                            * importoInMonetaAzienda(fat(u"TotDocum"_s), fat(u"Cambio"_s),
+                                                     operatore, moneta)));
+        } else {
+            imposta(u"Moneta"_s, monetaFattura);
+            imposta(u"Cambio"_s, fat(u"Cambio"_s));
+            imposta(u"TotMerceFatt"_s, vb::Mul(fat(u"TotMerce"_s), segno));
+            imposta(u"ImportoFatt"_s, vb::Mul(fat(u"TotDocum"_s), segno));
+        }
+        imposta(u"Listino"_s, fat(u"Listino"_s));
+        imposta(u"SubAgente"_s, age(u"Agenti.SubAgente"_s));
+        imposta(u"StatoSubAge"_s, Variant(u"N"_s));
+        imposta(u"Stato"_s, Variant(u"N"_s));
+        imposta(u"Sospeso"_s, Variant(u"N"_s));
+        imposta(u"Acconto"_s,
+                vb::Add(vb::Add(fat(u"Acconto"_s), Variant(omaggi)), Variant(ritenuta)));
+        imposta(u"TipoCalcoloAge"_s, age(u"Agenti.TipoCalcolo"_s));
+        imposta(u"TipoLiquidAge"_s, age(u"Agenti.TipoLiquid"_s));
+        imposta(u"TipoCalcoloSub"_s, age(u"SubAgenti.TipoCalcolo"_s));
+        imposta(u"TipoLiquidSub"_s, age(u"SubAgenti.TipoLiquid"_s));
+        rs.Aggiorna(psKeyProvTes);
+    };
+    ScritturaRitentata(GestDatabase::globale(), TentativiTestataProvv, {3022})
+        .dopoErrore([&](const VbError &, int, bool riprova) {
             if (rs.Aperto(psKeyProvTes))
                 rs.AnnullaModifica(psKeyProvTes);
-            punto.annulla();
-            if (e.number() != 3022 || tentativo >= TentativiTestataProvv)
-                throw;
-            qCDebug(lcUpdates) << "FattProvTes: IdTest" << plIdTest << "already taken, retrying";
-        }
-    }
+            if (riprova)
+                qCDebug(lcUpdates)
+                    << "FattProvTes: IdTest" << plIdTest << "already taken, retrying";
+        })
+        .esegui(prepara, scrivi);
     rs.VaiUltimoModificato(psKeyProvTes);
 }

@@ -3,7 +3,6 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/db/Transazioni.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "warehouse/CreaMovimentoDaDocumento_p.h"
@@ -49,7 +48,9 @@ void MovimentiMagazzinoProgramma::CreaMovimentoDaDocumento(
     const qint16 esercizio = ControllaDataEsercizioMag(ptDataDoc, piAnnoMov, messaggio);
     if (esercizio == 4 || esercizio == 5)
         vb::raise(ErrDataFuoriEsercizioMag, u"CreaMovimentoDaDocumento"_s, messaggio);
-    for (int tentativi = 1;; ++tentativi) {
+    // Another user may take the number meanwhile: the header is prepared again with the next one.
+    // The write alone goes under the savepoint: the numbering's own writes must stay.
+    const auto prepara = [&](int) {
         plNumMov = ProssimoNumero(piAnnoMov, TabelleMovimento::Testata, u"numreg"_s, 0, -1);
         psChiaveMov = rs.Apri(db, db.chiaveAzienda(), psChiaveMov,
                               sqlMovimento(piAnnoMov, plNumMov), false, GestRecordset::TipoDynaset);
@@ -93,22 +94,10 @@ void MovimentiMagazzinoProgramma::CreaMovimentoDaDocumento(
         rs.ImpostaValore(psChiaveMov, u"CambioDocOrig"_s, Variant(0));
         rs.ImpostaValore(psChiaveMov, u"AutMan"_s, Variant(u"A"_s));
         rs.ImpostaValore(psChiaveMov, u"Note"_s, Variant(QString()));
-        try {
-            // The write alone goes back on failure: a refused statement leaves a server's
-            // transaction unusable, and the numbering's own writes must stay.
-            Transazione scrittura(db);
-            rs.Aggiorna(psChiaveMov);
-            scrittura.conferma();
-            break;
-        } catch (const VbError &e) {
-            // Another user took the number meanwhile: take the next one.
-            const bool riprova =
-                (e.number() == 3022 || e.number() == 3146) && tentativi < MaxTentativi;
-            rs.AnnullaModifica(psChiaveMov);
-            if (!riprova)
-                throw;
-        }
-    }
+    };
+    ScritturaRitentata(db, MaxTentativi, {3022, 3146})
+        .dopoErrore([&](const VbError &, int, bool) { rs.AnnullaModifica(psChiaveMov); })
+        .esegui(prepara, [&] { rs.Aggiorna(psChiaveMov); });
     rs.VaiUltimoModificato(psChiaveMov);
 
     if (psPadreTipo.isEmpty())

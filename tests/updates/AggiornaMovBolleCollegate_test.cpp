@@ -5,6 +5,7 @@
 #include "suite/db/GestRecordset.h"
 #include "support/AziendaArticoli.h"
 #include "support/FakeFinestreMagazzino.h"
+#include "support/MovimentiProva.h"
 #include "updates/AggiornamentiFattura.h"
 #include "updates/BloccaMovBolleFattura_p.h"
 #include "updates/FinituraFatture.h"
@@ -12,7 +13,6 @@
 #include "warehouse/AggiornaMovimento.h"
 #include "warehouse/MovimentiMagazzino.h"
 
-#include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -21,6 +21,7 @@
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
+using sc_test::MovimentiProva;
 
 namespace {
 
@@ -112,12 +113,7 @@ protected:
     void SetUp() override
     {
         AziendaArticoli::SetUp();
-        StatoProgramma &prg = Programma();
-        prg.DecimaliQta = 2;
-        prg.DecimaliLira = 0;
-        prg.DecimaliGestLira = 1;
-        prg.DecimaliEuro = 2;
-        prg.DecimaliGestEuro = 3;
+        MovimentiProva::impostaDecimali();
         menu.utente = u"MROSSI"_s;
         menu.impostaValore(u"Mag.GesTaglie"_s, u"N"_s);
         magazzino.statoLockMov = [this](qint32 numReg) { return statoLockMov(numReg); };
@@ -125,17 +121,8 @@ protected:
             "Monete",
             {{"Moneta", u"Euro"_s}, {"NumDec", 2}, {"NumDecGest", 2}, {"Operatore", u"/"_s}});
         db.inserisci("TabIva", {{"Iva", u"22"_s}, {"TipoIva", u"0"_s}, {"Aliquota", 22}});
-        db.inserisci("MagCausali", {{"MagCausale", u"VEN"_s},
-                                    {"TipoMov", u"N"_s},
-                                    {"CarScar", u"S"_s},
-                                    {"Prov", u"M"_s},
-                                    {"Dest", u"C"_s},
-                                    {"Segno", u"+"_s},
-                                    {"AcqVen", u"V"_s}});
-        for (const QString &articolo : {u"ART1"_s, u"ART2"_s})
-            db.inserisci("Articoli", {{"Articolo", articolo}, {"ArtMag", u"S"_s}});
-        db.inserisci("Articoli",
-                     {{"Articolo", u"ARTL"_s}, {"ArtMag", u"S"_s}, {"LivGruppo1", u"TG"_s}});
+        movimenti.causaleVendita(u"VEN"_s);
+        movimenti.articoli({u"ART1"_s, u"ART2"_s, u"ARTL"_s});
         db.inserisci("FatTest", {{"Anno", 2024},
                                  {"NumRif", 57},
                                  {"Riepilogativa", u"S"_s},
@@ -155,37 +142,22 @@ protected:
         db.inserisci("DdtTest",
                      {{"Anno", 2024}, {"NumRif", ddt}, {"AnnoMovim", 2024}, {"NumMovim", numReg}});
         db.inserisci("DdtDett", {{"Anno", 2024}, {"NumRif", ddt}, {"RigLiv", 1}});
-        db.inserisci("MovMagTes", {{"Anno", 2024},
-                                   {"NumReg", numReg},
-                                   {"DataReg", QDate(2024, 3, 10)},
-                                   {"MagCausale", u"VEN"_s},
-                                   {"MagazzinoProv", u"M1"_s},
-                                   {"Moneta", u"Euro"_s},
-                                   {"Cambio", 1},
-                                   {"ImportoSpese", 0}});
+        movimenti.testataVendita(numReg);
         rigaMovApp(numReg, 1, articolo, qta, ddt);
     }
     void rigaMovApp(int numReg, int rigLiv, const QString &articolo, double qta, int ddt)
     {
-        db.inserisci("MovMagDettApp", {{"Anno", 2024},
-                                       {"NumReg", numReg},
-                                       {"RigLiv", rigLiv},
-                                       {"RigReg", rigLiv},
-                                       {"Articolo", articolo},
-                                       {"UM", u"PZ"_s},
-                                       {"Qta", qta},
-                                       {"QtaAggMag", qta},
-                                       {"ValUnitario", 7},
-                                       {"ValTotale", 7 * qta},
-                                       {"ValLire", 13554 * qta},
-                                       {"ValEuro", 7 * qta},
-                                       {"ValUnitDocOrig", 0},
-                                       {"ValTotDocOrig", 0},
-                                       {"FlagStato", u"0"_s},
-                                       {"TipoProv", u"D"_s},
-                                       {"AnnoRifProv", 2024},
-                                       {"NumRifProv", ddt},
-                                       {"RigaRifProv", rigLiv}});
+        movimenti.riga("MovMagDettApp", numReg, rigLiv, articolo, qta,
+                       MovimentiProva::valori(7, qta)
+                           << MovimentiProva::Campi{{"UM", u"PZ"_s},
+                                                    {"ValLire", 13554 * qta},
+                                                    {"ValUnitDocOrig", 0},
+                                                    {"ValTotDocOrig", 0},
+                                                    {"FlagStato", u"0"_s},
+                                                    {"TipoProv", u"D"_s},
+                                                    {"AnnoRifProv", 2024},
+                                                    {"NumRifProv", ddt},
+                                                    {"RigaRifProv", rigLiv}});
     }
     /// Invoice line rigLiv of delivery-note line 2024/ddt/1.
     void rigaFattura(int rigLiv, int ddt, double qta, double unitario, double lire)
@@ -318,6 +290,7 @@ protected:
     UtilAggFatt modulo;
     QString lockFattura;
     QString bolle;
+    MovimentiProva movimenti{db};
 };
 
 TEST_F(AggiornaMovBolleTest, WithoutAccumulationEachMovementIsPostedAgainAtItsInvoiceLine)
@@ -483,17 +456,9 @@ TEST_F(AggiornaMovBolleTest, WithSizesTheLevelLinesAreReversedAndPostedAgain)
     menu.impostaValore(u"Mag.GesTaglie"_s, u"S"_s);
     rigaMovApp(101, 2, u"ARTL"_s, 5, 5);
     for (const auto &[taglia, qta] : {std::pair{u"S"_s, 2}, {u"M"_s, 3}})
-        db.inserisci("MovMagLivApp", {{"Anno", 2024},
-                                      {"NumReg", 101},
-                                      {"RigLiv", 2},
-                                      {"Livello1", taglia},
-                                      {"Livello2", u"ROSSO"_s},
-                                      {"Qta", qta},
-                                      {"QtaAggMag", qta},
-                                      {"ValUnitario", 7},
-                                      {"ValTotale", 7 * qta},
-                                      {"ValEuro", 7 * qta},
-                                      {"FlagStato", u"0"_s}});
+        movimenti.rigaLivello("MovMagLivApp", 101, 2, taglia, qta,
+                              MovimentiProva::valori(7, qta)
+                                  << MovimentiProva::Campi{{"FlagStato", u"0"_s}});
     prepara();
     ASSERT_EQ(u"2|14|0"_s, scarichi(u"ARTL"_s, u"S"_s));
 

@@ -5,17 +5,18 @@
 #include "suite/messages/messaggiErrore.h"
 #include "support/AziendaArticoli.h"
 #include "support/FakeFinestreMagazzino.h"
+#include "support/MovimentiProva.h"
 #include "warehouse/AggiornaMovMagazzino.h"
 #include "warehouse/AggiornaValoriScarico.h"
 #include "warehouse/MovimentiMagazzino.h"
 
-#include <QDate>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
+using sc_test::MovimentiProva;
 
 namespace {
 
@@ -32,26 +33,12 @@ protected:
     void SetUp() override
     {
         AziendaArticoli::SetUp();
-        StatoProgramma &prg = Programma();
-        prg.DecimaliQta = 2;
-        prg.DecimaliLira = 0;
-        prg.DecimaliGestLira = 1;
-        prg.DecimaliEuro = 2;
-        prg.DecimaliGestEuro = 3;
+        MovimentiProva::impostaDecimali();
         menu.impostaValore(u"Mag.GesTaglie"_s, u"N"_s);
         PuntatoreMouse::attivo().imposta(PuntatoreFreccia);
-        db.inserisci("MagCausali", {{"MagCausale", u"CAU"_s},
-                                    {"TipoMov", u"N"_s},
-                                    {"CarScar", u"C"_s},
-                                    {"Prov", u"F"_s},
-                                    {"Dest", u"M"_s},
-                                    {"Segno", u"+"_s},
-                                    {"AcqVen", u"A"_s}});
+        movimenti.causaleAcquisto(u"CAU"_s);
         inserisciTestata(1);
-        for (const QString &articolo : {u"ART1"_s, u"ART2"_s})
-            db.inserisci("Articoli", {{"Articolo", articolo}, {"ArtMag", u"S"_s}});
-        db.inserisci("Articoli",
-                     {{"Articolo", u"ARTL"_s}, {"ArtMag", u"S"_s}, {"LivGruppo1", u"TG"_s}});
+        movimenti.articoli({u"ART1"_s, u"ART2"_s, u"ARTL"_s});
         QString utente;
         QString gestione = u"M"_s;
         QString varie;
@@ -61,75 +48,32 @@ protected:
     }
     void TearDown() override { PuntatoreMouse::attivo().imposta(0); }
 
-    void inserisciTestata(qint32 numReg)
-    {
-        db.inserisci("MovMagTes", {{"Anno", 2024},
-                                   {"NumReg", numReg},
-                                   {"DataReg", QDate(2024, 3, 10)},
-                                   {"MagCausale", u"CAU"_s},
-                                   {"MagazzinoDest", u"M1"_s},
-                                   {"GruppoCliFor", u"04"_s},
-                                   {"MastroCliFor", u"01"_s},
-                                   {"ContoCliFor", u"0007"_s},
-                                   {"Moneta", u"Euro"_s},
-                                   {"Cambio", 1},
-                                   {"ImportoSpese", 0}});
-    }
+    void inserisciTestata(qint32 numReg) { movimenti.testataAcquisto(numReg); }
+    /// A line at 10 a piece (19,363 lire), to post.
     void rigaDettaglio(const char *tabella, qint32 rigLiv, const QString &articolo, double qta,
                        qint32 numReg = 1)
     {
-        db.inserisci(tabella, {{"Anno", 2024},
-                               {"NumReg", numReg},
-                               {"RigLiv", rigLiv},
-                               {"RigReg", rigLiv},
-                               {"Articolo", articolo},
-                               {"UM", u"PZ"_s},
-                               {"Qta", qta},
-                               {"QtaAggMag", qta},
-                               {"ValUnitario", 10},
-                               {"ValTotale", 10 * qta},
-                               {"ValLire", 19363 * qta},
-                               {"ValEuro", 10 * qta},
-                               {"FlagStato", u"0"_s}});
+        movimenti.riga(tabella, numReg, rigLiv, articolo, qta,
+                       MovimentiProva::valori(10, qta) << MovimentiProva::Campi{
+                           {"UM", u"PZ"_s}, {"ValLire", 19363 * qta}, {"FlagStato", u"0"_s}});
     }
+    /// A level line at 10 a piece, to post, with its unload value.
     void rigaLivello(const char *tabella, qint32 rigLiv, const QString &livello, double qta,
                      double valScaricoLire, double valScarico, qint32 numReg = 1)
     {
-        db.inserisci(tabella, {{"Anno", 2024},
-                               {"NumReg", numReg},
-                               {"RigLiv", rigLiv},
-                               {"Livello1", livello},
-                               {"Livello2", u"ROSSO"_s},
-                               {"Qta", qta},
-                               {"QtaAggMag", qta},
-                               {"ValUnitario", 10},
-                               {"ValTotale", 10 * qta},
-                               {"ValEuro", 10 * qta},
-                               {"ValScarico", valScarico},
-                               {"ValScaricoLire", valScaricoLire},
-                               {"FlagStato", u"0"_s}});
+        movimenti.rigaLivello(tabella, numReg, rigLiv, livello, qta,
+                              MovimentiProva::valori(10, qta)
+                                  << MovimentiProva::Campi{{"ValScarico", valScarico},
+                                                           {"ValScaricoLire", valScaricoLire},
+                                                           {"FlagStato", u"0"_s}});
     }
     void matricola(const char *tabella, qint32 rigLiv, const QString &codice)
     {
-        db.inserisci(tabella, {{"Anno", 2024},
-                               {"NumReg", 1},
-                               {"RigLiv", rigLiv},
-                               {"Matricola", codice},
-                               {"TipOpe", u"C"_s}});
+        movimenti.matricola(tabella, 1, rigLiv, codice);
     }
     void lotto(const char *tabella, qint32 rigLiv, const QString &codice)
     {
-        db.inserisci(tabella, {{"Anno", 2024},
-                               {"NumReg", 1},
-                               {"RigLiv", rigLiv},
-                               {"Articolo", u"ART2"_s},
-                               {"GruppoCliFor", u"04"_s},
-                               {"MastroCliFor", u"01"_s},
-                               {"ContoCliFor", u"0007"_s},
-                               {"Lotto", codice},
-                               {"NrProgLotto", 1},
-                               {"Qta", 2},
-                               {"TipOpe", u"C"_s}});
+        movimenti.lotto(tabella, 1, rigLiv, u"ART2"_s, codice);
     }
     /// Two detail lines (ART1, ART2), a size-level line (ARTL, line 3) with three level lines,
     /// two serial rows of line 1 and a lot row of line 2, in the scratch tables.
@@ -219,6 +163,7 @@ protected:
     QString testoErrore;
     FakeAvanzamentoElab avanzamento;
     FakeFinestraErroreAggMov finestraErrore;
+    MovimentiProva movimenti{db};
 };
 
 TEST_F(AggiornaMovMagazzinoTest, PostsTheScratchLinesAndMovesSerialAndLotRows)

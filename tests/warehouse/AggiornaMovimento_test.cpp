@@ -3,16 +3,17 @@
 #include "suite/db/GestRecordset.h"
 #include "support/AziendaArticoli.h"
 #include "support/FakeFinestreMagazzino.h"
+#include "support/MovimentiProva.h"
 #include "warehouse/AggiornaMovimento.h"
 #include "warehouse/ContestoAggMagazzino.h"
 #include "warehouse/MovimentiMagazzino.h"
 
-#include <QDate>
 #include <QMap>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
+using sc_test::MovimentiProva;
 
 namespace {
 
@@ -60,49 +61,17 @@ protected:
     void SetUp() override
     {
         AziendaArticoli::SetUp();
-        StatoProgramma &prg = Programma();
-        prg.DecimaliQta = 2;
-        prg.DecimaliLira = 0;
-        prg.DecimaliGestLira = 1;
-        prg.DecimaliEuro = 2;
-        prg.DecimaliGestEuro = 3;
+        MovimentiProva::impostaDecimali();
         menu.impostaValore(u"Mag.GesTaglie"_s, u"N"_s);
         db.inserisci("Monete", {{"Moneta", u"Euro"_s}, {"NumDec", 2}, {"NumDecGest", 3}});
-        db.inserisci("MagCausali", {{"MagCausale", u"CAU"_s},
-                                    {"TipoMov", u"N"_s},
-                                    {"CarScar", u"C"_s},
-                                    {"Prov", u"F"_s},
-                                    {"Dest", u"M"_s},
-                                    {"Segno", u"+"_s},
-                                    {"AggCostoUlt", u"S"_s},
-                                    {"AcqVen", u"A"_s},
-                                    {"RipartSpese", u"Q"_s}});
-        db.inserisci("MovMagTes", {{"Anno", 2024},
-                                   {"NumReg", 1},
-                                   {"DataReg", QDate(2024, 3, 10)},
-                                   {"MagCausale", u"CAU"_s},
-                                   {"MagazzinoDest", u"M1"_s},
-                                   {"GruppoCliFor", u"04"_s},
-                                   {"MastroCliFor", u"01"_s},
-                                   {"ContoCliFor", u"0007"_s},
-                                   {"Moneta", u"Euro"_s},
-                                   {"Cambio", 1},
-                                   {"ImportoSpese", 0}});
+        movimenti.causaleAcquisto(u"CAU"_s, {{"AggCostoUlt", u"S"_s}, {"RipartSpese", u"Q"_s}});
+        movimenti.testataAcquisto(1);
         for (int i = 1; i <= 3; ++i) {
             const QString articolo = u"ART%1"_s.arg(i);
-            db.inserisci("Articoli", {{"Articolo", articolo}, {"ArtMag", u"S"_s}});
-            db.inserisci("MovMagDettApp", {{"Anno", 2024},
-                                           {"NumReg", 1},
-                                           {"RigLiv", i},
-                                           {"RigReg", i},
-                                           {"Articolo", articolo},
-                                           {"UM", u"PZ"_s},
-                                           {"Qta", i},
-                                           {"QtaAggMag", i},
-                                           {"ValUnitario", 10},
-                                           {"ValTotale", 10 * i},
-                                           {"ValLire", 19363 * i},
-                                           {"ValEuro", 10 * i}});
+            movimenti.articoli({articolo});
+            movimenti.riga("MovMagDettApp", 1, i, articolo, i,
+                           MovimentiProva::valori(10, i)
+                               << MovimentiProva::Campi{{"UM", u"PZ"_s}, {"ValLire", 19363 * i}});
         }
         smista = [this](ContestoAggMagazzino &c, const QString &modo, bool reale, GestRecordset &g,
                         const QString &tes, const QString &righe, const QString &tipo, bool forn,
@@ -191,6 +160,7 @@ protected:
     FakeAvanzamentoElab avanzamento;
     FakeFinestraErroreAggMov finestraErrore;
     SmistamentoRiga smista;
+    MovimentiProva movimenti{db};
     QStringList smistate;
     QStringList speseViste;
     /// Errors raised by the dispatch of an article's line, one per dispatch, after its updates.
@@ -303,16 +273,8 @@ TEST_F(AggiornaMovimentoTest, LockedOrChangedDataIsRetriedCountedAsEachWalkCount
         if (caso.storno) {
             // Back into the scratch table for the next case.
             for (int i = 1; i <= 3; ++i)
-                db.inserisci("MovMagDettApp", {{"Anno", 2024},
-                                               {"NumReg", 1},
-                                               {"RigLiv", i},
-                                               {"RigReg", i},
-                                               {"Articolo", u"ART%1"_s.arg(i)},
-                                               {"Qta", i},
-                                               {"QtaAggMag", i},
-                                               {"ValUnitario", 10},
-                                               {"ValTotale", 10 * i},
-                                               {"ValEuro", 10 * i}});
+                movimenti.riga("MovMagDettApp", 1, i, u"ART%1"_s.arg(i), i,
+                               MovimentiProva::valori(10, i));
         } else {
             db.esegui(u"INSERT INTO MovMagDettApp SELECT * FROM MovMagDett"_s);
             db.esegui(u"DELETE FROM MovMagDett"_s);
@@ -459,15 +421,7 @@ TEST_F(AggiornaMovimentoTest, ExpensesAreSpreadOverTheScratchDetailLinesTotal)
         {"another causal value", 100, "X", "D", "0 P", 1},
     };
     menu.impostaPersonale(u"Magazzino"_s, u"RipartSpesePercVal"_s, Variant(u"P"_s));
-    db.inserisci("MovMagLivApp", {{"Anno", 2024},
-                                  {"NumReg", 1},
-                                  {"RigLiv", 1},
-                                  {"Livello1", u"XL"_s},
-                                  {"Livello2", u"ROSSO"_s},
-                                  {"Qta", 1},
-                                  {"QtaAggMag", 1},
-                                  {"ValTotale", 10},
-                                  {"ValEuro", 10}});
+    movimenti.rigaLivello("MovMagLivApp", 1, 1, u"XL"_s, 1, {{"ValTotale", 10}, {"ValEuro", 10}});
     smista = [this](ContestoAggMagazzino &, const QString &, bool, GestRecordset &, const QString &,
                     const QString &, const QString &, bool, qint16, double &, double &, bool, bool,
                     double &totale, QString &ripart) {
@@ -524,28 +478,10 @@ TEST_F(AggiornaMovimentoTest, AReversalSpreadsNoExpenses)
 
 TEST_F(AggiornaMovimentoTest, LevelLinesOfOneDetailLineAreToldApartByTheirLevels)
 {
-    db.inserisci("Articoli",
-                 {{"Articolo", u"ARTL"_s}, {"ArtMag", u"S"_s}, {"LivGruppo1", u"TG"_s}});
-    db.inserisci("MovMagDettApp", {{"Anno", 2024},
-                                   {"NumReg", 1},
-                                   {"RigLiv", 4},
-                                   {"RigReg", 4},
-                                   {"Articolo", u"ARTL"_s},
-                                   {"Qta", 5},
-                                   {"QtaAggMag", 5},
-                                   {"ValTotale", 50},
-                                   {"ValEuro", 50}});
+    movimenti.articoli({u"ARTL"_s});
+    movimenti.riga("MovMagDettApp", 1, 4, u"ARTL"_s, 5, {{"ValTotale", 50}, {"ValEuro", 50}});
     for (const auto &[livello, qta] : {std::pair{u"XL"_s, 3}, std::pair{u"L"_s, 2}})
-        db.inserisci("MovMagLivApp", {{"Anno", 2024},
-                                      {"NumReg", 1},
-                                      {"RigLiv", 4},
-                                      {"Livello1", livello},
-                                      {"Livello2", u"ROSSO"_s},
-                                      {"Qta", qta},
-                                      {"QtaAggMag", qta},
-                                      {"ValUnitario", 10},
-                                      {"ValTotale", 10 * qta},
-                                      {"ValEuro", 10 * qta}});
+        movimenti.rigaLivello("MovMagLivApp", 1, 4, livello, qta, MovimentiProva::valori(10, qta));
     sempre[u"ARTL/L"_s] = 3022;
 
     EXPECT_EQ(3022, posta(u"L"_s));

@@ -4,6 +4,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/util/confronti.h"
 #include "support/AziendaArticoli.h"
+#include "support/MovimentiProva.h"
 #include "warehouse/AggiornaRigaMovimento.h"
 #include "warehouse/ContestoAggMagazzino.h"
 
@@ -64,13 +65,8 @@ protected:
     {
         AziendaArticoli::SetUp();
         SvuotaCacheValute();
-        StatoProgramma &prg = Programma();
-        prg.DecimaliQta = 2;
-        prg.DecimaliLira = 0;
-        prg.DecimaliGestLira = 1;
-        prg.DecimaliEuro = 2;
-        prg.DecimaliGestEuro = 3;
-        prg.MagGesArtFor = u"S"_s;
+        sc_test::MovimentiProva::impostaDecimali();
+        Programma().MagGesArtFor = u"S"_s;
         menu.impostaValore(u"Mag.GesTaglie"_s, u"N"_s);
         db.inserisci("Monete", {{"Moneta", u"Euro"_s}, {"NumDec", 2}, {"NumDecGest", 3}});
         db.inserisci("Monete", {{"Moneta", u"USD"_s}, {"Operatore", u"/"_s}});

@@ -8,6 +8,7 @@
 #include "suite/db/GestRecordset.h"
 #include "support/ConProgramma.h"
 #include "support/FakeFinestreMagazzino.h"
+#include "support/MovimentiProva.h"
 #include "warehouse/AggiornaMovimento.h"
 
 #include <iostream>
@@ -27,12 +28,7 @@ TEST_F(PostaMovimentoProcesso, PostsTheMovement)
     db.impostaChiaveAzienda(db.ApriDatabase(nome));
     GestDatabase::installa(&db);
     db.ImpostaAttesaBlocco(db.chiaveAzienda(), qEnvironmentVariableIntValue("SC_POSTA_ATTESA_MS"));
-    StatoProgramma &prg = Programma();
-    prg.DecimaliQta = 2;
-    prg.DecimaliLira = 0;
-    prg.DecimaliGestLira = 1;
-    prg.DecimaliEuro = 2;
-    prg.DecimaliGestEuro = 3;
+    sc_test::MovimentiProva::impostaDecimali();
     menu.impostaValore(u"Mag.GesTaglie"_s, u"N"_s);
     FakeAvanzamentoElab avanzamento;
     FakeFinestraErroreAggMov finestraErrore;
