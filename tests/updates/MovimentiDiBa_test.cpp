@@ -787,9 +787,11 @@ TEST_F(FinituraDiBaTest, AtThreeTheProductionAndThePostingAreMadeThenTheInvoiceE
     lockAndato(u"F"_s, 57, u"3"_s);
     lockAndato(u"M"_s, 50, u"0"_s);
 
-    EXPECT_EQ(QStringList{u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
-                          "registrazione, completata"_s},
-              FinisceFattureInterrotte());
+    EXPECT_EQ(
+        QStringList{
+            u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
+            "registrazione, completata; la stampa potrebbe mancare: ristampare la fattura"_s},
+        FinisceFattureInterrotte());
 
     EXPECT_EQ(u"S 52 51"_s, fine());
     EXPECT_EQ(0, conta(u"LockGest"_s));
@@ -833,9 +835,11 @@ TEST_F(FinituraDiBaTest, AtThreeProductionMovementsNeverPostedAreMadeAgainOnce)
     lockAndato(u"F"_s, 57, u"3"_s);
     lockAndato(u"M"_s, 50, u"0"_s);
 
-    EXPECT_EQ(QStringList{u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
-                          "registrazione, completata"_s},
-              FinisceFattureInterrotte());
+    EXPECT_EQ(
+        QStringList{
+            u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
+            "registrazione, completata; la stampa potrebbe mancare: ristampare la fattura"_s},
+        FinisceFattureInterrotte());
 
     EXPECT_EQ(u"S 52 51"_s, fine());
     EXPECT_EQ(0, conta(u"LockGest"_s));
