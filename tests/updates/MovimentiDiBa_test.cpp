@@ -826,7 +826,7 @@ TEST_F(FinituraDiBaTest, AtThreeProductionMovementsNeverPostedAreMadeAgainOnce)
 {
     rifiutaStatoBDiBa(db);
     ASSERT_EQ(u"False 0/0 0/0"_s, crea().testo());
-    db.esegui(u"DROP TRIGGER rifiuta_b"_s);
+    db.togliRifiuto(u"rifiuta_b"_s, u"LockGest"_s);
     ASSERT_EQ(u"51 0 M2024/50|52 0 M2024/50"_s, lockProduzione());
     // The components' movement cut short: its last line not written.
     ASSERT_EQ(3, conta(u"MovMagDettApp WHERE NumReg IN (51, 52)"_s));
