@@ -221,7 +221,9 @@ INSTANTIATE_TEST_SUITE_P(PuntiDiUccisione, ScaFatInterrottaPostgresTest,
                          testing::Values(CasoInterrotto{"1:1", "riportata da emettere"},
                                          CasoInterrotto{"3:1", "completata"},
                                          CasoInterrotto{"F:1", "completata"},
-                                         CasoInterrotto{"3:1", "completata", "B:1"}),
+                                         CasoInterrotto{"3:1", "completata", "B:1"},
+                                         CasoInterrotto{"C:1", "completata", nullptr, 18, 19},
+                                         CasoInterrotto{"4:1", "completata", nullptr, 18, 19}),
                          [](const testing::TestParamInfo<CasoInterrotto> &info) {
                              return std::to_string(info.index);
                          });
