@@ -24,11 +24,14 @@ struct StampaInterrotta
 {
     const char *uccisione;
     const char *esito;
+    const char *uccisioneFinitura = nullptr; ///< a second run, killed while it settles
 };
 
 [[maybe_unused]] void PrintTo(const StampaInterrotta &caso, std::ostream *os)
 {
     *os << caso.uccisione;
+    if (caso.uccisioneFinitura)
+        *os << "+" << caso.uccisioneFinitura;
 }
 
 /// The warehouse movements that no invoice or delivery note names, its own or its production
@@ -73,6 +76,16 @@ TEST_P(StampaInterrottaDemo, TheNextFinalPrintSettlesTheInterruptedInvoiceAndGoe
                                  + u") AND t.NumDoc > 0 AND (t.Stato = 'S') = EXISTS (SELECT 1 "
                                    "FROM LockGest l WHERE l.Tipo = 'F' AND l.Anno = t.Anno AND "
                                    "l.NumReg = t.NumRif)"_s));
+
+    if (GetParam().uccisioneFinitura) {
+        demo.impostaAmbiente(u"SC_TEST_KILL_STATE"_s,
+                             QString::fromLatin1(GetParam().uccisioneFinitura));
+        ASSERT_EQ(std::optional<int>(-1),
+                  demo.esegui(FinestraStampaInterrotta,
+                              StampaDemo::stampaEChiudi(FinestraStampaInterrotta, 1),
+                              LimiteStampaInterrottaMs))
+            << "the hook did not kill the settling: " << qPrintable(demo.uscita());
+    }
 
     demo.impostaAmbiente(u"SC_TEST_KILL_STATE"_s, QString());
     const std::optional<int> codice = demo.esegui(
@@ -131,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StampaInterrotta{"3:1", "completata; la stampa potrebbe mancare"},
                     StampaInterrotta{"C:1", "completata; la stampa potrebbe mancare"},
                     StampaInterrotta{"F:1", "completata; la stampa potrebbe mancare"},
-                    StampaInterrotta{"F:3", "completata; la stampa potrebbe mancare"}),
+                    StampaInterrotta{"F:3", "completata; la stampa potrebbe mancare"},
+                    // The settling itself killed, then run again.
+                    StampaInterrotta{"2:1", "completata; la stampa potrebbe mancare", "F:1"}),
     [](const testing::TestParamInfo<StampaInterrotta> &info) {
         return std::to_string(info.index);
     });
