@@ -187,8 +187,12 @@ private:
             registraDocumento(QFileInfo(file).fileName(), hub);
         SbloccaRecord(m_chiave, -1);
         transazione.conferma();
+        // A print run records no document: its copies reach the printer or the PDF file only
+        // once the invoice is ended, so a run stopped before that printed nothing of it.
         return fatturaTesto(m_lock)
-               + u": elaborazione interrotta dopo la registrazione, completata"_s;
+               + u": elaborazione interrotta dopo la registrazione, completata"_s
+               + (file.isEmpty() ? u"; la stampa potrebbe mancare: ristampare la fattura"_s
+                                 : QString());
     }
 
     /// The e-invoice record of the document and, when it goes to the hub, its hub marking.

@@ -681,9 +681,11 @@ TEST_F(RipresaBolleTest, AGoneRunsSummaryInvoiceIsSettledByTheNextRun)
 
     const QStringList testi = FinisceFattureInterrotte();
 
-    EXPECT_EQ(QStringList{u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
-                          "registrazione, completata"_s},
-              testi);
+    EXPECT_EQ(
+        QStringList{
+            u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
+            "registrazione, completata; la stampa potrebbe mancare: ristampare la fattura"_s},
+        testi);
     EXPECT_EQ(u"20|80|154902|80|7|28"_s, valoriRiga(101));
     EXPECT_EQ(u"30|60|116176|60|7|14"_s, valoriRiga(102));
     EXPECT_EQ(u"4|80|154902"_s, scarichi(u"ART1"_s));

@@ -139,8 +139,9 @@ TEST_F(FinituraFattureTest, EachStaleInvoiceIsSettledByItsState)
     EXPECT_EQ(u"Fattura n.rif 1 anno 2024: elaborazione interrotta prima della registrazione "
               "(stato 1), riportata da emettere"_s,
               testi.at(0));
+    // Printed: no document recorded, so it is listed to be printed again.
     EXPECT_EQ(u"Fattura n.rif 3 anno 2024: elaborazione interrotta dopo la registrazione, "
-              "completata"_s,
+              "completata; la stampa potrebbe mancare: ristampare la fattura"_s,
               testi.at(2));
     EXPECT_TRUE(testi.at(5).contains(u"non trovato: fattura lasciata bloccata"_s));
     EXPECT_EQ(u"Fattura n.rif 7 anno 2024: elaborazione interrotta nello stato 3, fattura "

@@ -787,9 +787,11 @@ TEST_F(FinituraDiBaTest, AtThreeTheProductionAndThePostingAreMadeThenTheInvoiceE
     lockAndato(u"F"_s, 57, u"3"_s);
     lockAndato(u"M"_s, 50, u"0"_s);
 
-    EXPECT_EQ(QStringList{u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
-                          "registrazione, completata"_s},
-              FinisceFattureInterrotte());
+    EXPECT_EQ(
+        QStringList{
+            u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
+            "registrazione, completata; la stampa potrebbe mancare: ristampare la fattura"_s},
+        FinisceFattureInterrotte());
 
     EXPECT_EQ(u"S 52 51"_s, fine());
     EXPECT_EQ(0, conta(u"LockGest"_s));
@@ -816,4 +818,36 @@ TEST_F(FinituraDiBaTest, AtThreePostedProductionMovementsAreRecordedNotMadeAgain
     EXPECT_EQ(3, conta(u"MovMagTes"_s));
     EXPECT_EQ(1, conta(u"MovMagDett WHERE NumReg = 50"_s));
     EXPECT_EQ(1, progressivo(u"QtaCarico"_s, u"A"_s));
+}
+
+// Stopped inside the explosion: the production headers made, their lines written in part, their
+// locks all still at "0". What they left is deleted and they are made again, once.
+TEST_F(FinituraDiBaTest, AtThreeProductionMovementsNeverPostedAreMadeAgainOnce)
+{
+    rifiutaStatoBDiBa(db);
+    ASSERT_EQ(u"False 0/0 0/0"_s, crea().testo());
+    db.togliRifiuto(u"rifiuta_b"_s, u"LockGest"_s);
+    ASSERT_EQ(u"51 0 M2024/50|52 0 M2024/50"_s, lockProduzione());
+    // The components' movement cut short: its last line not written.
+    ASSERT_EQ(3, conta(u"MovMagDettApp WHERE NumReg IN (51, 52)"_s));
+    db.esegui(u"DELETE FROM MovMagDettApp WHERE NumReg = 51 AND Articolo = 'D'"_s);
+    db.esegui(u"UPDATE LockGest SET Processo = '%1', Utente = 'MROSSI'"_s.arg(andato));
+    lockAndato(u"F"_s, 57, u"3"_s);
+    lockAndato(u"M"_s, 50, u"0"_s);
+
+    EXPECT_EQ(
+        QStringList{
+            u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
+            "registrazione, completata; la stampa potrebbe mancare: ristampare la fattura"_s},
+        FinisceFattureInterrotte());
+
+    EXPECT_EQ(u"S 52 51"_s, fine());
+    EXPECT_EQ(0, conta(u"LockGest"_s));
+    EXPECT_EQ(0, conta(u"MovMagDettApp"_s));
+    EXPECT_EQ(3, conta(u"MovMagTes"_s));
+    EXPECT_EQ(1, conta(u"MovMagDett WHERE NumReg = 50"_s));
+    EXPECT_EQ(3, conta(u"MovMagDett WHERE NumReg IN (51, 52)"_s));
+    EXPECT_EQ(1, progressivo(u"QtaCarico"_s, u"A"_s));
+    EXPECT_EQ(6, progressivo(u"QtaScarico"_s, u"C"_s));
+    EXPECT_EQ(1, progressivo(u"QtaScarico"_s, u"D"_s));
 }
