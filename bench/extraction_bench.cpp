@@ -99,6 +99,11 @@ struct Dati
     qint64 commitFinale = 0; ///< commits the final run made
     QString uscitaFinale;    ///< the final run's output folder
     QList<int> numeriFinale; ///< the invoices the final run wrote
+    QString dbFinale;        ///< the final run's company file, after the run
+    /// The final run's row changes in the posting's tables, in their order, and its commits
+    /// between them (see Registro).
+    std::vector<quint64> mosse;
+    QList<QByteArray> tabelle; ///< the tables that mosse name by index
 
     Dati()
     {
@@ -370,10 +375,67 @@ void BM_FinalePostgres(benchmark::State &state)
     pianiPostgres(state, *pg, documenti);
 }
 
-int contaCommit(void *conteggio)
+/// The tables whose rows the posting changes for good: movements, the articles' progressives,
+/// costs, supplier data and prices, the commissions. Its scratch tables (MovMag...App) and the
+/// numbering, lock and hub tables (FatTest, LibriIva, LockGest, FatTestFE) are left out: the
+/// durable floor holds the latter's synced commits.
+bool tabellaRegistrazione(const char *nome)
 {
-    ++*static_cast<qint64 *>(conteggio);
+    const QByteArray t(nome);
+    if (t.endsWith("App"))
+        return false;
+    return t.startsWith("MovMag") || t.startsWith("Articoli") || t.startsWith("ArtListini")
+           || t.startsWith("FattProv");
+}
+
+/// What the final run's hooks record: its commits, and each change of a posting table's row as
+/// one word (the row's rowid, the table's index, the kind: 0 insert, 1 delete, 2 update) with a
+/// word of kind 3 where a commit follows a change.
+struct Registro
+{
+    enum Tipo : quint64
+    {
+        Inserimento = 0,
+        Cancellazione = 1,
+        Modifica = 2,
+        Commit = 3
+    };
+    qint64 commit = 0;
+    std::vector<quint64> mosse;
+    QList<QByteArray> tabelle;
+
+    static quint64 parola(qint64 rowid, qsizetype tabella, Tipo tipo)
+    {
+        return (quint64(rowid) << 10) | (quint64(tabella) << 2) | tipo;
+    }
+};
+
+int contaCommit(void *registro)
+{
+    auto *r = static_cast<Registro *>(registro);
+    ++r->commit;
+    if (!r->mosse.empty() && (r->mosse.back() & 3) != Registro::Commit)
+        r->mosse.push_back(Registro::Commit);
     return 0;
+}
+
+void annotaModifica(void *registro, int tipo, const char *, const char *tabella,
+                    sqlite3_int64 rowid)
+{
+    if (!tabellaRegistrazione(tabella))
+        return;
+    auto *r = static_cast<Registro *>(registro);
+    qsizetype i = 0;
+    while (i < r->tabelle.size() && qstrcmp(r->tabelle.at(i), tabella) != 0)
+        ++i;
+    if (i == r->tabelle.size()) {
+        Q_ASSERT(i < 256);
+        r->tabelle.append(QByteArray(tabella));
+    }
+    const Registro::Tipo t = tipo == SQLITE_INSERT   ? Registro::Inserimento
+                             : tipo == SQLITE_DELETE ? Registro::Cancellazione
+                                                     : Registro::Modifica;
+    r->mosse.push_back(Registro::parola(rowid, i, t));
 }
 
 /// The stock check's discrepancies of a company file, once each, on the error stream.
@@ -394,10 +456,12 @@ qsizetype scartiGiacenze(const QString &file, const char *cosa)
 void BM_Finale(benchmark::State &state)
 {
     Corsa corsa(u"finale"_s);
-    qint64 commit = 0;
+    Registro registro;
     sqlite3 *h = corsa.connessione();
-    if (h)
-        sqlite3_commit_hook(h, contaCommit, &commit);
+    if (h) {
+        sqlite3_commit_hook(h, contaCommit, &registro);
+        sqlite3_update_hook(h, annotaModifica, &registro);
+    }
     const qint64 chiamate = corsa.menu.numeroChiamate;
     const int taglie = corsa.menu.letture(u"Mag.GesTaglie"_s);
     // Each call as text, to list them by kind after the run (memory grows with the run).
@@ -407,9 +471,14 @@ void BM_Finale(benchmark::State &state)
     azzeraPicco();
     for (auto _ : state)
         corsa.estrai(1);
-    if (h)
+    if (h) {
         sqlite3_commit_hook(h, nullptr, nullptr);
+        sqlite3_update_hook(h, nullptr, nullptr);
+    }
+    const qint64 commit = registro.commit;
     dati().commitFinale = commit;
+    dati().mosse = std::move(registro.mosse);
+    dati().tabelle = registro.tabelle;
     dati().uscitaFinale = corsa.uscita;
     const qsizetype documenti = corsa.documenti(u"*.hub"_s);
     state.counters["commit"] = double(commit);
@@ -430,6 +499,7 @@ void BM_Finale(benchmark::State &state)
     // The numbers the floors read.
     dati().numeriFinale.clear();
     const QString file = QDir(corsa.cartella).filePath(u"azienda.db"_s);
+    dati().dbFinale = file;
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_numeri"_s);
         c.setDatabaseName(file);
@@ -588,6 +658,191 @@ void BM_CommitNudi(benchmark::State &state)
     state.counters["commit"] = double(dati().commitFinale);
 }
 
+/// One posting table's bare statements on the floor's connection, by rowid.
+struct StatementiTabella
+{
+    sqlite3_stmt *leggi = nullptr;     ///< SELECT * FROM T WHERE rowid = ?
+    sqlite3_stmt *modifica = nullptr;  ///< UPDATE T SET every column WHERE rowid = ?
+    sqlite3_stmt *inserisci = nullptr; ///< INSERT INTO T (rowid, every column)
+    sqlite3_stmt *cancella = nullptr;  ///< DELETE FROM T WHERE rowid = ?
+    sqlite3_stmt *origine = nullptr;   ///< the final run's row: SELECT * FROM fin.T WHERE rowid = ?
+    int colonne = 0;
+
+    StatementiTabella(sqlite3 *h, const QByteArray &tabella)
+    {
+        QByteArrayList nomi;
+        sqlite3_stmt *info = nullptr;
+        const QByteArray pragma = "PRAGMA main.table_info(" + tabella + ")";
+        sqlite3_prepare_v2(h, pragma.constData(), -1, &info, nullptr);
+        while (sqlite3_step(info) == SQLITE_ROW)
+            nomi.append('"'
+                        + QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(info, 1)))
+                        + '"');
+        sqlite3_finalize(info);
+        colonne = int(nomi.size());
+        QByteArrayList assegna, segnaposto{"?"};
+        for (int i = 0; i < colonne; ++i) {
+            assegna.append(nomi.at(i) + " = ?" + QByteArray::number(i + 1));
+            segnaposto.append("?");
+        }
+        const QByteArray t = '"' + tabella + '"';
+        const auto prepara = [&](const QByteArray &sql, sqlite3_stmt **s) {
+            if (sqlite3_prepare_v2(h, sql.constData(), -1, s, nullptr) != SQLITE_OK)
+                qFatal("%s: %s", sql.constData(), sqlite3_errmsg(h));
+        };
+        prepara("SELECT * FROM main." + t + " WHERE rowid = ?", &leggi);
+        prepara("UPDATE main." + t + " SET " + assegna.join(", ") + " WHERE rowid = ?"
+                    + QByteArray::number(colonne + 1),
+                &modifica);
+        prepara("INSERT INTO main." + t + " (rowid, " + nomi.join(", ") + ") VALUES ("
+                    + segnaposto.join(", ") + ")",
+                &inserisci);
+        prepara("DELETE FROM main." + t + " WHERE rowid = ?", &cancella);
+        prepara("SELECT * FROM fin." + t + " WHERE rowid = ?", &origine);
+    }
+    ~StatementiTabella()
+    {
+        for (sqlite3_stmt *s : {leggi, modifica, inserisci, cancella, origine})
+            sqlite3_finalize(s);
+    }
+    StatementiTabella(const StatementiTabella &) = delete;
+    StatementiTabella &operator=(const StatementiTabella &) = delete;
+};
+
+/// Runs a statement to its end and resets it; false on an error.
+bool eseguiNudo(sqlite3_stmt *s)
+{
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE;
+}
+
+/// What the posting must do anyway: every row change the final run made in the posting's
+/// tables (tabellaRegistrazione), as bare prepared statements by rowid on a copy of the company
+/// before the run, in the run's order and grouped into the run's transactions. A changed row is
+/// read whole and written whole (its progressives or costs read before they are written); an
+/// added row is written with the values the run left in it; a removed row is deleted. The
+/// commits do not sync (synchronous = NORMAL): the synced ones are the durable floor's
+/// (BM_CommitNudi).
+void BM_PavimentoRegistrazione(benchmark::State &state)
+{
+    if (dati().dbFinale.isEmpty()) {
+        state.SkipWithError("run BM_Finale first");
+        return;
+    }
+    Corsa corsa(u"registrazione"_s);
+    sqlite3 *h = corsa.connessione();
+    if (!h) {
+        state.SkipWithError("no SQLite connection");
+        return;
+    }
+    const QByteArray attacca = "ATTACH DATABASE '" + dati().dbFinale.toUtf8() + "' AS fin";
+    sqlite3_exec(h, attacca.constData(), nullptr, nullptr, nullptr);
+    std::vector<std::unique_ptr<StatementiTabella>> tab;
+    for (const QByteArray &t : std::as_const(dati().tabelle))
+        tab.push_back(std::make_unique<StatementiTabella>(h, t));
+    // The added rows' values, read before the clock starts; a row that the run removed again
+    // is not there and its addition is left out.
+    const std::vector<quint64> &mosse = dati().mosse;
+    std::vector<std::vector<sqlite3_value *>> righe;
+    qint64 conteggio[3] = {0, 0, 0};
+    qint64 transazioni = 0, senzaRiga = 0, errori = 0;
+    for (const quint64 m : mosse) {
+        const quint64 tipo = m & 3;
+        if (tipo == Registro::Commit) {
+            ++transazioni;
+            continue;
+        }
+        ++conteggio[tipo];
+        if (tipo != Registro::Inserimento)
+            continue;
+        StatementiTabella &t = *tab.at((m >> 2) & 255);
+        std::vector<sqlite3_value *> valori;
+        sqlite3_bind_int64(t.origine, 1, sqlite3_int64(m >> 10));
+        if (sqlite3_step(t.origine) == SQLITE_ROW)
+            for (int i = 0; i < t.colonne; ++i)
+                valori.push_back(sqlite3_value_dup(sqlite3_column_value(t.origine, i)));
+        else
+            ++senzaRiga;
+        sqlite3_reset(t.origine);
+        righe.push_back(std::move(valori));
+    }
+    for (auto &t : tab) {
+        sqlite3_finalize(t->origine);
+        t->origine = nullptr;
+    }
+    sqlite3_exec(h, "DETACH DATABASE fin", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_stmt *inizio = nullptr, *fine = nullptr;
+    sqlite3_prepare_v2(h, "BEGIN", -1, &inizio, nullptr);
+    sqlite3_prepare_v2(h, "COMMIT", -1, &fine, nullptr);
+    azzeraPicco();
+    for (auto _ : state) {
+        bool aperta = false;
+        size_t aggiunta = 0;
+        for (const quint64 m : mosse) {
+            const quint64 tipo = m & 3;
+            if (tipo == Registro::Commit) {
+                if (aperta)
+                    eseguiNudo(fine);
+                aperta = false;
+                continue;
+            }
+            if (!aperta)
+                eseguiNudo(inizio);
+            aperta = true;
+            StatementiTabella &t = *tab.at((m >> 2) & 255);
+            const sqlite3_int64 rowid = sqlite3_int64(m >> 10);
+            bool ok = true;
+            if (tipo == Registro::Modifica) {
+                sqlite3_bind_int64(t.leggi, 1, rowid);
+                if (sqlite3_step(t.leggi) == SQLITE_ROW) {
+                    for (int i = 0; i < t.colonne; ++i)
+                        sqlite3_bind_value(t.modifica, i + 1, sqlite3_column_value(t.leggi, i));
+                    sqlite3_bind_int64(t.modifica, t.colonne + 1, rowid);
+                    ok = eseguiNudo(t.modifica);
+                }
+                sqlite3_reset(t.leggi);
+            } else if (tipo == Registro::Cancellazione) {
+                sqlite3_bind_int64(t.cancella, 1, rowid);
+                ok = eseguiNudo(t.cancella);
+            } else {
+                const std::vector<sqlite3_value *> &valori = righe.at(aggiunta++);
+                if (!valori.empty()) {
+                    sqlite3_bind_int64(t.inserisci, 1, rowid);
+                    for (int i = 0; i < t.colonne; ++i)
+                        sqlite3_bind_value(t.inserisci, i + 2, valori.at(size_t(i)));
+                    ok = eseguiNudo(t.inserisci);
+                }
+            }
+            errori += ok ? 0 : 1;
+        }
+        if (aperta)
+            eseguiNudo(fine);
+    }
+    for (auto &riga : righe)
+        for (sqlite3_value *v : riga)
+            sqlite3_value_free(v);
+    for (sqlite3_stmt *s : {inizio, fine})
+        sqlite3_finalize(s);
+    tab.clear();
+    const double perDocumento = 1.0 / double(std::max<qsizetype>(1, dati().numeriFinale.size()));
+    state.counters["modifiche_doc"] = double(conteggio[Registro::Modifica]) * perDocumento;
+    state.counters["aggiunte_doc"] = double(conteggio[Registro::Inserimento]) * perDocumento;
+    state.counters["cancellazioni_doc"] = double(conteggio[Registro::Cancellazione]) * perDocumento;
+    state.counters["transazioni_doc"] = double(transazioni) * perDocumento;
+    state.counters["senza_riga"] = double(senzaRiga);
+    state.counters["errori"] = double(errori);
+    for (qsizetype i = 0; i < dati().tabelle.size(); ++i) {
+        qint64 n = 0;
+        for (const quint64 m : mosse)
+            n += (m & 3) != Registro::Commit && qsizetype((m >> 2) & 255) == i;
+        qInfo("posting floor: %s %lld changes", dati().tabelle.at(i).constData(), n);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Prestampa)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -598,6 +853,7 @@ BENCHMARK(BM_PavimentoScrittura)->Iterations(1)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_PavimentoIO)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PavimentoDurevole)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommitNudi)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PavimentoRegistrazione)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -54,6 +54,9 @@ struct TabellaDb
     QList<ColonnaDb> colonne;
     QStringList chiave;
     bool vista = false;
+    /// SQLite: the keyed writes of the recordsets that changed one row of the table (see
+    /// ConnessioneDb::segnaScritturaChiave). A connection keeps one description a table.
+    mutable quint64 scrittureChiave = 0;
 
     /// Index of a column by name (any letter case), -1 when absent.
     int colonna(const QString &nome) const;
@@ -151,6 +154,14 @@ struct ConnessioneDb
     /// Moves at every begin, commit and rollback, savepoints included: what was read before
     /// may have changed since (see InsiemeRs::ultimaLettura).
     quint64 passiTrans = 0;
+    /// SQLite: the rows changed by the recordsets' own keyed writes, one row a statement (each
+    /// also counted in its table's TabellaDb::scrittureChiave). A row read before writes of
+    /// other tables only is still as the database holds it (see InsiemeRs::rigaAncoraLetta).
+    qint64 modificheChiave = 0;
+    /// Counts a keyed write of tabella when it changed exactly one row since prima (SQLite's
+    /// count of changed rows before it; -1 when not SQLite); a write that changed more, or
+    /// nothing, stays a change of unknown rows.
+    void segnaScritturaChiave(const TabellaDb &tabella, qint64 prima);
     QHash<QString, std::shared_ptr<const TabellaDb>> tabelle; // by lower-case name
     /// The tables found missing (by lower-case name), with SQLite's schema version then: asked
     /// again after a schema change on this connection, or on SQLite on any other.

@@ -66,6 +66,14 @@ int TabellaDb::colonna(const QString &nome) const
     return -1;
 }
 
+void ConnessioneDb::segnaScritturaChiave(const TabellaDb &tabella, qint64 prima)
+{
+    if (prima < 0 || !sqlite || sqlite3_total_changes64(sqlite) - prima != 1)
+        return;
+    ++modificheChiave;
+    ++tabella.scrittureChiave;
+}
+
 std::shared_ptr<const TabellaDb> ConnessioneDb::tabella(const QString &nome)
 {
     const QString k = nome.toLower();

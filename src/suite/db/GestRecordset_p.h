@@ -320,15 +320,18 @@ struct InsiemeRs final : UtenteConnessione
     bool nonTrovato = false;
     /// When the rows were read from the database (riga -1: all the rows of the opening), so that
     /// an edit inside the same SQLite write transaction, with nothing changed on the connection
-    /// since, does not read its row again (see GestRecordset_scrittura.cpp).
+    /// since but rows of other tables by keyed writes, does not read its row again (see
+    /// GestRecordset_scrittura.cpp).
     struct LetturaRiga
     {
         qsizetype riga = -2;
         quint64 passiTrans = 0;
-        qint64 modifiche = 0;
+        qint64 altreModifiche = 0;    // changed rows not by keyed writes
+        quint64 scrittureProprie = 0; // keyed writes of the recordset's tables
     } ultimaLettura;
     void segnaLettura(const ConnessioneDb &c, qsizetype riga);
     bool rigaAncoraLetta(const ConnessioneDb &c) const;
+    quint64 scrittureProprie() const;
     mutable QHash<NomeCI, int> indice;
     std::shared_ptr<StrutturaRs> forma;
 

@@ -335,6 +335,7 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
             t.scritture.clear();
         scrittura = t.scritture.insert(usi, {testoScrittura(c, ist, t, usi), nullptr});
     }
+    const qint64 prima = c.sqlite ? sqlite3_total_changes64(c.sqlite) : -1;
     IstruzioneAperta q =
         c.eseguiTenuta(scrittura->istruzione, scrittura->testo, Sorgente, parametri);
     const bool scritta = rilette.isEmpty() ? q.completa(Sorgente) > 0 : q.prossima(Sorgente);
@@ -343,6 +344,9 @@ void scriviIstanza(InsiemeRs &rs, ConnessioneDb &c, int istanza, qsizetype riga,
             imposta(rs, riga, t.colonne[rilette[i]], q.valore(int(i)), ripristino);
         for (const auto &[k, valore] : noti)
             imposta(rs, riga, t.colonne[k], valore, ripristino);
+        // The statement is reset before its changed rows are counted.
+        q.restituisci();
+        c.segnaScritturaChiave(tabella, prima);
         return;
     }
     q.restituisci();
@@ -423,7 +427,8 @@ const std::vector<StrutturaRs::CampoTrasferito> &campiTrasferiti(const InsiemeRs
 
 // SQLite's write transactions begin IMMEDIATE: while one is open no other connection changes
 // the database, and what this one changes moves its count of changed rows. A rollback or a
-// savepoint moves passiTrans.
+// savepoint moves passiTrans. The rows changed by keyed writes are counted per table: a posted
+// line writes its progressives' row between the reading and the edit of its costs' row.
 void InsiemeRs::segnaLettura(const ConnessioneDb &c, qsizetype riga)
 {
     if (c.tipo != TipoDb::SQLite || !c.sqlite || c.livelloTrans == 0
@@ -431,7 +436,9 @@ void InsiemeRs::segnaLettura(const ConnessioneDb &c, qsizetype riga)
         ultimaLettura = LetturaRiga{};
         return;
     }
-    ultimaLettura = LetturaRiga{riga, c.passiTrans, sqlite3_total_changes64(c.sqlite)};
+    ultimaLettura =
+        LetturaRiga{riga, c.passiTrans, sqlite3_total_changes64(c.sqlite) - c.modificheChiave,
+                    scrittureProprie()};
 }
 
 bool InsiemeRs::rigaAncoraLetta(const ConnessioneDb &c) const
@@ -440,7 +447,18 @@ bool InsiemeRs::rigaAncoraLetta(const ConnessioneDb &c) const
         return false;
     return c.tipo == TipoDb::SQLite && c.sqlite && c.livelloTrans > 0
            && !sqlite3_get_autocommit(c.sqlite) && ultimaLettura.passiTrans == c.passiTrans
-           && ultimaLettura.modifiche == sqlite3_total_changes64(c.sqlite);
+           && ultimaLettura.altreModifiche == sqlite3_total_changes64(c.sqlite) - c.modificheChiave
+           && ultimaLettura.scrittureProprie == scrittureProprie();
+}
+
+quint64 InsiemeRs::scrittureProprie() const
+{
+    quint64 n = 0;
+    for (const IstanzaRs &ist : istanze) {
+        if (ist.tabella)
+            n += ist.tabella->scrittureChiave;
+    }
+    return n;
 }
 
 TabellaRs &InsiemeRs::tabellaIstanza(int istanza)
@@ -618,10 +636,12 @@ void GestRecordset::Elimina(const QString &chiave)
                               + condizioneChiave(rs, ist, rs.pos, chiave);
         scrittura = t.scritture.insert(Cancellazione, {testo, nullptr});
     }
+    const qint64 prima = c.sqlite ? sqlite3_total_changes64(c.sqlite) : -1;
     if (c.eseguiTenuta(scrittura->istruzione, scrittura->testo, sorgente, parametri)
             .completa(sorgente)
         == 0)
         sollevaDb(vb::ErrRecordEliminato, sorgente, ist.tabella->nome);
+    c.segnaScritturaChiave(*ist.tabella, prima);
     rs.eliminaRiga(rs.pos);
     if (rs.ultimoModificato == rs.pos)
         rs.ultimoModificato = -1;

@@ -418,6 +418,58 @@ TEST_F(GestRecordsetTest, AnEditInsideATransactionSeesEveryChangeMadeSinceItsRow
     EXPECT_EQ(31, tdb.valore(u"SELECT Numero FROM Numeratori"_s).toInt());
 }
 
+TEST_F(GestRecordsetTest, AnEditInsideATransactionSeesWhatOtherRecordsetsWroteIntoItsTables)
+{
+    // A join of two tables, and recordsets of each table and of an unrelated one, open together
+    // in one transaction, as a posting keeps its line, progressives and costs.
+    db.IniziaTrans(k);
+    const QString testata = apri(
+        u"SELECT FatTest.*, PianoConti.* FROM FatTest LEFT JOIN PianoConti ON "
+        u"(FatTest.GruppoCli = PianoConti.Gruppo) AND (FatTest.MastroCli = PianoConti.Mastro) AND "
+        u"(FatTest.ContoCli = PianoConti.Conto) WHERE FatTest.Anno = 2024 AND FatTest.NumRif = 1"_s);
+    const QString conto = apri(u"Select * from PianoConti Where Conto = '0001'"_s);
+    const QString nota = apri(u"Select * from NoteFisse Where NotaFissa = 'N1'"_s);
+    const QString altraTestata = apri(u"Select * from FatTest Where Anno = 2024 And NumRif = 1"_s);
+    const auto scrivi = [&](const QString &r, const QString &campo, const Variant &valore) {
+        rs.Modifica(r);
+        rs.ImpostaValore(r, campo, valore);
+        rs.Aggiorna(r);
+    };
+
+    // A row of an unrelated table written: the join's row is as it was read.
+    scrivi(nota, u"TestoNota"_s, Variant(u"Nota nuova"_s));
+    rs.Modifica(testata);
+    EXPECT_EQ(Variant(u"Rossi Spa"_s), rs.Valore(testata, u"PianoConti.Descrizione"_s));
+    rs.AnnullaModifica(testata);
+
+    // A row of each of the join's tables written by another recordset.
+    scrivi(conto, u"Descrizione"_s, Variant(u"Bianchi Srl"_s));
+    scrivi(altraTestata, u"Stato"_s, Variant(u"S"_s));
+    rs.Modifica(testata);
+    EXPECT_EQ(Variant(u"Bianchi Srl"_s), rs.Valore(testata, u"PianoConti.Descrizione"_s));
+    EXPECT_EQ(Variant(u"S"_s), rs.Valore(testata, u"FatTest.Stato"_s));
+    rs.ImpostaValore(testata, u"FatTest.Cambio"_s, Variant(2.5));
+    rs.Aggiorna(testata);
+
+    // A statement of our own after a keyed write of an unrelated table.
+    scrivi(nota, u"TestoNota"_s, Variant(u"Nota ancora"_s));
+    db.Esegui(k, u"UPDATE PianoConti SET Descrizione = 'Verdi Snc'"_s);
+    rs.Modifica(testata);
+    EXPECT_EQ(Variant(u"Verdi Snc"_s), rs.Valore(testata, u"PianoConti.Descrizione"_s));
+    EXPECT_EQ(Variant(2.5), rs.Valore(testata, u"FatTest.Cambio"_s));
+    rs.AnnullaModifica(testata);
+
+    // A row that another recordset deleted.
+    const QString stessaNota = apri(u"Select * from NoteFisse Where NotaFissa = 'N1'"_s);
+    rs.Elimina(nota);
+    EXPECT_EQ(3167, vbtest::errorOf([&] { rs.Modifica(stessaNota); }));
+    db.ConfermaTrans(k);
+
+    EXPECT_EQ(u"S"_s, tdb.valore(u"SELECT Stato FROM FatTest WHERE NumRif = 1"_s).toString());
+    EXPECT_EQ(2.5, tdb.valore(u"SELECT Cambio FROM FatTest WHERE NumRif = 1"_s).toDouble());
+    EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM NoteFisse WHERE NotaFissa = 'N1'"_s).toInt());
+}
+
 TEST_F(GestRecordsetTest, ReopeningReadsTheRowsAgain)
 {
     const QString r = apri(u"select * from MovMagTes where anno = 2024 and NumReg = 1"_s);
