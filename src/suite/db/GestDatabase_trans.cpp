@@ -36,6 +36,10 @@ void GestDatabase::IniziaTrans(const QString &chiave)
         // The write lock is taken at the begin: a second writer waits for it (and gets 3260 after
         // the wait) instead of meeting a lock that cannot be waited for at its first write.
         esegui(c, QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (c.tipo == TipoDb::PostgreSQL) {
+        // Its lowest level, whatever the server's or the connection's default, set by the begin
+        // itself: no statement of its own after it.
+        esegui(c, QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
     } else if (!c.db.transaction()) {
         c.errore(c.db.lastError(), Sorgente);
     } else {

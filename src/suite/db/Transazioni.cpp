@@ -31,21 +31,15 @@ void transazione(Operazione op, GestDatabase *db, int usaGlobale, const QString 
         break;
     }
 
-    // The isolation switch is a refinement: its failure leaves the transaction as it is.
+    // The isolation switch is a refinement: its failure leaves the transaction as it is. A
+    // PostgreSQL transaction gets its level from its begin (GestDatabase::IniziaTrans).
     try {
-        QString istruzione;
-        if (gestore->LeggiValore(chiave + QStringLiteral(":DbTipoSql")).toBool()) {
-            istruzione = op == Operazione::Inizia
-                             ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED")
-                             : QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED");
-        } else if (op == Operazione::Inizia && gestore->Tipo(chiave) == TipoDb::PostgreSQL
-                   && gestore->LivelloTrans(chiave) == 1) {
-            // Only the outermost begin: inside a transaction PostgreSQL refuses the switch and
-            // the refusal would abort the whole transaction.
-            istruzione = QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED");
-        }
-        if (!istruzione.isEmpty())
-            gestore->Esegui(chiave, istruzione, GestDatabase::OpzPassThrough);
+        if (gestore->LeggiValore(chiave + QStringLiteral(":DbTipoSql")).toBool())
+            gestore->Esegui(chiave,
+                            op == Operazione::Inizia
+                                ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED")
+                                : QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"),
+                            GestDatabase::OpzPassThrough);
     } catch (const VbError &e) {
         qCWarning(lcSuiteDb).noquote() << "Livello di isolamento non impostato:" << e.what();
     }

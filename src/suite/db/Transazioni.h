@@ -11,10 +11,10 @@ class GestDatabase;
 // database manager used when the use-global flag is not True (-1), the use-global flag (True:
 // the program's manager, GestDatabase::globale()) and the database key (empty: the company
 // database). After the begin, commit or rollback itself, a SQL Server database switches its
-// isolation level (READ UNCOMMITTED while a transaction is open, READ COMMITTED after) and a
-// PostgreSQL database sets its lowest level (READ COMMITTED) at the begin; these statements go
-// through as pass-through and their errors are ignored. Errors of the transaction itself, and a
-// missing manager (error 91), rise to the caller.
+// isolation level (READ UNCOMMITTED while a transaction is open, READ COMMITTED after), as
+// pass-through statements whose errors are ignored; a PostgreSQL transaction begins at its
+// lowest level (READ COMMITTED) in its BEGIN. Errors of the transaction itself, and a missing
+// manager (error 91), rise to the caller.
 
 void IniziaTransazione(const Variant &livello = Variant(), const Variant &flag = Variant(true),
                        GestDatabase *db = nullptr, int usaGlobale = -1,
