@@ -105,13 +105,17 @@ void uccidiOra()
     std::raise(SIGKILL);
 }
 
-void statiConfermati()
+void registraStatiInAttesa()
 {
-    UccisioneStato &u = uccisioneStato();
-    const QStringList stati = std::exchange(u.daRegistrare, {});
+    const QStringList stati = std::exchange(uccisioneStato().daRegistrare, {});
     for (const QString &stato : stati)
         passiProva::passoStatoLock(stato);
-    if (u.dopoConferma)
+}
+
+void statiConfermati()
+{
+    registraStatiInAttesa();
+    if (uccisioneStato().dopoConferma)
         uccidiOra();
 }
 
@@ -123,6 +127,9 @@ void statoScritto(const QString &stato)
         return;
     GestDatabase &db = gestoreDbProgramma();
     if (db.LivelloTrans(db.chiaveAzienda()) == 0) {
+        // Those of a transaction rolled back first: the log numbers each state's writes in the
+        // order the kill hook counts them.
+        registraStatiInAttesa();
         passiProva::passoStatoLock(stato);
         if (uccidere)
             uccidiOra();
