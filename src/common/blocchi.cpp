@@ -6,6 +6,7 @@
 #include "core/ValoriMenu.h"
 #include "core/logging.h"
 #include "runtime/VbError.h"
+#include "suite/PassiProva.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -73,12 +75,15 @@ VitaProcesso &vitaProcesso()
 }
 
 // Tests only: SC_TEST_KILL_STATE=s:k ends the process with SIGKILL right after the k-th write
-// of lock state s, once the transaction holding it (if any) has committed.
+// of lock state s, once the transaction holding it (if any) has committed; SC_TEST_STEP_LOG
+// lists each state written at the same point (passiProva).
 struct UccisioneStato
 {
     QString stato;
     int volta = 0;
     int viste = 0;
+    bool dopoConferma = false;
+    QStringList daRegistrare; // written inside the open transaction
 };
 
 UccisioneStato &uccisioneStato()
@@ -101,16 +106,39 @@ void uccidiOra()
     std::raise(SIGKILL);
 }
 
+void registraStatiInAttesa()
+{
+    const QStringList stati = std::exchange(uccisioneStato().daRegistrare, {});
+    for (const QString &stato : stati)
+        passiProva::passoStatoLock(stato);
+}
+
+void statiConfermati()
+{
+    registraStatiInAttesa();
+    if (uccisioneStato().dopoConferma)
+        uccidiOra();
+}
+
 void statoScritto(const QString &stato)
 {
     UccisioneStato &u = uccisioneStato();
-    if (u.volta <= 0 || stato != u.stato || ++u.viste != u.volta)
+    const bool uccidere = u.volta > 0 && stato == u.stato && ++u.viste == u.volta;
+    if (!uccidere && !passiProva::attivi())
         return;
     GestDatabase &db = gestoreDbProgramma();
-    if (db.LivelloTrans(db.chiaveAzienda()) == 0)
-        uccidiOra();
-    else
-        GestDatabase::ImpostaDopoConferma(&uccidiOra);
+    if (db.LivelloTrans(db.chiaveAzienda()) == 0) {
+        // Those of a transaction rolled back first: the log numbers each state's writes in the
+        // order the kill hook counts them.
+        registraStatiInAttesa();
+        passiProva::passoStatoLock(stato);
+        if (uccidere)
+            uccidiOra();
+        return;
+    }
+    u.daRegistrare.append(stato);
+    u.dopoConferma = u.dopoConferma || uccidere;
+    GestDatabase::ImpostaDopoConferma(&statiConfermati);
 }
 
 } // namespace

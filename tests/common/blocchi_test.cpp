@@ -11,8 +11,10 @@
 #include "support/TestDb.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -510,11 +512,15 @@ protected:
     }
 
     // Runs the program process of blocchiProcesso.cpp on the test's database.
-    void avvia(QProcess &processo, const QString &uccisione, bool attendi)
+    void avvia(QProcess &processo, const QString &uccisione, bool attendi,
+               const QString &registroPassi = QString())
     {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(u"SC_BLOCCHI_DB"_s, tdb.percorso());
         ambiente.remove(u"SC_TEST_KILL_STATE"_s);
+        ambiente.remove(u"SC_TEST_STEP_LOG"_s);
+        if (!registroPassi.isEmpty())
+            ambiente.insert(u"SC_TEST_STEP_LOG"_s, registroPassi);
         if (!uccisione.isEmpty())
             ambiente.insert(u"SC_TEST_KILL_STATE"_s, uccisione);
         if (attendi)
@@ -639,6 +645,39 @@ TEST_P(ProprietariLockTest, TheKillHookStopsRightAfterTheState)
             tdb.valore(u"SELECT count(*) FROM Numeratori WHERE Codice = 'BLOCCHI'"_s).toInt());
         EXPECT_TRUE(scaduto(anna, campo(u"Processo"_s)));
     }
+}
+
+// The step log lists each lock state with how many times it was written, at the point where
+// the kill hook stops: a state written inside a transaction once that transaction has committed,
+// so that "s k" read from a clean run's log is a kill point SC_TEST_KILL_STATE reaches.
+TEST_P(ProprietariLockTest, TheStepLogListsEachStateWhereTheKillHookStops)
+{
+    QTemporaryDir cartellaRegistro;
+    ASSERT_TRUE(cartellaRegistro.isValid());
+    const QString registro = cartellaRegistro.filePath(u"passi.log"_s);
+    QProcess processo;
+    avvia(processo, QString(), false, registro);
+    ASSERT_TRUE(processo.waitForFinished(60000));
+    ASSERT_EQ(QProcess::NormalExit, processo.exitStatus());
+    ASSERT_EQ(0, processo.exitCode()) << processo.readAllStandardOutput().data();
+
+    QFile f(registro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> righe = f.readAll().trimmed().split('\n');
+    QList<QByteArray> stati;
+    qsizetype posE = -1;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        if (!righe[i].startsWith("stato "))
+            continue;
+        stati << righe[i];
+        if (righe[i] == "stato E 1")
+            posE = i;
+    }
+    EXPECT_EQ((QList<QByteArray>{"stato 5 1", "stato 1 1", "stato E 1", "stato F 1"}), stati);
+    ASSERT_GT(posE, 0);
+    // "E" was written before the counter row, in one transaction: logged after its commit.
+    EXPECT_TRUE(righe[posE - 1].contains(" conferma ")) << righe[posE - 1].data();
+    EXPECT_TRUE(righe[posE - 2].contains("INSERT")) << righe[posE - 2].data();
 }
 
 // A company database made before lock owners keeps working: its rows name no owner, and the

@@ -115,4 +115,30 @@ TEST(ControlloGiacenze, FindsEachFaultOfTheProgressives)
     }
 }
 
+// A posting stopped between its level lines and its detail lines: a level line posted, its
+// detail line still a scratch line. The line moved its progressives; only the scratch line is
+// left over.
+TEST(ControlloGiacenze, ALevelLinePostedBeforeItsDetailLineTakesItsArticleFromTheScratchLine)
+{
+    CartellaDemo demo;
+    const QString file = demo.file(u"azienda.db"_s);
+    // A purchase of two shoes of size 42, black: the level line posted and its load on the
+    // row, the detail line still waiting.
+    alteraAziendaGiacenze(
+        file,
+        {u"INSERT INTO MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoDest, Moneta, "
+         "Cambio) VALUES (2026, 11, '2026-03-20T00:00:00.000', 'ACQ', 'SEDE', 'Euro', 1)"_s,
+         u"INSERT INTO MovMagDettApp (Anno, NumReg, RigLiv, RigReg, Articolo, Qta, QtaAggMag, "
+         "ValLire, ValEuro, ValScarico, ValScaricoLire) VALUES (2026, 11, 1, 1, 'SCA-S3', 2, 2, "
+         "0, 0, 0, 0)"_s,
+         u"INSERT INTO MovMagLiv (Anno, NumReg, RigLiv, Livello1, Livello2, Qta, QtaAggMag, "
+         "ValLire, ValEuro, ValScarico, ValScaricoLire) VALUES (2026, 11, 1, '42', 'NER', 2, 2, "
+         "0, 0, 0, 0)"_s,
+         u"UPDATE ArticoliProg SET QtaCarico = QtaCarico + 2 WHERE Anno = 2026 AND Magazzino = "
+         "'SEDE' AND Articolo = 'SCA-S3' AND Livello1 = '42' AND Livello2 = 'NER'"_s});
+
+    EXPECT_EQ(QStringList{u"MovMagDettApp: 1 righe rimaste"_s},
+              sc_test::ControlloGiacenze(file, true));
+}
+
 } // namespace

@@ -3,11 +3,15 @@
 // extraction log come from SC_ESTRAZIONE_CARTELLA, SC_ESTRAZIONE_DB and SC_ESTRAZIONE_LOG; the
 // invoices are those with registration number SC_ESTRAZIONE_DA to SC_ESTRAZIONE_A. Messages get
 // the button with the focus, as a user who presses Enter: an invoice in use by the other run is
-// tried again. The process fails when the run reports anything but invoices the other run printed.
+// tried again. The process fails when the run reports anything but invoices the other run printed
+// and, with SC_ESTRAZIONE_FINITURE set, interrupted invoices it settled (the runs of the crash
+// test); its error list goes to the standard output.
 #include "einvoice/ScaFat.h"
 #include "support/AziendaDemoFixture.h"
 
 #include <QDate>
+
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,8 +37,13 @@ TEST_F(EstrazioneProcesso, FinalRun)
     motore.osFileLog = qEnvironmentVariable("SC_ESTRAZIONE_LOG");
     motore.AvviaStampa();
 
+    std::fputs(motore.msErrori.toUtf8().constData(), stdout);
     // Past its last line the error list is cut short by a line of dots.
+    const bool finiture = qEnvironmentVariableIsSet("SC_ESTRAZIONE_FINITURE");
     for (const QString &riga : motore.msErrori.split(u"\r\n"_s, Qt::SkipEmptyParts))
-        EXPECT_TRUE(riga.contains(u" Già stampata. "_s) || riga == u".............."_s)
+        EXPECT_TRUE(riga.contains(u" Già stampata. "_s) || riga == u".............."_s
+                    || (finiture && riga.contains(u": elaborazione interrotta "_s)
+                        && (riga.contains(u", completata"_s)
+                            || riga.contains(u", riportata da emettere"_s))))
             << riga.toStdString();
 }

@@ -188,11 +188,20 @@ private:
                     posta(rigaDa(q, u"MovMagDett"_s));
             }
         }
-        if (interroga(q, u"SELECT "_s + testa + u"r.Livello1, r.Livello2, "_s + valori
-                             + u" FROM MovMagLiv r JOIN MovMagDett d ON d.Anno = r.Anno AND "_s
-                               u"d.NumReg = r.NumReg AND d.RigLiv = r.RigLiv JOIN MovMagTes t "_s
-                               u"ON t.Anno = r.Anno AND t.NumReg = r.NumReg "_s
-                               u"ORDER BY t.Anno, t.NumReg, r.RigLiv, r.Livello1, r.Livello2"_s)) {
+        // Posting carries a movement's level lines before its detail lines: a posting stopped
+        // between the two walks leaves a level line posted whose detail line (its article) is
+        // still among the scratch lines.
+        if (interroga(q, u"SELECT t.Anno, t.NumReg, t.MagCausale, t.MagazzinoProv, "_s
+                         u"t.MagazzinoDest, COALESCE(d.Articolo, a.Articolo) AS Articolo, "_s
+                         u"r.RigLiv, r.Livello1, r.Livello2, "_s
+                             + valori
+                             + u" FROM MovMagLiv r LEFT JOIN MovMagDett d ON d.Anno = r.Anno AND "_s
+                               u"d.NumReg = r.NumReg AND d.RigLiv = r.RigLiv LEFT JOIN "_s
+                               u"MovMagDettApp a ON a.Anno = r.Anno AND a.NumReg = r.NumReg AND "_s
+                               u"a.RigLiv = r.RigLiv JOIN MovMagTes t ON t.Anno = r.Anno AND "_s
+                               u"t.NumReg = r.NumReg WHERE d.Anno IS NOT NULL OR a.Anno IS NOT "_s
+                               u"NULL ORDER BY t.Anno, t.NumReg, r.RigLiv, r.Livello1, "_s
+                               u"r.Livello2"_s)) {
             while (q.next())
                 posta(rigaDa(q, u"MovMagLiv"_s));
         }
