@@ -6,6 +6,7 @@
 #include "e2e/CorsaProgramma.h"
 #include "support/ControlloAffidabilita.h"
 #include "support/ControlloGiacenze.h"
+#include "support/CopiaAzienda.h"
 #include "support/SchemaFatturaPA.h"
 #include "support/TestDb.h"
 
@@ -118,57 +119,6 @@ QStringList righeAzienda(const QString &file, const QString &sql)
     }
     QSqlDatabase::removeDatabase(connessione);
     return righe;
-}
-
-/// Copies every row of the company tables of one database into the same, empty tables of
-/// another (in one transaction), dates as the destination's engine takes them: the SQLite
-/// company's dates are texts, PostgreSQL's timestamps. The date columns are those of the SQLite
-/// file's declared types.
-void copiaAzienda(const QString &fileSqlite, QSqlDatabase da, QSqlDatabase a, bool versoPostgres)
-{
-    const QStringList tabelle = righeAzienda(
-        fileSqlite, u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s);
-    ASSERT_TRUE(a.transaction()) << a.lastError().text().toStdString();
-    for (const QString &tabella : tabelle) {
-        QSet<QString> date;
-        for (const QString &colonna : righeAzienda(
-                 fileSqlite, u"SELECT name, type FROM pragma_table_info('"_s + tabella + u"')"_s))
-            if (colonna.section(u'|', 1).contains(u"DATE"_s, Qt::CaseInsensitive))
-                date.insert(colonna.section(u'|', 0, 0).toLower());
-        QSqlQuery lettura(da);
-        lettura.setForwardOnly(true);
-        ASSERT_TRUE(lettura.exec(u"SELECT * FROM "_s + tabella))
-            << tabella.toStdString() << ": " << lettura.lastError().text().toStdString();
-        const QSqlRecord campi = lettura.record();
-        QStringList nomi, segni;
-        for (int i = 0; i < campi.count(); ++i) {
-            nomi << campi.fieldName(i);
-            segni << u"?"_s;
-        }
-        QSqlQuery scrittura(a);
-        ASSERT_TRUE(scrittura.prepare(u"INSERT INTO "_s + tabella + u" ("_s + nomi.join(u", "_s)
-                                      + u") VALUES ("_s + segni.join(u", "_s) + u')'))
-            << tabella.toStdString() << ": " << scrittura.lastError().text().toStdString();
-        while (lettura.next()) {
-            for (int i = 0; i < campi.count(); ++i) {
-                QVariant v = lettura.value(i);
-                if (date.contains(nomi[i].toLower())) {
-                    const QDateTime quando =
-                        v.metaType().id() == QMetaType::QDateTime
-                            ? v.toDateTime()
-                            : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-                    v = versoPostgres ? (v.isNull() ? QVariant(QMetaType(QMetaType::QDateTime))
-                                                    : QVariant(quando))
-                                      : sc_test::TestDb::valoreDaScrivere(
-                                          v.isNull() ? QVariant() : QVariant(quando));
-                }
-                scrittura.bindValue(i, v);
-            }
-            ASSERT_TRUE(scrittura.exec())
-                << tabella.toStdString() << ": " << scrittura.lastError().text().toStdString();
-        }
-    }
-    ASSERT_TRUE(a.commit()) << a.lastError().text().toStdString();
 }
 
 class ConcorrenzaDemo : public testing::Test
@@ -325,14 +275,16 @@ TEST_F(ConcorrenzaDemo, OnPostgresqlTooBothUsersNamingOneSchema)
         QSqlDatabase sqlite = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"concorrenza-sqlite"_s);
         sqlite.setDatabaseName(azienda());
         ASSERT_TRUE(sqlite.open());
-        copiaAzienda(azienda(), sqlite, postgres.database(), true);
+        ASSERT_EQ(QString(), sc_test::CopiaAzienda(sqlite, postgres.database(), true));
         sqlite.close();
     }
     QSqlDatabase::removeDatabase(u"concorrenza-sqlite"_s);
     usaDatabaseOdbc(postgres.percorso());
     // The checks read a SQLite copy of what the runs left on the server.
     sc_test::TestDb copia(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Sqlite);
-    dopoLeCorse = [&] { copiaAzienda(azienda(), postgres.database(), copia.database(), false); };
+    dopoLeCorse = [&] {
+        ASSERT_EQ(QString(), sc_test::CopiaAzienda(postgres.database(), copia.database(), false));
+    };
 
     estraiInsiemeEControlla(copia.percorso());
 }

@@ -14,6 +14,7 @@
 #include "suite/db/GestDatabase.h"
 #include "support/AziendaDemoFixture.h"
 #include "support/ControlloAffidabilita.h"
+#include "support/CopiaAzienda.h"
 #include "support/SchemaFatturaPA.h"
 #include "support/TestDb.h"
 
@@ -146,67 +147,6 @@ private:
     qsizetype m_turno = 0;
 };
 
-/// Copies every row of the company tables of one database into the same, empty tables of
-/// another in one transaction, dates as the destination's engine takes them (the SQLite
-/// company's dates are texts, PostgreSQL's timestamps; the date columns are those the SQLite
-/// file declares).
-void copiaAziendaArresti(QSqlDatabase da, QSqlDatabase a, bool versoPostgres)
-{
-    QSqlDatabase sqlite = versoPostgres ? da : a;
-    QSqlQuery elenco(sqlite);
-    ASSERT_TRUE(
-        elenco.exec(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s));
-    QStringList tabelle;
-    while (elenco.next())
-        tabelle << elenco.value(0).toString();
-    ASSERT_TRUE(a.transaction()) << a.lastError().text().toStdString();
-    for (const QString &tabella : std::as_const(tabelle)) {
-        QSet<QString> date;
-        QSqlQuery tipi(sqlite);
-        ASSERT_TRUE(tipi.exec(u"SELECT name, type FROM pragma_table_info('"_s + tabella + u"')"_s));
-        while (tipi.next())
-            if (tipi.value(1).toString().contains(u"DATE"_s, Qt::CaseInsensitive))
-                date.insert(tipi.value(0).toString().toLower());
-        if (!versoPostgres) {
-            QSqlQuery svuota(a);
-            ASSERT_TRUE(svuota.exec(u"DELETE FROM "_s + tabella));
-        }
-        QSqlQuery lettura(da);
-        lettura.setForwardOnly(true);
-        ASSERT_TRUE(lettura.exec(u"SELECT * FROM "_s + tabella))
-            << tabella.toStdString() << ": " << lettura.lastError().text().toStdString();
-        const QSqlRecord campi = lettura.record();
-        QStringList nomi, segni;
-        for (int i = 0; i < campi.count(); ++i) {
-            nomi << campi.fieldName(i);
-            segni << u"?"_s;
-        }
-        QSqlQuery scrittura(a);
-        ASSERT_TRUE(scrittura.prepare(u"INSERT INTO "_s + tabella + u" ("_s + nomi.join(u", "_s)
-                                      + u") VALUES ("_s + segni.join(u", "_s) + u')'))
-            << tabella.toStdString() << ": " << scrittura.lastError().text().toStdString();
-        while (lettura.next()) {
-            for (int i = 0; i < campi.count(); ++i) {
-                QVariant v = lettura.value(i);
-                if (date.contains(nomi[i].toLower())) {
-                    const QDateTime quando =
-                        v.metaType().id() == QMetaType::QDateTime
-                            ? v.toDateTime()
-                            : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-                    v = versoPostgres ? (v.isNull() ? QVariant(QMetaType(QMetaType::QDateTime))
-                                                    : QVariant(quando))
-                                      : sc_test::TestDb::valoreDaScrivere(
-                                          v.isNull() ? QVariant() : QVariant(quando));
-                }
-                scrittura.bindValue(i, v);
-            }
-            ASSERT_TRUE(scrittura.exec())
-                << tabella.toStdString() << ": " << scrittura.lastError().text().toStdString();
-        }
-    }
-    ASSERT_TRUE(a.commit()) << a.lastError().text().toStdString();
-}
-
 /// The generator's company of N invoices in a temporary folder, open as the program's.
 class ScaFatArrestiTest : public AziendaDemoTest
 {
@@ -242,7 +182,7 @@ protected:
             QSqlDatabase sqlite = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"arresti-sqlite"_s);
             sqlite.setDatabaseName(fileAzienda());
             EXPECT_TRUE(sqlite.open());
-            copiaAziendaArresti(sqlite, m_postgres->database(), true);
+            EXPECT_EQ(QString(), sc_test::CopiaAzienda(sqlite, m_postgres->database(), true));
             sqlite.close();
         }
         QSqlDatabase::removeDatabase(u"arresti-sqlite"_s);
@@ -257,7 +197,8 @@ protected:
     {
         if (!m_postgres)
             return fileAzienda();
-        copiaAziendaArresti(m_postgres->database(), m_copiaPostgres->database(), false);
+        EXPECT_EQ(QString(), sc_test::CopiaAzienda(m_postgres->database(),
+                                                   m_copiaPostgres->database(), false));
         return m_copiaPostgres->percorso();
     }
 
@@ -287,9 +228,11 @@ protected:
     {
         const QString azienda = aziendaAttuale();
         const QDir da(cartella.path());
-        for (const QString &nome : da.entryList(QDir::Files))
-            if (!nome.startsWith(u"azienda.db"_s))
+        for (const QString &nome : da.entryList(QDir::Files)) {
+            if (!nome.startsWith(u"azienda.db"_s)) {
                 ASSERT_TRUE(QFile::copy(da.filePath(nome), copia + u'/' + nome));
+            }
+        }
         const QDir uscita(cartella.filePath(u"uscita"_s));
         ASSERT_TRUE(QDir().mkpath(copia + u"/uscita"_s));
         for (const QString &nome : uscita.entryList(QDir::Files | QDir::Hidden))
@@ -403,10 +346,12 @@ void ScaFatArrestiTest::arrestiSeminati()
             estrazione(cartella.path(), ultima, &fatti.last(), QString(), &codice, &uscita);
         // A lock state is drawn from those a clean run from here writes: it is reached. A step
         // count past the work left only lets the run end.
-        if (fatti.last().variabile == u"SC_TEST_KILL_STATE"_s)
+        if (fatti.last().variabile == u"SC_TEST_KILL_STATE"_s) {
             EXPECT_EQ(QProcess::CrashExit, esito) << uscita.toStdString();
-        if (esito == QProcess::NormalExit)
+        }
+        if (esito == QProcess::NormalExit) {
             ASSERT_EQ(0, codice) << uscita.toStdString();
+        }
         ASSERT_EQ(QStringList(), controllo(sc_test::FaseAffidabilita::DopoArresto))
             << uscita.toStdString();
     }

@@ -151,7 +151,7 @@ TEST_P(ScaFatInterrottaTest, TheNextFinalRunSettlesTheInterruptedInvoiceAndGoesO
     EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(fileAzienda, true));
     // The delivery notes' movements re-posted once, at the invoices' amounts and rates: 18 in
     // dollars at 1.0820, 19 summing equal articles over both its delivery notes.
-    if (GetParam().da == 18)
+    if (GetParam().da == 18) {
         EXPECT_EQ(
             (QStringList{u"101 1.082 RAD-AL600 10.0 520.0 480.59"_s,
                          u"102 1.082 VAS-EXP8 5.0 190.0 175.6"_s,
@@ -162,6 +162,7 @@ TEST_P(ScaFatInterrottaTest, TheNextFinalRunSettlesTheInterruptedInvoiceAndGoesO
                   "2) AS Riga FROM MovMagDett d JOIN MovMagTes t ON t.Anno = d.Anno AND "
                   "t.NumReg = d.NumReg WHERE d.NumReg BETWEEN 101 AND 104 ORDER BY "
                   "d.NumReg, d.RigLiv"_s));
+    }
 }
 
 /// The same on a copy of the demo on the PostgreSQL test server (skipped without one).
