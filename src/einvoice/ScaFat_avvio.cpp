@@ -70,9 +70,11 @@ void ScaFat::AvviaStampa()
         }
         // The run ends in order: the invoice in progress gets no log line and keeps the
         // lock that numbering took for it.
+        const qint32 erroriPrima = miNumErrori;
         AccodaErrore(-qint32(e.number()), u"("_s + msContestoErrore
                                               + u") Errore durante la stampa: "_s
                                               + e.description());
+        ErroreArrestoInElenco(erroriPrima);
         obStaAtt = false;
     }
     FineEstrazione();

@@ -111,8 +111,10 @@ void ScaFat::CicloFatture()
         }
         ChiudiSenzaErrori(msRsTestata);
         ChiudiSenzaErrori(msRsMovimento);
-        if (esito == 2)
+        if (esito == 2) {
+            ErroreArrestoInElenco(righePrima);
             return;
+        }
         rs.Successivo(msRsSelezione);
         if (!rs.FineRecord(msRsSelezione) && scritto)
             QCoreApplication::processEvents();

@@ -173,11 +173,26 @@ QString MotoreFattureBase::FatturaCorrente() const
 
 void MotoreFattureBase::AccodaErrore(qint32 numero, const QString &testo)
 {
-    ListaErroriLimitata(msErrori, miNumErrori)
-        .accodaErrore(numero, testo, NomeProcCorrente + u" di Zorna"_s);
+    const bool escluso = miNumErrori >= ListaErroriLimitata::LimiteRighe;
+    const QString dove = NomeProcCorrente + u" di Zorna"_s;
+    ListaErroriLimitata(msErrori, miNumErrori).accodaErrore(numero, testo, dove);
+    m_ultimoErrore = {numero, testo, dove, miNumErrori, escluso};
     if (numero != 0)
         ++miNumErrCodice;
     qCWarning(lcMotoreFatture).noquote() << "Errore" << numero << "in" << NomeProcCorrente;
+}
+
+void MotoreFattureBase::ErroreArrestoInElenco(qint32 piNumErroriPrima)
+{
+    if (!m_ultimoErrore.escluso || m_ultimoErrore.conteggio <= piNumErroriPrima)
+        return;
+    // The dots end the list without a line break.
+    if (!msErrori.isEmpty() && !msErrori.endsWith(u"\r\n"_s))
+        msErrori += u"\r\n"_s;
+    msErrori += ListaErroriLimitata::rigaErrore(m_ultimoErrore.numero, m_ultimoErrore.testo,
+                                                m_ultimoErrore.dove)
+                + u"\r\n"_s;
+    m_ultimoErrore.escluso = false;
 }
 
 void MotoreFattureBase::AccodaErroriCalcolo(qint32 piNumErrori, const QString &psErrori)
@@ -196,6 +211,7 @@ void MotoreFattureBase::AzzeraErrori()
     miNumErrCodice = 0;
     miNumErrCodiceIniz = 0;
     m_elenchiSegnalati.clear();
+    m_ultimoErrore = {};
 }
 
 QString MotoreFattureBase::ElencoCampiControllato(const QString &psParametro,

@@ -166,6 +166,10 @@ public:
     /// Appends an entry "Errore n°<n> : <text> in <procedure> di Zorna" and a line break;
     /// 30 entries at most, then "..............".
     void AccodaErrore(qint32 numero, const QString &testo);
+    /// The run stops on the current invoice: when the cap kept out the last entry, the one
+    /// that stops it, that entry ends the list after the dots, so that the closing message
+    /// always tells it. Nothing when no entry was added since piNumErroriPrima.
+    void ErroreArrestoInElenco(qint32 piNumErroriPrima);
     /// Adds the problems a calculation counted and described itself (footer, due dates): the
     /// count to both counters, the text unchanged at the end of the list (the cap of 30 entries
     /// does not apply to it). Nothing when the count is not above 0.
@@ -466,4 +470,13 @@ private:
     std::unique_ptr<CollVett> m_cambi;
     std::array<QString, 6> m_pdcClasseAttrDa, m_pdcClasseAttrA;
     QSet<QString> m_elenchiSegnalati; // parameters whose refused list has its entry this run
+    // The last entry of AccodaErrore, also when the cap kept it out of the list.
+    struct UltimoErrore
+    {
+        qint32 numero = 0;
+        QString testo;
+        QString dove;
+        qint32 conteggio = 0; // miNumErrori once it was counted
+        bool escluso = false; // the cap kept it out
+    } m_ultimoErrore;
 };

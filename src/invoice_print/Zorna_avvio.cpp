@@ -154,9 +154,11 @@ void Zorna::AvviaStampa()
         if (PreparaStampa())
             CicloStampa();
     } catch (const VbError &e) {
+        const qint32 erroriPrima = miNumErrori;
         AccodaErrore(-qint32(e.number()), u"("_s + msCaptionStampa
                                               + u") Errore durante la stampa: "_s
                                               + e.description());
+        ErroreArrestoInElenco(erroriPrima);
         obStaAtt = false;
         // The entry names the procedure the error came from; the run's own steps name the run.
         NomeProcCorrente = u"AvviaStampa"_s;

@@ -26,9 +26,12 @@ void Zorna::CicloStampa()
     GestRecordset &rs = mgRecordset();
     while (!rs.FineRecord(msRsSelezione) && !mgStampa->Interrotta()) {
         mbStampaOk = false;
+        const qint32 erroriPrima = miNumErrori;
         const int esito = LeggiFattura();
-        if (esito == 2)
+        if (esito == 2) {
+            ErroreArrestoInElenco(erroriPrima);
             return;
+        }
         if (esito == 0) {
             if (!StampaFattura())
                 return;

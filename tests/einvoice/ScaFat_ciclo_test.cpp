@@ -734,6 +734,40 @@ TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
     EXPECT_FALSE(messaggi.testi().contains(u"Non ci sono dati nell'intervallo richiesto"_s));
 }
 
+TEST_F(ScaFatCicloTest, TheErrorThatStopsTheRunEndsTheListAlsoPastItsThirtyEntries)
+{
+    // Invoices without a known currency are skipped, each with an entry; the last one's
+    // counter refuses the print date and stops the run. Its entry is kept after the dots.
+    motore.oiTipoSta = 1;
+    tdb.inserisci("LibriIva", {{"Anno", 2024},
+                               {"TipoReg", u"V"_s},
+                               {"Pref", u"A"_s},
+                               {"NumDoc", 10},
+                               {"DataUltDoc", QDate(2024, 4, 30)}});
+    const QString arresto = u"Errore n°0 : Data di stampa antecedente alla data dell'ultima "
+                            "Fattura stampata in Prende Numero Fattura di Zorna\r\n"_s;
+    for (const int saltate : {29, 30, 31, 40}) {
+        tdb.esegui(u"DELETE FROM FatDett WHERE NumRif >= 16"_s);
+        tdb.esegui(u"DELETE FROM FatTest WHERE NumRif >= 16"_s);
+        tdb.esegui(u"DELETE FROM LockGest"_s);
+        for (int n = 0; n < saltate; ++n)
+            daStampare(16 + n, {{"Moneta", u"USD"_s}});
+        daStampare(16 + saltate);
+        messaggi.azzera();
+        motore.AvviaStampa();
+        const QString elenco = motore.msErrori;
+        EXPECT_EQ(saltate + 1, motore.miNumErrori) << saltate;
+        EXPECT_EQ(1, elenco.count(arresto)) << elenco.toStdString();
+        // Up to thirty entries as they came, the dots once, then the one that stopped the run.
+        EXPECT_EQ(qMin(saltate, 30) + 1, elenco.count(u"Errore n°"_s)) << saltate;
+        EXPECT_TRUE(elenco.endsWith((saltate < 30 ? QString() : u"..............\r\n"_s) + arresto))
+            << elenco.toStdString();
+        EXPECT_TRUE(messaggi.testi().contains(elenco)) << saltate;
+        EXPECT_EQ(u""_s, valore(u"SELECT ifnull(group_concat(NumDoc), '') FROM FatTest WHERE "
+                                "NumRif >= 16 AND NumDoc > 0"_s));
+    }
+}
+
 class ScaFatMagazzinoTest : public ScaFatCicloTest
 {
 protected:

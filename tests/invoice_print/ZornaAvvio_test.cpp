@@ -214,6 +214,39 @@ TEST_F(ZornaAvvio, NumberingStopOnTheThirdOfFive)
     EXPECT_EQ(0, motore.oiStaAtt());
 }
 
+TEST_F(ZornaAvvio, TheErrorThatStopsTheRunEndsTheListAlsoPastItsThirtyEntries)
+{
+    // Invoices without lines are skipped, each with an entry; the last one's counter refuses
+    // the print date and stops the run. Its entry is kept after the dots.
+    motore.oiTipoSta = 1;
+    tdb.inserisci("LibriIva", {{"Anno", 2024},
+                               {"TipoReg", u"V"_s},
+                               {"Pref", u""_s},
+                               {"NumDoc", 10},
+                               {"DataUltDoc", QDate(2024, 7, 31)}});
+    const QString arresto = u"Errore n°0 : Data di stampa antecedente alla data dell'ultima "
+                            "Fattura stampata in Prende Numero Fattura di Zorna\r\n"_s;
+    for (const int saltate : {29, 30, 31, 40}) {
+        tdb.esegui(u"DELETE FROM FatDett"_s);
+        tdb.esegui(u"DELETE FROM FatTest"_s);
+        tdb.esegui(u"DELETE FROM LockGest"_s);
+        for (int n = 1; n <= saltate; ++n)
+            sc_test::inserisciFattura(tdb, n);
+        fattura(saltate + 1);
+        messaggi.azzera();
+        motore.AvviaStampa();
+        const QString elenco = motore.msErrori;
+        EXPECT_EQ(saltate + 1, motore.miNumErrori) << saltate;
+        EXPECT_EQ(1, elenco.count(arresto)) << elenco.toStdString();
+        // Up to thirty entries as they came, the dots once, then the one that stopped the run.
+        EXPECT_EQ(qMin(saltate, 30) + 1, elenco.count(u"Errore n°"_s)) << saltate;
+        EXPECT_TRUE(elenco.endsWith((saltate < 30 ? QString() : u"..............\r\n"_s) + arresto))
+            << elenco.toStdString();
+        EXPECT_TRUE(testi().contains(elenco)) << saltate;
+        EXPECT_TRUE(motore.copie().isEmpty());
+    }
+}
+
 TEST_F(ZornaAvvio, RunFlagClearedOnEveryWayOut)
 {
     fattura(1);

@@ -43,6 +43,12 @@ void ListaErroriLimitata::accodaErrore(qint32 numeroErrore, const QString &testo
         accoda(QString());
         return;
     }
-    accoda(u"Errore n°"_s + UtilGenerali::istanza().NumeroInTesto(Variant(numeroErrore)) + u" : "_s
-           + testo + u" in "_s + dove);
+    accoda(rigaErrore(numeroErrore, testo, dove));
+}
+
+QString ListaErroriLimitata::rigaErrore(qint32 numeroErrore, const QString &testo,
+                                        const QString &dove)
+{
+    return u"Errore n°"_s + UtilGenerali::istanza().NumeroInTesto(Variant(numeroErrore)) + u" : "_s
+           + testo + u" in "_s + dove;
 }

@@ -22,6 +22,8 @@ public:
     void accoda(const QString &riga);
     /// Adds the entry "Errore n°<numeroErrore> : <testo> in <dove>".
     void accodaErrore(qint32 numeroErrore, const QString &testo, const QString &dove);
+    /// The line of the entry "Errore n°<numeroErrore> : <testo> in <dove>" (without its CR LF).
+    static QString rigaErrore(qint32 numeroErrore, const QString &testo, const QString &dove);
 
     /// The entries counted so far, also those beyond the limit.
     qint32 numero() const;
