@@ -4,15 +4,23 @@
 // an invoice twice. SC_TEST_SEED replays a seed; a failure prints it.
 #include "e2e/CorsaProgramma.h"
 #include "support/ControlloGiacenze.h"
+#include "support/CopiaAzienda.h"
 #include "support/SchemaFatturaPA.h"
+#include "support/TestDb.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +86,79 @@ QStringList documentiFuzz(const QString &cartella)
 const QRegularExpression Errore3146Fuzz(u"errore?\\W{0,3}(n°)?\\s*\\(?3146\\b"_s,
                                         QRegularExpression::CaseInsensitiveOption);
 
+/// The rows of a query on a SQLite company file, each row its values joined by "|".
+QStringList righeFileFuzz(const QString &file, const QString &sql)
+{
+    static int contatore = 0;
+    const QString connessione = u"fuzz-lettura-"_s + QString::number(++contatore);
+    QStringList righe;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
+        db.setDatabaseName(file);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(sql)) {
+            while (query.next()) {
+                QStringList valori;
+                for (int i = 0; i < query.record().count(); ++i)
+                    valori << query.value(i).toString();
+                righe << valori.join(u'|');
+            }
+        } else {
+            ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase(connessione);
+    return righe;
+}
+
+/// Rewrites "chiave=..." lines of an INI file; false when one is missing.
+bool riscriviIniFuzz(const QString &file, const QString &chiave, const QString &valore)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QString testo = QString::fromUtf8(f.readAll());
+    f.close();
+    const QRegularExpression riga(u"^"_s + QRegularExpression::escape(chiave) + u"=.*$"_s,
+                                  QRegularExpression::MultilineOption);
+    if (!testo.contains(riga))
+        return false;
+    testo.replace(riga, chiave + u'=' + valore);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && f.write(testo.toUtf8()) == testo.toUtf8().size();
+}
+
+/// The fuzzed amounts that a NUMERIC(19,4) column of a PostgreSQL company cannot hold (10^15
+/// and beyond; SQLite keeps any number) brought to the largest it holds, sign kept. Returns what
+/// went wrong, empty when done.
+QString limitaImportiFuzz(QSqlDatabase db)
+{
+    QSqlQuery tabelle(db);
+    if (!tabelle.exec(u"SELECT name FROM sqlite_master WHERE type = 'table'"_s))
+        return tabelle.lastError().text();
+    while (tabelle.next()) {
+        const QString tabella = tabelle.value(0).toString();
+        QSqlQuery colonne(db);
+        if (!colonne.exec(u"PRAGMA table_info(\""_s + tabella + u"\")"_s))
+            return colonne.lastError().text();
+        QStringList numeriche;
+        while (colonne.next())
+            if (colonne.value(2).toString().startsWith(u"NUMERIC(19,4)"_s, Qt::CaseInsensitive))
+                numeriche << colonne.value(1).toString();
+        for (const QString &c : std::as_const(numeriche)) {
+            QSqlQuery limita(db);
+            if (!limita.exec(u"UPDATE \""_s + tabella + u"\" SET \""_s + c + u"\" = CASE WHEN \""_s
+                             + c
+                             + u"\" < 0 THEN -999999999999999 ELSE 999999999999999 END WHERE "
+                               "ABS(\""_s
+                             + c + u"\") >= 1e15"_s))
+                return tabella + u'.' + c + u": "_s + limita.lastError().text();
+        }
+    }
+    return QString();
+}
+
 quint32 semeFuzz()
 {
     bool ok = false;
@@ -93,9 +174,14 @@ protected:
         ASSERT_TRUE(corsa.valida());
         // An invoice whose lock stays is given up after the unattended retries, without waits.
         corsa.impostaVariabile(u"SC_ATTESA_RIPROVA_MS"_s, u"1"_s);
+    }
+
+    /// The company of the demo with its unprinted invoices and fatture fuzzed copies.
+    void creaDemo(int fatture)
+    {
         const CorsaProgramma::Esito esito =
             corsa.esegui(QStringLiteral(SC_DEMO),
-                         {u"--crea"_s, corsa.demo(), u"--fatture"_s, QString::number(FattureFuzz),
+                         {u"--crea"_s, corsa.demo(), u"--fatture"_s, QString::number(fatture),
                           u"--fuzz"_s, u"--seme"_s, QString::number(seme)},
                          60000);
         ASSERT_TRUE(esito.finito && esito.codice == 0) << esito.uscita.toStdString();
@@ -139,6 +225,8 @@ protected:
         return t.join(u'\n');
     }
 
+    void estraiEControlla(const QString &azienda, const std::function<void()> &aggiornaCopia);
+
     const quint32 seme = semeFuzz();
     CorsaProgramma corsa;
 };
@@ -166,11 +254,16 @@ QStringList giacenzeFuzz(const QString &file)
     return righe;
 }
 
-TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOneTwice)
+/// Repeats the final run over the fuzzed invoices and checks what the runs left in the
+/// SQLite company file azienda; aggiornaCopia brings that file up to date, before the first run
+/// and after each.
+void EstrazioneFuzz::estraiEControlla(const QString &azienda,
+                                      const std::function<void()> &aggiornaCopia)
 {
-    const QString azienda = corsa.demo() + u"/azienda.db"_s;
+    aggiornaCopia();
+    ASSERT_FALSE(HasFatalFailure());
     const QStringList giacenzePrima = giacenzeFuzz(azienda);
-    const QStringList righePrima = corsa.righe(SqlFattureFuzz);
+    const QStringList righePrima = righeFileFuzz(azienda, SqlFattureFuzz);
 
     // A run stops at an invoice whose numbering fails and the next goes past it (its lock
     // stays): the final run is repeated while it prints more. Each run leaves every invoice
@@ -179,9 +272,11 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOn
     for (int corse = 0; corse < MassimoCorseFuzz; ++corse) {
         esegui();
         ASSERT_FALSE(HasFatalFailure()) << "corsa " << corse + 1;
+        aggiornaCopia();
+        ASSERT_FALSE(HasFatalFailure()) << "corsa " << corse + 1;
         QStringList stampateOra;
         for (const QString &sql : SqlStampateFuzz)
-            stampateOra << corsa.righe(sql);
+            stampateOra << righeFileFuzz(azienda, sql);
         const QStringList documentiOra = documentiFuzz(corsa.uscita());
         for (const QString &r : std::as_const(stampate))
             EXPECT_TRUE(stampateOra.contains(r))
@@ -202,7 +297,8 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOn
     // Complete: printed, marked for the hub, its document there and valid. Refused by the
     // document check: printed, not marked, no document for the hub, named in the closing list.
     // Otherwise: not printed and named among the errors.
-    const QStringList fatture = corsa.righe(
+    const QStringList fatture = righeFileFuzz(
+        azienda,
         u"SELECT FatTest.NumRif, FatTest.Stato, FatTestFE.FEHubInvio, FatTestFE.FEFileXML FROM "
         "FatTest LEFT JOIN FatTestFE ON FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = "
         "FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s);
@@ -216,7 +312,7 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOn
     // fails. An unprinted invoice that no text names is then one the run left as it was.
     const bool elencoTroncato = testi.contains(u".............."_s)
                                 || testi.contains(u"in Prende Numero Fattura E lock testata"_s);
-    const QStringList righeDopo = corsa.righe(SqlFattureFuzz);
+    const QStringList righeDopo = righeFileFuzz(azienda, SqlFattureFuzz);
     int complete = 0, nonStampate = 0;
     for (const QString &riga : fatture) {
         const QStringList campi = riga.split(u'|');
@@ -254,28 +350,71 @@ TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOn
     EXPECT_GT(nonStampate, 0);
     // The locks and scratch rows left are those of unprinted invoices whose posting failed
     // (the lock of an invoice with a numbered error stays): none of a printed invoice.
+    EXPECT_EQ(
+        QStringList(),
+        righeFileFuzz(azienda,
+                      u"SELECT 'LockGest ' || l.Tipo || ' ' || l.NumReg FROM LockGest l "
+                      "WHERE NOT EXISTS (SELECT 1 FROM FatTest f WHERE f.Stato = '' AND "
+                      "((l.Tipo = 'F' AND f.Anno = l.Anno AND f.NumRif = l.NumReg) OR "
+                      "(l.Tipo = 'M' AND f.AnnoMovim = l.Anno AND f.NumMovim = l.NumReg)))"_s));
     EXPECT_EQ(QStringList(),
-              corsa.righe(u"SELECT 'LockGest ' || l.Tipo || ' ' || l.NumReg FROM LockGest l "
-                          "WHERE NOT EXISTS (SELECT 1 FROM FatTest f WHERE f.Stato = '' AND "
-                          "((l.Tipo = 'F' AND f.Anno = l.Anno AND f.NumRif = l.NumReg) OR "
-                          "(l.Tipo = 'M' AND f.AnnoMovim = l.Anno AND f.NumMovim = l.NumReg)))"_s));
-    EXPECT_EQ(QStringList(),
-              corsa.righe(u"SELECT 'MovMagDettApp ' || a.NumReg FROM MovMagDettApp a WHERE NOT "
-                          "EXISTS (SELECT 1 FROM FatTest f WHERE f.Stato = '' AND f.AnnoMovim = "
-                          "a.Anno AND f.NumMovim = a.NumReg)"_s));
+              righeFileFuzz(azienda,
+                            u"SELECT 'MovMagDettApp ' || a.NumReg FROM MovMagDettApp a WHERE NOT "
+                            "EXISTS (SELECT 1 FROM FatTest f WHERE f.Stato = '' AND f.AnnoMovim = "
+                            "a.Anno AND f.NumMovim = a.NumReg)"_s));
     // Lines are posted one by one, each whole: the posted lines of an unprinted invoice are
     // those before the one that failed, and the invoice keeps its lock for them.
     EXPECT_EQ(QStringList(),
-              corsa.righe(u"SELECT 'MovMagDett ' || d.NumReg FROM MovMagDett d JOIN FatTest f ON "
-                          "f.AnnoMovim = d.Anno AND f.NumMovim = d.NumReg WHERE f.Stato = '' AND "
-                          "NOT EXISTS (SELECT 1 FROM LockGest l WHERE l.Tipo = 'F' AND l.Anno = "
-                          "f.Anno AND l.NumReg = f.NumRif)"_s));
+              righeFileFuzz(azienda,
+                            u"SELECT 'MovMagDett ' || d.NumReg FROM MovMagDett d JOIN FatTest f ON "
+                            "f.AnnoMovim = d.Anno AND f.NumMovim = d.NumReg WHERE f.Stato = '' AND "
+                            "NOT EXISTS (SELECT 1 FROM LockGest l WHERE l.Tipo = 'F' AND l.Anno = "
+                            "f.Anno AND l.NumReg = f.NumRif)"_s));
 
     // Every document left for the hub is one that a record names.
-    const QStringList registrati = corsa.righe(
+    const QStringList registrati = righeFileFuzz(
+        azienda,
         u"SELECT FEFileXML FROM FatTestFE WHERE FEFileXML IS NOT NULL AND FEFileXML <> ''"_s);
     for (const QString &f : QDir(corsa.uscita()).entryList({u"*.hub"_s}, QDir::Files))
         EXPECT_TRUE(registrati.contains(f, Qt::CaseInsensitive)) << f.toStdString();
+}
+
+TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOneTwice)
+{
+    creaDemo(FattureFuzz);
+    ASSERT_FALSE(HasFatalFailure());
+    estraiEControlla(corsa.demo() + u"/azienda.db"_s, [] {});
+}
+
+/// The same company copied into a schema of the PostgreSQL test server, which the stand-in names
+/// by its ODBC text among its secrets; the checks read a SQLite copy of what the runs left there.
+TEST_F(EstrazioneFuzz, OnPostgresqlTooEachInvoiceIsCompleteOrUnprintedAndNamed)
+{
+    sc_test::TestDb postgres(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Postgres);
+    if (postgres.percorso().isEmpty())
+        return; // skipped with the reason
+    creaDemo(FattureFuzz);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        QSqlDatabase sqlite = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"fuzz-sqlite"_s);
+        sqlite.setDatabaseName(corsa.demo() + u"/azienda.db"_s);
+        ASSERT_TRUE(sqlite.open());
+        ASSERT_EQ(QString(), limitaImportiFuzz(sqlite));
+        ASSERT_EQ(QString(), sc_test::CopiaAzienda(sqlite, postgres.database(), true));
+        sqlite.close();
+    }
+    QSqlDatabase::removeDatabase(u"fuzz-sqlite"_s);
+    // The stand-in ignores credentials in its settings: the ODBC text goes among its secrets.
+    ASSERT_TRUE(riscriviIniFuzz(corsa.demo() + u"/menu.ini"_s, u"NomeDBAzie"_s, QString()));
+    {
+        QFile segreti(corsa.demo() + u"/segreti.ini"_s);
+        ASSERT_TRUE(segreti.open(QIODevice::Append));
+        segreti.write((u"\nNomeDBAzie="_s + postgres.percorso() + u'\n').toUtf8());
+    }
+    sc_test::TestDb copia(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Sqlite);
+    estraiEControlla(copia.percorso(), [&] {
+        ASSERT_EQ(QString(), sc_test::CopiaAzienda(postgres.database(), copia.database(), false));
+    });
 }
 
 } // namespace
