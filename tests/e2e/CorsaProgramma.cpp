@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <atomic>
 #include <csignal>
 
 using namespace Qt::StringLiterals;
@@ -207,27 +209,52 @@ int CorsaProgramma::righeLock() const
 
 QStringList CorsaProgramma::righe(const QString &sql) const
 {
-    const QString connessione = u"e2e-lettura-"_s + QString::fromLatin1(m_marcatore);
+    return righeFile(demo() + u"/azienda.db"_s, sql);
+}
+
+QStringList CorsaProgramma::righeFile(const QString &file, const QString &sql, QString *errore)
+{
+    static std::atomic<int> contatore{0};
+    const QString connessione = u"e2e-lettura-"_s + QString::number(++contatore);
     QStringList righe;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
-        db.setDatabaseName(demo() + u"/azienda.db"_s);
+        db.setDatabaseName(file);
         db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(sql)) {
-                while (query.next()) {
-                    QStringList valori;
-                    for (int i = 0; i < query.record().count(); ++i)
-                        valori << query.value(i).toString();
-                    righe << valori.join(u'|');
-                }
+        QSqlQuery query(db);
+        if (db.open() && query.exec(sql)) {
+            while (query.next()) {
+                QStringList valori;
+                for (int i = 0; i < query.record().count(); ++i)
+                    valori << query.value(i).toString();
+                righe << valori.join(u'|');
             }
+        } else if (errore) {
+            *errore = db.isOpen() ? query.lastError().text() : db.lastError().text();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(connessione);
     return righe;
+}
+
+bool CorsaProgramma::riscriviIni(const QString &file,
+                                 const QList<std::pair<QString, QString>> &valori)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QString testo = QString::fromUtf8(f.readAll());
+    f.close();
+    for (const auto &[chiave, valore] : valori) {
+        const QRegularExpression riga(u"^"_s + QRegularExpression::escape(chiave) + u"=.*$"_s,
+                                      QRegularExpression::MultilineOption);
+        if (!testo.contains(riga))
+            return false;
+        testo.replace(riga, chiave + u'=' + valore);
+    }
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && f.write(testo.toUtf8()) == testo.toUtf8().size();
 }
 
 bool CorsaProgramma::modificaAzienda(const QString &sql, QString *errore) const

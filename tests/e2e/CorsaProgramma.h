@@ -89,6 +89,13 @@ public:
     /// The rows of a query on the demo company's database (read only), each row its values
     /// joined by "|"; empty when it cannot be read.
     QStringList righe(const QString &sql) const;
+    /// The rows of a query on the SQLite company file named, opened read only, each row its values
+    /// joined by "|"; empty, with the reason in errore, when it cannot be read.
+    static QStringList righeFile(const QString &file, const QString &sql,
+                                 QString *errore = nullptr);
+    /// Rewrites the "chiave=..." lines of an INI file with the values given; false when a key is
+    /// missing or the file cannot be written.
+    static bool riscriviIni(const QString &file, const QList<std::pair<QString, QString>> &valori);
     /// Runs one statement that changes the demo company's database between two runs of the
     /// program; false, with the reason, when it fails or changes no row.
     bool modificaAzienda(const QString &sql, QString *errore) const;

@@ -56,25 +56,6 @@ QList<QJsonObject> estrazioneDifferita()
             azioneConcorrenza(u"clic"_s, u"ComEstrai"_s), azioneConcorrenza(u"chiudi"_s)};
 }
 
-/// Rewrites "chiave=..." lines of an INI file; false when one is missing.
-bool riscriviIni(const QString &file, const QList<std::pair<QString, QString>> &valori)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QString testo = QString::fromUtf8(f.readAll());
-    f.close();
-    for (const auto &[chiave, valore] : valori) {
-        const QRegularExpression riga(u"^"_s + QRegularExpression::escape(chiave) + u"=.*$"_s,
-                                      QRegularExpression::MultilineOption);
-        if (!testo.contains(riga))
-            return false;
-        testo.replace(riga, chiave + u'=' + valore);
-    }
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-           && f.write(testo.toUtf8()) == testo.toUtf8().size();
-}
-
 /// The invoices ("year/number") that a user's extraction log names, one line each.
 QStringList registroEstrazione(const CorsaProgramma &corsa)
 {
@@ -98,26 +79,10 @@ QStringList registroEstrazione(const CorsaProgramma &corsa)
 /// The rows of a query on a SQLite company database, each row its values joined by "|".
 QStringList righeAzienda(const QString &file, const QString &sql)
 {
-    static int contatore = 0;
-    const QString connessione = u"concorrenza-"_s + QString::number(++contatore);
-    QStringList righe;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
-        db.setDatabaseName(file);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        QSqlQuery query(db);
-        if (db.open() && query.exec(sql)) {
-            while (query.next()) {
-                QStringList valori;
-                for (int i = 0; i < query.record().count(); ++i)
-                    valori << query.value(i).toString();
-                righe << valori.join(u'|');
-            }
-        } else {
-            ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
-        }
-    }
-    QSqlDatabase::removeDatabase(connessione);
+    QString errore;
+    const QStringList righe = CorsaProgramma::righeFile(file, sql, &errore);
+    if (!errore.isEmpty())
+        ADD_FAILURE() << sql.toStdString() << ": " << errore.toStdString();
     return righe;
 }
 
@@ -137,11 +102,11 @@ protected:
         QString errore;
         ASSERT_TRUE(secondo.creaDemo(&errore)) << errore.toStdString();
         // The second user works on the first's company and its hub folder.
-        ASSERT_TRUE(riscriviIni(secondo.demo() + u"/menu.ini"_s,
-                                {{u"Utente"_s, u"secondo"_s},
-                                 {u"Login"_s, u"secondo"_s},
-                                 {u"CartellaHub"_s, primo.uscita()},
-                                 {u"NomeDBAzie"_s, primo.demo() + u"/azienda.db"_s}}));
+        ASSERT_TRUE(CorsaProgramma::riscriviIni(
+            secondo.demo() + u"/menu.ini"_s, {{u"Utente"_s, u"secondo"_s},
+                                              {u"Login"_s, u"secondo"_s},
+                                              {u"CartellaHub"_s, primo.uscita()},
+                                              {u"NomeDBAzie"_s, primo.demo() + u"/azienda.db"_s}}));
         ASSERT_EQ(QStringList(), sc_test::ControlloGiacenze(azienda(), true));
     }
 
@@ -153,8 +118,8 @@ protected:
     void usaDatabaseOdbc(const QString &nomeDb)
     {
         for (CorsaProgramma *corsa : {&primo, &secondo}) {
-            ASSERT_TRUE(
-                riscriviIni(corsa->demo() + u"/menu.ini"_s, {{u"NomeDBAzie"_s, QString()}}));
+            ASSERT_TRUE(CorsaProgramma::riscriviIni(corsa->demo() + u"/menu.ini"_s,
+                                                    {{u"NomeDBAzie"_s, QString()}}));
             QFile segreti(corsa->demo() + u"/segreti.ini"_s);
             ASSERT_TRUE(segreti.open(QIODevice::Append));
             segreti.write((u"\nNomeDBAzie="_s + nomeDb + u'\n').toUtf8());

@@ -89,44 +89,11 @@ const QRegularExpression Errore3146Fuzz(u"errore?\\W{0,3}(n°)?\\s*\\(?3146\\b"_
 /// The rows of a query on a SQLite company file, each row its values joined by "|".
 QStringList righeFileFuzz(const QString &file, const QString &sql)
 {
-    static int contatore = 0;
-    const QString connessione = u"fuzz-lettura-"_s + QString::number(++contatore);
-    QStringList righe;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
-        db.setDatabaseName(file);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        QSqlQuery query(db);
-        if (db.open() && query.exec(sql)) {
-            while (query.next()) {
-                QStringList valori;
-                for (int i = 0; i < query.record().count(); ++i)
-                    valori << query.value(i).toString();
-                righe << valori.join(u'|');
-            }
-        } else {
-            ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
-        }
-    }
-    QSqlDatabase::removeDatabase(connessione);
+    QString errore;
+    const QStringList righe = CorsaProgramma::righeFile(file, sql, &errore);
+    if (!errore.isEmpty())
+        ADD_FAILURE() << sql.toStdString() << ": " << errore.toStdString();
     return righe;
-}
-
-/// Rewrites "chiave=..." lines of an INI file; false when one is missing.
-bool riscriviIniFuzz(const QString &file, const QString &chiave, const QString &valore)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QString testo = QString::fromUtf8(f.readAll());
-    f.close();
-    const QRegularExpression riga(u"^"_s + QRegularExpression::escape(chiave) + u"=.*$"_s,
-                                  QRegularExpression::MultilineOption);
-    if (!testo.contains(riga))
-        return false;
-    testo.replace(riga, chiave + u'=' + valore);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-           && f.write(testo.toUtf8()) == testo.toUtf8().size();
 }
 
 /// The fuzzed amounts that a NUMERIC(19,4) column of a PostgreSQL company cannot hold (10^15
@@ -405,7 +372,8 @@ TEST_F(EstrazioneFuzz, OnPostgresqlTooEachInvoiceIsCompleteOrUnprintedAndNamed)
     }
     QSqlDatabase::removeDatabase(u"fuzz-sqlite"_s);
     // The stand-in ignores credentials in its settings: the ODBC text goes among its secrets.
-    ASSERT_TRUE(riscriviIniFuzz(corsa.demo() + u"/menu.ini"_s, u"NomeDBAzie"_s, QString()));
+    ASSERT_TRUE(
+        CorsaProgramma::riscriviIni(corsa.demo() + u"/menu.ini"_s, {{u"NomeDBAzie"_s, QString()}}));
     {
         QFile segreti(corsa.demo() + u"/segreti.ini"_s);
         ASSERT_TRUE(segreti.open(QIODevice::Append));
