@@ -775,6 +775,16 @@ protected:
         return db.valore(u"SELECT Stato || ' ' || NumMovProd || ' ' || NumMovDiBa FROM FatTest"_s)
             .toString();
     }
+    /// The invoice ended with both production movements recorded, nothing left locked or in the
+    /// scratch tables, the three movements made once and the invoice's own line posted.
+    void controllaFinitaConProduzione()
+    {
+        EXPECT_EQ(u"S 52 51"_s, fine());
+        EXPECT_EQ(0, conta(u"LockGest"_s));
+        EXPECT_EQ(0, conta(u"MovMagDettApp"_s));
+        EXPECT_EQ(3, conta(u"MovMagTes"_s));
+        EXPECT_EQ(1, conta(u"MovMagDett WHERE NumReg = 50"_s));
+    }
 
     GestDatabase altroDb;
     QString andato;
@@ -793,11 +803,7 @@ TEST_F(FinituraDiBaTest, AtThreeTheProductionAndThePostingAreMadeThenTheInvoiceE
             "registrazione, completata; la stampa potrebbe mancare: ristampare la fattura"_s},
         FinisceFattureInterrotte());
 
-    EXPECT_EQ(u"S 52 51"_s, fine());
-    EXPECT_EQ(0, conta(u"LockGest"_s));
-    EXPECT_EQ(0, conta(u"MovMagDettApp"_s));
-    EXPECT_EQ(1, conta(u"MovMagDett WHERE NumReg = 50"_s));
-    EXPECT_EQ(3, conta(u"MovMagTes"_s));
+    controllaFinitaConProduzione();
 }
 
 // Stopped once the production movements were posted, their numbers not yet recorded: they are
@@ -812,11 +818,7 @@ TEST_F(FinituraDiBaTest, AtThreePostedProductionMovementsAreRecordedNotMadeAgain
     const QStringList testi = FinisceFattureInterrotte();
 
     EXPECT_EQ(1, testi.size());
-    EXPECT_EQ(u"S 52 51"_s, fine());
-    EXPECT_EQ(0, conta(u"LockGest"_s));
-    EXPECT_EQ(0, conta(u"MovMagDettApp"_s));
-    EXPECT_EQ(3, conta(u"MovMagTes"_s));
-    EXPECT_EQ(1, conta(u"MovMagDett WHERE NumReg = 50"_s));
+    controllaFinitaConProduzione();
     EXPECT_EQ(1, progressivo(u"QtaCarico"_s, u"A"_s));
 }
 
@@ -841,11 +843,7 @@ TEST_F(FinituraDiBaTest, AtThreeProductionMovementsNeverPostedAreMadeAgainOnce)
             "registrazione, completata; la stampa potrebbe mancare: ristampare la fattura"_s},
         FinisceFattureInterrotte());
 
-    EXPECT_EQ(u"S 52 51"_s, fine());
-    EXPECT_EQ(0, conta(u"LockGest"_s));
-    EXPECT_EQ(0, conta(u"MovMagDettApp"_s));
-    EXPECT_EQ(3, conta(u"MovMagTes"_s));
-    EXPECT_EQ(1, conta(u"MovMagDett WHERE NumReg = 50"_s));
+    controllaFinitaConProduzione();
     EXPECT_EQ(3, conta(u"MovMagDett WHERE NumReg IN (51, 52)"_s));
     EXPECT_EQ(1, progressivo(u"QtaCarico"_s, u"A"_s));
     EXPECT_EQ(6, progressivo(u"QtaScarico"_s, u"C"_s));
