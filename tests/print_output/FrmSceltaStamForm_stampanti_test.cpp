@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
