@@ -153,6 +153,17 @@ ProblemaFatturaPA problemaSchema(const MessaggioXml &m, const QString &prefisso)
             prefisso + u" (riga %1 del file): "_s.arg(m.rigaFile) + inItaliano(m.testo)};
 }
 
+/// The schema's text with its Unicode block escapes written as the character ranges they name:
+/// libxml2 looks a block up by its name at every character it matches, a tenth of a document's
+/// check. Equal on every document: below U+0009 no character may stand in XML.
+QByteArray patternSenzaBlocchi(QByteArray xsd)
+{
+    xsd.replace(R"([\p{IsBasicLatin}\p{IsLatin-1Supplement}])", "[&#x9;-&#xFF;]");
+    xsd.replace(R"([\p{IsBasicLatin}])", "[&#x9;-&#x7F;]");
+    xsd.replace(R"(\p{IsBasicLatin})", "[&#x9;-&#x7F;]");
+    return xsd;
+}
+
 /// The schema, parsed once; nullptr when it cannot be (the reason in motivo).
 xmlSchemaPtr schema(QString &motivo)
 {
@@ -168,12 +179,25 @@ xmlSchemaPtr schema(QString &motivo)
         }
         const QString percorso = QDir(cartella).filePath(ControlloFatturaPA::fileSchema());
         QList<MessaggioXml> messaggi;
-        xmlSchemaParserCtxtPtr ctx = xmlSchemaNewParserCtxt(QFile::encodeName(percorso));
         xmlSchemaPtr s = nullptr;
-        if (ctx) {
-            xmlSchemaSetParserStructuredErrors(ctx, raccogli, &messaggi);
-            s = xmlSchemaParse(ctx);
-            xmlSchemaFreeParserCtxt(ctx);
+        QFile file(percorso);
+        if (!file.open(QIODevice::ReadOnly)) {
+            messaggi.append({0, QString(), 0, file.errorString()});
+        } else {
+            // Parsed under its own path, so that the signature schema it imports is found
+            // beside it; the document stays, as the schema made from it, for the life of the
+            // program.
+            const QByteArray xsd = patternSenzaBlocchi(file.readAll());
+            xmlSetStructuredErrorFunc(&messaggi, raccogli);
+            static const xmlDocPtr testo =
+                xmlReadMemory(xsd.constData(), int(xsd.size()),
+                              QFile::encodeName(percorso).constData(), nullptr, XML_PARSE_NONET);
+            xmlSetStructuredErrorFunc(nullptr, nullptr);
+            if (xmlSchemaParserCtxtPtr ctx = testo ? xmlSchemaNewDocParserCtxt(testo) : nullptr) {
+                xmlSchemaSetParserStructuredErrors(ctx, raccogli, &messaggi);
+                s = xmlSchemaParse(ctx);
+                xmlSchemaFreeParserCtxt(ctx);
+            }
         }
         if (!s) {
             QStringList testi;

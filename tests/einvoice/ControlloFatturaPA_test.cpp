@@ -390,6 +390,41 @@ TEST(ControlloFatturaPA, SchemaMessagesAreInItalianOncePerFault)
     }
 }
 
+// Plain-Latin fields take U+0009 to U+007F, Latin fields up to U+00FF: the edges of each range.
+TEST(ControlloFatturaPA, TextFieldsTakeTheCharactersOfTheirRange)
+{
+    const struct
+    {
+        const char *nome;
+        QString da, a;
+        bool valido;
+    } casi[] = {
+        {"plain-Latin field, ASCII edges", u"<Numero>15</Numero>"_s,
+         u"<Numero>15 ~\u007F\t</Numero>"_s, true},
+        {"plain-Latin field, a Latin-1 letter", u"<Numero>15</Numero>"_s,
+         u"<Numero>15\u00E8</Numero>"_s, false},
+        {"plain-Latin field, just past the range", u"<Numero>15</Numero>"_s,
+         u"<Numero>15\u0080</Numero>"_s, false},
+        {"Latin field, the range's last character", u"<Descrizione>Vite</Descrizione>"_s,
+         u"<Descrizione>Vite caff\u00E8 \u00FF\n~</Descrizione>"_s, true},
+        {"Latin field, just past the range", u"<Descrizione>Vite</Descrizione>"_s,
+         u"<Descrizione>Vite \u0100</Descrizione>"_s, false},
+        {"Latin field, the euro sign", u"<Descrizione>Vite</Descrizione>"_s,
+         u"<Descrizione>Vite \u20AC</Descrizione>"_s, false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QList<ProblemaFatturaPA> problemi =
+            ControlloFatturaPA::controllaSchema(controlloSostituito(c.da, c.a));
+        EXPECT_EQ(c.valido, problemi.isEmpty())
+            << ControlloFatturaPA::testo(problemi).toStdString();
+        if (!c.valido && !problemi.isEmpty()) {
+            EXPECT_TRUE(problemi[0].messaggio.contains(u"non ha la forma ammessa"_s))
+                << problemi[0].messaggio.toStdString();
+        }
+    }
+}
+
 TEST(ControlloFatturaPA, TextThatIsNotXmlIsASchemaProblem)
 {
     const QList<ProblemaFatturaPA> problemi = ControlloFatturaPA::controlla(u"<a><b></a>"_s);
