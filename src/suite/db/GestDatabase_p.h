@@ -134,6 +134,8 @@ protected:
 /// One open database.
 struct ConnessioneDb
 {
+    /// Expires with the connection: lets a recordset keep the connection it found by its key.
+    std::shared_ptr<const int> vita = std::make_shared<const int>(0);
     QString chiave;
     QString nome;
     QString nomeConnessione;

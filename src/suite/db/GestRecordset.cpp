@@ -47,7 +47,13 @@ GestDatabase &InsiemeRs::gestoreVivo() const
 
 ConnessioneDb &InsiemeRs::connessione() const
 {
-    return gestoreVivo().connessione(chiaveDb);
+    GestDatabase &g = gestoreVivo();
+    if (connessioneNota && !vitaConnessione.expired())
+        return *connessioneNota;
+    ConnessioneDb &c = g.connessione(chiaveDb);
+    connessioneNota = &c;
+    vitaConnessione = c.vita;
+    return c;
 }
 
 QString GestRecordset::Apri(GestDatabase &db, const QString &chiaveDb, const QString &chiave,

@@ -272,6 +272,9 @@ struct InsiemeRs final : UtenteConnessione
     GestDatabase *gestore = nullptr;
     std::weak_ptr<const int> vitaGestore;
     QString chiaveDb;
+    /// The connection of chiaveDb, kept while it lives (keys are never given to another one).
+    mutable ConnessioneDb *connessioneNota = nullptr;
+    mutable std::weak_ptr<const int> vitaConnessione;
     QString sql;
     int tipo = 2;
     int opzioni = 0;

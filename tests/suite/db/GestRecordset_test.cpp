@@ -1,5 +1,6 @@
 #include "StampaVariant.h"
 #include "runtime/VbError.h"
+#include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/TipiCampo.h"
@@ -241,6 +242,31 @@ TEST_F(GestRecordsetTest, AnEditThroughAJoinGoesToTheBaseTableOfEachField)
     EXPECT_EQ(Variant(u"S"_s), rs.Valore(r, u"Stato"_s));
     EXPECT_EQ(Variant(u"Nota cambiata"_s), rs.Valore(r, u"NoteF2.TestoNota"_s));
     EXPECT_EQ(3, rs.NumRecord(r));
+}
+
+// A recordset keeps the connection it found by its key only while that connection lives: once
+// closed, its edits are refused, and a connection opened again on the same file is not taken.
+TEST_F(GestRecordsetTest, AnEditAfterItsDatabaseClosedIsRefused)
+{
+    const QString r = apri(u"SELECT * FROM FatTest WHERE Anno = 2024 ORDER BY NumRif"_s);
+    rs.Modifica(r);
+    rs.ImpostaValore(r, u"Stato"_s, Variant(u"A"_s));
+    rs.Aggiorna(r);
+    db.ChiudiDatabase(k);
+    const QString altra = db.ApriDatabase(tdb.percorso());
+    ASSERT_NE(k.toUpper(), altra.toUpper());
+
+    long errore = 0;
+    try {
+        rs.Modifica(r);
+        rs.ImpostaValore(r, u"Stato"_s, Variant(u"B"_s));
+        rs.Aggiorna(r);
+    } catch (const VbError &e) {
+        errore = e.number();
+    }
+
+    EXPECT_EQ(vb::ErrOggettoNonValido, errore);
+    EXPECT_EQ(u"A"_s, tdb.valore(u"SELECT Stato FROM FatTest WHERE NumRif = 1"_s).toString());
 }
 
 TEST_F(GestRecordsetTest, ARowOfSeveralTablesIsWrittenWholeOrNotAtAll)
