@@ -27,10 +27,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -41,11 +43,35 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
+
+// The floor of the run's statements needs the exact values the run bound: SQLite's expanded
+// text of a statement gives reals to 15 digits only. While `realiAttivi` is set, each real bound
+// is kept by statement and place before it goes to SQLite's own function.
+namespace {
+bool realiAttivi = false;
+QHash<QPair<sqlite3_stmt *, int>, double> &realiLegati()
+{
+    static QHash<QPair<sqlite3_stmt *, int>, double> r;
+    return r;
+}
+} // namespace
+
+extern "C" int sqlite3_bind_double(sqlite3_stmt *s, int i, double v)
+{
+    using Funzione = int (*)(sqlite3_stmt *, int, double);
+    static const auto originale =
+        reinterpret_cast<Funzione>(dlsym(RTLD_NEXT, "sqlite3_bind_double"));
+    if (realiAttivi) [[unlikely]]
+        realiLegati().insert({s, i}, v);
+    return originale(s, i, v);
+}
 
 namespace {
 
@@ -419,6 +445,43 @@ int contaCommit(void *registro)
     return 0;
 }
 
+/// SC_BENCH_ISTRUZIONI=1: every statement the final run steps, by its prepared text: runs, the
+/// virtual machine's steps, full-scan steps and time, listed after the run by steps.
+struct ProfiloIstruzioni
+{
+    struct Voce
+    {
+        qint64 volte = 0, passi = 0, scansioni = 0, ns = 0;
+    };
+    QHash<QByteArray, Voce> voci;
+
+    static int traccia(unsigned tipo, void *profilo, void *p, void *x)
+    {
+        if (tipo != SQLITE_TRACE_PROFILE)
+            return 0;
+        auto *stmt = static_cast<sqlite3_stmt *>(p);
+        Voce &v = static_cast<ProfiloIstruzioni *>(profilo)->voci[QByteArray(sqlite3_sql(stmt))];
+        ++v.volte;
+        v.ns += *static_cast<const sqlite3_int64 *>(x);
+        v.passi += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
+        v.scansioni += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        return 0;
+    }
+
+    void elenca() const
+    {
+        QList<QPair<qint64, QByteArray>> ordine;
+        for (auto it = voci.cbegin(); it != voci.cend(); ++it)
+            ordine.append({it.value().passi, it.key()});
+        std::sort(ordine.begin(), ordine.end(), std::greater<>());
+        for (const auto &[passi, testo] : std::as_const(ordine)) {
+            const Voce &v = voci.value(testo);
+            qInfo("istruzione: %lld volte, %lld passi, %lld in scansione, %.1f ms: %s", v.volte,
+                  v.passi, v.scansioni, double(v.ns) / 1e6, testo.left(400).constData());
+        }
+    }
+};
+
 void annotaModifica(void *registro, int tipo, const char *, const char *tabella,
                     sqlite3_int64 rowid)
 {
@@ -462,6 +525,10 @@ void BM_Finale(benchmark::State &state)
         sqlite3_commit_hook(h, contaCommit, &registro);
         sqlite3_update_hook(h, annotaModifica, &registro);
     }
+    ProfiloIstruzioni profilo;
+    const bool profila = h && qEnvironmentVariableIntValue("SC_BENCH_ISTRUZIONI") > 0;
+    if (profila)
+        sqlite3_trace_v2(h, SQLITE_TRACE_PROFILE, ProfiloIstruzioni::traccia, &profilo);
     const qint64 chiamate = corsa.menu.numeroChiamate;
     const int taglie = corsa.menu.letture(u"Mag.GesTaglie"_s);
     // Each call as text, to list them by kind after the run (memory grows with the run).
@@ -474,6 +541,10 @@ void BM_Finale(benchmark::State &state)
     if (h) {
         sqlite3_commit_hook(h, nullptr, nullptr);
         sqlite3_update_hook(h, nullptr, nullptr);
+    }
+    if (profila) {
+        sqlite3_trace_v2(h, 0, nullptr, nullptr);
+        profilo.elenca();
     }
     const qint64 commit = registro.commit;
     dati().commitFinale = commit;
@@ -843,6 +914,325 @@ void BM_PavimentoRegistrazione(benchmark::State &state)
     }
 }
 
+/// One value bound to a statement, as SQLite's expanded text of the statement gives it back.
+struct ValoreLegato
+{
+    int tipo = SQLITE_NULL;
+    sqlite3_int64 intero = 0;
+    double reale = 0;
+    QByteArray testo; ///< text or blob
+};
+
+/// Every statement a run stepped, in the order it began, with the values bound to it: the
+/// statement's text (an index into testi) and, once it ended, the rows it changed.
+struct RegistroIstruzioni
+{
+    struct Evento
+    {
+        int testo = 0;
+        int modificate = -1; ///< the rows an INSERT, UPDATE or DELETE changed
+        std::vector<ValoreLegato> valori;
+    };
+    QList<QByteArray> testi;
+    QHash<QByteArray, int> indice;
+    std::vector<Evento> eventi;
+    QHash<sqlite3_stmt *, size_t> ultimo; ///< each statement's latest event
+    qint64 illeggibili = 0;               ///< statements whose values could not be read back
+    qsizetype documenti = 0;              ///< the documents the run wrote
+
+    /// The values that the expanded text puts where the statement's text has its parameters.
+    static bool leggiValori(const char *modello, const char *espansa,
+                            std::vector<ValoreLegato> &valori)
+    {
+        const char *m = modello, *e = espansa;
+        while (*m) {
+            if (*m == '\'' || *m == '"') {
+                // A quoted part is the same in both.
+                const char q = *m;
+                if (*e != q)
+                    return false;
+                ++m, ++e;
+                while (*m) {
+                    if (*m != *e)
+                        return false;
+                    ++m, ++e;
+                    if (m[-1] == q) {
+                        if (*m != q)
+                            break; // the closing quote
+                        if (*e != q)
+                            return false;
+                        ++m, ++e; // a doubled quote stands for one
+                    }
+                }
+                continue;
+            }
+            if (*m != '?') {
+                if (*m != *e)
+                    return false;
+                ++m, ++e;
+                continue;
+            }
+            ++m;
+            while (*m >= '0' && *m <= '9')
+                ++m;
+            ValoreLegato v;
+            if (qstrncmp(e, "NULL", 4) == 0) {
+                e += 4;
+            } else if (*e == '\'') {
+                v.tipo = SQLITE_TEXT;
+                ++e;
+                while (*e) {
+                    if (*e == '\'') {
+                        if (e[1] != '\'')
+                            break;
+                        ++e;
+                    }
+                    v.testo.append(*e++);
+                }
+                if (*e++ != '\'')
+                    return false;
+            } else if ((*e == 'x' || *e == 'X') && e[1] == '\'') {
+                v.tipo = SQLITE_BLOB;
+                e += 2;
+                const char *inizio = e;
+                while (*e && *e != '\'')
+                    ++e;
+                v.testo = QByteArray::fromHex(QByteArray(inizio, e - inizio));
+                if (*e++ != '\'')
+                    return false;
+            } else {
+                char *fine = nullptr;
+                const char *inizio = e;
+                bool reale = false;
+                for (const char *c = (*e == '-' ? e + 1 : e);
+                     (*c >= '0' && *c <= '9') || *c == '.' || *c == 'e' || *c == 'E'
+                     || ((*c == '+' || *c == '-') && (c[-1] == 'e' || c[-1] == 'E'));
+                     ++c)
+                    reale = reale || *c == '.' || *c == 'e' || *c == 'E';
+                if (reale) {
+                    v.tipo = SQLITE_FLOAT;
+                    v.reale = std::strtod(inizio, &fine);
+                } else {
+                    v.tipo = SQLITE_INTEGER;
+                    v.intero = std::strtoll(inizio, &fine, 10);
+                }
+                if (fine == inizio)
+                    return false;
+                e = fine;
+            }
+            valori.push_back(std::move(v));
+        }
+        return *e == 0;
+    }
+
+    static int traccia(unsigned tipo, void *registro, void *p, void *x)
+    {
+        auto *r = static_cast<RegistroIstruzioni *>(registro);
+        auto *stmt = static_cast<sqlite3_stmt *>(p);
+        if (tipo == SQLITE_TRACE_PROFILE) {
+            const auto it = r->ultimo.constFind(stmt);
+            if (it != r->ultimo.constEnd() && !sqlite3_stmt_readonly(stmt))
+                r->eventi[*it].modificate = sqlite3_changes(sqlite3_db_handle(stmt));
+            return 0;
+        }
+        const char *testo = static_cast<const char *>(x);
+        if (qstrncmp(testo, "--", 2) == 0)
+            return 0; // a trigger's statements run with their statement
+        const QByteArray modello(sqlite3_sql(stmt));
+        auto it = r->indice.constFind(modello);
+        if (it == r->indice.constEnd()) {
+            it = r->indice.insert(modello, int(r->testi.size()));
+            r->testi.append(modello);
+        }
+        Evento ev;
+        ev.testo = *it;
+        if (sqlite3_bind_parameter_count(stmt) > 0) {
+            char *espansa = sqlite3_expanded_sql(stmt);
+            if (!espansa || !leggiValori(modello.constData(), espansa, ev.valori))
+                ++r->illeggibili;
+            sqlite3_free(espansa);
+            for (size_t i = 0; i < ev.valori.size(); ++i) {
+                ValoreLegato &v = ev.valori[i];
+                if (v.tipo == SQLITE_FLOAT) {
+                    const auto esatto = realiLegati().constFind({stmt, int(i) + 1});
+                    if (esatto != realiLegati().constEnd())
+                        v.reale = *esatto;
+                    else
+                        ++r->illeggibili;
+                }
+            }
+        }
+        r->ultimo.insert(stmt, r->eventi.size());
+        r->eventi.push_back(std::move(ev));
+        return 0;
+    }
+};
+
+/// A whole run's statements, recorded while the run goes untimed on its own copy.
+RegistroIstruzioni registraCorsa(const QString &nome, qint16 tipo)
+{
+    RegistroIstruzioni r;
+    Corsa corsa(nome);
+    sqlite3 *h = corsa.connessione();
+    if (!h)
+        return r;
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, RegistroIstruzioni::traccia, &r);
+    realiAttivi = true;
+    corsa.estrai(tipo);
+    realiAttivi = false;
+    realiLegati().clear();
+    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    r.documenti = corsa.documenti(u"*.hub"_s) + corsa.documenti(u"*.xml"_s);
+    return r;
+}
+
+/// Runs the recorded statements again as bare prepared statements on the connection: each text
+/// prepared once before the clock, its values bound, stepped to its end with every column of
+/// every row taken, reset. Counted: the statements that failed and the writes that changed
+/// another number of rows than in the run.
+struct RipetizioneIstruzioni
+{
+    sqlite3 *h = nullptr;
+    const RegistroIstruzioni &r;
+    std::vector<sqlite3_stmt *> preparate;
+    qint64 errori = 0, diverse = 0;
+
+    RipetizioneIstruzioni(sqlite3 *connessione, const RegistroIstruzioni &registro)
+        : h(connessione)
+        , r(registro)
+    {
+        preparate.assign(size_t(r.testi.size()), nullptr);
+        for (qsizetype i = 0; i < r.testi.size(); ++i)
+            sqlite3_prepare_v2(h, r.testi.at(i).constData(), -1, &preparate[size_t(i)], nullptr);
+    }
+    ~RipetizioneIstruzioni()
+    {
+        for (sqlite3_stmt *s : preparate)
+            sqlite3_finalize(s);
+    }
+
+    /// The data layer's re-reads of a row before its edit ("SELECT a, b FROM T WHERE k = ?"):
+    /// counted, and left out of a run again when SC_BENCH_SENZA_RILETTURE is set.
+    static bool rilettura(const QByteArray &testo)
+    {
+        static const QRegularExpression forma(
+            uR"(^SELECT \w+(, \w+)* FROM \w+ WHERE \w+ = \?( AND \w+ = \?)*$)"_s);
+        return forma.match(QString::fromUtf8(testo)).hasMatch();
+    }
+
+    void esegui()
+    {
+        static const bool senzaRiletture = qEnvironmentVariableIsSet("SC_BENCH_SENZA_RILETTURE");
+        std::vector<bool> riletture;
+        if (senzaRiletture)
+            for (const QByteArray &t : r.testi)
+                riletture.push_back(rilettura(t));
+        for (const RegistroIstruzioni::Evento &ev : r.eventi) {
+            if (senzaRiletture && riletture[size_t(ev.testo)])
+                continue;
+            sqlite3_stmt *&s = preparate[size_t(ev.testo)];
+            if (!s
+                && sqlite3_prepare_v2(h, r.testi.at(ev.testo).constData(), -1, &s, nullptr)
+                       != SQLITE_OK) {
+                ++errori;
+                continue;
+            }
+            for (size_t i = 0; i < ev.valori.size(); ++i) {
+                const ValoreLegato &v = ev.valori[i];
+                const int n = int(i) + 1;
+                switch (v.tipo) {
+                case SQLITE_INTEGER:
+                    sqlite3_bind_int64(s, n, v.intero);
+                    break;
+                case SQLITE_FLOAT:
+                    sqlite3_bind_double(s, n, v.reale);
+                    break;
+                case SQLITE_TEXT:
+                    sqlite3_bind_text(s, n, v.testo.constData(), int(v.testo.size()),
+                                      SQLITE_STATIC);
+                    break;
+                case SQLITE_BLOB:
+                    sqlite3_bind_blob(s, n, v.testo.constData(), int(v.testo.size()),
+                                      SQLITE_STATIC);
+                    break;
+                default:
+                    sqlite3_bind_null(s, n);
+                }
+            }
+            int rc;
+            const int colonne = sqlite3_column_count(s);
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                for (int c = 0; c < colonne; ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_type(s, c));
+            }
+            if (rc != SQLITE_DONE)
+                ++errori;
+            else if (ev.modificate >= 0 && sqlite3_changes(h) != ev.modificate) {
+                // SC_BENCH_DIVERSE: the first of them on the error stream.
+                if (++diverse <= 5 && qEnvironmentVariableIsSet("SC_BENCH_DIVERSE")) {
+                    char *testo = sqlite3_expanded_sql(s);
+                    qInfo("written %d rows, the run %d: %s", sqlite3_changes(h), ev.modificate,
+                          testo);
+                    sqlite3_free(testo);
+                }
+            }
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    }
+};
+
+/// The pre-print's statements run again: a function of its own, so that a profile tells its
+/// instructions from the final run's.
+[[gnu::noinline]] void ripetiPrestampa(RipetizioneIstruzioni &ripetizione)
+{
+    ripetizione.esegui();
+}
+
+/// What the final run's statements cost by themselves: every statement that the pre-print and
+/// the final run stepped (reads, writes, transactions, savepoints, the sync's settings),
+/// recorded in a run of each on copies of their own and run again as bare prepared statements
+/// on fresh copies, in the run's order. Timed: the final run's statements; `prestampa_s` the
+/// pre-print's (untimed by the benchmark, measured apart), which the final run's floor takes off
+/// the pre-print's work so that no statement counts twice.
+void BM_PavimentoIstruzioni(benchmark::State &state)
+{
+    const RegistroIstruzioni pre = registraCorsa(u"istruzioni_p"_s, 0);
+    const RegistroIstruzioni fin = registraCorsa(u"istruzioni_f"_s, 1);
+    Corsa corsaPre(u"ripetizione_p"_s);
+    Corsa corsaFin(u"ripetizione_f"_s);
+    sqlite3 *hp = corsaPre.connessione();
+    sqlite3 *hf = corsaFin.connessione();
+    if (!hp || !hf || fin.eventi.empty()) {
+        state.SkipWithError("no SQLite connection or no statement recorded");
+        return;
+    }
+    RipetizioneIstruzioni ripPre(hp, pre);
+    QElapsedTimer orologio;
+    orologio.start();
+    ripetiPrestampa(ripPre);
+    const double prestampa = double(orologio.nsecsElapsed()) / 1e9;
+    RipetizioneIstruzioni ripFin(hf, fin);
+    for (auto _ : state)
+        ripFin.esegui();
+    const double perDocumento = 1.0 / double(std::max<qsizetype>(1, fin.documenti));
+    state.counters["documenti"] = double(fin.documenti);
+    state.counters["prestampa_s"] = prestampa;
+    state.counters["istruzioni_doc"] = double(fin.eventi.size()) * perDocumento;
+    state.counters["istruzioni_pre_doc"] = double(pre.eventi.size()) * perDocumento;
+    state.counters["testi"] = double(fin.testi.size());
+    std::vector<bool> rilette;
+    for (const QByteArray &t : fin.testi)
+        rilette.push_back(RipetizioneIstruzioni::rilettura(t));
+    qint64 riletture = 0;
+    for (const RegistroIstruzioni::Evento &ev : fin.eventi)
+        riletture += rilette[size_t(ev.testo)] ? 1 : 0;
+    state.counters["riletture_doc"] = double(riletture) * perDocumento;
+    state.counters["illeggibili"] = double(fin.illeggibili + pre.illeggibili);
+    state.counters["errori"] = double(ripFin.errori + ripPre.errori);
+    state.counters["scritture_diverse"] = double(ripFin.diverse + ripPre.diverse);
+}
+
 } // namespace
 
 BENCHMARK(BM_Prestampa)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -854,6 +1244,7 @@ BENCHMARK(BM_PavimentoIO)->Iterations(1)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_PavimentoDurevole)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommitNudi)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PavimentoRegistrazione)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PavimentoIstruzioni)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
