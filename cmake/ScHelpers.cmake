@@ -112,7 +112,9 @@ function(sc_add_test name)
        AND NOT "sc_testmain_programma" IN_LIST ARG_LIBS)
         target_link_libraries(${name} PRIVATE sc_testmain)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # A test's name leaves out the printed value of its parameter: some are pointers' bytes,
+    # which would name the test differently in every build.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
     # The environment is set by a file that CTest reads after the discovered tests: passed to
     # gtest_discover_tests, the list would be split into separate properties.
     set(_sc_env "QT_QPA_PLATFORM=offscreen;SC_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
@@ -129,7 +131,7 @@ endfunction()
 # test server that test.sh starts (skipped, with the reason, when there is none).
 function(sc_test_on_postgres name)
     gtest_discover_tests(${name} TEST_PREFIX "postgres." TEST_LIST ${name}_PG_TESTS
-                         DISCOVERY_TIMEOUT 60)
+                         DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
     set(_sc_env "QT_QPA_PLATFORM=offscreen;SC_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;SC_TEST_DB=postgres")
     set(_sc_env_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_pg_environment.cmake")
     file(WRITE "${_sc_env_file}"
