@@ -4,6 +4,7 @@
 #include "support/ContaCommit.h"
 #include "support/RegistrazioniProva.h"
 #include "support/RegoleRegistrazioneProva.h"
+#include "support/elencoErrori.h"
 
 #include <QDate>
 #include <QDir>
@@ -746,7 +747,7 @@ TEST_F(ScaFatCicloTest, TheErrorThatStopsTheRunEndsTheListAlsoPastItsThirtyEntri
                                {"DataUltDoc", QDate(2024, 4, 30)}});
     const QString arresto = u"Errore n°0 : Data di stampa antecedente alla data dell'ultima "
                             "Fattura stampata in Prende Numero Fattura di Zorna\r\n"_s;
-    for (const int saltate : {29, 30, 31, 40}) {
+    for (const int saltate : sc_test::EntrateAttornoAlLimite) {
         tdb.esegui(u"DELETE FROM FatDett WHERE NumRif >= 16"_s);
         tdb.esegui(u"DELETE FROM FatTest WHERE NumRif >= 16"_s);
         tdb.esegui(u"DELETE FROM LockGest"_s);
@@ -755,16 +756,12 @@ TEST_F(ScaFatCicloTest, TheErrorThatStopsTheRunEndsTheListAlsoPastItsThirtyEntri
         daStampare(16 + saltate);
         messaggi.azzera();
         motore.AvviaStampa();
-        const QString elenco = motore.msErrori;
-        EXPECT_EQ(saltate + 1, motore.miNumErrori) << saltate;
-        EXPECT_EQ(1, elenco.count(arresto)) << elenco.toStdString();
-        // Up to thirty entries as they came, the dots once, then the one that stopped the run.
-        EXPECT_EQ(qMin(saltate, 30) + 1, elenco.count(u"Errore n°"_s)) << saltate;
-        EXPECT_TRUE(elenco.endsWith((saltate < 30 ? QString() : u"..............\r\n"_s) + arresto))
-            << elenco.toStdString();
-        EXPECT_TRUE(messaggi.testi().contains(elenco)) << saltate;
+        sc_test::controllaElencoConArresto(saltate, arresto, motore.msErrori, motore.miNumErrori,
+                                           messaggi.testi());
+        // No invoice numbered.
         EXPECT_EQ(u""_s, valore(u"SELECT ifnull(group_concat(NumDoc), '') FROM FatTest WHERE "
-                                "NumRif >= 16 AND NumDoc > 0"_s));
+                                "NumRif >= 16 AND NumDoc > 0"_s))
+            << saltate;
     }
 }
 

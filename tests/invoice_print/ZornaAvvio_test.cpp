@@ -1,4 +1,5 @@
 #include "ZornaRunFixture.h"
+#include "support/elencoErrori.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -226,7 +227,7 @@ TEST_F(ZornaAvvio, TheErrorThatStopsTheRunEndsTheListAlsoPastItsThirtyEntries)
                                {"DataUltDoc", QDate(2024, 7, 31)}});
     const QString arresto = u"Errore n°0 : Data di stampa antecedente alla data dell'ultima "
                             "Fattura stampata in Prende Numero Fattura di Zorna\r\n"_s;
-    for (const int saltate : {29, 30, 31, 40}) {
+    for (const int saltate : sc_test::EntrateAttornoAlLimite) {
         tdb.esegui(u"DELETE FROM FatDett"_s);
         tdb.esegui(u"DELETE FROM FatTest"_s);
         tdb.esegui(u"DELETE FROM LockGest"_s);
@@ -235,15 +236,10 @@ TEST_F(ZornaAvvio, TheErrorThatStopsTheRunEndsTheListAlsoPastItsThirtyEntries)
         fattura(saltate + 1);
         messaggi.azzera();
         motore.AvviaStampa();
-        const QString elenco = motore.msErrori;
-        EXPECT_EQ(saltate + 1, motore.miNumErrori) << saltate;
-        EXPECT_EQ(1, elenco.count(arresto)) << elenco.toStdString();
-        // Up to thirty entries as they came, the dots once, then the one that stopped the run.
-        EXPECT_EQ(qMin(saltate, 30) + 1, elenco.count(u"Errore n°"_s)) << saltate;
-        EXPECT_TRUE(elenco.endsWith((saltate < 30 ? QString() : u"..............\r\n"_s) + arresto))
-            << elenco.toStdString();
-        EXPECT_TRUE(testi().contains(elenco)) << saltate;
-        EXPECT_TRUE(motore.copie().isEmpty());
+        sc_test::controllaElencoConArresto(saltate, arresto, motore.msErrori, motore.miNumErrori,
+                                           testi());
+        // Nothing printed.
+        EXPECT_TRUE(motore.copie().isEmpty()) << saltate;
     }
 }
 

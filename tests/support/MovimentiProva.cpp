@@ -3,6 +3,11 @@
 #include "core/StatoProgramma.h"
 
 #include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -101,6 +106,50 @@ void MovimentiProva::lotto(QAnyStringView tabella, qint32 numReg, qint32 rigLiv,
                                                             {"NrProgLotto", 1},
                                                             {"Qta", 2},
                                                             {"TipOpe", u"C"_s}});
+}
+
+void MovimentiProva::lottoVenduto(QAnyStringView tabella, qint32 numReg, qint32 rigLiv,
+                                  const QString &articolo, const QString &codice, double qta,
+                                  const Campi &altri)
+{
+    inserisci(tabella,
+              chiave(numReg, rigLiv) << Campi{{"Articolo", articolo},
+                                              {"GruppoCliFor", u"12"_s},
+                                              {"MastroCliFor", u"20"_s},
+                                              {"ContoCliFor", u"0001"_s},
+                                              {"Lotto", codice},
+                                              {"NrProgLotto", 1},
+                                              {"Qta", qta},
+                                              {"TipOpe", u"V"_s}},
+              altri);
+}
+
+void MovimentiProva::euroEIva22()
+{
+    m_db.inserisci("Monete", {{"Moneta", u"Euro"_s}, {"NumDec", 2}, {"NumDecGest", 2}});
+    m_db.inserisci("TabIva", {{"Iva", u"22"_s}, {"TipoIva", u"0"_s}, {"Aliquota", 22}});
+}
+
+void MovimentiProva::fattura(qint32 numRif, const Campi &altri)
+{
+    inserisci("FatTest",
+              {{"Anno", Anno}, {"NumRif", numRif}, {"Moneta", u"Euro"_s}, {"PrezziIvati", u"N"_s}},
+              altri);
+}
+
+QStringList MovimentiProva::righeLette(const QString &sql)
+{
+    QStringList risultato;
+    QSqlQuery q(m_db.database());
+    if (!q.exec(sql))
+        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    while (q.next()) {
+        QStringList campi;
+        for (int i = 0; i < q.record().count(); ++i)
+            campi << (q.value(i).isNull() ? u"Null"_s : q.value(i).toString());
+        risultato << campi.join(u'|');
+    }
+    return risultato;
 }
 
 MovimentiProva::Campi MovimentiProva::chiave(qint32 numReg, qint32 rigLiv)

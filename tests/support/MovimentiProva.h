@@ -11,8 +11,9 @@ namespace sc_test {
 
 /// Rows of warehouse movements of 2024 for the postings' tests: the articles and causals they
 /// need, headers, lines of a line table or of its scratch copy ("MovMagDett", "MovMagDettApp"),
-/// level lines, serials and lots. Each row gets its key and the fields every test gives it; a
-/// test adds its own (altri), which replace those of the same name.
+/// level lines, serials and lots, and the invoices they are written from. Each row gets its key
+/// and the fields every test gives it; a test adds its own (altri), which replace those of the
+/// same name.
 class MovimentiProva final
 {
 public:
@@ -50,6 +51,17 @@ public:
     /// Lot codice of the article, 2 pieces loaded by line rigLiv from supplier 04-01-0007.
     void lotto(QAnyStringView tabella, qint32 numReg, qint32 rigLiv, const QString &articolo,
                const QString &codice);
+    /// Lot codice of supplier 12-20-0001, qta pieces of the article sold by line rigLiv.
+    void lottoVenduto(QAnyStringView tabella, qint32 numReg, qint32 rigLiv, const QString &articolo,
+                      const QString &codice, double qta, const Campi &altri = {});
+    /// The currency "Euro" (2 decimals) and the VAT code "22" (ordinary, at 22 %).
+    void euroEIva22();
+    /// Invoice numRif of 2024 in euro, prices without VAT, as the postings read it.
+    void fattura(qint32 numRif, const Campi &altri = {});
+
+    /// The rows of a query, each as its fields joined by "|", Null as "Null"; a failing query
+    /// fails the test.
+    QStringList righeLette(const QString &sql);
 
 private:
     /// The key of a line's row: year, movement, line.

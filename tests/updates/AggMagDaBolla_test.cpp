@@ -6,13 +6,10 @@
 #include "support/AggiornamentiInoltrati.h"
 #include "support/AziendaArticoli.h"
 #include "support/FakeFinestreMagazzino.h"
+#include "support/MovimentiProva.h"
 #include "updates/AggiornamentiFattura.h"
 #include "updates/BloccaMovBolleFattura_p.h"
 #include "warehouse/MovimentiMagazzino.h"
-
-#include <QDate>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -116,39 +113,13 @@ protected:
         prg.DecimaliEuro = 2;
         menu.utente = u"MROSSI"_s;
         menu.impostaValore(u"Mag.GesTaglie"_s, u"N"_s);
-        db.inserisci("Monete", {{"Moneta", u"Euro"_s}, {"NumDec", 2}, {"NumDecGest", 2}});
-        db.inserisci("TabIva", {{"Iva", u"22"_s}, {"TipoIva", u"0"_s}, {"Aliquota", 22}});
-        db.inserisci("MagCausali", {{"MagCausale", u"CAU"_s},
-                                    {"TipoMov", u"N"_s},
-                                    {"CarScar", u"C"_s},
-                                    {"Prov", u"F"_s},
-                                    {"Dest", u"M"_s},
-                                    {"Segno", u"+"_s},
-                                    {"AcqVen", u"A"_s},
-                                    {"MagCausaleDiBa", u"DIBA"_s}});
-        for (const char *articolo : {"ART1", "ART2", "ART3"})
-            db.inserisci("Articoli",
-                         {{"Articolo", QString::fromLatin1(articolo)}, {"ArtMag", u"S"_s}});
+        movimenti.euroEIva22();
+        movimenti.causaleAcquisto(u"CAU"_s, {{"MagCausaleDiBa", u"DIBA"_s}});
+        movimenti.articoli({u"ART1"_s, u"ART2"_s, u"ART3"_s});
         db.inserisci("Articoli", {{"Articolo", u"SRV"_s}, {"ArtMag", u"N"_s}});
         db.inserisci("Articoli", {{"Articolo", u"ARTN"_s}});
-        db.inserisci("FatTest", {{"Anno", 2024},
-                                 {"NumRif", 57},
-                                 {"Moneta", u"Euro"_s},
-                                 {"PrezziIvati", u"N"_s},
-                                 {"MagazzProv", u"M1"_s},
-                                 {"AnnoMovim", 2024},
-                                 {"NumMovim", 1}});
-        db.inserisci("MovMagTes", {{"Anno", 2024},
-                                   {"NumReg", 1},
-                                   {"DataReg", QDate(2024, 3, 10)},
-                                   {"MagCausale", u"CAU"_s},
-                                   {"MagazzinoDest", u"M1"_s},
-                                   {"GruppoCliFor", u"04"_s},
-                                   {"MastroCliFor", u"01"_s},
-                                   {"ContoCliFor", u"0007"_s},
-                                   {"Moneta", u"Euro"_s},
-                                   {"Cambio", 1},
-                                   {"ImportoSpese", 0}});
+        movimenti.fattura(57, {{"MagazzProv", u"M1"_s}, {"AnnoMovim", 2024}, {"NumMovim", 1}});
+        movimenti.testataAcquisto(1, u"CAU"_s);
         const QList<std::pair<std::optional<QString>, QString>> righe = {
             {u"A"_s, u"ART1"_s},       {u"D"_s, QString()}, {u"A"_s, u"SRV"_s}, {u"a"_s, u"ART2"_s},
             {std::nullopt, u"ART1"_s}, {u"A"_s, u"ARTN"_s}, {u"A"_s, u"ART3"_s}};
@@ -212,20 +183,7 @@ protected:
             u"NumMovim"_s, u"AnnoMovim"_s, 0, tabTesta);
     }
 
-    QStringList righe(const QString &sql)
-    {
-        QStringList risultato;
-        QSqlQuery q(db.database());
-        if (!q.exec(sql))
-            ADD_FAILURE() << sql.toStdString();
-        while (q.next()) {
-            QStringList campi;
-            for (int i = 0; i < q.record().count(); ++i)
-                campi << (q.value(i).isNull() ? u"Null"_s : q.value(i).toString());
-            risultato << campi.join(u'|');
-        }
-        return risultato;
-    }
+    QStringList righe(const QString &sql) { return movimenti.righeLette(sql); }
     /// The movement's lines in a table as "RigReg RigLiv Articolo".
     QStringList lineeMovimento(const QString &tabella)
     {
@@ -243,6 +201,7 @@ protected:
             .value(0);
     }
 
+    sc_test::MovimentiProva movimenti{db};
     GestRecordset rs;
     QString lockFat, lockMov;
     QString chiaveSelez, chiaveTestata, chiaveDett, chiaveMov;

@@ -1,6 +1,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
 #include "support/AziendaArticoli.h"
+#include "support/MovimentiProva.h"
 #include "updates/UtilLotto.h"
 
 #include <QDate>
@@ -20,45 +21,34 @@ protected:
         AziendaArticoli::SetUp();
         for (int riga : {1, 2})
             db.inserisci("FatDett", {{"Anno", 2024}, {"NumRif", 57}, {"RigLiv", riga}});
-        lottoFattura(1, u"L1"_s, 3, u"V"_s);
-        lottoFattura(1, u"L2"_s, 1.5, QString());
-        db.inserisci("FattRintraccia", {{"Anno", 2024},
-                                        {"NumReg", 57},
-                                        {"RigLiv", 1},
-                                        {"Articolo", u"ART01"_s},
-                                        {"GruppoCliFor", u"12"_s},
-                                        {"MastroCliFor", u"20"_s},
-                                        {"ContoCliFor", u"0001"_s},
-                                        {"Lotto", u"L3"_s},
-                                        {"NrProgLotto", 2},
-                                        {"DataReg", QDate(2024, 3, 10)},
-                                        {"Qta", 4},
-                                        {"TipOpe", u"V"_s},
-                                        {"LottoPrec", u"P1"_s},
-                                        {"NrProgLottoPrec", 1},
-                                        {"ArticoloProd", u"SEMI"_s},
-                                        {"GruppoProd", u"40"_s},
-                                        {"MastroProd", u"10"_s},
-                                        {"ContoProd", u"0002"_s},
-                                        {"LottoProd", u"PR7"_s},
-                                        {"NrProgLottoProd", 3}});
-        lottoFattura(2, u"L9"_s, 2, u"V"_s);
+        lottoFattura(1, u"L1"_s, 3);
+        lottoFattura(1, u"L2"_s, 1.5, {{"TipOpe", QVariant()}});
+        lottoFattura(1, u"L3"_s, 4,
+                     {{"NrProgLotto", 2},
+                      {"DataReg", QDate(2024, 3, 10)},
+                      {"LottoPrec", u"P1"_s},
+                      {"NrProgLottoPrec", 1},
+                      {"ArticoloProd", u"SEMI"_s},
+                      {"GruppoProd", u"40"_s},
+                      {"MastroProd", u"10"_s},
+                      {"ContoProd", u"0002"_s},
+                      {"LottoProd", u"PR7"_s},
+                      {"NrProgLottoProd", 3}});
+        lottoFattura(2, u"L9"_s, 2);
     }
     void TearDown() override { rs.ChiudiTutti(); }
 
-    void lottoFattura(int riga, const QString &lotto, double qta, const QString &tipOpe)
+    /// A lot of ART01 sold by the invoice's line riga.
+    void lottoFattura(int riga, const QString &lotto, double qta,
+                      const sc_test::MovimentiProva::Campi &altri = {})
     {
-        db.inserisci("FattRintraccia", {{"Anno", 2024},
-                                        {"NumReg", 57},
-                                        {"RigLiv", riga},
-                                        {"Articolo", u"ART01"_s},
-                                        {"GruppoCliFor", u"12"_s},
-                                        {"MastroCliFor", u"20"_s},
-                                        {"ContoCliFor", u"0001"_s},
-                                        {"Lotto", lotto},
-                                        {"NrProgLotto", 1},
-                                        {"Qta", qta},
-                                        {"TipOpe", tipOpe.isEmpty() ? QVariant() : tipOpe}});
+        movimenti.lottoVenduto("FattRintraccia", 57, riga, u"ART01"_s, lotto, qta, altri);
+    }
+    /// A row of the destination, movement 2026/77, already holding lot lotto of line riga.
+    void lottoGiaCopiato(int riga, const QString &lotto, double qta)
+    {
+        movimenti.lottoVenduto("MovMagRintracciaApp", 77, riga, u"ART01"_s, lotto, qta,
+                               {{"Anno", 2026}, {"TipOpe", QVariant()}});
     }
     /// Opens invoice line riga with the given lot count.
     QString apriRiga(int riga, const QString &totLotti)
@@ -94,6 +84,7 @@ protected:
         return righe;
     }
 
+    sc_test::MovimentiProva movimenti{db};
     GestRecordset rs;
 };
 
@@ -146,16 +137,7 @@ TEST_F(CopiaLottiRigaTest, TheLineAndOperationGivenOrEachRowsOwn)
 // still usable.
 TEST_F(CopiaLottiRigaTest, ARowNotWrittenIsShownAndRaises)
 {
-    db.inserisci("MovMagRintracciaApp", {{"Anno", 2026},
-                                         {"NumReg", 77},
-                                         {"RigLiv", 2},
-                                         {"Articolo", u"ART01"_s},
-                                         {"GruppoCliFor", u"12"_s},
-                                         {"MastroCliFor", u"20"_s},
-                                         {"ContoCliFor", u"0001"_s},
-                                         {"Lotto", u"L9"_s},
-                                         {"NrProgLotto", 1},
-                                         {"Qta", 7}});
+    lottoGiaCopiato(2, u"L9"_s, 7);
     const QString riga = apriRiga(2, u"1"_s);
     gestore.IniziaTrans();
     try {
@@ -184,16 +166,7 @@ TEST_F(CopiaLottiRigaTest, ARowNotWrittenIsShownAndRaises)
 
 TEST_F(CopiaLottiRigaTest, MergingAddsTheQuantityToTheRowAlreadyThere)
 {
-    db.inserisci("MovMagRintracciaApp", {{"Anno", 2026},
-                                         {"NumReg", 77},
-                                         {"RigLiv", 1},
-                                         {"Articolo", u"ART01"_s},
-                                         {"GruppoCliFor", u"12"_s},
-                                         {"MastroCliFor", u"20"_s},
-                                         {"ContoCliFor", u"0001"_s},
-                                         {"Lotto", u"L2"_s},
-                                         {"NrProgLotto", 1},
-                                         {"Qta", 7}});
+    lottoGiaCopiato(1, u"L2"_s, 7);
     copia(apriRiga(1, u"3"_s), 1, QString(), true);
 
     EXPECT_TRUE(messaggi.messaggi().isEmpty());

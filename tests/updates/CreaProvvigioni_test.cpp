@@ -2,16 +2,14 @@
 // lock's states, the transaction and its rollback, and the header number taken meanwhile.
 
 #include "ProvvigioniFixture.h"
+#include "support/connessioniSqlite.h"
 
-#include <QFileInfo>
 #include <QSemaphore>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
 
 #include <atomic>
-#include <sqlite3.h>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,29 +27,6 @@ QStringList righeScritteProvv(sc_test::TestDb &tdb)
         righe.append(q.value(0).toString() + u"/"_s + q.value(1).toString() + u" "_s
                      + q.value(2).toString());
     return righe;
-}
-
-void contaTentativoProvv(sqlite3_context *contesto, int, sqlite3_value **)
-{
-    int *conteggio = static_cast<int *>(sqlite3_user_data(contesto));
-    sqlite3_result_int(contesto, ++*conteggio);
-}
-
-/// Makes sc_tentativo() count its calls in *conteggio on every connection open on the file.
-void registraTentativiProvv(const QString &file, int *conteggio)
-{
-    const QString percorso = QFileInfo(file).canonicalFilePath();
-    for (const QString &nome : QSqlDatabase::connectionNames()) {
-        const QSqlDatabase c = QSqlDatabase::database(nome, false);
-        if (!c.isOpen() || QFileInfo(c.databaseName()).canonicalFilePath() != percorso)
-            continue;
-        const QVariant h = c.driver()->handle();
-        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-            continue;
-        sqlite3 *connessione = *static_cast<sqlite3 *const *>(h.constData());
-        sqlite3_create_function(connessione, "sc_tentativo", 0, SQLITE_UTF8, conteggio,
-                                contaTentativoProvv, nullptr, nullptr);
-    }
 }
 
 } // namespace
@@ -225,7 +200,7 @@ TEST_F(ProvvigioniTest, AHeaderNumberTakenMeanwhileIsTakenAgain)
     if (tdb->postgres())
         GTEST_SKIP() << "the attempts are counted by a SQLite function";
     int tentativi = 0;
-    registraTentativiProvv(tdb->percorso(), &tentativi);
+    sc_test::contaChiamateSql(tdb->percorso(), "sc_tentativo", &tentativi);
     testata();
     riga(1);
     tdb->esegui(u"CREATE TRIGGER doppio_provv BEFORE INSERT ON FattProvTes FOR EACH ROW WHEN "

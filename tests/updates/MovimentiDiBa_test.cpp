@@ -4,20 +4,17 @@
 #include "support/AziendaArticoli.h"
 #include "support/FakeFinestraCreaDiba.h"
 #include "support/FakeFinestreMagazzino.h"
+#include "support/MovimentiProva.h"
 #include "support/RegistrazioniProva.h"
+#include "support/connessioniSqlite.h"
 #include "updates/AggiornamentiFattura.h"
 #include "updates/FinituraFatture.h"
 #include "updates/MovimentiDiBa.h"
 
 #include <QDate>
-#include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,29 +22,6 @@ namespace {
 
 const QString ImpossibileDiBa = u"Impossibile creare i movimenti di Distinta Base"_s;
 const QString MarcaLivelliDiBa = u"~ç~"_s;
-
-void contaTentativoDiBa(sqlite3_context *contesto, int, sqlite3_value **)
-{
-    sqlite3_result_int(contesto, ++*static_cast<int *>(sqlite3_user_data(contesto)));
-}
-
-/// Makes the SQL function conta_tentativo_diba() count its calls in *contatore, on every
-/// connection open on the SQLite file, and answer the count.
-void registraTentativiDiBa(const QString &file, int *contatore)
-{
-    const QString percorso = QFileInfo(file).canonicalFilePath();
-    for (const QString &nome : QSqlDatabase::connectionNames()) {
-        const QSqlDatabase c = QSqlDatabase::database(nome, false);
-        if (!c.isOpen() || QFileInfo(c.databaseName()).canonicalFilePath() != percorso)
-            continue;
-        const QVariant h = c.driver()->handle();
-        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-            continue;
-        sqlite3 *connessione = *static_cast<sqlite3 *const *>(h.constData());
-        sqlite3_create_function(connessione, "conta_tentativo_diba", 0, SQLITE_UTF8, contatore,
-                                contaTentativoDiBa, nullptr, nullptr);
-    }
-}
 
 /// A trigger that refuses the first `rifiuti` header writes as a key already taken, on either
 /// engine; tentativiDiBa() then tells how many writes were tried.
@@ -67,7 +41,7 @@ public:
             db.esegui(u"CREATE TRIGGER occupato_diba BEFORE INSERT ON MovMagTes FOR EACH ROW "
                       "EXECUTE FUNCTION occupato_diba_f()"_s);
         } else {
-            registraTentativiDiBa(db.percorso(), &m_tentativi);
+            sc_test::contaChiamateSql(db.percorso(), "conta_tentativo_diba", &m_tentativi);
             db.esegui(u"CREATE TRIGGER occupato_diba BEFORE INSERT ON MovMagTes WHEN "
                       "conta_tentativo_diba() <= %1 BEGIN SELECT RAISE(ABORT, 'UNIQUE "
                       "constraint failed: MovMagTes.NumReg'); END"_s.arg(rifiuti));
@@ -200,16 +174,8 @@ protected:
     /// A scratch line of the document movement 2024/50.
     void rigaDocumento(int riga, const QString &codice, double qta)
     {
-        db.inserisci("MovMagDettApp", {{"Anno", 2024},
-                                       {"NumReg", 50},
-                                       {"RigLiv", riga},
-                                       {"RigReg", riga},
-                                       {"Articolo", codice},
-                                       {"UM", u"PZ"_s},
-                                       {"FatCon", 1},
-                                       {"Qta", qta},
-                                       {"QtaAggMag", qta},
-                                       {"FlagStato", u"0"_s}});
+        movimenti.riga("MovMagDettApp", 50, riga, codice, qta,
+                       {{"UM", u"PZ"_s}, {"FatCon", 1}, {"FlagStato", u"0"_s}});
     }
 
     EsitoDiBa crea(const QString &causale = u"PROD"_s)
@@ -278,6 +244,7 @@ protected:
         return campi.join(u'|');
     }
 
+    sc_test::MovimentiProva movimenti{db};
     MovimentiDiBa diba;
     FakeFinestraCreaDiba finestra;
     FakeAvanzamentoElab avanzamento;
@@ -729,22 +696,10 @@ protected:
         MovimentiDiBaTest::SetUp();
         menu.utente = u"MROSSI"_s;
         menu.impostaValore(u"Ditta.InstDiBa"_s, u"S"_s);
-        db.inserisci("MagCausali", {{"MagCausale", u"VEN"_s},
-                                    {"TipoMov", u"S"_s},
-                                    {"CarScar", u"S"_s},
-                                    {"Prov", u"M"_s},
-                                    {"Segno", u"+"_s},
-                                    {"MagCausaleDiBa", u"PROD"_s}});
+        movimenti.causaleVendita(u"VEN"_s, {{"TipoMov", u"S"_s}, {"MagCausaleDiBa", u"PROD"_s}});
         db.inserisci("FattDocumenti",
                      {{"FattDocumento", u"FT"_s}, {"MagCausale", u"VEN"_s}, {"Segno", u"+"_s}});
-        db.inserisci("MovMagTes", {{"Anno", 2024},
-                                   {"NumReg", 50},
-                                   {"DataReg", QDate(2024, 3, 10)},
-                                   {"MagCausale", u"VEN"_s},
-                                   {"MagazzinoProv", u"M1"_s},
-                                   {"Moneta", u"Euro"_s},
-                                   {"Cambio", 1},
-                                   {"ImportoSpese", 0}});
+        movimenti.testataVendita(50, u"VEN"_s);
         db.inserisci("FatTest", {{"Anno", 2024},
                                  {"NumRif", 57},
                                  {"NumDoc", 9},

@@ -2,11 +2,9 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
 #include "support/AziendaArticoli.h"
+#include "support/MovimentiProva.h"
 #include "updates/UtilAggDdt.h"
 #include "updates/UtilLotto.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -33,12 +31,9 @@ protected:
     {
         AziendaArticoli::SetUp();
         Programma().DecimaliLira = 0;
-        db.inserisci("Monete", {{"Moneta", u"Euro"_s}, {"NumDec", 2}, {"NumDecGest", 2}});
-        db.inserisci("TabIva", {{"Iva", u"22"_s}, {"TipoIva", u"0"_s}, {"Aliquota", 22}});
+        movimenti.euroEIva22();
         db.inserisci("TabIva", {{"Iva", u"ES"_s}, {"TipoIva", u"E"_s}, {"Aliquota", 0}});
-        db.inserisci(
-            "FatTest",
-            {{"Anno", 2024}, {"NumRif", 57}, {"Moneta", u"Euro"_s}, {"PrezziIvati", u"N"_s}});
+        movimenti.fattura(57);
         db.inserisci("FatDett", {{"Anno", 2024},
                                  {"NumRif", 57},
                                  {"RigLiv", 1},
@@ -67,17 +62,7 @@ protected:
                        {{"L", "R", 0, 1, 12.2, 12.2, 23622, 12.2},
                         {"M", "R", 2, 2, 12.2, 24.4, 47245, 24.4},
                         {"S", "R", -1, 3, 12.2, 36.6, 70867, 36.6}});
-        db.inserisci("FattRintraccia", {{"Anno", 2024},
-                                        {"NumReg", 57},
-                                        {"RigLiv", 2},
-                                        {"Articolo", u"ART02"_s},
-                                        {"GruppoCliFor", u"12"_s},
-                                        {"MastroCliFor", u"20"_s},
-                                        {"ContoCliFor", u"0001"_s},
-                                        {"Lotto", u"L9"_s},
-                                        {"NrProgLotto", 1},
-                                        {"Qta", 6},
-                                        {"TipOpe", u"V"_s}});
+        movimenti.lottoVenduto("FattRintraccia", 57, 2, u"ART02"_s, u"L9"_s, 6);
         rigaConLivelli(3, 2.5, 2, u"s"_s,
                        {{"A", "B", 1, 1, 20, 20, 38725, 20}, {"C", "D", 1, 1, 20, 20, 38725, 20}});
 
@@ -168,20 +153,7 @@ protected:
                + rs.Valore(modulo.msRsDettaglio, u"FatLiv.Livello1"_s).toText();
     }
 
-    QStringList righe(const QString &sql)
-    {
-        QStringList risultato;
-        QSqlQuery q(db.database());
-        if (!q.exec(sql))
-            ADD_FAILURE() << sql.toStdString();
-        while (q.next()) {
-            QStringList campi;
-            for (int i = 0; i < q.record().count(); ++i)
-                campi << (q.value(i).isNull() ? u"Null"_s : q.value(i).toString());
-            risultato << campi.join(u'|');
-        }
-        return risultato;
-    }
+    QStringList righe(const QString &sql) { return movimenti.righeLette(sql); }
     QStringList dettagli()
     {
         return righe(u"SELECT Anno, NumReg, RigReg, RigLiv, RigDoc, Articolo, UM, FatCon, Qta, "
@@ -207,6 +179,7 @@ protected:
                      "RigLiv, Lotto"_s);
     }
 
+    sc_test::MovimentiProva movimenti{db};
     GestRecordset rs;
     UtilAggDdt modulo;
     qint32 rigReg = 0;

@@ -3,6 +3,7 @@
 #include "suite/db/GestDatabase.h"
 #include "support/AziendaDemoFixture.h"
 #include "support/ConProgramma.h"
+#include "support/MovimentiProva.h"
 #include "support/TestDb.h"
 #include "updates/UtilLotto.h"
 
@@ -42,16 +43,8 @@ protected:
 
     void lotto(const QString &codice, double qta, int riga = 1)
     {
-        tdb.inserisci("FattRintraccia", {{"Anno", 2024},
-                                         {"NumReg", 57},
-                                         {"RigLiv", riga},
-                                         {"Articolo", u"ART01"_s},
-                                         {"GruppoCliFor", u"12"_s},
-                                         {"MastroCliFor", u"20"_s},
-                                         {"ContoCliFor", u"0001"_s},
-                                         {"Lotto", codice},
-                                         {"NrProgLotto", 1},
-                                         {"Qta", qta}});
+        movimenti.lottoVenduto("FattRintraccia", 57, riga, u"ART01"_s, codice, qta,
+                               {{"TipOpe", QVariant()}});
     }
     QString prendi(const QString &modello, bool soloSeUnico, bool soloCodici,
                    const QString &tabella = u"FattRintraccia"_s)
@@ -62,6 +55,7 @@ protected:
     }
 
     sc_test::TestDb tdb;
+    sc_test::MovimentiProva movimenti{tdb};
     GestDatabase db;
     bool unico = false;
 };

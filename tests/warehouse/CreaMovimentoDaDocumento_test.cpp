@@ -6,52 +6,22 @@
 #include "support/ConProgramma.h"
 #include "support/FakeMenuClient.h"
 #include "support/TestDb.h"
+#include "support/connessioniSqlite.h"
 #include "support/vbtest.h"
 #include "warehouse/MovimentiMagazzino.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
 #include <future>
-#include <sqlite3.h>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using sc_test::TestDb;
-
-namespace {
-
-void contaTentativo(sqlite3_context *contesto, int, sqlite3_value **)
-{
-    ++*static_cast<int *>(sqlite3_user_data(contesto));
-    sqlite3_result_int(contesto, 0);
-}
-
-/// Makes the SQL function conta_tentativo() count its calls in *contatore, on every connection
-/// open on the SQLite file (the program's and the test's).
-void registraContaTentativi(const QString &file, int *contatore)
-{
-    const QString percorso = QFileInfo(file).canonicalFilePath();
-    for (const QString &nome : QSqlDatabase::connectionNames()) {
-        const QSqlDatabase c = QSqlDatabase::database(nome, false);
-        if (!c.isOpen() || QFileInfo(c.databaseName()).canonicalFilePath() != percorso)
-            continue;
-        const QVariant h = c.driver()->handle();
-        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-            continue;
-        sqlite3 *connessione = *static_cast<sqlite3 *const *>(h.constData());
-        sqlite3_create_function(connessione, "conta_tentativo", 0, SQLITE_UTF8, contatore,
-                                contaTentativo, nullptr, nullptr);
-    }
-}
-
-} // namespace
 
 /// Invoice 2024/57 of customer 01-02-0003 from warehouse "M1", its document type "FT" with the
 /// warehouse causal "VEN", and the warehouse year 2024.
@@ -226,7 +196,7 @@ TEST_F(CreaMovimentoTest, ANumberTakenAgainAndAgainGivesUpAfterTenAttempts)
     if (tdb.postgres())
         GTEST_SKIP() << "the refusing trigger and its counter are SQLite's";
     int tentativi = 0;
-    registraContaTentativi(tdb.percorso(), &tentativi);
+    sc_test::contaChiamateSql(tdb.percorso(), "conta_tentativo", &tentativi);
     // Every write of a header meets a key already taken.
     tdb.esegui(u"CREATE TRIGGER MovMagTes_occupato BEFORE INSERT ON MovMagTes BEGIN SELECT "
                "conta_tentativo(); SELECT RAISE(ABORT, 'UNIQUE constraint failed: "
