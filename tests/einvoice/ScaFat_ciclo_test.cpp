@@ -2,9 +2,9 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
 #include "support/ContaCommit.h"
+#include "support/ElencoErrori.h"
 #include "support/RegistrazioniProva.h"
 #include "support/RegoleRegistrazioneProva.h"
-#include "support/elencoErrori.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "ZornaRunFixture.h"
-#include "support/elencoErrori.h"
+#include "support/ElencoErrori.h"
 
 using namespace Qt::Literals::StringLiterals;
 

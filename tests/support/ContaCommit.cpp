@@ -1,6 +1,6 @@
 #include "support/ContaCommit.h"
 
-#include "support/connessioniSqlite.h"
+#include "support/ConnessioniSqlite.h"
 
 #include <sqlite3.h>
 

@@ -2,7 +2,7 @@
 // lock's states, the transaction and its rollback, and the header number taken meanwhile.
 
 #include "ProvvigioniFixture.h"
-#include "support/connessioniSqlite.h"
+#include "support/ConnessioniSqlite.h"
 
 #include <QSemaphore>
 #include <QSqlDatabase>

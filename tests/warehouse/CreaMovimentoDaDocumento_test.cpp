@@ -4,9 +4,9 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
 #include "support/ConProgramma.h"
+#include "support/ConnessioniSqlite.h"
 #include "support/FakeMenuClient.h"
 #include "support/TestDb.h"
-#include "support/connessioniSqlite.h"
 #include "support/vbtest.h"
 #include "warehouse/MovimentiMagazzino.h"
 

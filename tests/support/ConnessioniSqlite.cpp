@@ -1,4 +1,4 @@
-#include "support/connessioniSqlite.h"
+#include "support/ConnessioniSqlite.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>

@@ -1,4 +1,4 @@
-#include "support/elencoErrori.h"
+#include "support/ElencoErrori.h"
 
 #include <gtest/gtest.h>
 
