@@ -209,7 +209,7 @@ protected:
 
         GestRecordset rs;
         const QString k = rs.Apri(db, Programma().sIdDbAzienda, QString(),
-                                  u"SELECT FatTest.NumRif, FatTestFE.FEHubInvio, "
+                                  u"SELECT FatTest.NumRif, FatTest.Stato, FatTestFE.FEHubInvio, "
                                   "FatTestFE.FEFileXML FROM FatTest LEFT JOIN FatTestFE ON "
                                   "FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = "
                                   "FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER BY "
@@ -222,6 +222,14 @@ protected:
             const auto rigaLog =
                 std::find_if(righeLog.begin(), righeLog.end(),
                              [&](const QString &r) { return r.contains(intestazione); });
+            const QString stato = rs.Valore(k, u"Stato"_s).toText();
+            if (numero > 0 && stato != u"S"_s && stato != u"C"_s) {
+                // Left unprinted by the final run: later runs, over printed invoices, leave it
+                // out and say nothing of it.
+                EXPECT_NE(u"A"_s, rs.Valore(k, u"FEHubInvio"_s).toText()) << numRif.toStdString();
+                EXPECT_EQ(righeLog.end(), rigaLog) << rigaLog->toStdString();
+                continue;
+            }
             if (rs.Valore(k, u"FEHubInvio"_s).toText() == u"A"_s) {
                 QFile f(uscita.filePath(rs.Valore(k, u"FEFileXML"_s).toText()));
                 ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << numero << " " << numRif.toStdString();
@@ -235,7 +243,10 @@ protected:
                     EXPECT_FALSE(rigaLog->contains(u"Campi mancanti"_s)) << rigaLog->toStdString();
                 }
             } else if (!motore.msErrori.contains(u"rif. n° "_s + numRif + u":"_s)) {
-                ASSERT_NE(righeLog.end(), rigaLog) << numero << " " << numRif.toStdString();
+                ASSERT_NE(righeLog.end(), rigaLog)
+                    << numero << " " << numRif.toStdString()
+                    << "\nerrors: " << motore.msErrori.toStdString() << "\nlog:\n"
+                    << righeLog.join(u'\n').toStdString();
                 EXPECT_FALSE(rigaLog->contains(u"Estratta correttamente"_s))
                     << rigaLog->toStdString();
             }
