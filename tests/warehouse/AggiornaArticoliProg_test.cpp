@@ -157,28 +157,6 @@ protected:
         return risultato;
     }
 
-    /// The columns of the first row of a query joined by "|": "null" for Null, dates as
-    /// "yyyy-MM-dd"; "-" when there is no row.
-    QString valori(const QString &sql)
-    {
-        QSqlQuery query(db.database());
-        if (!query.exec(sql) || !query.next())
-            return u"-"_s;
-        QStringList parti;
-        const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i) {
-            const QVariant v = query.value(i);
-            if (v.isNull())
-                parti << u"null"_s;
-            else if (record.fieldName(i).startsWith(u"Data"_s, Qt::CaseInsensitive))
-                parti << v.toString().left(10);
-            else if (v.typeId() == QMetaType::Double)
-                parti << QString::number(v.toDouble());
-            else
-                parti << v.toString();
-        }
-        return parti.join(u'|');
-    }
     QString prog(const QString &colonne, const QString &magazzino = u"M1"_s)
     {
         return valori(u"SELECT "_s + colonne + u" FROM ArticoliProg WHERE Magazzino = '"_s
