@@ -163,7 +163,7 @@ void MovimentiProva::causale(const QString &codice, const Campi &tipo, const Cam
               Campi{{"MagCausale", codice}, {"TipoMov", u"N"_s}, {"Segno", u"+"_s}} << tipo, altri);
 }
 
-void MovimentiProva::testata(qint32 numReg, const QString &causale, const Campi &magazzini)
+void MovimentiProva::testata(qint32 numReg, const QString &causale, const Campi &altri)
 {
     inserisci("MovMagTes",
               {{"Anno", Anno},
@@ -173,7 +173,7 @@ void MovimentiProva::testata(qint32 numReg, const QString &causale, const Campi 
                {"Moneta", u"Euro"_s},
                {"Cambio", 1},
                {"ImportoSpese", 0}},
-              magazzini);
+              altri);
 }
 
 void MovimentiProva::inserisci(QAnyStringView tabella, Campi campi, const Campi &altri)

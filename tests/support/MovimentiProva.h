@@ -36,6 +36,9 @@ public:
     void causaleAcquisto(const QString &codice, const Campi &altri = {});
     /// A sale causal: an unload from a warehouse to a customer, sign "+".
     void causaleVendita(const QString &codice, const Campi &altri = {});
+    /// A header numReg of 10/03/2024 in euro at exchange 1 without expenses, with its
+    /// warehouses and party (altri, which may also replace any of those values).
+    void testata(qint32 numReg, const QString &causale, const Campi &altri);
     /// Header numReg of 10/03/2024, a purchase from supplier 04-01-0007 into warehouse "M1".
     void testataAcquisto(qint32 numReg, const QString &causale = QStringLiteral("CAU"));
     /// Header numReg of 10/03/2024, a sale from warehouse "M1".
@@ -68,9 +71,6 @@ private:
     static Campi chiave(qint32 numReg, qint32 rigLiv);
     /// A causal of movements of one warehouse ("N"), sign "+", of the kind given.
     void causale(const QString &codice, const Campi &tipo, const Campi &altri);
-    /// A header of 10/03/2024 in euro at exchange 1 without expenses, with its warehouses and
-    /// party.
-    void testata(qint32 numReg, const QString &causale, const Campi &magazzini);
     void inserisci(QAnyStringView tabella, Campi campi, const Campi &altri);
 
     TestDb &m_db;

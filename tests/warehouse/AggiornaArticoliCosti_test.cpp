@@ -5,6 +5,7 @@
 #include "suite/db/Transazioni.h"
 #include "suite/util/confronti.h"
 #include "support/AziendaArticoli.h"
+#include "support/MovimentiProva.h"
 #include "warehouse/AggiornaArticoliCosti.h"
 #include "warehouse/ContestoAggMagazzino.h"
 
@@ -66,15 +67,9 @@ protected:
                                   {"FlagLivLis", 0},
                                   {"Maggior", 20.0},
                                   {"IvaVendite", u"22"_s}});
-        db.inserisci("MovMagTes", {{"Anno", 2024},
-                                   {"NumReg", 1},
-                                   {"DataReg", QDate(2024, 3, 10)},
-                                   {"MagCausale", u"CAU"_s},
-                                   {"Moneta", u"Euro"_s},
-                                   {"ImportoSpese", 0},
-                                   {"GruppoCliFor", u"04"_s},
-                                   {"MastroCliFor", u"01"_s},
-                                   {"ContoCliFor", u"0007"_s}});
+        sc_test::MovimentiProva(db).testata(
+            1, u"CAU"_s,
+            {{"GruppoCliFor", u"04"_s}, {"MastroCliFor", u"01"_s}, {"ContoCliFor", u"0007"_s}});
         db.inserisci("MovMagDettApp", {{"Anno", 2024},
                                        {"NumReg", 1},
                                        {"RigLiv", 1},

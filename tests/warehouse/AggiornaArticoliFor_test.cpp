@@ -1,6 +1,7 @@
 #include "core/StatoProgramma.h"
 #include "suite/db/GestRecordset.h"
 #include "support/AziendaArticoli.h"
+#include "support/MovimentiProva.h"
 #include "warehouse/AggiornaArticoliFor.h"
 
 #include <QDate>
@@ -28,15 +29,11 @@ protected:
                                     {"Prov", u"F"_s},
                                     {"Dest", u"M"_s},
                                     {"RipartSpese", u"V"_s}});
-        db.inserisci("MovMagTes", {{"Anno", 2024},
-                                   {"NumReg", 1},
-                                   {"DataReg", QDate(2024, 3, 10)},
-                                   {"MagCausale", u"CAU"_s},
-                                   {"Moneta", u"USD"_s},
-                                   {"ImportoSpese", 0},
-                                   {"GruppoCliFor", u"04"_s},
-                                   {"MastroCliFor", u"01"_s},
-                                   {"ContoCliFor", u"0007"_s}});
+        sc_test::MovimentiProva(db).testata(1, u"CAU"_s,
+                                            {{"Moneta", u"USD"_s},
+                                             {"GruppoCliFor", u"04"_s},
+                                             {"MastroCliFor", u"01"_s},
+                                             {"ContoCliFor", u"0007"_s}});
         db.inserisci("MovMagDettApp", {{"Anno", 2024},
                                        {"NumReg", 1},
                                        {"RigLiv", 1},

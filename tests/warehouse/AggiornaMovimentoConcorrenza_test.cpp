@@ -2,6 +2,7 @@
 // line of both movements is posted and the article's records hold both, none lost. On SQLite a
 // line waits for the other's (its transaction begins IMMEDIATE); on PostgreSQL a line that meets
 // the other's locked or changed rows is started again.
+#include "support/MovimentiProva.h"
 #include "support/TestDb.h"
 
 #include <QDate>
@@ -49,16 +50,11 @@ void dueMovimentiStessoArticolo(TestDb &db)
                                    {"QtaAcquisti", 0},
                                    {"ValAcquisti", 0}});
     for (int numReg = 1; numReg <= 2; ++numReg) {
-        db.inserisci("MovMagTes", {{"Anno", 2024},
-                                   {"NumReg", numReg},
-                                   {"DataReg", QDate(2024, 3, 10)},
-                                   {"MagCausale", u"CAU"_s},
-                                   {"MagazzinoDest", u"M1"_s},
-                                   {"GruppoCliFor", u"04"_s},
-                                   {"MastroCliFor", u"01"_s},
-                                   {"ContoCliFor", u"0007"_s},
-                                   {"Moneta", u"Euro"_s},
-                                   {"Cambio", 1}});
+        sc_test::MovimentiProva(db).testata(numReg, u"CAU"_s,
+                                            {{"MagazzinoDest", u"M1"_s},
+                                             {"GruppoCliFor", u"04"_s},
+                                             {"MastroCliFor", u"01"_s},
+                                             {"ContoCliFor", u"0007"_s}});
         for (int riga = 1; riga <= RighePerMovimento; ++riga)
             db.inserisci("MovMagDettApp", {{"Anno", 2024},
                                            {"NumReg", numReg},
