@@ -24,8 +24,8 @@ namespace {
 
 constexpr int FattureStampaFuzz = 200;
 constexpr int LimiteStampaFuzzMs = 90000;
-/// Final runs of one window at most: enough to go past the invoices that stop one.
-constexpr int MassimoCorseStampaFuzz = 20;
+/// Final runs of one window at most: enough to go past every invoice that stops one.
+constexpr int MassimoCorseStampaFuzz = 60;
 
 /// Each window prints its own kind of invoice: direct, accompanying, retail.
 const QStringList FinestreStampaFuzz = {u"FrmQuibelDir"_s, u"frmQuibelAcc"_s, u"FrmQuibelDett"_s};
@@ -234,11 +234,9 @@ TEST_F(StampaFuzz, EachInvoiceIsPrintedWithItsPdfOrUnprintedAndNamed)
         EXPECT_TRUE(conNome.contains(f) || interrotte.contains(f)) << f.toStdString();
 
     // An invoice not printed is named among the errors; or the list of errors kept its first
-    // entries only, or a run stopped at an invoice whose numbering failed, and an invoice that
-    // no text names is then one the runs left as they found it.
-    const bool elencoTroncato = testi.contains(u".............."_s)
-                                || testi.contains(u"in Prende Numero Fattura E lock testata"_s)
-                                || testi.contains(u"Errore durante la stampa"_s);
+    // entries only, and an invoice that no text names is then one the runs left as they found
+    // it. Every run stopped at an invoice named it, and the next started after it.
+    const bool elencoTroncato = testi.contains(u".............."_s);
     const QStringList testateDopo = corsa.righe(SqlTestateStampaFuzz);
     int nonStampate = 0;
     for (const QString &riga :
