@@ -1,8 +1,8 @@
 // A final print to PDF over a company of faulty posting data (sc-demo --fuzz), from each of the
 // three print windows: the menu stand-in and the program as processes of their own. Each invoice
-// ends printed with its own PDF, or unprinted, without one, and named among the runs' errors; the
-// stock stays consistent and no later run prints an invoice twice. SC_TEST_SEED replays a seed;
-// a failure prints it.
+// ends printed with its own PDF, or unprinted and named among the runs' errors, with a PDF only
+// when its posting failed after it was printed; the stock stays consistent and no later run
+// prints an invoice twice. SC_TEST_SEED replays a seed; a failure prints it.
 #include "e2e/CorsaProgramma.h"
 #include "e2e/StampaDemo.h"
 #include "support/ControlloGiacenze.h"
