@@ -51,6 +51,7 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
 {
     const ProceduraCorrente procedura(NomeProcCorrente, u"Prende Numero Fattura E lock testata"_s);
     std::optional<Transazione> transazione;
+    QString fattura;
     try {
         mbCambioApplicato = false;
         GestRecordset &rs = mgRecordset();
@@ -58,6 +59,7 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
 
         const qint16 anno = qint16(valoreSelezione(u"Anno"_s).toLong());
         const qint32 numRif = valoreSelezione(u"NumRif"_s).toLong();
+        fattura = testoFattura(numRif, anno);
         qint32 numDoc = valoreSelezione(u"NumDoc"_s).toLong();
         Variant dataDoc = valoreSelezione(u"DataDoc"_s);
         const QString preDoc = msPreDoc;
@@ -180,7 +182,11 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
         transazione->conferma();
         piRisultato = 0;
     } catch (const VbError &e) {
-        AccodaErrore(qint32(e.number()), e.description());
+        // The run stops at this invoice, and the next one too until it is mended: the entry
+        // names it.
+        AccodaErrore(qint32(e.number()), fattura.isEmpty()
+                                             ? e.description()
+                                             : e.description() + u" ("_s + fattura + u')');
         // The guard rolls back through the transaction procedures, which also restore the
         // isolation level of a server database; the invoice lock stays.
         if (transazione) {

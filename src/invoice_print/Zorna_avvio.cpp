@@ -139,6 +139,7 @@ void Zorna::AvviaStampa()
     msCaptionStampa = msTitoloStampa;
 
     mbFatturaNumerata = false;
+    msFatturaInCorso.clear();
     mbUscitaCiclo = false;
     mbDataRifiutata = false;
     mbDestinazioneRifiutata = false;
@@ -155,9 +156,13 @@ void Zorna::AvviaStampa()
             CicloStampa();
     } catch (const VbError &e) {
         const qint32 erroriPrima = miNumErrori;
-        AccodaErrore(-qint32(e.number()), u"("_s + msCaptionStampa
-                                              + u") Errore durante la stampa: "_s
-                                              + e.description());
+        // The run stops here: the entry names the invoice it stopped at, which stays unprinted
+        // and would stop the next run again.
+        QString testo =
+            u"("_s + msCaptionStampa + u") Errore durante la stampa: "_s + e.description();
+        if (!msFatturaInCorso.isEmpty())
+            testo += u" ("_s + msFatturaInCorso + u')';
+        AccodaErrore(-qint32(e.number()), testo);
         ErroreArrestoInElenco(erroriPrima);
         obStaAtt = false;
         // The entry names the procedure the error came from; the run's own steps name the run.

@@ -27,6 +27,7 @@ void Zorna::CicloStampa()
     while (!rs.FineRecord(msRsSelezione) && !mgStampa->Interrotta()) {
         mbStampaOk = false;
         const qint32 erroriPrima = miNumErrori;
+        msFatturaInCorso = FatturaCorrente();
         const int esito = LeggiFattura();
         if (esito == 2) {
             ErroreArrestoInElenco(erroriPrima);
@@ -41,6 +42,7 @@ void Zorna::CicloStampa()
         rs.Chiudi(msRsTestata);
         rs.Chiudi(msRsMovimento);
         rs.Successivo(msRsSelezione);
+        msFatturaInCorso.clear();
         if (rs.FineRecord(msRsSelezione) || !mbStampaOk)
             continue;
         ProssimaFattura();

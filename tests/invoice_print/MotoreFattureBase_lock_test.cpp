@@ -367,8 +367,8 @@ TEST_F(NumeroLockTest, AFailingMovementRollsEverythingBackAndKeepsTheLock)
     EXPECT_EQ(u"5"_s, tdb.valore(u"SELECT Stato FROM LockGest"_s).toString());
 }
 
-/// A stock invoice whose movement header cannot be written stops the run with the error: nothing
-/// of its numbering stays, and its lock stays for the error.
+/// A stock invoice whose movement header cannot be written stops the run with the error, which
+/// names the invoice: nothing of its numbering stays, and its lock stays for the error.
 class MovimentoNonScrittoTest : public NumeroLockTest
 {
 protected:
@@ -378,6 +378,9 @@ protected:
         motore.mbMovMagazzino = true;
         EXPECT_EQ(2, numera());
         EXPECT_TRUE(motore.msErrori.startsWith(errore)) << motore.msErrori.toStdString();
+        EXPECT_TRUE(motore.msErrori.endsWith(
+            u" (Fattura n.rif 57 anno 2024) in Prende Numero Fattura E lock testata di Zorna\r\n"_s))
+            << motore.msErrori.toStdString();
         EXPECT_EQ(0, tdb.valore(u"SELECT count(*) FROM MovMagTes"_s).toInt());
         EXPECT_EQ(0, righeLock(u"M"_s));
         EXPECT_FALSE(tdb.valore(u"SELECT NumDoc FROM LibriIva"_s).isValid());

@@ -217,10 +217,48 @@ TEST_F(ZornaAvvio, AnErrorNamesItsProcedureAndLaterEntriesTheRun)
 
     motore.AvviaStampa();
 
-    EXPECT_EQ(u"Errore n°-5 : (Stampa Fattura) Errore durante la stampa: guasto in StampaDoc di "
-              "Zorna\r\n"_s,
+    EXPECT_EQ(u"Errore n°-5 : (Stampa Fattura) Errore durante la stampa: guasto (Fattura n.rif 1 "
+              "anno 2024) in StampaDoc di Zorna\r\n"_s,
               motore.msErrori);
     EXPECT_EQ(u"AvviaStampa"_s, motore.NomeProcCorrente);
+}
+
+// The error that stops a run names the invoice it stopped at, which stays unprinted and is the
+// first of the next run: the user must know which one to mend.
+TEST_F(ZornaAvvio, TheErrorThatStopsTheRunNamesTheInvoiceItStoppedAt)
+{
+    struct CasoArresto
+    {
+        qint16 tipoSta;
+        int guasta;
+        QStringList copie;
+    };
+    const QList<CasoArresto> casiArresto = {
+        {0, 1, {u"Copia 1"_s}},
+        {0, 3, {u"Copia 1"_s, u"Copia 2"_s, u"Copia 3"_s}},
+        {1, 2, {u"Copia 1"_s, u"Copia 2"_s}},
+    };
+    for (int n = 1; n <= 3; ++n)
+        fattura(n);
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u""_s}});
+    for (const CasoArresto &c : casiArresto) {
+        SCOPED_TRACE(c.guasta);
+        motore.registro.clear();
+        motore.oiTipoSta = c.tipoSta;
+        motore.copia = [&](bool &ok) {
+            if (motore.registro.last() == u"Copia %1"_s.arg(c.guasta))
+                vb::raise(6, u"StampaDoc"_s, u"Overflow"_s);
+            ok = true;
+        };
+
+        motore.AvviaStampa();
+
+        EXPECT_EQ(c.copie, motore.copie());
+        EXPECT_TRUE(motore.msErrori.endsWith(
+            u"Errore n°-6 : (Stampa Fattura) Errore durante la stampa: Overflow (Fattura n.rif "
+            "%1 anno 2024) in AvviaStampa di Zorna\r\n"_s.arg(c.guasta)))
+            << motore.msErrori.toStdString();
+    }
 }
 
 TEST(ProceduraCorrente, NamesTheProcedureWhileItRunsAndKeepsTheNameOfAnError)
