@@ -58,6 +58,7 @@ void ScaFat::AvviaStampa()
 {
     GuardiaRun guardia(*this);
     mbGestioneErrori = false;
+    msFatturaInCorso.clear();
     msAllegatiFinestra = osAllegati;
     try {
         if (PreparaEstrazione())
@@ -70,10 +71,13 @@ void ScaFat::AvviaStampa()
         }
         // The run ends in order: the invoice in progress gets no log line and keeps the
         // lock that numbering took for it.
+        // It names the invoice it stopped at, which the next run meets first again.
         const qint32 erroriPrima = miNumErrori;
-        AccodaErrore(-qint32(e.number()), u"("_s + msContestoErrore
-                                              + u") Errore durante la stampa: "_s
-                                              + e.description());
+        QString testo =
+            u"("_s + msContestoErrore + u") Errore durante la stampa: "_s + e.description();
+        if (!msFatturaInCorso.isEmpty())
+            testo += u" ("_s + msFatturaInCorso + u')';
+        AccodaErrore(-qint32(e.number()), testo);
         ErroreArrestoInElenco(erroriPrima);
         obStaAtt = false;
     }

@@ -104,6 +104,7 @@ void ScaFat::CicloFatture()
         msCampiMancanti.clear();
         msSegnalazioni.clear();
         bool scritto = false;
+        msFatturaInCorso = FatturaCorrente();
         const int esito = ElaboraFattura(erroriPrima, righePrima, scritto);
         if (esito == 0) {
             ChiudiSenzaErrori(msRsDettaglio);
@@ -116,6 +117,7 @@ void ScaFat::CicloFatture()
             return;
         }
         rs.Successivo(msRsSelezione);
+        msFatturaInCorso.clear();
         if (!rs.FineRecord(msRsSelezione) && scritto)
             QCoreApplication::processEvents();
     }

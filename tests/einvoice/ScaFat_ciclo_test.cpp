@@ -727,6 +727,9 @@ TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
     EXPECT_EQ(1, motore.miNumErrCodice);
     EXPECT_TRUE(motore.msErrori.startsWith(u"Errore n°-3146 : () Errore durante la stampa: "_s))
         << motore.msErrori.toStdString();
+    // The entry names the invoice it stopped at: the next run meets it first again.
+    EXPECT_TRUE(motore.msErrori.contains(u" (Fattura n.rif 18 anno "_s))
+        << motore.msErrori.toStdString();
     EXPECT_EQ(u"S,S,"_s, valore(u"SELECT group_concat(Stato, ',') FROM FatTest WHERE NumRif >= "
                                 "16 ORDER BY NumRif"_s));
     // The invoice in progress keeps its lock and gets no log line.
