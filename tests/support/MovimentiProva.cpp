@@ -61,6 +61,16 @@ void MovimentiProva::testataAcquisto(qint32 numReg, const QString &causale)
              {"ContoCliFor", u"0007"_s}});
 }
 
+void MovimentiProva::testataTrasferimento(qint32 numReg, const QString &causale)
+{
+    testata(numReg, causale,
+            {{"MagazzinoProv", u"M1"_s},
+             {"MagazzinoDest", u"M2"_s},
+             {"GruppoCliFor", u"04"_s},
+             {"MastroCliFor", u"01"_s},
+             {"ContoCliFor", u"0007"_s}});
+}
+
 void MovimentiProva::testataVendita(qint32 numReg, const QString &causale)
 {
     testata(numReg, causale, {{"MagazzinoProv", u"M1"_s}});

@@ -41,6 +41,9 @@ public:
     void testata(qint32 numReg, const QString &causale, const Campi &altri);
     /// Header numReg of 10/03/2024, a purchase from supplier 04-01-0007 into warehouse "M1".
     void testataAcquisto(qint32 numReg, const QString &causale = QStringLiteral("CAU"));
+    /// Header numReg of 10/03/2024, a move from warehouse "M1" to "M2" with supplier
+    /// 04-01-0007.
+    void testataTrasferimento(qint32 numReg, const QString &causale = QStringLiteral("CAU"));
     /// Header numReg of 10/03/2024, a sale from warehouse "M1".
     void testataVendita(qint32 numReg, const QString &causale = QStringLiteral("VEN"));
     /// Line rigLiv (its order too) of qta pieces of the article, all of them to post.

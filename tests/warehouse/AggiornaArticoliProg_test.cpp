@@ -65,12 +65,7 @@ protected:
         Programma().DecimaliQta = 2;
         menu.impostaValore(u"Mag.GesTaglie"_s, u"N"_s);
         db.inserisci("Articoli", {{"Articolo", u"ART1"_s}, {"ArtMag", u"S"_s}});
-        sc_test::MovimentiProva(db).testata(1, u"CAU"_s,
-                                            {{"MagazzinoProv", u"M1"_s},
-                                             {"MagazzinoDest", u"M2"_s},
-                                             {"GruppoCliFor", u"04"_s},
-                                             {"MastroCliFor", u"01"_s},
-                                             {"ContoCliFor", u"0007"_s}});
+        sc_test::MovimentiProva(db).testataTrasferimento(1);
         db.inserisci(
             "MovMagDettApp",
             {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"RigReg", 1}, {"Articolo", u"ART1"_s}});

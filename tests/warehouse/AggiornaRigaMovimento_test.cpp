@@ -72,12 +72,7 @@ protected:
         db.inserisci("Monete", {{"Moneta", u"USD"_s}, {"Operatore", u"/"_s}});
         db.inserisci("Monete", {{"Moneta", u"CHF"_s}, {"Operatore", u"*"_s}});
         db.inserisci("Articoli", {{"Articolo", u"ART1"_s}, {"ArtMag", u"S"_s}});
-        sc_test::MovimentiProva(db).testata(1, u"CAU"_s,
-                                            {{"MagazzinoProv", u"M1"_s},
-                                             {"MagazzinoDest", u"M2"_s},
-                                             {"GruppoCliFor", u"04"_s},
-                                             {"MastroCliFor", u"01"_s},
-                                             {"ContoCliFor", u"0007"_s}});
+        sc_test::MovimentiProva(db).testataTrasferimento(1);
         for (const char *tabella : {"MovMagDettApp", "MovMagDett"})
             db.inserisci(tabella, {{"Anno", 2024},
                                    {"NumReg", 1},
