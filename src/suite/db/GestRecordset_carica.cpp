@@ -49,6 +49,20 @@ TipoCampo tipoDaMetaTipo(QMetaType t)
     }
 }
 
+/// Copies a row's texts and blobs (pezzi: a cell and its bytes, still the driver's) into byte,
+/// grown once to fine, each where its cell's offset says.
+template <typename Byte>
+void copiaPezzi(QByteArray &byte, qsizetype fine, const CellaGrezza *celle,
+                const std::vector<std::pair<int, const Byte *>> &pezzi)
+{
+    if (pezzi.empty())
+        return;
+    byte.resize(fine);
+    char *dati = byte.data();
+    for (const auto &[i, p] : pezzi)
+        std::memcpy(dati + celle[i].n, p, celle[i].byte);
+}
+
 class LettoreSqlite final : public LettoreRs
 {
 public:
@@ -121,12 +135,7 @@ public:
                 break;
             }
         }
-        if (lunghezza > 0) {
-            byte.resize(inizio + lunghezza);
-            char *dati = byte.data();
-            for (const auto &[i, p] : m_pezzi)
-                std::memcpy(dati + celle[i].n, p, celle[i].byte);
-        }
+        copiaPezzi(byte, inizio + lunghezza, celle, m_pezzi);
         return true;
     }
 
@@ -285,12 +294,7 @@ public:
                 break;
             }
         }
-        if (lunghezza > 0) {
-            byte.resize(inizio + lunghezza);
-            char *dati = byte.data();
-            for (const auto &[i, p] : m_pezzi)
-                std::memcpy(dati + celle[i].n, p, celle[i].byte);
-        }
+        copiaPezzi(byte, inizio + lunghezza, celle, m_pezzi);
         return true;
     }
 
