@@ -131,6 +131,17 @@ bool CorsaProgramma::creaDemo(QString *errore)
     return false;
 }
 
+QStringList CorsaProgramma::argomentiFinestra(const QString &finestra) const
+{
+    return {u"--config"_s, demo(),   u"--socket"_s,          socket(),
+            u"--open"_s,   finestra, u"--quit-when-closed"_s};
+}
+
+CorsaProgramma::Esito CorsaProgramma::eseguiFinestra(const QString &finestra, int limiteMs)
+{
+    return esegui(QStringLiteral(SC_MENU_STANDIN), argomentiFinestra(finestra), limiteMs);
+}
+
 CorsaProgramma::Esito CorsaProgramma::esegui(const QString &programma, const QStringList &argomenti,
                                              int limiteMs)
 {

@@ -79,6 +79,11 @@ public:
 
     /// Runs a program to its end, at most limiteMs; after the limit it is killed.
     Esito esegui(const QString &programma, const QStringList &argomenti, int limiteMs = 20000);
+    /// The menu stand-in's arguments that open the window finestra on the demo company and end
+    /// the stand-in once the window is closed.
+    QStringList argomentiFinestra(const QString &finestra) const;
+    /// The menu stand-in run with argomentiFinestra(finestra), at most limiteMs.
+    Esito eseguiFinestra(const QString &finestra, int limiteMs);
 
     /// The messages of the log, in order.
     QList<Messaggio> messaggi() const;

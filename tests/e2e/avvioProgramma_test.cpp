@@ -50,8 +50,7 @@ protected:
     /// The menu stand-in on the demo company, opening one window; it ends with the program.
     CorsaProgramma::Esito menu(const QString &finestra, bool chiudiDopo)
     {
-        QStringList argomenti{u"--config"_s, corsa.demo(), u"--socket"_s,          corsa.socket(),
-                              u"--open"_s,   finestra,     u"--quit-when-closed"_s};
+        QStringList argomenti = corsa.argomentiFinestra(finestra);
         if (chiudiDopo)
             argomenti << u"--close-after-open"_s;
         return corsa.esegui(MenuSostitutivo, argomenti, LimiteMs);

@@ -196,8 +196,7 @@ protected:
         processo->setProcessChannelMode(QProcess::MergedChannels);
         processo->setStandardOutputFile(corsa.percorso(u"uscita.txt"_s));
         processo->start(QStringLiteral(SC_MENU_STANDIN),
-                        {u"--config"_s, corsa.demo(), u"--socket"_s, corsa.socket(), u"--open"_s,
-                         FinestraConcorrenza, u"--quit-when-closed"_s});
+                        corsa.argomentiFinestra(FinestraConcorrenza));
         return processo;
     }
 

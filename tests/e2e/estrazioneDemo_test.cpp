@@ -74,11 +74,7 @@ protected:
     void esegui(const QList<QJsonObject> &azioni, int codiceAtteso = 0)
     {
         corsa.impostaAzioni(azioni);
-        const CorsaProgramma::Esito esito =
-            corsa.esegui(QStringLiteral(SC_MENU_STANDIN),
-                         {u"--config"_s, corsa.demo(), u"--socket"_s, corsa.socket(), u"--open"_s,
-                          Finestra, u"--quit-when-closed"_s},
-                         LimiteMs);
+        const CorsaProgramma::Esito esito = corsa.eseguiFinestra(Finestra, LimiteMs);
         uscita = QString::fromLocal8Bit(esito.uscita);
         ASSERT_TRUE(esito.finito) << esito.uscita.toStdString();
         EXPECT_EQ(QProcess::NormalExit, esito.stato) << esito.uscita.toStdString();

@@ -166,10 +166,7 @@ protected:
     {
         corsa.impostaAzioni(estrazioneFuzz());
         const CorsaProgramma::Esito esito =
-            corsa.esegui(QStringLiteral(SC_MENU_STANDIN),
-                         {u"--config"_s, corsa.demo(), u"--socket"_s, corsa.socket(), u"--open"_s,
-                          FinestraFuzz, u"--quit-when-closed"_s},
-                         LimiteCorsaFuzzMs + 30000);
+            corsa.eseguiFinestra(FinestraFuzz, LimiteCorsaFuzzMs + 30000);
         ASSERT_TRUE(esito.finito) << esito.uscita.toStdString();
         EXPECT_EQ(QProcess::NormalExit, esito.stato) << esito.uscita.toStdString();
         EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();

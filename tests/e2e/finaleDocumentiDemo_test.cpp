@@ -60,11 +60,7 @@ protected:
     void esegui(const QList<QJsonObject> &azioni)
     {
         corsa.impostaAzioni(azioni);
-        const CorsaProgramma::Esito esito =
-            corsa.esegui(QStringLiteral(SC_MENU_STANDIN),
-                         {u"--config"_s, corsa.demo(), u"--socket"_s, corsa.socket(), u"--open"_s,
-                          FinestraFinale, u"--quit-when-closed"_s},
-                         LimiteFinaleMs);
+        const CorsaProgramma::Esito esito = corsa.eseguiFinestra(FinestraFinale, LimiteFinaleMs);
         ASSERT_TRUE(esito.finito) << esito.uscita.toStdString();
         EXPECT_EQ(QProcess::NormalExit, esito.stato) << esito.uscita.toStdString();
         EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();

@@ -163,11 +163,7 @@ TEST(FinaleMagazzinoDemo, TheFinalExtractionPostsEveryRoadOfTheWarehouse)
          CorsaProgramma::azione(FinestraEstrazione, u"opzione"_s, u"OptCarHub"_s, 0),
          CorsaProgramma::azione(FinestraEstrazione, u"clic"_s, u"ComEstrai"_s), attesa,
          CorsaProgramma::azione(FinestraEstrazione, u"chiudi"_s)});
-    const CorsaProgramma::Esito esito =
-        corsa.esegui(QStringLiteral(SC_MENU_STANDIN),
-                     {u"--config"_s, corsa.demo(), u"--socket"_s, corsa.socket(), u"--open"_s,
-                      FinestraEstrazione, u"--quit-when-closed"_s},
-                     LimiteFinaleMs);
+    const CorsaProgramma::Esito esito = corsa.eseguiFinestra(FinestraEstrazione, LimiteFinaleMs);
     ASSERT_TRUE(esito.finito) << esito.uscita.toStdString();
     EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();
     EXPECT_TRUE(corsa.processiRimasti().isEmpty());

@@ -134,11 +134,7 @@ protected:
     {
         CorsaProgramma &corsa = demo.corsa();
         corsa.impostaAzioni(StampaDemo::stampaEChiudi(finestra, 1, da));
-        const CorsaProgramma::Esito esito =
-            corsa.esegui(QStringLiteral(SC_MENU_STANDIN),
-                         {u"--config"_s, corsa.demo(), u"--socket"_s, corsa.socket(), u"--open"_s,
-                          finestra, u"--quit-when-closed"_s},
-                         LimiteStampaFuzzMs);
+        const CorsaProgramma::Esito esito = corsa.eseguiFinestra(finestra, LimiteStampaFuzzMs);
         ASSERT_TRUE(esito.finito) << esito.uscita.toStdString();
         EXPECT_EQ(QProcess::NormalExit, esito.stato) << esito.uscita.toStdString();
         EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();
