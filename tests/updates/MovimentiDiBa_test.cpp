@@ -725,6 +725,19 @@ protected:
                                   {"Stato", stato},
                                   {"Processo", andato}});
     }
+    /// Invoice 57 stopped at state "3" of its lock, its movement 50 locked at "0", by a process
+    /// that is gone.
+    void fermataATre()
+    {
+        lockAndato(u"F"_s, 57, u"3"_s);
+        lockAndato(u"M"_s, 50, u"0"_s);
+    }
+    /// What finishing invoice 57 says once its posting was completed.
+    static QStringList finitaCompletata()
+    {
+        return {u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la registrazione, "
+                "completata; la stampa potrebbe mancare: ristampare la fattura"_s};
+    }
     QString fine()
     {
         return db.valore(u"SELECT Stato || ' ' || NumMovProd || ' ' || NumMovDiBa FROM FatTest"_s)
@@ -749,14 +762,9 @@ protected:
 // then the invoice's own movement is posted and the invoice ended.
 TEST_F(FinituraDiBaTest, AtThreeTheProductionAndThePostingAreMadeThenTheInvoiceEnded)
 {
-    lockAndato(u"F"_s, 57, u"3"_s);
-    lockAndato(u"M"_s, 50, u"0"_s);
+    fermataATre();
 
-    EXPECT_EQ(
-        QStringList{
-            u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
-            "registrazione, completata; la stampa potrebbe mancare: ristampare la fattura"_s},
-        FinisceFattureInterrotte());
+    EXPECT_EQ(finitaCompletata(), FinisceFattureInterrotte());
 
     controllaFinitaConProduzione();
 }
@@ -767,8 +775,7 @@ TEST_F(FinituraDiBaTest, AtThreePostedProductionMovementsAreRecordedNotMadeAgain
 {
     ASSERT_EQ(u"True 2024/52 2024/51"_s, crea().testo());
     db.esegui(u"UPDATE LockGest SET Processo = '%1', Utente = 'MROSSI'"_s.arg(andato));
-    lockAndato(u"F"_s, 57, u"3"_s);
-    lockAndato(u"M"_s, 50, u"0"_s);
+    fermataATre();
 
     const QStringList testi = FinisceFattureInterrotte();
 
@@ -789,14 +796,9 @@ TEST_F(FinituraDiBaTest, AtThreeProductionMovementsNeverPostedAreMadeAgainOnce)
     ASSERT_EQ(3, conta(u"MovMagDettApp WHERE NumReg IN (51, 52)"_s));
     db.esegui(u"DELETE FROM MovMagDettApp WHERE NumReg = 51 AND Articolo = 'D'"_s);
     db.esegui(u"UPDATE LockGest SET Processo = '%1', Utente = 'MROSSI'"_s.arg(andato));
-    lockAndato(u"F"_s, 57, u"3"_s);
-    lockAndato(u"M"_s, 50, u"0"_s);
+    fermataATre();
 
-    EXPECT_EQ(
-        QStringList{
-            u"Fattura n.rif 57 anno 2024: elaborazione interrotta dopo la "
-            "registrazione, completata; la stampa potrebbe mancare: ristampare la fattura"_s},
-        FinisceFattureInterrotte());
+    EXPECT_EQ(finitaCompletata(), FinisceFattureInterrotte());
 
     controllaFinitaConProduzione();
     EXPECT_EQ(3, conta(u"MovMagDett WHERE NumReg IN (51, 52)"_s));
