@@ -1,5 +1,7 @@
 #include "e2e/CorsaProgramma.h"
 
+#include "support/ConnessioniSqlite.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -225,27 +227,23 @@ QStringList CorsaProgramma::righe(const QString &sql) const
 
 QStringList CorsaProgramma::righeFile(const QString &file, const QString &sql, QString *errore)
 {
-    static std::atomic<int> contatore{0};
-    const QString connessione = u"e2e-lettura-"_s + QString::number(++contatore);
     QStringList righe;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
-        db.setDatabaseName(file);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+    const QString erroreApertura = sc_test::inSolaLettura(file, [&](QSqlDatabase &db) {
         QSqlQuery query(db);
-        if (db.open() && query.exec(sql)) {
-            while (query.next()) {
-                QStringList valori;
-                for (int i = 0; i < query.record().count(); ++i)
-                    valori << query.value(i).toString();
-                righe << valori.join(u'|');
-            }
-        } else if (errore) {
-            *errore = db.isOpen() ? query.lastError().text() : db.lastError().text();
+        if (!query.exec(sql)) {
+            if (errore)
+                *errore = query.lastError().text();
+            return;
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connessione);
+        while (query.next()) {
+            QStringList valori;
+            for (int i = 0; i < query.record().count(); ++i)
+                valori << query.value(i).toString();
+            righe << valori.join(u'|');
+        }
+    });
+    if (errore && !erroreApertura.isEmpty())
+        *errore = erroreApertura;
     return righe;
 }
 

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 
+#include <atomic>
 #include <sqlite3.h>
 
 namespace sc_test {
@@ -38,6 +40,25 @@ void contaChiamateSql(const QString &file, const char *nome, int *contatore)
     for (sqlite3 *connessione : connessioniSqlite(file))
         sqlite3_create_function(connessione, nome, 0, SQLITE_UTF8, contatore, contaChiamata,
                                 nullptr, nullptr);
+}
+
+QString inSolaLettura(const QString &file, const std::function<void(QSqlDatabase &)> &leggi)
+{
+    static std::atomic<int> contatore{0};
+    const QString connessione = QStringLiteral("sola-lettura-") + QString::number(++contatore);
+    QString errore;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open())
+            leggi(db);
+        else
+            errore = db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connessione);
+    return errore;
 }
 
 } // namespace sc_test

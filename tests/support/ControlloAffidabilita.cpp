@@ -1,5 +1,6 @@
 #include "support/ControlloAffidabilita.h"
 
+#include "support/ConnessioniSqlite.h"
 #include "support/ControlloGiacenze.h"
 #include "support/SchemaFatturaPA.h"
 
@@ -333,20 +334,12 @@ namespace sc_test {
 
 QStringList ControlloAffidabilita(const AziendaAffidabilita &azienda, FaseAffidabilita fase)
 {
-    static int contatore = 0;
-    const QString connessione = u"controllo-affidabilita-"_s + QString::number(++contatore);
     QStringList errori;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
-        db.setDatabaseName(azienda.fileAzienda);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        if (db.open())
-            errori = ControlloAff(db, azienda, fase).esegui();
-        else
-            errori << u"database non aperto: "_s + db.lastError().text();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connessione);
+    const QString errore = inSolaLettura(azienda.fileAzienda, [&](QSqlDatabase &db) {
+        errori = ControlloAff(db, azienda, fase).esegui();
+    });
+    if (!errore.isEmpty())
+        errori << u"database non aperto: "_s + errore;
     return errori;
 }
 

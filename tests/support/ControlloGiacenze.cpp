@@ -1,5 +1,7 @@
 #include "support/ControlloGiacenze.h"
 
+#include "support/ConnessioniSqlite.h"
+
 #include <QHash>
 #include <QMap>
 #include <QSqlDatabase>
@@ -381,20 +383,12 @@ namespace sc_test {
 
 QStringList ControlloGiacenze(const QString &fileAzienda, bool livelliGestiti)
 {
-    static int contatore = 0;
-    const QString connessione = u"controllo-giacenze-"_s + QString::number(++contatore);
     QStringList discrepanze;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connessione);
-        db.setDatabaseName(fileAzienda);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        if (db.open())
-            discrepanze = Controllo(db, livelliGestiti).esegui();
-        else
-            discrepanze << u"database non aperto: "_s + db.lastError().text();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connessione);
+    const QString errore = inSolaLettura(fileAzienda, [&](QSqlDatabase &db) {
+        discrepanze = Controllo(db, livelliGestiti).esegui();
+    });
+    if (!errore.isEmpty())
+        discrepanze << u"database non aperto: "_s + errore;
     return discrepanze;
 }
 
