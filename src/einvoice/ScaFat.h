@@ -462,10 +462,8 @@ protected:
     // Run state.
     bool mbGestioneErrori = false; ///< errors end the run through its error list
     QString msContestoErrore;      ///< context named in a run error's text
-    /// The invoice the loop is on ("Fattura n.rif 4 anno 2026"), empty between invoices.
-    QString msFatturaInCorso;
-    QString msAllegatiFinestra; ///< the window's attachment list, each invoice's start
-    QString msSqlDettaglio;     ///< line query of the current invoice
+    QString msAllegatiFinestra;    ///< the window's attachment list, each invoice's start
+    QString msSqlDettaglio;        ///< line query of the current invoice
     /// Document names given in this run, upper case, without their folder (the run's one).
     NomiUsati mcNomiUsati;
     QString msModoPdf;          ///< the invoice's PDF mode: "S", "M" or other

@@ -70,14 +70,11 @@ void ScaFat::AvviaStampa()
             throw;
         }
         // The run ends in order: the invoice in progress gets no log line and keeps the
-        // lock that numbering took for it.
-        // It names the invoice it stopped at, which the next run meets first again.
+        // lock that numbering took for it; the entry names it.
         const qint32 erroriPrima = miNumErrori;
-        QString testo =
-            u"("_s + msContestoErrore + u") Errore durante la stampa: "_s + e.description();
-        if (!msFatturaInCorso.isEmpty())
-            testo += u" ("_s + msFatturaInCorso + u')';
-        AccodaErrore(-qint32(e.number()), testo);
+        AccodaErrore(-qint32(e.number()),
+                     TestoArresto(u"("_s + msContestoErrore + u") Errore durante la stampa: "_s
+                                  + e.description()));
         ErroreArrestoInElenco(erroriPrima);
         obStaAtt = false;
     }

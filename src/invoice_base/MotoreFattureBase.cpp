@@ -171,6 +171,11 @@ QString MotoreFattureBase::FatturaCorrente() const
            + valoreSelezione(u"Anno"_s).toText();
 }
 
+QString MotoreFattureBase::TestoArresto(const QString &psTesto) const
+{
+    return msFatturaInCorso.isEmpty() ? psTesto : psTesto + u" ("_s + msFatturaInCorso + u')';
+}
+
 void MotoreFattureBase::AccodaErrore(qint32 numero, const QString &testo)
 {
     const bool escluso = miNumErrori >= ListaErroriLimitata::LimiteRighe;

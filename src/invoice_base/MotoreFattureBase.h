@@ -263,6 +263,11 @@ protected:
     Variant valoreSelezione(const QString &campo) const;
     /// The current invoice as the run's error entries name it: "Fattura n.rif 16 anno 2024".
     QString FatturaCorrente() const;
+    /// The text of the entry of an error that stops the run, naming the invoice the loop was on
+    /// (which the next run meets first again): " (Fattura n.rif 16 anno 2024)" added.
+    QString TestoArresto(const QString &psTesto) const;
+    /// The invoice the loop is on (FatturaCorrente), empty between invoices.
+    QString msFatturaInCorso;
     QString campoSelezione(const QString &campo) const
     {
         return m_regole.qualificaSelezione + campo;

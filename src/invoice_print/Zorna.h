@@ -469,8 +469,6 @@ protected:
     QStringList msFattureNelLavoro;
     /// The job could not be handed over: the one message of the run about it, shown at the end.
     QString msConsegnaFallita;
-    /// The invoice the loop is on ("Fattura n.rif 4 anno 2026"), empty between invoices.
-    QString msFatturaInCorso;
     /// Time limit of the office suite converting the final document, in milliseconds.
     int miLimiteDocFineMs = 120000;
     QString msImmaginiArtRun; ///< article-images setting and folder read by the run

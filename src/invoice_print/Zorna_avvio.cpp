@@ -156,13 +156,10 @@ void Zorna::AvviaStampa()
             CicloStampa();
     } catch (const VbError &e) {
         const qint32 erroriPrima = miNumErrori;
-        // The run stops here: the entry names the invoice it stopped at, which stays unprinted
-        // and would stop the next run again.
-        QString testo =
-            u"("_s + msCaptionStampa + u") Errore durante la stampa: "_s + e.description();
-        if (!msFatturaInCorso.isEmpty())
-            testo += u" ("_s + msFatturaInCorso + u')';
-        AccodaErrore(-qint32(e.number()), testo);
+        // The run stops here: the entry names the invoice it stopped at.
+        AccodaErrore(-qint32(e.number()),
+                     TestoArresto(u"("_s + msCaptionStampa + u") Errore durante la stampa: "_s
+                                  + e.description()));
         ErroreArrestoInElenco(erroriPrima);
         obStaAtt = false;
         // The entry names the procedure the error came from; the run's own steps name the run.
