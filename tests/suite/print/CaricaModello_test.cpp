@@ -161,10 +161,11 @@ TEST_F(CaricaModelloTest, BrokenItemsAreReportedAndLeftOut)
 }
 
 // Positions and sizes past any sheet are the model's errors, never sums that overflow in the
-// layout: the item or section is left out, the page size falls back to its default.
+// layout: the item or section is left out, the page size and the base font size fall back to
+// their defaults.
 TEST_F(CaricaModelloTest, SizesOutOfRangeAreReportedAndLeftOut)
 {
-    menu.esegui(u"UPDATE StaLasTes SET LarghezzaPag = 2147483647"_s);
+    menu.esegui(u"UPDATE StaLasTes SET LarghezzaPag = 2147483647, SizeBase = 9e298"_s);
     sezione(10);
     menu.inserisci("StaModSez", {{"Tipo", u"L"_s},
                                  {"Programma", Stampa},
@@ -181,6 +182,8 @@ TEST_F(CaricaModelloTest, SizesOutOfRangeAreReportedAndLeftOut)
     const ModelloStampa m = carica();
 
     EXPECT_EQ(u"Modello PROVA: LarghezzaPag 2147483647 fuori dai limiti (da -1000000 a 1000000)\r\n"
+              "Modello PROVA: dimensione del carattere di base 9e+298 fuori dai limiti (da 0 a "
+              "1000)\r\n"
               "Modello PROVA, sezione 20: Altezza -2147483647 fuori dai limiti (da -1000000 a "
               "1000000)\r\n"
               "Modello PROVA, sezione 10, riga 2: X 2147483647 fuori dai limiti (da -1000000 a "
@@ -189,6 +192,7 @@ TEST_F(CaricaModelloTest, SizesOutOfRangeAreReportedAndLeftOut)
               "(da 0 a 1000)\r\n"_s,
               errori.Testo());
     EXPECT_EQ(0, m.larghezzaPag);
+    EXPECT_EQ(9, m.sizeBase);
     ASSERT_EQ(1, m.sezioni.size());
     ASSERT_EQ(1, m.sezioni[0].campi.size());
     EXPECT_EQ(1, m.sezioni[0].campi[0].riga);

@@ -124,8 +124,14 @@ private:
             m_m.fontBase = font;
         else if (m_m.tipo == u'M')
             m_m.fontBase = u"Liberation Mono"_s;
-        if (rs.doppio(u"SizeBase"_s) > 0)
-            m_m.sizeBase = rs.doppio(u"SizeBase"_s);
+        // The base font size is bounded as an item's is: beyond it a layout's sums overflow.
+        const double sizeBase = rs.doppio(u"SizeBase"_s);
+        if (sizeBase > 0 && sizeBase <= DimensioneMassima)
+            m_m.sizeBase = sizeBase;
+        else if (!(sizeBase <= 0))
+            errore(QString(), u"dimensione del carattere di base %1 fuori dai limiti (da 0 a %2)"_s
+                                  .arg(sizeBase)
+                                  .arg(DimensioneMassima));
         if (m_m.orientamento != u'V' && m_m.orientamento != u'O')
             errore(QString(), u"orientamento \"%1\" non valido"_s.arg(m_m.orientamento));
     }
