@@ -3,6 +3,7 @@
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
 #include "suite/menu/MenuClient.h"
+#include "suite/menu/NomiSegreti.h"
 
 #include <QHash>
 
@@ -77,6 +78,24 @@ Variant LeggiValoreMenu(const QString &nome)
     if (risposte)
         risposte->valori.insert(nome, valore);
     return valore;
+}
+
+void ErroreValoreMenu(const VbError &errore, const QString &nome, const Variant &valore)
+{
+    QString testo;
+    try {
+        testo = valore.toText();
+    } catch (const VbError &) {
+        // A value without a text form is named by its key alone.
+    }
+    const QString valoreMostrato =
+        ENomeSegreto(nome) || EValoreSegreto(testo)
+            ? QString()
+            : QString(QStringLiteral("\"") + testo + QStringLiteral("\" "));
+    const QString descrizione = errore.description() + QStringLiteral(" (valore ") + valoreMostrato
+                                + QStringLiteral("della chiave ") + nome
+                                + QStringLiteral(" nelle impostazioni del menu)");
+    throw VbError(errore.number(), descrizione, errore.source());
 }
 
 QString UtenteMenu()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Variant.h"
+#include "runtime/VbError.h"
 
 #include <QString>
 
@@ -16,6 +17,25 @@ bool EMarcaNonTrovato(const Variant &valore);
 /// A named value of the menu: MenuClient.LeggiValore(name, ""). Errors of the menu client rise.
 /// While a MemoriaValoriMenu lives, the first answer of each name is given again.
 Variant LeggiValoreMenu(const QString &nome);
+
+/// An error of converting the named value of the menu raised again with the key and the value
+/// added to its description ("Tipo non corrispondente (valore "due" della chiave Mag.NumDecQta
+/// nelle impostazioni del menu)"), so that the user knows what to mend; the value of a secret's
+/// name is left out.
+[[noreturn]] void ErroreValoreMenu(const VbError &errore, const QString &nome,
+                                   const Variant &valore);
+
+/// The named value of the menu (LeggiValoreMenu) as converti makes it: an error of the conversion
+/// rises through ErroreValoreMenu; errors of the menu client rise unchanged.
+template <typename Converti> auto ConvertiValoreMenu(const QString &nome, Converti &&converti)
+{
+    const Variant valore = LeggiValoreMenu(nome);
+    try {
+        return converti(valore);
+    } catch (const VbError &e) {
+        ErroreValoreMenu(e, nome, valore);
+    }
+}
 
 /// The user logged in the menu: MenuClient.Utente(). While a MemoriaValoriMenu lives, asked
 /// once. Errors of the menu client rise.

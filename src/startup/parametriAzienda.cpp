@@ -25,13 +25,12 @@ QString testoMenu(const QString &nome, const QString &predefinito = QString())
 }
 
 /// A colour of the menu: its long value, or the default when the value is empty. A value that is
-/// not a number raises 13.
+/// not a number raises 13, naming the key and the value.
 qint32 coloreMenu(const QString &nome, qint32 predefinito)
 {
-    const Variant valore = LeggiValoreMenu(nome);
-    if (UtilGenerali::istanza().Vuoto(valore, 8))
-        return predefinito;
-    return valore.toLong();
+    return ConvertiValoreMenu(nome, [&](const Variant &valore) {
+        return UtilGenerali::istanza().Vuoto(valore, 8) ? predefinito : valore.toLong();
+    });
 }
 
 QString personale(const QString &sezione, const QString &chiave, const QString &predefinito)
@@ -65,7 +64,8 @@ AspettoFinestre LeggiParametriAzienda()
 
     stato.gtDataLavoro = menu.DataLavoro();
     stato.DescAzienda = LeggiValoreMenu(u"DescAzie"_s).toText();
-    stato.DecimaliQta = LeggiValoreMenu(u"Mag.NumDecQta"_s).toInt();
+    stato.DecimaliQta = ConvertiValoreMenu(u"Mag.NumDecQta"_s,
+                                           [](const Variant &valore) { return valore.toInt(); });
 
     stato.MonetaAzienda = testoMenu(u"Ditta.Moneta"_s, u"Euro"_s);
     stato.sCodLira = testoMenu(u"Ditta.CodLira"_s, u"L."_s);

@@ -120,6 +120,45 @@ TEST_F(ValoriMenuTest, MenuErrorsRiseToTheCaller)
     }
 }
 
+// A value the conversion refuses keeps its error number and its standard text, and names the
+// key and the value; a secret's value is never shown; menu errors rise unchanged.
+TEST_F(ValoriMenuTest, AConversionErrorNamesTheKeyAndTheValue)
+{
+    menu.impostaValore(QStringLiteral("Mag.NumDecQta"), QStringLiteral("due"));
+    menu.impostaValore(QStringLiteral("SqlPwd"), QStringLiteral("segreta"));
+    const auto intero = [](const Variant &v) { return v.toInt(); };
+
+    EXPECT_EQ(
+        3, ConvertiValoreMenu(QStringLiteral("Mag.NumDecQta"), [](const Variant &) { return 3; }));
+    const struct
+    {
+        const char *chiave;
+        const char *descrizione;
+    } casi[] = {
+        {"Mag.NumDecQta", "Tipo non corrispondente (valore \"due\" della chiave Mag.NumDecQta "
+                          "nelle impostazioni del menu)"},
+        {"SqlPwd", "Tipo non corrispondente (valore della chiave SqlPwd nelle impostazioni del "
+                   "menu)"},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.chiave);
+        try {
+            ConvertiValoreMenu(QString::fromUtf8(caso.chiave), intero);
+            ADD_FAILURE() << "no error";
+        } catch (const VbError &e) {
+            EXPECT_EQ(13, e.number());
+            EXPECT_EQ(QString::fromUtf8(caso.descrizione), e.description());
+        }
+    }
+    menu.menuAssente = true;
+    try {
+        ConvertiValoreMenu(QStringLiteral("Ditta.NumDec"), intero);
+        ADD_FAILURE() << "no error";
+    } catch (const VbError &e) {
+        EXPECT_EQ(5, e.number());
+    }
+}
+
 TEST_F(ValoriMenuTest, WithoutAMenuClientTheObjectIsNotSet)
 {
     Programma().ogMenuClient = nullptr;

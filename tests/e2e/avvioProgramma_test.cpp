@@ -200,7 +200,17 @@ INSTANTIATE_TEST_SUITE_P(
                    scriviMenu(demo, u"Valori"_s, u"Mag.NumDecQta"_s, u"due"_s);
                },
                u"MsgBox"_s,
-               u"Errore (13): Tipo non corrispondente\r\n"
+               u"Errore (13): Tipo non corrispondente (valore \"due\" della chiave "
+               u"Mag.NumDecQta nelle impostazioni del menu)\r\n"
+               u"Probabilmente il menù non è stato avviato correttamente"_s,
+               0},
+        Guasto{"ColoreNonNumerico",
+               [](const QString &demo) {
+                   scriviMenu(demo, u"Valori"_s, u"ColBackGotFocus"_s, u"giallo"_s);
+               },
+               u"MsgBox"_s,
+               u"Errore (13): Tipo non corrispondente (valore \"giallo\" della chiave "
+               u"ColBackGotFocus nelle impostazioni del menu)\r\n"
                u"Probabilmente il menù non è stato avviato correttamente"_s,
                0}),
     [](const testing::TestParamInfo<Guasto> &info) { return std::string(info.param.nome); });
