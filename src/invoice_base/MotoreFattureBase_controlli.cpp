@@ -6,7 +6,59 @@
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
+#include <QLocale>
+
+#include <cmath>
+#include <string_view>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+/// A value of a line and the bound it stays below, in absolute value: what both the company's
+/// field and the FatturaPA element that carries it hold (Quantita 12 integer digits,
+/// PrezzoUnitario and PrezzoTotale 11; ValLire, a currency field, 15).
+struct LimiteRiga
+{
+    const char16_t *campo;
+    const char16_t *nome;
+    double limite;
+    /// An article or free-goods line without it is refused.
+    bool obbligatorio;
+};
+
+constexpr LimiteRiga LimitiRiga[] = {
+    {u"Qta", u"quantità", 1e12, true},
+    {u"ValUnitario", u"prezzo", 1e11, true},
+    {u"ValTotale", u"importo", 1e11, true},
+    {u"ValEuro", u"importo in moneta di conto", 1e11, false},
+    {u"ValLire", u"importo in lire", 1e15, false},
+};
+
+/// The bound of the invoice's lines' total: ImportoTotaleDocumento's 11 integer digits.
+constexpr double LimiteTotaleRighe = 1e11;
+
+/// A number as the user reads it: plain digits, a decimal comma, at most 8 decimals; the
+/// exponent form only where the digits would be more than 21.
+QString testoNumero(double v)
+{
+    if (!(std::abs(v) < 1e21))
+        return QString::number(v, 'g', 17);
+    QString t = QString::number(v, 'f', 8);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    return t.replace(u'.', u',');
+}
+
+/// A bound as the messages quote it: "1.000.000.000.000".
+QString testoLimite(double limite)
+{
+    return QLocale(QLocale::Italian).toString(limite, 'f', 0);
+}
+
+} // namespace
 
 bool MotoreFattureBase::ControllaTestata()
 {
@@ -85,4 +137,70 @@ void MotoreFattureBase::ControllaDettaglio()
     if (riga(u"TabIva.Iva"_s).isEmpty())
         AccodaErrore(0, prefisso + u" manca nella tabella IVA il codice "_s
                             + riga(msTabDett + u".Iva"_s));
+}
+
+bool MotoreFattureBase::ControllaValoriRighe()
+{
+    // A reprint numbers and posts nothing: its invoice is as the final run left it.
+    if (oiTipoSta == 2)
+        return true;
+    const UtilGenerali &u = UtilGenerali::istanza();
+    QStringList problemi;
+    double totale = 0;
+    const auto controlla = [&](const QString &tabella, bool righeFattura) {
+        GestRecordset rs;
+        QString sql = u"SELECT * FROM "_s + tabella + sqlDoveFattura(tabella);
+        if (righeFattura)
+            sql += u" ORDER BY RigLiv"_s;
+        const QString k = rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false,
+                                  GestRecordset::TipoSnapshot);
+        for (; !rs.FineRecord(k); rs.Successivo(k)) {
+            const QString tipo = righeFattura ? rs.Valore(k, u"TipoRiga"_s).toText() : u"A"_s;
+            const bool conValori = uguale(tipo, u"A"_s) || uguale(tipo, u"M"_s);
+            QString riga = u"riga "_s + rs.Valore(k, u"RigLiv"_s).toText();
+            if (!righeFattura)
+                riga += u" taglia "_s + rs.Valore(k, u"Livello1"_s).toText() + u'/'
+                        + rs.Valore(k, u"Livello2"_s).toText();
+            const QString articolo =
+                righeFattura ? rs.Valore(k, u"Articolo"_s).toText() : QString();
+            if (!u.Vuoto(Variant(articolo), 8))
+                riga += u" ("_s + articolo + u')';
+            for (const LimiteRiga &l : LimitiRiga) {
+                const QString nome = QString::fromUtf16(l.nome);
+                const Variant valore = rs.ValoreGrezzo(k, QString::fromUtf16(l.campo));
+                if (valore.isNull() || valore.isEmpty()) {
+                    if (conValori && l.obbligatorio && righeFattura)
+                        problemi << riga + u": "_s + nome + u" mancante"_s;
+                    continue;
+                }
+                double v = 0;
+                try {
+                    v = valore.toDouble();
+                } catch (const VbError &) {
+                    problemi << riga + u": "_s + nome + u" \""_s + valore.toText()
+                                    + u"\" non numerico"_s;
+                    continue;
+                }
+                if (!(std::abs(v) < l.limite))
+                    problemi << riga + u": "_s + nome + u' ' + testoNumero(v)
+                                    + u" fuori dai limiti (in valore assoluto minore di "_s
+                                    + testoLimite(l.limite) + u')';
+                else if (righeFattura && conValori && l.campo == std::u16string_view(u"ValTotale"))
+                    totale += v;
+            }
+        }
+        rs.Chiudi(k);
+    };
+    controlla(msTabDett, true);
+    if (gestioneTaglie() && !msTabLiv.isEmpty())
+        controlla(msTabLiv, false);
+    if (problemi.isEmpty() && !(std::abs(totale) < LimiteTotaleRighe))
+        problemi << u"totale delle righe "_s + testoNumero(totale)
+                        + u" fuori dai limiti (in valore assoluto minore di "_s
+                        + testoLimite(LimiteTotaleRighe) + u')';
+    if (problemi.isEmpty())
+        return true;
+    // One entry for the invoice, however many lines it refuses: the list keeps 30 entries.
+    AccodaErrore(0, FatturaCorrente() + u", "_s + problemi.join(u"; "_s) + u"; fattura saltata"_s);
+    return false;
 }

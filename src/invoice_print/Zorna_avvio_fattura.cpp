@@ -69,6 +69,9 @@ int Zorna::LeggiFattura()
     PrepSqlDettaglio(msSqlDettaglio);
     if (!ApriDettaglio(msSqlDettaglio, u"La fattura"_s))
         return 1;
+    // Values that the fields or the document cannot hold refuse the invoice before its number.
+    if (!ControllaValoriRighe())
+        return 1;
     miAnnoEmail = valoreSelezione(u"Anno"_s).toInt();
     mlNumRifEmail = valoreSelezione(u"NumRif"_s).toLong();
     mtDataEmail = valoreSelezione(u"DataInvEmail"_s).toDate();

@@ -67,6 +67,8 @@ TEST(FuzzDemo, ThreeHundredInvoicesCarryEveryFault)
         {"DistintaMancante", dettaglio + u"Articolo = 'FZ-KIT2'"_s},
         {"DataAnniPassati", testata + u"PreDoc = 'Z' AND DataDoc LIKE '2019%'"_s},
         {"DataAnnoPrima", testata + u"DataDoc LIKE '2025%'"_s},
+        {"QtaAssurda", dettaglio + u"Qta = 1e15"_s},
+        {"QtaVuota", dettaglio + u"TipoRiga = 'A' AND Qta IS NULL"_s},
     };
     ASSERT_EQ(FuzzDemo::guasti().size(), casi.size());
     for (qsizetype i = 0; i < casi.size(); ++i) {

@@ -382,4 +382,59 @@ TEST_F(EstrazioneFuzz, OnPostgresqlTooEachInvoiceIsCompleteOrUnprintedAndNamed)
     });
 }
 
+/// Lines the database or the document cannot hold, on the demo's own invoices, and the entry
+/// each invoice gets.
+const QList<std::pair<QString, QString>> RigheGuasteEstrazione = {
+    {u"UPDATE FatDett SET Qta = 1e15 WHERE Anno = 2026 AND NumRif = 4 AND RigLiv = 1"_s,
+     u"Fattura n.rif 4 anno 2026, riga 1 (CAL-24K): quantità 1000000000000000 fuori dai limiti "
+     "(in valore assoluto minore di 1.000.000.000.000); fattura saltata"_s},
+    {u"UPDATE FatDett SET Qta = NULL WHERE Anno = 2026 AND NumRif = 5 AND RigLiv = 2"_s,
+     u"Fattura n.rif 5 anno 2026, riga 2 (TUB-MS20): quantità mancante; fattura saltata"_s},
+    {u"UPDATE FatDett SET ValUnitario = NULL WHERE Anno = 2026 AND NumRif = 8 AND RigLiv = 1"_s,
+     u"Fattura n.rif 8 anno 2026, riga 1 (CAL-24K): prezzo mancante; fattura saltata"_s},
+    {u"UPDATE FatDett SET ValTotale = 2e11 WHERE Anno = 2026 AND NumRif = 12 AND RigLiv = 1"_s,
+     u"Fattura n.rif 12 anno 2026, riga 1 (CAL-24K): importo 200000000000 fuori dai limiti (in "
+     "valore assoluto minore di 100.000.000.000); fattura saltata"_s},
+};
+
+// As the print run: an invoice whose lines hold what the fields or the document cannot is
+// refused before its number, run after run, and leaves no lock, scratch row or document.
+TEST_F(EstrazioneFuzz, DamagedLinesAreRefusedBeforeTheNumberAndLeaveNothingBehind)
+{
+    QString errore;
+    ASSERT_TRUE(corsa.creaDemo(&errore)) << qPrintable(errore);
+    for (const auto &guasto : RigheGuasteEstrazione)
+        ASSERT_TRUE(corsa.modificaAzienda(guasto.first, &errore)) << qPrintable(errore);
+    const QString azienda = corsa.demo() + u"/azienda.db"_s;
+    const QStringList giacenzePrima = sc_test::ControlloGiacenze(azienda);
+    const QString sqlGuaste =
+        u"SELECT f.NumRif, f.NumDoc, f.Stato, Coalesce(f.NumMovim, 0), Coalesce(e.FEHubInvio, '') "
+        "FROM FatTest f LEFT JOIN FatTestFE e ON e.Anno = f.Anno AND e.NumRif = f.NumRif WHERE "
+        "f.NumRif IN (4, 5, 8, 12) ORDER BY f.NumRif"_s;
+    const QStringList guastePrima = corsa.righe(sqlGuaste);
+    ASSERT_EQ(4, guastePrima.size());
+
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE("corsa " + std::to_string(volta));
+        const qsizetype giaLetti = corsa.messaggi().size();
+        esegui();
+        ASSERT_FALSE(HasFatalFailure());
+        QStringList testi;
+        for (const CorsaProgramma::Messaggio &m : corsa.messaggi().mid(giaLetti))
+            testi << m.testo;
+        const QString tutti = testi.join(u'\n');
+        for (const auto &guasto : RigheGuasteEstrazione)
+            EXPECT_TRUE(tutti.contains(guasto.second)) << guasto.second.toStdString() << '\n'
+                                                       << tutti.toStdString();
+        EXPECT_FALSE(tutti.contains(u"elaborazione interrotta"_s)) << tutti.toStdString();
+        EXPECT_EQ(guastePrima, corsa.righe(sqlGuaste));
+        EXPECT_EQ(QStringList(), corsa.righe(u"SELECT Tipo || ' ' || NumReg || ' ' || Stato FROM "
+                                             "LockGest"_s));
+        EXPECT_EQ(QStringList(), corsa.righe(u"SELECT NumReg FROM MovMagDettApp"_s));
+        EXPECT_EQ(giacenzePrima, sc_test::ControlloGiacenze(azienda));
+    }
+    EXPECT_FALSE(
+        corsa.righe(u"SELECT NumRif FROM FatTest WHERE NumRif > 4 AND Stato = 'S'"_s).isEmpty());
+}
+
 } // namespace

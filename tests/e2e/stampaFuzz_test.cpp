@@ -278,4 +278,60 @@ TEST_F(StampaFuzz, EachInvoiceIsPrintedWithItsPdfOrUnprintedAndNamed)
                           "f.Anno AND l.NumReg = f.NumRif)"_s));
 }
 
+/// Lines the database or the document cannot hold, on the demo's own invoices: a quantity of
+/// 10^15, a line without quantity, an amount of 2 * 10^11; and the entry each invoice gets.
+const QList<std::pair<QString, QString>> RigheGuasteStampa = {
+    {u"UPDATE FatDett SET Qta = 1e15 WHERE Anno = 2026 AND NumRif = 4 AND RigLiv = 1"_s,
+     u"Fattura n.rif 4 anno 2026, riga 1 (CAL-24K): quantità 1000000000000000 fuori dai limiti "
+     "(in valore assoluto minore di 1.000.000.000.000); fattura saltata"_s},
+    {u"UPDATE FatDett SET Qta = NULL WHERE Anno = 2026 AND NumRif = 5 AND RigLiv = 2"_s,
+     u"Fattura n.rif 5 anno 2026, riga 2 (TUB-MS20): quantità mancante; fattura saltata"_s},
+    {u"UPDATE FatDett SET ValTotale = 2e11 WHERE Anno = 2026 AND NumRif = 12 AND RigLiv = 1"_s,
+     u"Fattura n.rif 12 anno 2026, riga 1 (CAL-24K): importo 200000000000 fuori dai limiti (in "
+     u"valore "
+     "assoluto minore di 100.000.000.000); fattura saltata"_s},
+};
+
+// An invoice whose lines hold what the fields or the document cannot is refused before its
+// number, run after run: not numbered, nothing posted, no lock or scratch row left, its entry
+// naming the line and the value; the other invoices print.
+TEST(StampaRigheGuaste, AreRefusedBeforeTheNumberAndLeaveNothingBehind)
+{
+    StampaDemo demo;
+    QString errore;
+    ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
+    const QString finestra = u"FrmQuibelDir"_s;
+    ASSERT_TRUE(demo.destinazionePdf(finestra, &errore)) << qPrintable(errore);
+    CorsaProgramma &corsa = demo.corsa();
+    for (const auto &guasto : RigheGuasteStampa)
+        ASSERT_TRUE(corsa.modificaAzienda(guasto.first, &errore)) << qPrintable(errore);
+    const QString azienda = corsa.demo() + u"/azienda.db"_s;
+    const QStringList giacenzePrima = sc_test::ControlloGiacenze(azienda);
+    const QString sqlGuaste = u"SELECT NumRif, NumDoc, Stato, Coalesce(NumMovim, 0) FROM FatTest "
+                              "WHERE NumRif IN (4, 5, 12) ORDER BY NumRif"_s;
+    const QStringList guastePrima = corsa.righe(sqlGuaste);
+    ASSERT_EQ(3, guastePrima.size());
+
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE("corsa " + std::to_string(volta));
+        const qsizetype giaLetti = demo.messaggi().size();
+        corsa.impostaAzioni(StampaDemo::stampaEChiudi(finestra, 1));
+        const CorsaProgramma::Esito esito = corsa.eseguiFinestra(finestra, LimiteStampaFuzzMs);
+        ASSERT_TRUE(esito.finito) << esito.uscita.toStdString();
+        EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();
+        const QString testi = demo.messaggi().mid(giaLetti).join(u'\n');
+        for (const auto &guasto : RigheGuasteStampa)
+            EXPECT_TRUE(testi.contains(guasto.second)) << guasto.second.toStdString() << '\n'
+                                                       << testi.toStdString();
+        EXPECT_FALSE(testi.contains(u"elaborazione interrotta"_s)) << testi.toStdString();
+        EXPECT_EQ(guastePrima, corsa.righe(sqlGuaste));
+        EXPECT_EQ(QStringList(), corsa.righe(u"SELECT Tipo || ' ' || NumReg || ' ' || Stato FROM "
+                                             "LockGest"_s));
+        EXPECT_EQ(QStringList(), corsa.righe(u"SELECT NumReg FROM MovMagDettApp"_s));
+        EXPECT_EQ(giacenzePrima, sc_test::ControlloGiacenze(azienda));
+    }
+    EXPECT_FALSE(
+        corsa.righe(u"SELECT NumRif FROM FatTest WHERE NumRif > 4 AND Stato = 'S'"_s).isEmpty());
+}
+
 } // namespace

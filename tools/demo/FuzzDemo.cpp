@@ -112,6 +112,8 @@ const QList<Guasto> &elencoGuasti()
         {"DataAnniPassati",
          {suTestata("PreDoc = 'Z', NumDoc = :d, DataDoc = '2019-06-03T00:00:00.000'")}},
         {"DataAnnoPrima", {suTestata("DataDoc = '2025-11-14T00:00:00.000'")}},
+        {"QtaAssurda", {suRiga("Qta = 1e15")}},
+        {"QtaVuota", {suRiga("Qta = NULL")}},
     };
     return elenco;
 }

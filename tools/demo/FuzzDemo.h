@@ -5,7 +5,8 @@
 
 /// Adds to a demo company (written by AziendaDemo) invoices of faulty posting data, for the tests
 /// of the final runs: copies of the demo's unprinted invoices (4 to 14), most of them given one or
-/// two faults each, chosen by a seeded generator: quantities 0, negative, 1e9 or of 15 decimals;
+/// two faults each, chosen by a seeded generator: quantities 0, negative, 1e9, 1e15, empty or of
+/// 15 decimals;
 /// prices 0, empty or huge; exchange rates 0, empty or huge; unknown or inactive articles;
 /// articles whose stock flag is Null, "s" or "N"; a document type whose warehouse causal does not
 /// exist; size levels of ten characters, with quotes or the no-level marker; the same lot and
