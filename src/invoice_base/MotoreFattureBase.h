@@ -383,12 +383,12 @@ protected:
     bool ControllaTestata();
     /// Checks the current line of the line query.
     void ControllaDettaglio();
-    /// Checks the values of the current invoice's lines (and of their size levels, when levels
-    /// are in use) before it is numbered, in a pre-print or final run: a quantity, price or
-    /// amount beyond what its field and the FatturaPA document hold, and an article or
-    /// free-goods line without quantity, price or amount, each gets an entry naming the
-    /// invoice, the line and the value; so does a total of the lines beyond the document's
-    /// total. False when the invoice is refused.
+    /// Checks the values of the current invoice's lines (and size levels) before its number, in a
+    /// pre-print or final run: a quantity, price or amount beyond what its field and the FatturaPA
+    /// document hold, and on an article or free-goods line an empty quantity or price beside an
+    /// amount not 0 or an empty amount beside quantity times price not 0, each get an entry naming
+    /// the invoice, the line and the value; so does a lines' total beyond the document's total.
+    /// Other empty values read as 0. False when the invoice is refused.
     bool ControllaValoriRighe();
 
     void PrepSqlSpese(QString &psSql) const;

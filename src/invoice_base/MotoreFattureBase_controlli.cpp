@@ -23,16 +23,14 @@ struct LimiteRiga
     const char16_t *campo;
     const char16_t *nome;
     double limite;
-    /// An article or free-goods line without it is refused.
-    bool obbligatorio;
 };
 
 constexpr LimiteRiga LimitiRiga[] = {
-    {u"Qta", u"quantità", 1e12, true},
-    {u"ValUnitario", u"prezzo", 1e11, true},
-    {u"ValTotale", u"importo", 1e11, true},
-    {u"ValEuro", u"importo in moneta di conto", 1e11, false},
-    {u"ValLire", u"importo in lire", 1e15, false},
+    {u"Qta", u"quantità", 1e12},
+    {u"ValUnitario", u"prezzo", 1e11},
+    {u"ValTotale", u"importo", 1e11},
+    {u"ValEuro", u"importo in moneta di conto", 1e11},
+    {u"ValLire", u"importo in lire", 1e15},
 };
 
 /// The bound of the invoice's lines' total: ImportoTotaleDocumento's 11 integer digits.
@@ -165,12 +163,17 @@ bool MotoreFattureBase::ControllaValoriRighe()
                 righeFattura ? rs.Valore(k, u"Articolo"_s).toText() : QString();
             if (!u.Vuoto(Variant(articolo), 8))
                 riga += u" ("_s + articolo + u')';
+            // Quantity, price and amount of the line, and which of them are empty.
+            double letti[3] = {0, 0, 0};
+            bool vuoti[3] = {false, false, false};
             for (const LimiteRiga &l : LimitiRiga) {
                 const QString nome = QString::fromUtf16(l.nome);
                 const Variant valore = rs.ValoreGrezzo(k, QString::fromUtf16(l.campo));
+                const qsizetype i = &l - LimitiRiga;
+                // An empty field reads as 0, as the runs read it everywhere.
                 if (valore.isNull() || valore.isEmpty()) {
-                    if (conValori && l.obbligatorio && righeFattura)
-                        problemi << riga + u": "_s + nome + u" mancante"_s;
+                    if (i < 3)
+                        vuoti[i] = true;
                     continue;
                 }
                 double v = 0;
@@ -187,7 +190,22 @@ bool MotoreFattureBase::ControllaValoriRighe()
                                     + testoLimite(l.limite) + u')';
                 else if (righeFattura && conValori && l.campo == std::u16string_view(u"ValTotale"))
                     totale += v;
+                if (i < 3)
+                    letti[i] = v;
             }
+            // An empty quantity or price reads as 0 only where the amount is 0 too, and an
+            // empty amount only where quantity times price is 0: otherwise the line's values
+            // contradict each other and none of them can be trusted.
+            if (!conValori)
+                continue;
+            const double qta = letti[0], prezzo = letti[1], importo = letti[2];
+            if (vuoti[0] && importo != 0)
+                problemi << riga + u": quantità mancante (importo "_s + testoNumero(importo) + u')';
+            if (vuoti[1] && importo != 0)
+                problemi << riga + u": prezzo mancante (importo "_s + testoNumero(importo) + u')';
+            if (vuoti[2] && qta * prezzo != 0)
+                problemi << riga + u": importo mancante (quantità "_s + testoNumero(qta)
+                                + u", prezzo "_s + testoNumero(prezzo) + u')';
         }
         rs.Chiudi(k);
     };

@@ -389,9 +389,9 @@ const QList<std::pair<QString, QString>> RigheGuasteEstrazione = {
      u"Fattura n.rif 4 anno 2026, riga 1 (CAL-24K): quantità 1000000000000000 fuori dai limiti "
      "(in valore assoluto minore di 1.000.000.000.000); fattura saltata"_s},
     {u"UPDATE FatDett SET Qta = NULL WHERE Anno = 2026 AND NumRif = 5 AND RigLiv = 2"_s,
-     u"Fattura n.rif 5 anno 2026, riga 2 (TUB-MS20): quantità mancante; fattura saltata"_s},
+     u"Fattura n.rif 5 anno 2026, riga 2 (TUB-MS20): quantità mancante (importo 705); fattura saltata"_s},
     {u"UPDATE FatDett SET ValUnitario = NULL WHERE Anno = 2026 AND NumRif = 8 AND RigLiv = 1"_s,
-     u"Fattura n.rif 8 anno 2026, riga 1 (CAL-24K): prezzo mancante; fattura saltata"_s},
+     u"Fattura n.rif 8 anno 2026, riga 1 (CAL-24K): prezzo mancante (importo 1595); fattura saltata"_s},
     {u"UPDATE FatDett SET ValTotale = 2e11 WHERE Anno = 2026 AND NumRif = 12 AND RigLiv = 1"_s,
      u"Fattura n.rif 12 anno 2026, riga 1 (CAL-24K): importo 200000000000 fuori dai limiti (in "
      "valore assoluto minore di 100.000.000.000); fattura saltata"_s},
@@ -405,8 +405,13 @@ TEST_F(EstrazioneFuzz, DamagedLinesAreRefusedBeforeTheNumberAndLeaveNothingBehin
     ASSERT_TRUE(corsa.creaDemo(&errore)) << qPrintable(errore);
     for (const auto &guasto : RigheGuasteEstrazione)
         ASSERT_TRUE(corsa.modificaAzienda(guasto.first, &errore)) << qPrintable(errore);
+    ASSERT_TRUE(corsa.modificaAzienda(
+        u"UPDATE FatDett SET Qta = NULL, ValUnitario = NULL, ValTotale = NULL, ValLire = NULL, "
+        "ValEuro = NULL WHERE Anno = 2026 AND NumRif = 9 AND RigLiv = 2"_s,
+        &errore))
+        << qPrintable(errore);
     const QString azienda = corsa.demo() + u"/azienda.db"_s;
-    const QStringList giacenzePrima = sc_test::ControlloGiacenze(azienda);
+    const QStringList giacenzePrima = sc_test::ControlloGiacenze(azienda, true);
     const QString sqlGuaste =
         u"SELECT f.NumRif, f.NumDoc, f.Stato, Coalesce(f.NumMovim, 0), Coalesce(e.FEHubInvio, '') "
         "FROM FatTest f LEFT JOIN FatTestFE e ON e.Anno = f.Anno AND e.NumRif = f.NumRif WHERE "
@@ -431,10 +436,12 @@ TEST_F(EstrazioneFuzz, DamagedLinesAreRefusedBeforeTheNumberAndLeaveNothingBehin
         EXPECT_EQ(QStringList(), corsa.righe(u"SELECT Tipo || ' ' || NumReg || ' ' || Stato FROM "
                                              "LockGest"_s));
         EXPECT_EQ(QStringList(), corsa.righe(u"SELECT NumReg FROM MovMagDettApp"_s));
-        EXPECT_EQ(giacenzePrima, sc_test::ControlloGiacenze(azienda));
+        EXPECT_EQ(giacenzePrima, sc_test::ControlloGiacenze(azienda, true));
     }
     EXPECT_FALSE(
         corsa.righe(u"SELECT NumRif FROM FatTest WHERE NumRif > 4 AND Stato = 'S'"_s).isEmpty());
+    // A description line whose values are all empty reads them as 0.
+    EXPECT_EQ(QStringList{u"S"_s}, corsa.righe(u"SELECT Stato FROM FatTest WHERE NumRif = 9"_s));
 }
 
 } // namespace

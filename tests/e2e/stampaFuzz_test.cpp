@@ -285,7 +285,7 @@ const QList<std::pair<QString, QString>> RigheGuasteStampa = {
      u"Fattura n.rif 4 anno 2026, riga 1 (CAL-24K): quantità 1000000000000000 fuori dai limiti "
      "(in valore assoluto minore di 1.000.000.000.000); fattura saltata"_s},
     {u"UPDATE FatDett SET Qta = NULL WHERE Anno = 2026 AND NumRif = 5 AND RigLiv = 2"_s,
-     u"Fattura n.rif 5 anno 2026, riga 2 (TUB-MS20): quantità mancante; fattura saltata"_s},
+     u"Fattura n.rif 5 anno 2026, riga 2 (TUB-MS20): quantità mancante (importo 705); fattura saltata"_s},
     {u"UPDATE FatDett SET ValTotale = 2e11 WHERE Anno = 2026 AND NumRif = 12 AND RigLiv = 1"_s,
      u"Fattura n.rif 12 anno 2026, riga 1 (CAL-24K): importo 200000000000 fuori dai limiti (in "
      u"valore "
@@ -305,8 +305,13 @@ TEST(StampaRigheGuaste, AreRefusedBeforeTheNumberAndLeaveNothingBehind)
     CorsaProgramma &corsa = demo.corsa();
     for (const auto &guasto : RigheGuasteStampa)
         ASSERT_TRUE(corsa.modificaAzienda(guasto.first, &errore)) << qPrintable(errore);
+    ASSERT_TRUE(corsa.modificaAzienda(
+        u"UPDATE FatDett SET Qta = NULL, ValUnitario = NULL, ValTotale = NULL, ValLire = NULL, "
+        "ValEuro = NULL WHERE Anno = 2026 AND NumRif = 9 AND RigLiv = 2"_s,
+        &errore))
+        << qPrintable(errore);
     const QString azienda = corsa.demo() + u"/azienda.db"_s;
-    const QStringList giacenzePrima = sc_test::ControlloGiacenze(azienda);
+    const QStringList giacenzePrima = sc_test::ControlloGiacenze(azienda, true);
     const QString sqlGuaste = u"SELECT NumRif, NumDoc, Stato, Coalesce(NumMovim, 0) FROM FatTest "
                               "WHERE NumRif IN (4, 5, 12) ORDER BY NumRif"_s;
     const QStringList guastePrima = corsa.righe(sqlGuaste);
@@ -328,10 +333,12 @@ TEST(StampaRigheGuaste, AreRefusedBeforeTheNumberAndLeaveNothingBehind)
         EXPECT_EQ(QStringList(), corsa.righe(u"SELECT Tipo || ' ' || NumReg || ' ' || Stato FROM "
                                              "LockGest"_s));
         EXPECT_EQ(QStringList(), corsa.righe(u"SELECT NumReg FROM MovMagDettApp"_s));
-        EXPECT_EQ(giacenzePrima, sc_test::ControlloGiacenze(azienda));
+        EXPECT_EQ(giacenzePrima, sc_test::ControlloGiacenze(azienda, true));
     }
     EXPECT_FALSE(
         corsa.righe(u"SELECT NumRif FROM FatTest WHERE NumRif > 4 AND Stato = 'S'"_s).isEmpty());
+    // A description line whose values are all empty reads them as 0.
+    EXPECT_EQ(QStringList{u"S"_s}, corsa.righe(u"SELECT Stato FROM FatTest WHERE NumRif = 9"_s));
 }
 
 } // namespace

@@ -180,12 +180,11 @@ protected:
         motore.osOrdStaDettBy(QStringLiteral("§dett§.RigDet"));
     }
 
-    /// An invoice with one article line, of quantity, price and amount 0.
+    /// An invoice with one article line.
     void fattura(int numRif, const QList<sc_test::TestDb::Campo> &altri = {})
     {
         sc_test::inserisciFattura(tdb, numRif, altri);
-        sc_test::inserisciRigaFattura(tdb, numRif, 1,
-                                      {{"Qta", 0}, {"ValUnitario", 0}, {"ValTotale", 0}});
+        sc_test::inserisciRigaFattura(tdb, numRif, 1, {});
     }
 
     void ini(const QByteArray &testo)

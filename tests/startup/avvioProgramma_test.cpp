@@ -274,7 +274,8 @@ TEST_F(AvvioProgrammaTest, AnErrorOfTheCompanyParametersNamesItsNumber)
 
     ASSERT_EQ(1, servizio.messaggi().size());
     EXPECT_EQ(u"MsgBox"_s, servizio.messaggi()[0].tipo);
-    EXPECT_EQ(u"Errore (13): Tipo non corrispondente\r\n"
+    EXPECT_EQ(u"Errore (13): Tipo non corrispondente (valore \"due\" della chiave "
+              u"Mag.NumDecQta nelle impostazioni del menu)\r\n"
               u"Probabilmente il menù non è stato avviato correttamente"_s,
               servizio.messaggi()[0].testo);
     EXPECT_EQ(0, servizio.messaggi()[0].stile);
