@@ -140,9 +140,12 @@ int ScaFat::ElaboraFattura(const QString &psErroriPrima, qint32 piRighePrima, bo
     PrepSqlDettaglio(msSqlDettaglio);
     if (!ApriDettaglio(msSqlDettaglio, u"La fattura "_s))
         return 1;
-    // Values that the fields or the document cannot hold refuse the invoice before its number.
-    if (!ControllaValoriRighe())
+    // Values that the fields or the document cannot hold refuse the invoice before its number;
+    // its line in the run's log names it with its entry.
+    if (!ControllaValoriRighe()) {
+        RigaLogFattura(psErroriPrima, piRighePrima);
         return 1;
+    }
 
     // A listed attachment that is missing refuses the invoice before it is numbered.
     const QString mancanti = AllegatiMancanti();

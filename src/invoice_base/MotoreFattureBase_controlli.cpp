@@ -168,8 +168,19 @@ bool MotoreFattureBase::ControllaValoriRighe()
             bool vuoti[3] = {false, false, false};
             for (const LimiteRiga &l : LimitiRiga) {
                 const QString nome = QString::fromUtf16(l.nome);
-                const Variant valore = rs.ValoreGrezzo(k, QString::fromUtf16(l.campo));
                 const qsizetype i = &l - LimitiRiga;
+                const QString limite = u" fuori dai limiti (in valore assoluto minore di "_s
+                                       + testoLimite(l.limite) + u')';
+                Variant valore;
+                try {
+                    valore = rs.ValoreGrezzo(k, QString::fromUtf16(l.campo));
+                } catch (const VbError &e) {
+                    // A value the field's type cannot even be read as (error 6) is beyond it.
+                    if (e.number() != 6)
+                        throw;
+                    problemi << riga + u": "_s + nome + limite;
+                    continue;
+                }
                 // An empty field reads as 0, as the runs read it everywhere.
                 if (valore.isNull() || valore.isEmpty()) {
                     if (i < 3)
@@ -179,15 +190,16 @@ bool MotoreFattureBase::ControllaValoriRighe()
                 double v = 0;
                 try {
                     v = valore.toDouble();
-                } catch (const VbError &) {
-                    problemi << riga + u": "_s + nome + u" \""_s + valore.toText()
-                                    + u"\" non numerico"_s;
+                } catch (const VbError &e) {
+                    if (e.number() == 6)
+                        problemi << riga + u": "_s + nome + limite;
+                    else
+                        problemi << riga + u": "_s + nome + u" \""_s + valore.toText()
+                                        + u"\" non numerico"_s;
                     continue;
                 }
                 if (!(std::abs(v) < l.limite))
-                    problemi << riga + u": "_s + nome + u' ' + testoNumero(v)
-                                    + u" fuori dai limiti (in valore assoluto minore di "_s
-                                    + testoLimite(l.limite) + u')';
+                    problemi << riga + u": "_s + nome + u' ' + testoNumero(v) + limite;
                 else if (righeFattura && conValori && l.campo == std::u16string_view(u"ValTotale"))
                     totale += v;
                 if (i < 3)
