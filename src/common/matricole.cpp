@@ -9,6 +9,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
 #include "suite/messages/MessageService.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 namespace {
@@ -38,7 +39,7 @@ QString LeggiMatricole(const QString &psTabella, qint16 piAnno, qint32 plNumero,
                        const QString &psPrefisso, const QString &psSeparatore)
 {
     const UtilGenerali &util = UtilGenerali::istanza();
-    if (util.Vuoto(psPrefisso, 8))
+    if (util.Vuoto(psPrefisso, TipoValore::Testo))
         return QString();
 
     const QString sql = QStringLiteral("Select * from ") + psTabella
@@ -94,8 +95,8 @@ bool CopiaMatricole(GestRecordset &pgRs, const QString &psChiave, const QString 
             + QStringLiteral(", Matricola") + QStringLiteral(", TipOpe") + QStringLiteral(")")
             + QStringLiteral(" VALUES ") + QStringLiteral("(") + util.ValoreSql(Variant(piAnno))
             + u',' + util.ValoreSql(Variant(plNumero)) + u',' + util.ValoreSql(riga) + u','
-            + util.ValoreSql(pgRs.Valore(chiave, QStringLiteral("Matricola")), 8) + u','
-            + util.ValoreSql(tipoOpe, 8) + QStringLiteral(")");
+            + util.ValoreSql(pgRs.Valore(chiave, QStringLiteral("Matricola")), TipoValore::Testo)
+            + u',' + util.ValoreSql(tipoOpe, TipoValore::Testo) + QStringLiteral(")");
         if (inserisci(db, insert) < 1) {
             tutteInserite = false;
             qCWarning(lcCore) << "CopiaMatricole: serial number not written into"

@@ -3,6 +3,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/print/MotoreModuliBase.h"
 #include "suite/print/OpzioniStampaBase.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -58,7 +59,7 @@ bool MotoreFattureBase::ControllaTestata()
 
     if (m_regole.passoFineCorpo) {
         const Variant fineCorpo = rs.Valore(msRsTestata, u"FattDocumenti.PersFineCorpo"_s);
-        if (!u.Vuoto(fineCorpo, 8)) {
+        if (!u.Vuoto(fineCorpo, TipoValore::Testo)) {
             mbFineCorpo = true;
             msFineCorpo = u.DividiTesto(fineCorpo.toText(), u","_s);
             mvSotAgg.clear();

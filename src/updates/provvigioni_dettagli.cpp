@@ -5,6 +5,7 @@
 #include "core/ValoriMenu.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "updates/provvigioni.h"
 
@@ -135,7 +136,7 @@ void CreaDettagliProvv(GestRecordset &pgGestRs, double pdPercProvv, qint32 &plRi
                 Variant(CalcolaScontoTotale(riga(u"FatDett.ScontoTot"_s).toText(), nullptr, 0, 6)));
 
     const auto scontoPagamento = [&](double base) {
-        if (detraeSconPag && !u.Vuoto(Variant(scontoPag), 8))
+        if (detraeSconPag && !u.Vuoto(Variant(scontoPag), TipoValore::Testo))
             return ImportoScontato(Variant(base), CalcolaScontoTotale(scontoPag, nullptr, 0, 6),
                                    decimaliFattura, true);
         return base;
