@@ -1,39 +1,14 @@
 #include "common/matricole.h"
 
 #include "common/gestoreProgramma_p.h"
+#include "common/inserimenti.h"
 #include "core/logging.h"
-#include "runtime/VbError.h"
 #include "suite/db/ChiusuraRecordset.h"
-#include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/db/Transazioni.h"
 #include "suite/messages/MessageService.h"
 #include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
-
-namespace {
-
-/// Runs one insert and returns the rows it wrote. A row the destination refuses for its key
-/// writes nothing, as the legacy engine's plain Execute did: the statement runs inside a
-/// savepoint (or a transaction of its own), so that a refusal leaves the caller's transaction
-/// usable on every engine.
-long inserisci(GestDatabase &db, const QString &sql)
-{
-    Transazione transazione(db);
-    long righe = 0;
-    try {
-        righe = db.Esegui(QString(), sql);
-    } catch (const VbError &errore) {
-        if (errore.number() != vb::ErrValoreDuplicato)
-            throw;
-        return 0;
-    }
-    transazione.conferma();
-    return righe;
-}
-
-} // namespace
 
 QString LeggiMatricole(const QString &psTabella, qint16 piAnno, qint32 plNumero, qint32 plRiga,
                        const QString &psPrefisso, const QString &psSeparatore)
@@ -97,7 +72,7 @@ bool CopiaMatricole(GestRecordset &pgRs, const QString &psChiave, const QString 
             + u',' + util.ValoreSql(Variant(plNumero)) + u',' + util.ValoreSql(riga) + u','
             + util.ValoreSql(pgRs.Valore(chiave, QStringLiteral("Matricola")), TipoValore::Testo)
             + u',' + util.ValoreSql(tipoOpe, TipoValore::Testo) + QStringLiteral(")");
-        if (inserisci(db, insert) < 1) {
+        if (InserisciSalvoDuplicato(db, insert) < 1) {
             tutteInserite = false;
             qCWarning(lcCore) << "CopiaMatricole: serial number not written into"
                               << psTabDestinazione;

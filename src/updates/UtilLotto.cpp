@@ -1,12 +1,11 @@
 #include "updates/UtilLotto.h"
 
+#include "common/inserimenti.h"
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
 #include "suite/db/ChiusuraRecordset.h"
-#include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/db/Transazioni.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/TipoValore.h"
@@ -16,24 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-/// Runs one insert and answers the rows it wrote. A row the destination refuses for its key
-/// writes nothing, as the legacy engine's plain execution did: the statement runs in a savepoint,
-/// so that the refusal leaves the caller's transaction usable on every engine.
-long inserisciLotto(GestDatabase &db, const QString &sql)
-{
-    Transazione transazione(db);
-    long righe = 0;
-    try {
-        righe = db.Esegui(QString(), sql);
-    } catch (const VbError &errore) {
-        if (errore.number() != vb::ErrValoreDuplicato)
-            throw;
-        return 0;
-    }
-    transazione.conferma();
-    return righe;
-}
 
 [[noreturn]] void lottoNonInserito(const QString &sql)
 {
@@ -186,7 +167,7 @@ void CopiaLottiRiga(GestRecordset &pgRs, const QString &psChiave, const QString 
                   "ArticoloProd, GruppoProd, MastroProd, ContoProd, LottoProd, NrProgLottoProd)"
                   " VALUES ("_s
                 + valori.join(u',') + u")"_s;
-            if (inserisciLotto(db, insert) >= 1)
+            if (InserisciSalvoDuplicato(db, insert) >= 1)
                 continue;
             if (!pbUnisci)
                 lottoNonInserito(insert);
