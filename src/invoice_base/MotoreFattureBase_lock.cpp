@@ -287,10 +287,8 @@ void MotoreFattureBase::convertiRighe(const QString &tabella, qint16 anno, qint3
         rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false, GestRecordset::TipoDynaset);
     const QString operatore = rs.Valore(msRsTestata, u"Monete.Operatore"_s).toText();
     for (rs.PrimoRecord(chiave); !rs.FineRecord(chiave); rs.Successivo(chiave)) {
-        double lire = 0, euro = 0;
-        ConvertiValuta(rs.Valore(chiave, u"ValTotale"_s), Variant(cambio), operatore, moneta, &lire,
-                       &euro, nullptr, true, true, true, std::nullopt, std::nullopt, std::nullopt,
-                       false, false, u"E"_s, u"E"_s, false);
+        const auto [lire, euro] = ConvertiInLireEuro(rs.Valore(chiave, u"ValTotale"_s),
+                                                     Variant(cambio), operatore, moneta);
         rs.Modifica(chiave);
         rs.ImpostaValore(chiave, u"ValLire"_s, Variant(lire));
         rs.ImpostaValore(chiave, u"ValEuro"_s, Variant(euro));

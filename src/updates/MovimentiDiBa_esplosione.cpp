@@ -36,9 +36,10 @@ bool distintaDiTipo(const Variant &distBase, int n)
 void lireEuroDiBa(double importo, double &lire, double &euro)
 {
     const StatoProgramma &prg = Programma();
-    ConvertiValuta(Variant(importo), Variant(1), prg.OperCambio, prg.MonetaAzienda, &lire, &euro,
-                   nullptr, true, true, true, std::nullopt, std::nullopt, std::nullopt, false,
-                   false, u"E"_s, u"E"_s, false);
+    const LireEuro r =
+        ConvertiInLireEuro(Variant(importo), Variant(1), prg.OperCambio, prg.MonetaAzienda);
+    lire = r.lire;
+    euro = r.euro;
 }
 
 /// Closes a recordset on the way out; a failure there changes nothing of the result.

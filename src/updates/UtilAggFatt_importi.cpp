@@ -250,11 +250,9 @@ void UtilAggFatt::AggiornaImportiMovConAccum(const QString &psRsDettApp, const Q
                 // The total on the line's own quantity, not rounded; lire and euro as the
                 // numbering converts the invoice's lines.
                 const double totale = unitario * qta;
-                double lire = 0, euro = 0;
-                ConvertiValuta(Variant(totale), fattura.cambio, fattura.operatore, fattura.moneta,
-                               &lire, &euro, nullptr, true, true, true, std::nullopt, std::nullopt,
-                               std::nullopt, false, false, u"E"_s, u"E"_s, false);
-                scriviValori(rs, app, unitario, totale, lire, euro);
+                const LireEuro valori = ConvertiInLireEuro(Variant(totale), fattura.cambio,
+                                                           fattura.operatore, fattura.moneta);
+                scriviValori(rs, app, unitario, totale, valori.lire, valori.euro);
             }
             rs.Aggiorna(app);
         });
