@@ -4,6 +4,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QCryptographicHash>
@@ -71,7 +72,7 @@ void chiudiSenzaErrori(GestRecordset &rs, const QString &chiave)
 QString selezioneLogin(const QString &psNomeFile, const QString &psLogin)
 {
     return QStringLiteral("Select * from ") + psNomeFile + QStringLiteral(" Where Login = ")
-           + UtilGenerali::istanza().ValoreSql(psLogin, 8);
+           + UtilGenerali::istanza().ValoreSql(psLogin, TipoValore::Testo);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QEventLoop>
@@ -176,10 +177,11 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
             statoScritto(psStato);
         } else {
             const UtilGenerali &util = UtilGenerali::istanza();
-            const QString sql = u"Select * from LockGest"_s + u" Where Tipo = "_s
-                                + util.ValoreSql(Variant(psTipo), 8) + u" AND Anno = "_s
-                                + util.ValoreSql(Variant(piAnno), 2) + u" AND NumReg = "_s
-                                + util.ValoreSql(Variant(plNumReg), 3);
+            const QString sql =
+                u"Select * from LockGest"_s + u" Where Tipo = "_s
+                + util.ValoreSql(Variant(psTipo), TipoValore::Testo) + u" AND Anno = "_s
+                + util.ValoreSql(Variant(piAnno), TipoValore::Intero) + u" AND NumReg = "_s
+                + util.ValoreSql(Variant(plNumReg), TipoValore::Lungo);
             chiave = rs.Apri(gestoreDbProgramma(), QString(), chiave, sql, false,
                              GestRecordset::TipoDynaset);
             if (rs.Vuoto(chiave)) {
@@ -325,12 +327,14 @@ bool SubentraLock(const QString &psChiave)
     const UtilGenerali &util = UtilGenerali::istanza();
     // Only while the owner is still the one read: of two processes taking over, one wins.
     const QString sql =
-        u"UPDATE LockGest SET Processo = "_s + util.ValoreSql(Variant(vita.token()), 8)
-        + u" WHERE Tipo = "_s + util.ValoreSql(rs.Valore(chiave, u"Tipo"_s), 8) + u" AND Anno = "_s
-        + util.ValoreSql(rs.Valore(chiave, u"Anno"_s), 2) + u" AND NumReg = "_s
-        + util.ValoreSql(rs.Valore(chiave, u"NumReg"_s), 3)
-        + (processo.isEmpty() ? u" AND (Processo IS NULL OR Processo = '')"_s
-                              : u" AND Processo = "_s + util.ValoreSql(Variant(processo), 8));
+        u"UPDATE LockGest SET Processo = "_s
+        + util.ValoreSql(Variant(vita.token()), TipoValore::Testo) + u" WHERE Tipo = "_s
+        + util.ValoreSql(rs.Valore(chiave, u"Tipo"_s), TipoValore::Testo) + u" AND Anno = "_s
+        + util.ValoreSql(rs.Valore(chiave, u"Anno"_s), TipoValore::Intero) + u" AND NumReg = "_s
+        + util.ValoreSql(rs.Valore(chiave, u"NumReg"_s), TipoValore::Lungo)
+        + (processo.isEmpty()
+               ? u" AND (Processo IS NULL OR Processo = '')"_s
+               : u" AND Processo = "_s + util.ValoreSql(Variant(processo), TipoValore::Testo));
     const bool preso = db.Esegui(db.chiaveAzienda(), sql) == 1;
     rs.Riapri(chiave);
     return preso;
@@ -377,14 +381,14 @@ qint32 ProssimoNumero(qint16 piAnno, const QString &psTabella, const QString &ps
     QString sql = pbMassimo != 0 ? u"Select max("_s + psCampo + u") as MaxNum from "_s + psTabella
                                  : u"Select top 1 "_s + psCampo + u" from "_s + psTabella;
     if (piAzzera == 0) {
-        sql += u" where anno = "_s + util.ValoreSql(Variant(piAnno), 2);
+        sql += u" where anno = "_s + util.ValoreSql(Variant(piAnno), TipoValore::Intero);
     } else {
         // The numbering runs on across years, restarting once from the year given.
         const qint16 annoAzzera =
             util.TestoInIntero(LeggiValoreMenu(u"Coge.AnnoAzzera"_s), true, true);
         if (annoAzzera != 0)
             sql += u" where anno "_s + (piAnno < annoAzzera ? u"<"_s : u">="_s)
-                   + util.ValoreSql(Variant(annoAzzera), 2);
+                   + util.ValoreSql(Variant(annoAzzera), TipoValore::Intero);
     }
     if (pbMassimo == 0)
         sql += u" order by "_s + psCampo + u" DESC"_s;

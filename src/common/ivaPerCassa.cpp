@@ -7,6 +7,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::StringLiterals;
@@ -25,16 +26,16 @@ std::optional<QString> ivaPerCassaMovimento(const QString &conto, const QString 
     const UtilGenerali &util = UtilGenerali::istanza();
     QString gruppo, mastro, contoPartita;
     ScomponiConto(conto, gruppo, mastro, contoPartita);
-    const QString sql = u"Select MovPnTes.IvaPerCassa"_s + u" from MovPnTes inner Join MovPnDett"_s
-                        + u" on MovPnTes.Anno = MovPnDett.Anno"_s
-                        + u" and MovPnTes.NumReg = MovPnDett.NumReg"_s
-                        + u" Where MovPnTes.PreDoc = "_s + util.ValoreSql(Variant(preDoc), 8)
-                        + u" And MovPnTes.NumDoc = "_s + util.ValoreSql(Variant(numDoc), 8)
-                        + u" And MovPnTes.DataDoc = "_s + util.ValoreSql(Variant(dataDoc), 7)
-                        + u" And MovPnDett.GruppoPartita = "_s + util.ValoreSql(Variant(gruppo), 8)
-                        + u" And MovPnDett.MastroPartita = "_s + util.ValoreSql(Variant(mastro), 8)
-                        + u" And MovPnDett.ContoPartita = "_s
-                        + util.ValoreSql(Variant(contoPartita), 8) + u" And MovPnDett.RigReg = 1"_s;
+    const QString sql =
+        u"Select MovPnTes.IvaPerCassa"_s + u" from MovPnTes inner Join MovPnDett"_s
+        + u" on MovPnTes.Anno = MovPnDett.Anno"_s + u" and MovPnTes.NumReg = MovPnDett.NumReg"_s
+        + u" Where MovPnTes.PreDoc = "_s + util.ValoreSql(Variant(preDoc), TipoValore::Testo)
+        + u" And MovPnTes.NumDoc = "_s + util.ValoreSql(Variant(numDoc), TipoValore::Testo)
+        + u" And MovPnTes.DataDoc = "_s + util.ValoreSql(Variant(dataDoc), TipoValore::Data)
+        + u" And MovPnDett.GruppoPartita = "_s + util.ValoreSql(Variant(gruppo), TipoValore::Testo)
+        + u" And MovPnDett.MastroPartita = "_s + util.ValoreSql(Variant(mastro), TipoValore::Testo)
+        + u" And MovPnDett.ContoPartita = "_s
+        + util.ValoreSql(Variant(contoPartita), TipoValore::Testo) + u" And MovPnDett.RigReg = 1"_s;
     GestRecordset rs;
     const QString chiave = rs.Apri(gestoreDbProgramma(), QString(), QString(), sql, false,
                                    GestRecordset::TipoSnapshot);
@@ -61,12 +62,14 @@ QString LeggiIvaPerCassa(const QString &psIvaCassaDisabil, const QString &psPart
     Q_UNUSED(piNonUsato2)
     const UtilGenerali &util = UtilGenerali::istanza();
     const QString No = u"N"_s;
-    if (util.Vuoto(Variant(psPartIva), 8) || si(psIvaCassaDisabil))
+    if (util.Vuoto(Variant(psPartIva), TipoValore::Testo) || si(psIvaCassaDisabil))
         return No;
 
     // A date text that is not a date raises, so that a wrong setting is reported instead of
     // being taken as no date.
-    const auto vuota = [&util](const QString &testo) { return util.Vuoto(Variant(testo), 7); };
+    const auto vuota = [&util](const QString &testo) {
+        return util.Vuoto(Variant(testo), TipoValore::Data);
+    };
     const auto data = [&util](const QString &testo) {
         return util.TestoInData(Variant(testo), false);
     };
@@ -103,7 +106,7 @@ QString LeggiIvaPerCassa(const QString &psIvaCassaDisabil, const QString &psPart
 
 bool CodFiscaleEnte(const Variant &pvNumero, const QString &psStato)
 {
-    if (UtilGenerali::istanza().Vuoto(pvNumero, 8))
+    if (UtilGenerali::istanza().Vuoto(pvNumero, TipoValore::Testo))
         return true;
     const QString primo = vb::Left(pvNumero.toText(), 1);
     return (psStato.isEmpty() || psStato.compare(u"IT"_s, Qt::CaseInsensitive) == 0)
@@ -113,10 +116,10 @@ bool CodFiscaleEnte(const Variant &pvNumero, const QString &psStato)
 QString CodiceIsoStato(const QString &psStato, GestDatabase *db)
 {
     const UtilGenerali &util = UtilGenerali::istanza();
-    if (util.Vuoto(Variant(psStato), 8))
+    if (util.Vuoto(Variant(psStato), TipoValore::Testo))
         return u"IT"_s;
-    const QString sql =
-        u"Select Iso From Stati"_s + u" Where Stato = "_s + util.ValoreSql(Variant(psStato), 8);
+    const QString sql = u"Select Iso From Stati"_s + u" Where Stato = "_s
+                        + util.ValoreSql(Variant(psStato), TipoValore::Testo);
     GestRecordset rs;
     const QString chiave = rs.Apri(gestoreDbProgramma(db), QString(), QString(), sql, false,
                                    GestRecordset::TipoSnapshot);

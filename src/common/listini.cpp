@@ -5,6 +5,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 namespace {
@@ -29,10 +30,12 @@ void LeggiRigaListino(QString &psArticolo, QString &psLivello1, QString &psLivel
     const UtilGenerali &util = UtilGenerali::istanza();
     const QString sql =
         QStringLiteral("SELECT ArtListini.* FROM ArtListini WHERE") + QStringLiteral(" Articolo = ")
-        + util.ValoreSql(psArticolo, 8) + QStringLiteral(" and Livello1 = ")
-        + util.ValoreSql(MettiMarcaNullo(psLivello1), 8) + QStringLiteral(" and Livello2 = ")
-        + util.ValoreSql(MettiMarcaNullo(psLivello2), 8) + QStringLiteral(" and Listino = ")
-        + util.ValoreSql(psListino, 8) + QStringLiteral(" order by DataInizio");
+        + util.ValoreSql(psArticolo, TipoValore::Testo) + QStringLiteral(" and Livello1 = ")
+        + util.ValoreSql(MettiMarcaNullo(psLivello1), TipoValore::Testo)
+        + QStringLiteral(" and Livello2 = ")
+        + util.ValoreSql(MettiMarcaNullo(psLivello2), TipoValore::Testo)
+        + QStringLiteral(" and Listino = ") + util.ValoreSql(psListino, TipoValore::Testo)
+        + QStringLiteral(" order by DataInizio");
 
     GestRecordset rs;
     const QString chiave =
@@ -46,7 +49,8 @@ void LeggiRigaListino(QString &psArticolo, QString &psLivello1, QString &psLivel
         return;
     }
 
-    const QString criterio = QStringLiteral("datainizio = ") + util.ValoreSql(psDataInizio, 7);
+    const QString criterio =
+        QStringLiteral("datainizio = ") + util.ValoreSql(psDataInizio, TipoValore::Data);
     rs.CercaPrimo(chiave, criterio);
     if (rs.NonTrovato(chiave))
         return;

@@ -1,44 +1,20 @@
 #include "common/matricole.h"
 
 #include "common/gestoreProgramma_p.h"
+#include "common/inserimenti.h"
 #include "core/logging.h"
-#include "runtime/VbError.h"
 #include "suite/db/ChiusuraRecordset.h"
-#include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/db/Transazioni.h"
 #include "suite/messages/MessageService.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
-
-namespace {
-
-/// Runs one insert and returns the rows it wrote. A row the destination refuses for its key
-/// writes nothing, as the legacy engine's plain Execute did: the statement runs inside a
-/// savepoint (or a transaction of its own), so that a refusal leaves the caller's transaction
-/// usable on every engine.
-long inserisci(GestDatabase &db, const QString &sql)
-{
-    Transazione transazione(db);
-    long righe = 0;
-    try {
-        righe = db.Esegui(QString(), sql);
-    } catch (const VbError &errore) {
-        if (errore.number() != vb::ErrValoreDuplicato)
-            throw;
-        return 0;
-    }
-    transazione.conferma();
-    return righe;
-}
-
-} // namespace
 
 QString LeggiMatricole(const QString &psTabella, qint16 piAnno, qint32 plNumero, qint32 plRiga,
                        const QString &psPrefisso, const QString &psSeparatore)
 {
     const UtilGenerali &util = UtilGenerali::istanza();
-    if (util.Vuoto(psPrefisso, 8))
+    if (util.Vuoto(psPrefisso, TipoValore::Testo))
         return QString();
 
     const QString sql = QStringLiteral("Select * from ") + psTabella
@@ -94,9 +70,9 @@ bool CopiaMatricole(GestRecordset &pgRs, const QString &psChiave, const QString 
             + QStringLiteral(", Matricola") + QStringLiteral(", TipOpe") + QStringLiteral(")")
             + QStringLiteral(" VALUES ") + QStringLiteral("(") + util.ValoreSql(Variant(piAnno))
             + u',' + util.ValoreSql(Variant(plNumero)) + u',' + util.ValoreSql(riga) + u','
-            + util.ValoreSql(pgRs.Valore(chiave, QStringLiteral("Matricola")), 8) + u','
-            + util.ValoreSql(tipoOpe, 8) + QStringLiteral(")");
-        if (inserisci(db, insert) < 1) {
+            + util.ValoreSql(pgRs.Valore(chiave, QStringLiteral("Matricola")), TipoValore::Testo)
+            + u',' + util.ValoreSql(tipoOpe, TipoValore::Testo) + QStringLiteral(")");
+        if (InserisciSalvoDuplicato(db, insert) < 1) {
             tutteInserite = false;
             qCWarning(lcCore) << "CopiaMatricole: serial number not written into"
                               << psTabDestinazione;

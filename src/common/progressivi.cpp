@@ -6,6 +6,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 QString MarcaNullo()
@@ -41,8 +42,9 @@ QString CondLivelliTaglie(qint16 piLivelli, const std::optional<Variant> &pvLive
         const std::optional<Variant> &valore = *valori[k - 1];
         const bool usaValore =
             gestiteTaglie && valore.has_value() && !pbSopprimi && (pbForza || piLivelli >= k);
-        condizione += QStringLiteral(" And Livello") + QString::number(k) + QStringLiteral(" = ")
-                      + util.ValoreSql(usaValore ? *valore : Variant(MarcaNullo()), 8);
+        condizione +=
+            QStringLiteral(" And Livello") + QString::number(k) + QStringLiteral(" = ")
+            + util.ValoreSql(usaValore ? *valore : Variant(MarcaNullo()), TipoValore::Testo);
     }
     return condizione;
 }
@@ -58,21 +60,22 @@ Variant LeggiProgressiviArticolo(const QString &psArticolo, qint16 piAnno,
     const QString tipo =
         psTipo.value_or(pvDisponibilita ? QStringLiteral("D") : QStringLiteral("G"));
 
-    QString sql = QStringLiteral("Select sum(QtaIniziale) As SumQtaIniziale")
-                  + QStringLiteral(", sum(QtaCarico) As SumQtaCarico")
-                  + QStringLiteral(", sum(QtaSCarico) As SumQtaSCarico")
-                  + QStringLiteral(", sum(QtaOrdFor) As SumQtaOrdFor")
-                  + QStringLiteral(", sum(QtaImpCli) As SumQtaImpCli")
-                  + QStringLiteral(" from ArticoliProg") + QStringLiteral(" Where Anno = ")
-                  + util.ValoreSql(Variant(piAnno), 2) + QStringLiteral(" and Articolo = ")
-                  + util.ValoreSql(psArticolo, 8);
-    if (pvMagazzino && !util.Vuoto(*pvMagazzino, 8))
-        sql += QStringLiteral(" and Magazzino = ") + util.ValoreSql(*pvMagazzino, 8);
+    QString sql =
+        QStringLiteral("Select sum(QtaIniziale) As SumQtaIniziale")
+        + QStringLiteral(", sum(QtaCarico) As SumQtaCarico")
+        + QStringLiteral(", sum(QtaSCarico) As SumQtaSCarico")
+        + QStringLiteral(", sum(QtaOrdFor) As SumQtaOrdFor")
+        + QStringLiteral(", sum(QtaImpCli) As SumQtaImpCli") + QStringLiteral(" from ArticoliProg")
+        + QStringLiteral(" Where Anno = ") + util.ValoreSql(Variant(piAnno), TipoValore::Intero)
+        + QStringLiteral(" and Articolo = ") + util.ValoreSql(psArticolo, TipoValore::Testo);
+    if (pvMagazzino && !util.Vuoto(*pvMagazzino, TipoValore::Testo))
+        sql +=
+            QStringLiteral(" and Magazzino = ") + util.ValoreSql(*pvMagazzino, TipoValore::Testo);
     // An omitted level counts as a Null one: the rows of all its values are summed.
     if (pvLivello1 && !pvLivello1->isNull())
-        sql += QStringLiteral(" and Livello1 = ") + util.ValoreSql(*pvLivello1, 8);
+        sql += QStringLiteral(" and Livello1 = ") + util.ValoreSql(*pvLivello1, TipoValore::Testo);
     if (pvLivello2 && !pvLivello2->isNull())
-        sql += QStringLiteral(" and Livello2 = ") + util.ValoreSql(*pvLivello2, 8);
+        sql += QStringLiteral(" and Livello2 = ") + util.ValoreSql(*pvLivello2, TipoValore::Testo);
 
     GestRecordset rs;
     const QString chiave = rs.Apri(gestoreDbProgramma(), QString(), QString(), sql, false,
@@ -112,9 +115,9 @@ void AggiungiCondDaA(QString &psSql, const QString &psTabella, const QString &ps
     for (int n = 1; n <= 5; ++n) {
         const QString campo =
             QStringLiteral(" AND ") + psTabella + u'.' + psCampo + QString::number(n);
-        if (!util.Vuoto(pvDa.at(n), 8))
-            psSql += campo + QStringLiteral(">=") + util.ValoreSql(pvDa.at(n), 8);
-        if (!util.Vuoto(pvA.at(n), 8))
-            psSql += campo + QStringLiteral("<=") + util.ValoreSql(pvA.at(n), 8);
+        if (!util.Vuoto(pvDa.at(n), TipoValore::Testo))
+            psSql += campo + QStringLiteral(">=") + util.ValoreSql(pvDa.at(n), TipoValore::Testo);
+        if (!util.Vuoto(pvA.at(n), TipoValore::Testo))
+            psSql += campo + QStringLiteral("<=") + util.ValoreSql(pvA.at(n), TipoValore::Testo);
     }
 }

@@ -6,6 +6,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::StringLiterals;
@@ -30,8 +31,9 @@ Variant leggiRiga(Bersaglio &bersaglio, qint16 anno, const QString &attivita, bo
     try {
         const UtilGenerali &util = UtilGenerali::istanza();
         const QString sql = u"SELECT * FROM IvaRiep"_s + u" WHERE Anno = "_s
-                            + util.ValoreSql(Variant(anno), 2) + u" AND DitAttivita = "_s
-                            + util.ValoreSql(Variant(attivita), 8);
+                            + util.ValoreSql(Variant(anno), TipoValore::Intero)
+                            + u" AND DitAttivita = "_s
+                            + util.ValoreSql(Variant(attivita), TipoValore::Testo);
         GestRecordset rs;
         const QString chiave = rs.Apri(gestoreDbProgramma(db), QString(), QString(), sql, false,
                                        GestRecordset::TipoSnapshot);
@@ -70,7 +72,8 @@ Variant LeggiIvaRiep(QList<Variant> &pvCampi, qint16 piAnno, const QString &psAt
 Variant LeggiIvaRiep(Variant &pvCampo, qint16 piAnno, const QString &psAttivita,
                      bool pbValoreSingolo, GestDatabase *db)
 {
-    if (psAttivita.isEmpty() || piAnno == 0 || UtilGenerali::istanza().Vuoto(pvCampo, 8))
+    if (psAttivita.isEmpty() || piAnno == 0
+        || UtilGenerali::istanza().Vuoto(pvCampo, TipoValore::Testo))
         return pbValoreSingolo ? Variant(QString()) : Variant(false);
     return leggiRiga(pvCampo, piAnno, psAttivita, pbValoreSingolo, db,
                      [&pvCampo](const GestRecordset &rs, const QString &chiave) {

@@ -4,6 +4,7 @@
 #include "core/ValoriMenu.h"
 #include "runtime/VbText.h"
 #include "suite/util/Percorsi.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QFileInfo>
@@ -68,9 +69,9 @@ QString DirectoryPerAzienda(const QString &psCartella, const QString &psNomeImpo
     const UtilGenerali &util = UtilGenerali::istanza();
     const QString Sezione = u"DirPerAzie"_s;
     Variant valore = LeggiParPersonal(Sezione, psNomeImpostazione, Variant(QString()));
-    if (util.Vuoto(valore, 8))
+    if (util.Vuoto(valore, TipoValore::Testo))
         valore = LeggiParPersonal(Sezione, u"Tutte"_s, Variant(QString()));
-    if (util.Vuoto(valore, 8))
+    if (util.Vuoto(valore, TipoValore::Testo))
         return psCartella;
 
     QString sottocartella = util.SostituisciTesti({Variant(1), valore, Variant(u"§CodiceAzie§"_s),

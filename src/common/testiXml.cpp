@@ -4,6 +4,7 @@
 #include "core/logging.h"
 #include "runtime/VbText.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QHash>
@@ -98,7 +99,7 @@ QString EspandiIndSped(const QString &psTesto, const GestRecordset &rs, const QS
         return psTesto;
 
     const UtilGenerali &util = UtilGenerali::istanza();
-    if (util.Vuoto(rs.Valore(psChiave, u"IndSped.RagSoc"_s), 8))
+    if (util.Vuoto(rs.Valore(psChiave, u"IndSped.RagSoc"_s), TipoValore::Testo))
         return QString();
 
     static const std::pair<const char16_t *, const char16_t *> Segnaposti[] = {

@@ -204,6 +204,16 @@ double ConvertiValuta(const Variant &pvImporto, const Variant &pvCambio, const Q
     return stessoCodice(p.MonetaAzienda, p.sCodLira) ? l : e;
 }
 
+LireEuro ConvertiInLireEuro(const Variant &pvImporto, const Variant &pvCambio,
+                            const QString &psOperatore, const QString &psMoneta)
+{
+    LireEuro r;
+    ConvertiValuta(pvImporto, pvCambio, psOperatore, psMoneta, &r.lire, &r.euro, nullptr, true,
+                   true, true, std::nullopt, std::nullopt, std::nullopt, false, false,
+                   QStringLiteral("E"), QStringLiteral("E"), false);
+    return r;
+}
+
 double ConvertiDaLire(const Variant &pvImporto, bool pbTabella, bool pbArrotonda,
                       std::optional<qint16> piDecimali)
 {

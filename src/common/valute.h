@@ -56,6 +56,19 @@ double ConvertiValuta(const Variant &pvImporto, const Variant &pvCambio, const Q
                       std::optional<qint16> piDecValuta, bool pbTabLire, bool pbTabEuro,
                       const QString &psModo, const QString &psMonetaData, bool pbRicalcola);
 
+/// An amount in lire and in euro.
+struct LireEuro
+{
+    double lire = 0;
+    double euro = 0;
+};
+
+/// An amount of a document in its currency (psMoneta) as lire and as euro, each rounded to its
+/// currency's decimals: ConvertiValuta in mode "E", rounding every amount by decimals and none by
+/// the tables, without computing back, as the postings convert their amounts.
+LireEuro ConvertiInLireEuro(const Variant &pvImporto, const Variant &pvCambio,
+                            const QString &psOperatore, const QString &psMoneta);
+
 /// A lira amount in euro, rounded by table ArrotEuro (pbTabella) or to piDecimali (pbArrotonda).
 double ConvertiDaLire(const Variant &pvImporto, bool pbTabella, bool pbArrotonda,
                       std::optional<qint16> piDecimali = std::nullopt);

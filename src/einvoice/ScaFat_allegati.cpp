@@ -5,6 +5,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/MessageService.h"
 #include "suite/util/Percorsi.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -45,7 +46,7 @@ QString ScaFat::pdfNomeFileAlleg(const QString &psDirPdf)
     };
 
     QString nome;
-    if (u.Vuoto(Variant(msPdfNomeDoc), 8)) {
+    if (u.Vuoto(Variant(msPdfNomeDoc), TipoValore::Testo)) {
         nome =
             msPdfNomeIni
             + vb::Format(DataPerNome(), uguale(msPdfNomeData, u"S"_s) ? u"yyyymmdd"_s : u"yyyy"_s)
@@ -73,7 +74,7 @@ void ScaFat::AllegaPdf()
     msPdfAllegato.clear();
     if (!uguale(msModoPdf, u"M"_s) && (uguale(msModoPdf, u"S"_s) || obAllegPdf)) {
         msPdfAllegato = pdfNomeFileAlleg(msCartellaPdf);
-        if (msPdfAllegato.isEmpty() && !u.Vuoto(Variant(msCartellaPdf2), 8))
+        if (msPdfAllegato.isEmpty() && !u.Vuoto(Variant(msCartellaPdf2), TipoValore::Testo))
             msPdfAllegato = pdfNomeFileAlleg(msCartellaPdf2);
     }
     mbPdfAggiunto = false;

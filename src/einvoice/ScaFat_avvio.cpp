@@ -10,6 +10,7 @@
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/Percorsi.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -36,7 +37,7 @@ bool flag(const QString &valore, bool taglia = false)
 QString elencoConVirgola(const QString &valore, bool taglia)
 {
     QString v = taglia ? valore.trimmed() : valore;
-    if (!UtilGenerali::istanza().Vuoto(Variant(v), 8) && !v.endsWith(u','))
+    if (!UtilGenerali::istanza().Vuoto(Variant(v), TipoValore::Testo) && !v.endsWith(u','))
         v += u',';
     return v;
 }
@@ -227,7 +228,7 @@ void ScaFat::ImpostaCartelle()
     // sub-folder, when one is configured and exists.
     msCartellaPdf =
         DirectoryPerAzienda(u.ComponiPercorso(QString(), msDriveDb, msCartellaPdf), u"DirPdf"_s);
-    if (!u.Vuoto(Variant(msCartellaPdf2), 8))
+    if (!u.Vuoto(Variant(msCartellaPdf2), TipoValore::Testo))
         msCartellaPdf2 = DirectoryPerAzienda(
             u.ComponiPercorso(QString(), msDriveDb, msCartellaPdf2), u"DirPdf"_s);
 }

@@ -4,6 +4,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -184,7 +185,7 @@ void ScaFat::ImpostaFlagFattura()
     const auto sel = [&](const QString &campo) { return valoreSelezione(campo).toText(); };
 
     ImpostaFlagDocumento(mbSplitPayment);
-    mbLingua = !u.Vuoto(Variant(sel(u"Lingua"_s)), 8);
+    mbLingua = !u.Vuoto(Variant(sel(u"Lingua"_s)), TipoValore::Testo);
     // Each invoice starts from the window's list, or from its own record.
     osAllegati =
         senzaRigheVuote(obAllegDaRec ? rs.Valore(msRsSelezione, u"FatTestFE.FEAllegati"_s).toText()

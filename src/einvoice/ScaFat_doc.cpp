@@ -11,6 +11,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/Percorsi.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QBuffer>
@@ -24,7 +25,7 @@ namespace {
 
 bool vuoto(const QString &testo)
 {
-    return UtilGenerali::istanza().Vuoto(Variant(testo), 8);
+    return UtilGenerali::istanza().Vuoto(Variant(testo), TipoValore::Testo);
 }
 
 /// Why a file could not be written at psPercorso, "" when it can: the checks of an opening for

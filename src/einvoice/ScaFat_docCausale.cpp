@@ -5,6 +5,7 @@
 #include "einvoice/ValoriXml_p.h"
 #include "runtime/VbText.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,7 +14,7 @@ namespace {
 
 bool vuoto(const QString &testo)
 {
-    return UtilGenerali::istanza().Vuoto(Variant(testo), 8);
+    return UtilGenerali::istanza().Vuoto(Variant(testo), TipoValore::Testo);
 }
 
 /// A note option sends the note to Causale (1 or 3).

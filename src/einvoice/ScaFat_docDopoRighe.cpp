@@ -2,6 +2,7 @@
 #include "einvoice/ScaFat.h"
 #include "einvoice/ValoriXml_p.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -18,7 +19,7 @@ QString ScaFat::RigheDopoDocXml(qint32 &plCont)
     ScontoPagDet(plCont);
 
     const QString intento = TestoDicIntentiXml();
-    if (!UtilGenerali::istanza().Vuoto(Variant(intento), 8) && !mbNoXml) {
+    if (!UtilGenerali::istanza().Vuoto(Variant(intento), TipoValore::Testo) && !mbNoXml) {
         RigaDescr(intento, plCont, false);
         AltriDatiDicIntenti(plCont);
         ChiudiGruppoXml(u"DettaglioLinee"_s);

@@ -6,6 +6,7 @@
 #include "runtime/VbFormat.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <cmath>
@@ -30,11 +31,11 @@ QString ScaFat::NumeroDocXml() const
     const QString prefisso = valoreSelezione(u"PreDoc"_s).toText();
     if (prefisso != u"."_s || mbAutofattura)
         numero += u'/' + prefisso;
-    if (!u.Vuoto(Variant(msStaAnnoDoc), 8)) {
+    if (!u.Vuoto(Variant(msStaAnnoDoc), TipoValore::Testo)) {
         // An invoice not numbered yet (pre-print) has no date of its own: the print date, as
         // its Data.
         vb::Date data = valoreSelezione(u"DataDoc"_s).toDate();
-        if (u.Vuoto(Variant(data), 7))
+        if (u.Vuoto(Variant(data), TipoValore::Data))
             data = otDataStampa;
         numero += vb::Format(data, msStaAnnoDoc);
     }
@@ -123,7 +124,7 @@ void ScaFat::DatiGeneraliDocXml()
         });
     }
 
-    if (!u.Vuoto(rs.Valore(msRsSelezione, u"FatTestFe.FENumeroBollo"_s), 8)) {
+    if (!u.Vuoto(rs.Valore(msRsSelezione, u"FatTestFe.FENumeroBollo"_s), TipoValore::Testo)) {
         ApriGruppoXml(u"DatiBollo"_s);
         if (oiVersione == 0)
             ScriviCampoXml(rs.Valore(msRsSelezione, u"FatTestFe.FENumeroBollo"_s).toText(),

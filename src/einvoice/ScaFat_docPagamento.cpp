@@ -6,6 +6,7 @@
 #include "runtime/VbDate.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/CollVett.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <cmath>
@@ -45,7 +46,7 @@ QList<double> ScaFat::ImportiScadenzeDoc()
     }
     const GestRecordset &rs = recordsetLettura();
     const QString divisa = rs.Valore(msRsTestata, u"Monete.Iso"_s).toText();
-    if (u.Vuoto(Variant(divisa), 8) || uguale(divisa, u"EUR"_s))
+    if (u.Vuoto(Variant(divisa), TipoValore::Testo) || uguale(divisa, u"EUR"_s))
         return euro;
     // Computed due dates hold the document's amounts in both columns; stored ones their own
     // amounts, when the program that stored them kept them.
@@ -98,7 +99,7 @@ void ScaFat::PagamentoDocXml()
     const UtilGenerali &u = UtilGenerali::istanza();
     const GestRecordset &rs = recordsetLettura();
     const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo).toText(); };
-    const auto vuoto = [&](const QString &t) { return u.Vuoto(Variant(t), 8); };
+    const auto vuoto = [&](const QString &t) { return u.Vuoto(Variant(t), TipoValore::Testo); };
 
     // Every amount of the document is in its currency, the due dates' too.
     const QList<double> importiScad = ImportiScadenzeDoc();

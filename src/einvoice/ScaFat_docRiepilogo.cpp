@@ -4,6 +4,7 @@
 #include "einvoice/ValoriXml_p.h"
 #include "footer/scCalcPiedeFat.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,7 +54,8 @@ void ScaFat::RiepilogoDocXml(const QString &psEsigibilita)
         const bool split = mbSplitPayment && !(nullo(voce.odImpos) && !IvaForzaSplit(voce.osIva));
         ScriviCampoXml(split ? u"S"_s : psEsigibilita, u"EsigibilitaIVA"_s, 0, desc, 0, 0, true);
         const QString riferimento =
-            !aliquotaZero && !u.Vuoto(Variant(msMessIvaSosp), 8) ? msMessIvaSosp : rifNorma;
+            !aliquotaZero && !u.Vuoto(Variant(msMessIvaSosp), TipoValore::Testo) ? msMessIvaSosp
+                                                                                 : rifNorma;
         ScriviCampoXml(riferimento, u"RiferimentoNormativo"_s, aliquotaZero ? 1 : 0, desc, 100, 0,
                        true);
         ChiudiGruppoXml(u"DatiRiepilogo"_s);

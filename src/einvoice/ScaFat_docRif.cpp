@@ -3,6 +3,7 @@
 #include "einvoice/ValoriXml_p.h"
 #include "footer/scCalcPiedeFat.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <optional>
@@ -76,7 +77,7 @@ void ScaFat::RiferimentiDocXml()
                 // the header's branch of AggDatiDdt would read header columns the line query
                 // does not have.
                 const QString numero = riga(u"FatDetFE.FEDdtNumero"_s).toText();
-                if (!u.Vuoto(Variant(numero), 8))
+                if (!u.Vuoto(Variant(numero), TipoValore::Testo))
                     AddCollDdt(numero, u.TestoInData(riga(u"FatDetFE.FEDdtData"_s)), mcDdt, 0);
             }
         }

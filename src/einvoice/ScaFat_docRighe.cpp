@@ -3,6 +3,7 @@
 #include "einvoice/ValoriRiga_p.h"
 #include "einvoice/ValoriXml_p.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <optional>
@@ -64,7 +65,8 @@ void ScaFat::RigheDocXml(qint32 &plCont)
             if (RigaDescInXml(viaggia) && !mbNoXml) {
                 RigaDescr(riga(u"FatDett.NotaSopra"_s).toText(), plCont, false);
                 const QString altriTipo = riga(u"FatDetFE.FEAltriTipo"_s).toText();
-                if (!UtilGenerali::istanza().Vuoto(Variant(altriTipo), 8) && !viaggia)
+                if (!UtilGenerali::istanza().Vuoto(Variant(altriTipo), TipoValore::Testo)
+                    && !viaggia)
                     AltroDatoXml(altriTipo, riga(u"FatDetFE.FEAltriRifTesto"_s).toText(),
                                  NumeroPA(riga(u"FatDetFE.FEAltriRifNumero"_s), 8, true, true),
                                  riga(u"FatDetFE.FEAltriRifData"_s),
@@ -95,7 +97,8 @@ void ScaFat::DettaglioDocXml(ValoriRigaXml &pRiga)
         ScriviCampoXml(QString::number(pRiga.numero), u"NumeroLinea"_s, 1, QString(), 0, 0, true);
     const QString omaggio = riga(u"FatDett.Omaggio"_s).toText();
     QString tipoCes = riga(u"FatDett.FETipoCesPrest"_s).toText();
-    if ((uguale(omaggio, u"I"_s) || uguale(omaggio, u"S"_s)) && u.Vuoto(Variant(tipoCes), 8))
+    if ((uguale(omaggio, u"I"_s) || uguale(omaggio, u"S"_s))
+        && u.Vuoto(Variant(tipoCes), TipoValore::Testo))
         tipoCes = u"AB"_s;
     ScriviCampoXml(tipoCes, u"TipoCessionePrestazione"_s, 0, desc, 2, 0, true);
 
@@ -113,7 +116,7 @@ void ScaFat::AltroDatoXml(const QString &psTipo, const QString &psTesto, const Q
     ScriviCampoXml(psTipo, u"TipoDato"_s, 1, psDesc, 10, 0, pbUtente);
     ScriviCampoXml(psTesto, u"RiferimentoTesto"_s, 0, psDesc, 60, 0, pbUtente);
     ScriviCampoXml(psNumero, u"RiferimentoNumero"_s, 0, psDesc, 21, 0, pbNumeroUcase, true);
-    if (!pvData.isNull() && !u.Vuoto(pvData, 7))
+    if (!pvData.isNull() && !u.Vuoto(pvData, TipoValore::Data))
         ScriviCampoXml(u.FormattaValore(pvData, u"yyyy-mm-dd"_s), u"RiferimentoData"_s, 1, psDesc,
                        0, 0, true);
     ChiudiGruppoXml(u"AltriDatiGestionali"_s);

@@ -5,6 +5,7 @@
 #include "einvoice/ValoriXml_p.h"
 #include "footer/scCalcPiedeFat.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <algorithm>
@@ -51,11 +52,11 @@ std::optional<std::pair<QString, QString>> ScaFat::TraduzioneArticolo(const QStr
                                                                       const QString &psLingua)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    const auto riga =
-        PrimaRigaRun(u"Select * from ArtLingue "_s + u" where ArtLingue.Articolo = "_s
-                         + u.ValoreSql(Variant(psArticolo), 8) + u" and ArtLingue.Lingua = "_s
-                         + u.ValoreSql(Variant(psLingua), 8),
-                     {u"Descrizione"_s, u"DesLunga"_s});
+    const auto riga = PrimaRigaRun(u"Select * from ArtLingue "_s + u" where ArtLingue.Articolo = "_s
+                                       + u.ValoreSql(Variant(psArticolo), TipoValore::Testo)
+                                       + u" and ArtLingue.Lingua = "_s
+                                       + u.ValoreSql(Variant(psLingua), TipoValore::Testo),
+                                   {u"Descrizione"_s, u"DesLunga"_s});
     if (!riga)
         return std::nullopt;
     return std::pair{riga->at(0).toText(), riga->at(1).toText()};
@@ -67,7 +68,9 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
     const GestRecordset &rs = recordsetLettura();
     const auto riga = [&](const QString &campo) { return rs.Valore(msRsDettaglio, campo); };
     const auto testo = [&](const QString &campo) { return riga(campo).toText(); };
-    const auto vuoto = [&](const QString &valore) { return u.Vuoto(Variant(valore), 8); };
+    const auto vuoto = [&](const QString &valore) {
+        return u.Vuoto(Variant(valore), TipoValore::Testo);
+    };
     const bool livello = pRiga.livello();
     const QString desc = pRiga.desc();
 
@@ -172,7 +175,7 @@ void ScaFat::ArticoloDocXml(ValoriRigaXml &pRiga)
          {std::pair{u"FatDetFE.FEDataInizPer", u"DataInizioPeriodo"},
           {u"FatDetFE.FEDataFinePer", u"DataFinePeriodo"}}) {
         const Variant data = riga(QString::fromUtf16(campo));
-        if (!u.Vuoto(data, 7))
+        if (!u.Vuoto(data, TipoValore::Data))
             ScriviCampoXml(u.FormattaValore(data, u"yyyy-mm-dd"_s), QString::fromUtf16(elemento), 1,
                            desc, 0, 0, true);
     }

@@ -8,6 +8,7 @@
 #include "einvoice/ValoriXml_p.h"
 #include "footer/scCalcPiedeFat.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <algorithm>
@@ -38,7 +39,9 @@ void ScaFat::AltriDatiRigaDocXml(const ValoriRigaXml &pRiga)
     const GestRecordset &rs = recordsetLettura();
     const auto riga = [&](const QString &campo) { return rs.Valore(msRsDettaglio, campo); };
     const auto testo = [&](const QString &campo) { return riga(campo).toText(); };
-    const auto vuoto = [&](const QString &valore) { return u.Vuoto(Variant(valore), 8); };
+    const auto vuoto = [&](const QString &valore) {
+        return u.Vuoto(Variant(valore), TipoValore::Testo);
+    };
     const QString desc = pRiga.desc();
     const QString n = QString::number(pRiga.numero);
     const QString p = QString::number(pRiga.padre);
@@ -101,8 +104,9 @@ void ScaFat::AltriDatiRigaDocXml(const ValoriRigaXml &pRiga)
     if (propria && !vuoto(codEsenzione)) {
         Variant codice(codEsenzione);
         Variant descrizione;
-        DecodificaCodiceDati(u"Decodifiche"_s, codice, descrizione, std::nullopt, 0, 8, QString(),
-                             0, nullptr, u"TipoTab = "_s + u.ValoreSql(Variant(u"AFEIvaEse"_s), 8));
+        DecodificaCodiceDati(
+            u"Decodifiche"_s, codice, descrizione, std::nullopt, 0, 8, QString(), 0, nullptr,
+            u"TipoTab = "_s + u.ValoreSql(Variant(u"AFEIvaEse"_s), TipoValore::Testo));
         const QString descEse = u"CodIvaEse: "_s + desc;
         AltroDatoXml(u"ZurCodIVA"_s, descrizione.toText() + u'#' + codEsenzione + u'#', QString(),
                      Variant(), descEse);

@@ -9,6 +9,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/util/Percorsi.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -86,7 +87,7 @@ void ScaFat::ImpostaNomiFile()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     const GestRecordset &rs = mgRecordset();
-    const auto vuoto = [&](const QString &t) { return u.Vuoto(Variant(t), 8); };
+    const auto vuoto = [&](const QString &t) { return u.Vuoto(Variant(t), TipoValore::Testo); };
     const auto sel = [&](const QString &campo) { return valoreSelezione(campo).toText(); };
 
     QString nome;
@@ -144,13 +145,14 @@ bool ScaFat::NomeFileOccupato(const QString &psBase) const
     // Another invoice's hub file: only this invoice may replace its own.
     const UtilGenerali &u = UtilGenerali::istanza();
     GestRecordset rs;
-    const QString chiave =
-        rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(),
-                u"Select Anno, NumRif From FatTestFE Where FEFileXML = "_s
-                    + u.ValoreSql(Variant(percorsi::nomeFile(psBase) + u".hub"_s), 8)
-                    + u" And Not (Anno = "_s + u.ValoreSql(valoreSelezione(u"Anno"_s), 2)
-                    + u" And NumRif = "_s + u.ValoreSql(valoreSelezione(u"NumRif"_s), 3) + u")"_s,
-                false, GestRecordset::TipoSnapshot);
+    const QString chiave = rs.Apri(
+        gestoreDb(), chiaveDbAzienda(), QString(),
+        u"Select Anno, NumRif From FatTestFE Where FEFileXML = "_s
+            + u.ValoreSql(Variant(percorsi::nomeFile(psBase) + u".hub"_s), TipoValore::Testo)
+            + u" And Not (Anno = "_s + u.ValoreSql(valoreSelezione(u"Anno"_s), TipoValore::Intero)
+            + u" And NumRif = "_s + u.ValoreSql(valoreSelezione(u"NumRif"_s), TipoValore::Lungo)
+            + u")"_s,
+        false, GestRecordset::TipoSnapshot);
     const bool altra = !rs.Vuoto(chiave);
     rs.Chiudi(chiave);
     return altra;

@@ -10,6 +10,7 @@
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/Percorsi.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -160,18 +161,20 @@ bool ScaFat::InsRecTestFe()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     try {
-        const bool hub = u.Vuoto(Variant(msCampiMancanti), 8) && !mbDocumentoRifiutato;
+        const bool hub =
+            u.Vuoto(Variant(msCampiMancanti), TipoValore::Testo) && !mbDocumentoRifiutato;
         QString sql = u"INSERT INTO FatTestFE (Anno, NumRif, FEAllegati, FEAllegPdf"_s;
         if (hub)
             sql += u", FEHubInvio, FEHubTermInvio, FEFileXML, FEHubStatoIniz"_s;
-        sql += u") VALUES ("_s + u.ValoreSql(valoreSelezione(u"Anno"_s), 2) + u","_s
-               + u.ValoreSql(valoreSelezione(u"NumRif"_s), 3) + u","_s
-               + u.ValoreSql(Variant(osAllegati), 8) + u","_s + u.ValoreSql(Variant(msModoPdf), 8);
+        sql += u") VALUES ("_s + u.ValoreSql(valoreSelezione(u"Anno"_s), TipoValore::Intero)
+               + u","_s + u.ValoreSql(valoreSelezione(u"NumRif"_s), TipoValore::Lungo) + u","_s
+               + u.ValoreSql(Variant(osAllegati), TipoValore::Testo) + u","_s
+               + u.ValoreSql(Variant(msModoPdf), TipoValore::Testo);
         if (hub)
-            sql += u","_s + u.ValoreSql(Variant(u"A"_s), 8) + u","_s
-                   + u.ValoreSql(Variant(utente()), 8) + u","_s
-                   + u.ValoreSql(Variant(u.NomeFileDaPercorso(msFileHub)), 8) + u","_s
-                   + u.ValoreSql(Variant(osStatoiIniz), 8);
+            sql += u","_s + u.ValoreSql(Variant(u"A"_s), TipoValore::Testo) + u","_s
+                   + u.ValoreSql(Variant(utente()), TipoValore::Testo) + u","_s
+                   + u.ValoreSql(Variant(u.NomeFileDaPercorso(msFileHub)), TipoValore::Testo)
+                   + u","_s + u.ValoreSql(Variant(osStatoiIniz), TipoValore::Testo);
         sql += u")"_s;
         gestoreDb().Esegui(chiaveDbAzienda(), sql);
         // Only an invoice really marked asks the hub to load.

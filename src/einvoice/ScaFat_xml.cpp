@@ -5,6 +5,7 @@
 #include "runtime/DecimalDigits.h"
 #include "runtime/VbError.h"
 #include "runtime/VbText.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QBuffer>
@@ -251,7 +252,7 @@ QString numeroSecondoMaschera(double valore, qint16 piDec, bool pbFormDec)
 
 void ScaFat::ScriviRigaXml(const QString &psRiga)
 {
-    if (UtilGenerali::istanza().Vuoto(Variant(psRiga), 8))
+    if (UtilGenerali::istanza().Vuoto(Variant(psRiga), TipoValore::Testo))
         return;
     scriviPezziXml({psRiga});
 }
@@ -391,9 +392,9 @@ std::optional<QString> ScaFat::valoreCampoXml(const QString &psValore, const QSt
         return u"\r\n"_s + voceCampoUtente(psChiave, psDescAgg, mbAutofattura);
     };
     if (pbNumerico && piObblig == -2) {
-        if (u.Vuoto(Variant(testo), 5))
+        if (u.Vuoto(Variant(testo), TipoValore::Doppio))
             msCampiMancanti += voce();
-    } else if (piObblig != 0 && u.Vuoto(Variant(testo), 8)) {
+    } else if (piObblig != 0 && u.Vuoto(Variant(testo), TipoValore::Testo)) {
         msCampiMancanti += voce();
     }
     if (testo.isEmpty())

@@ -6,6 +6,7 @@
 #include "invoice_base/MemoriaRun.h"
 #include "runtime/VbText.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -56,11 +57,14 @@ void ScaFat::PrepSqlIndSpedFE(QString &psSql) const
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     psSql = u"SELECT IndSped.* From IndSped"_s + u" Where IndSped.Gruppo =  "_s
-            + u.ValoreSql(valoreSelezione(u"GruppoCli"_s), 8) + u" And IndSped.Mastro =  "_s
-            + u.ValoreSql(valoreSelezione(u"MastroCli"_s), 8) + u" And IndSped.Conto =  "_s
-            + u.ValoreSql(valoreSelezione(u"ContoCli"_s), 8) + u" And (IndSped.IndSped = "_s
-            + u.ValoreSql(Variant(u"FPO"_s), 8) + u" OR IndSped.IndSped = "_s
-            + u.ValoreSql(Variant(u"FPR"_s), 8) + u')';
+            + u.ValoreSql(valoreSelezione(u"GruppoCli"_s), TipoValore::Testo)
+            + u" And IndSped.Mastro =  "_s
+            + u.ValoreSql(valoreSelezione(u"MastroCli"_s), TipoValore::Testo)
+            + u" And IndSped.Conto =  "_s
+            + u.ValoreSql(valoreSelezione(u"ContoCli"_s), TipoValore::Testo)
+            + u" And (IndSped.IndSped = "_s + u.ValoreSql(Variant(u"FPO"_s), TipoValore::Testo)
+            + u" OR IndSped.IndSped = "_s + u.ValoreSql(Variant(u"FPR"_s), TipoValore::Testo)
+            + u')';
 }
 
 void ScaFat::CessionarioCommittente(qint16 piLungIPA)
@@ -68,7 +72,9 @@ void ScaFat::CessionarioCommittente(qint16 piLungIPA)
     const UtilGenerali &u = UtilGenerali::istanza();
     const GestRecordset &rs = recordsetLettura();
     const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo).toText(); };
-    const auto vuoto = [&u](const QString &testo) { return u.Vuoto(Variant(testo), 8); };
+    const auto vuoto = [&u](const QString &testo) {
+        return u.Vuoto(Variant(testo), TipoValore::Testo);
+    };
 
     const QString tag = mbAutofattura ? u"CedentePrestatore"_s : u"CessionarioCommittente"_s;
     const QString descA = u'(' + tag + u')';
@@ -234,7 +240,7 @@ void ScaFat::IndirizziSpecialiXml(const QString &psDescOrganiz, const QString &p
         ScriviCampoXml(isoStato(r.stato), u"IdPaese"_s, 1, psDescRappr, 2, 0, true);
         ScriviCampoXml(r.noteSped, u"IdCodice"_s, 1, psDescRappr, 28, 0, true);
         ChiudiGruppoXml(u"IdFiscaleIVA"_s);
-        if (UtilGenerali::istanza().Vuoto(Variant(r.ragSoc2), 8)) {
+        if (UtilGenerali::istanza().Vuoto(Variant(r.ragSoc2), TipoValore::Testo)) {
             ScriviCampoXml(r.ragSoc, u"Denominazione"_s, 1, psDescRappr, 80);
         } else {
             ScriviCampoXml(r.ragSoc2, u"Nome"_s, 1, psDescRappr, 60);

@@ -6,6 +6,7 @@
 #include "runtime/VbFormat.h"
 #include "startup/dbMenu.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -61,14 +62,14 @@ void ScaFat::InformazioniDocumento(qint32 &plCont)
           {u"FattDocumenti.AFECarDoc"_s, u"ZurCarDoc"_s, u"AFECarDoc"_s},
           {u"FattDocumenti.AFETratFisc"_s, u"ZurTratFis"_s, u"AFETratFisc"_s}}) {
         const QString codice = testa(campo);
-        if (!u.Vuoto(Variant(codice), 8))
+        if (!u.Vuoto(Variant(codice), TipoValore::Testo))
             ScriviAltroDatoXml(tipoDato, linea,
                                DescrizioneDecodifica(codice, tipoTab) + u" #"_s + codice + u'#',
                                linea);
     }
     if (uguale(valoreSelezione(u"PrezziIvati"_s).toText(), u"S"_s))
         ScriviAltroDatoXml(u"ZurCarDoc"_s, linea, u"Scorporo a fine fattura #CD13#"_s, linea);
-    if (!u.Vuoto(valoreSelezione(u"ScontoPag"_s), 8))
+    if (!u.Vuoto(valoreSelezione(u"ScontoPag"_s), TipoValore::Testo))
         ScriviAltroDatoXml(u"ZurTratSco"_s, linea,
                            uguale(valoreSelezione(u"ScoPagSuDett"_s).toText(), u"S"_s)
                                ? u"Percentuali in sconti riga #PSR#"_s
@@ -84,8 +85,9 @@ void ScaFat::InformazioniDocumento(qint32 &plCont)
             if (!q.vuoto()) {
                 const Variant data = q.valore(u"DataDichIntenti"_s);
                 const QString anno =
-                    u.Vuoto(data, 7) ? QString()
-                                     : vb::Format(double(data.toDate().date().year()), u"0000"_s);
+                    u.Vuoto(data, TipoValore::Data)
+                        ? QString()
+                        : vb::Format(double(data.toDate().date().year()), u"0000"_s);
                 dichiarazione = DichiarazioneIntento{
                     u.FormattaValore(q.valore(u"NrDichIntenti"_s), u"00000000000000000"_s) + u'/'
                         + anno,
@@ -116,7 +118,7 @@ void ScaFat::InformazioniDocumento(qint32 &plCont)
 void ScaFat::AltriDatiPerPagam()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    if (miScadNum <= 0 || u.Vuoto(valoreSelezione(u"Pagamento"_s), 8))
+    if (miScadNum <= 0 || u.Vuoto(valoreSelezione(u"Pagamento"_s), TipoValore::Testo))
         return;
     const auto testa = [&](const QString &campo) {
         return recordsetLettura().Valore(msRsTestata, campo).toText();
@@ -150,13 +152,13 @@ void ScaFat::AltriDatiPerPagam()
         bool trovato = true;
         const QString tipoHub = msScadAFeTipPag.value(i);
         const QString tipoHubTesta = testa(u"PagTipi.AFeTipPag"_s);
-        if (!u.Vuoto(Variant(tipoHub), 8)) {
+        if (!u.Vuoto(Variant(tipoHub), TipoValore::Testo)) {
             codice = tipoHub;
             descrizione = senzaModalita(DescrizioneDecodifica(codice, u"AFETipPag"_s, &trovato));
-        } else if (!u.Vuoto(Variant(msScadPagTipo.value(i)), 8)) {
+        } else if (!u.Vuoto(Variant(msScadPagTipo.value(i)), TipoValore::Testo)) {
             CaricaTipiPagamentoFE(msScadFETipPag.value(i), descrizione, codice);
             trovato = !codice.isEmpty();
-        } else if (!u.Vuoto(Variant(tipoHubTesta), 8)) {
+        } else if (!u.Vuoto(Variant(tipoHubTesta), TipoValore::Testo)) {
             codice = tipoHubTesta;
             descrizione = senzaModalita(DescrizioneDecodifica(codice, u"AFETipPag"_s, &trovato));
         } else {
@@ -168,7 +170,7 @@ void ScaFat::AltriDatiPerPagam()
             msSegnalazioni += u"\r\nZurTipoPag Scadenza "_s + QString::number(i)
                               + u": tipo pagamento non trovato nelle decodifiche"_s;
         const QString desc = u"Altri Dati Pagamento Linea "_s + QString::number(k);
-        if (!u.Vuoto(Variant(codice), 8))
+        if (!u.Vuoto(Variant(codice), TipoValore::Testo))
             voce(desc, descrizione + u" #"_s + codice + u'#', desc, k);
     }
 }

@@ -3,6 +3,7 @@
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,7 +12,7 @@ namespace {
 
 QString letterale(const QString &testo)
 {
-    return UtilGenerali::istanza().ValoreSql(Variant(testo), 8);
+    return UtilGenerali::istanza().ValoreSql(Variant(testo), TipoValore::Testo);
 }
 
 } // namespace
@@ -70,12 +71,12 @@ void ScaFat::LeggiDateIvaCassa(qint16 piAnno, const QString &psPreDoc, QString &
     try {
         QString attivita;
         {
-            const Consultazione q(gestoreDb(), chiaveDbAzienda(),
-                                  u"select LibriIva.* "_s + u" from LibriIva"_s
-                                      + u" where Anno = "_s + u.ValoreSql(Variant(piAnno), 2)
-                                      + u" and TipoReg = "_s + letterale(u"V"_s) + u" and Pref = "_s
-                                      + letterale(psPreDoc),
-                                  GestRecordset::TipoDynaset);
+            const Consultazione q(
+                gestoreDb(), chiaveDbAzienda(),
+                u"select LibriIva.* "_s + u" from LibriIva"_s + u" where Anno = "_s
+                    + u.ValoreSql(Variant(piAnno), TipoValore::Intero) + u" and TipoReg = "_s
+                    + letterale(u"V"_s) + u" and Pref = "_s + letterale(psPreDoc),
+                GestRecordset::TipoDynaset);
             // A year without its register has no activity.
             if (!q.vuoto())
                 attivita = q.valore(u"Attivita"_s).toText();

@@ -4,6 +4,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -93,7 +94,7 @@ void ScaFat::AggDatiRif(const QString &psRecFat, const QString &psNomeFile, cons
     };
     const auto campo = [&](int quale) { return rs.Valore(psRecFat, campi[quale]); };
     const QString codice = campo(Cod).toText();
-    if (u.Vuoto(Variant(codice), 8) && u.Vuoto(campo(IdDoc), 8))
+    if (u.Vuoto(Variant(codice), TipoValore::Testo) && u.Vuoto(campo(IdDoc), TipoValore::Testo))
         return;
 
     try {
@@ -104,19 +105,19 @@ void ScaFat::AggDatiRif(const QString &psRecFat, const QString &psNomeFile, cons
         rif.osFECodComm = campo(CodComm).toText();
         rif.osFECUP = campo(CUP).toText();
         rif.osFECIG = campo(CIG).toText();
-        if (!u.Vuoto(Variant(codice), 8)) {
+        if (!u.Vuoto(Variant(codice), TipoValore::Testo)) {
             const auto contratto = PrimaRigaRun(
                 u"Select * from Contratti"_s + u" Where Contratti.Contratto = "_s
-                    + u.ValoreSql(Variant(codice), 8),
+                    + u.ValoreSql(Variant(codice), TipoValore::Testo),
                 {u"Contratti.FEIdDoc"_s, u"Contratti.FEData"_s, u"Contratti.FENumItem"_s,
                  u"Contratti.FECodComm"_s, u"Contratti.CUP"_s, u"Contratti.CIG"_s});
             if (contratto) {
                 const auto completa = [&](QString &valore, qsizetype colonna) {
-                    if (u.Vuoto(Variant(valore), 8))
+                    if (u.Vuoto(Variant(valore), TipoValore::Testo))
                         valore = contratto->at(colonna).toText();
                 };
                 completa(rif.osFEIdDoc, 0);
-                if (u.Vuoto(Variant(rif.otFEData), 7))
+                if (u.Vuoto(Variant(rif.otFEData), TipoValore::Data))
                     rif.otFEData = u.TestoInData(contratto->at(1));
                 completa(rif.osFENumItem, 2);
                 completa(rif.osFECodComm, 3);
@@ -173,7 +174,7 @@ void ScaFat::ScriviDatiRif(const CollDatiRif &pcColl, const QString &psQuale, co
         ApriGruppoXml(psDesc);
         ScriviLineeRif(rif, psDesc);
         ScriviCampoXml(rif.osFEIdDoc, u"IdDocumento"_s, 1, psDesc, 20, 0, true);
-        if (!u.Vuoto(Variant(rif.otFEData), 7))
+        if (!u.Vuoto(Variant(rif.otFEData), TipoValore::Data))
             ScriviCampoXml(dataPA(rif.otFEData), u"Data"_s, 1, psDesc, 0, 0, true);
         ScriviCampoXml(rif.osFENumItem, u"NumItem"_s, 0, psDesc, 20, 0, true);
         ScriviCampoXml(rif.osFECodComm, u"CodiceCommessaConvenzione"_s, 0, psDesc, 100, 0, true);
@@ -188,7 +189,7 @@ void ScaFat::FatturaPrincipale()
     const UtilGenerali &u = UtilGenerali::istanza();
     const GestRecordset &rs = recordsetLettura();
     const QString numero = rs.Valore(msRsSelezione, u"FatTestFe.FEFatPrincNr"_s).toText();
-    if (u.Vuoto(Variant(numero), 8))
+    if (u.Vuoto(Variant(numero), TipoValore::Testo))
         return;
     ApriGruppoXml(u"FatturaPrincipale"_s);
     ScriviCampoXml(numero, u"NumeroFatturaPrincipale"_s, 1, QString(), 20, 0, true);
@@ -212,13 +213,13 @@ void ScaFat::AggDatiDdt(const QString &psRecFat, CollDatiRif &pcColl, qint32 plL
                 AddDdtAccum(psRecFat, pcColl, plLinea);
             numero =
                 valore(testa ? u"FatTestFe.FEDdtNumero"_s : u"FatDetFE.FEDdtNumero"_s).toText();
-            if (u.Vuoto(Variant(numero), 8))
+            if (u.Vuoto(Variant(numero), TipoValore::Testo))
                 return;
             data = valore(testa ? u"FatTestFe.FEDdtData"_s : u"FatDetFE.FEDdtData"_s);
         } else {
             const Variant numDoc = valore(u"DDTTest.NumDoc"_s);
             if (!uguale(valore(u"FatDett.TipoProv"_s).toText(), u"D"_s)
-                || (u.Vuoto(numDoc, 5)
+                || (u.Vuoto(numDoc, TipoValore::Doppio)
                     && !uguale(valore(u"FatDett.TipoRiga"_s).toText(), u"D"_s))) {
                 pbDdtNoOrig = true;
                 return;
@@ -246,14 +247,15 @@ void ScaFat::AddDdtAccum(const QString &psRecFat, CollDatiRif &pcColl, qint32 pl
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     const GestRecordset &testa = recordsetLettura();
-    Consultazione accum(gestoreDb(), chiaveDbAzienda(),
-                        u"Select DdtTest.NumDoc, DdtTest.DataDoc From FatAccum"_s
-                            + u" inner join DdtTest"_s + u" On FatAccum.DdtAnno = DdtTest.Anno"_s
-                            + u" And FatAccum.DdtNumRif = DdtTest.NumRif"_s + u" Where FatAnno = "_s
-                            + u.ValoreSql(testa.Valore(psRecFat, u"FatTest.Anno"_s), 2)
-                            + u" And FatNumRif = "_s
-                            + u.ValoreSql(testa.Valore(psRecFat, u"FatTest.NumRif"_s), 3)
-                            + u" Group By DdtTest.NumDoc, DdtTest.DataDoc"_s);
+    Consultazione accum(
+        gestoreDb(), chiaveDbAzienda(),
+        u"Select DdtTest.NumDoc, DdtTest.DataDoc From FatAccum"_s + u" inner join DdtTest"_s
+            + u" On FatAccum.DdtAnno = DdtTest.Anno"_s
+            + u" And FatAccum.DdtNumRif = DdtTest.NumRif"_s + u" Where FatAnno = "_s
+            + u.ValoreSql(testa.Valore(psRecFat, u"FatTest.Anno"_s), TipoValore::Intero)
+            + u" And FatNumRif = "_s
+            + u.ValoreSql(testa.Valore(psRecFat, u"FatTest.NumRif"_s), TipoValore::Lungo)
+            + u" Group By DdtTest.NumDoc, DdtTest.DataDoc"_s);
     for (; !accum.fine(); accum.successivo())
         AddCollDdt(accum.valore(u"DdtTest.NumDoc"_s).toText(),
                    u.TestoInData(accum.valore(u"DdtTest.DataDoc"_s)), pcColl, plLinea);

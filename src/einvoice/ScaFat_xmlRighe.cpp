@@ -5,6 +5,7 @@
 #include "einvoice/ScaFat.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -63,7 +64,7 @@ bool ScaFat::RigaDescInXml(bool &pbALtroXArt) const
     const QString flag = u.SpezzaTesto(riga(u"FatDett.DescPers1"_s), 3, u" "_s, u"D"_s);
     const QString c1 = flag.left(1);
     const QString c3 = flag.mid(2, 1);
-    pbALtroXArt = !u.Vuoto(Variant(riga(u"FatDetFE.FEAltriTipo"_s)), 8)
+    pbALtroXArt = !u.Vuoto(Variant(riga(u"FatDetFE.FEAltriTipo"_s)), TipoValore::Testo)
                   && (uguale(c3, u"S"_s) || (mbRigaDescAltroXArt && !uguale(c3, u"N"_s)));
     QString nota = riga(u"FatDett.NotaSopra"_s);
     nota.remove(u"\r\n"_s);
@@ -83,24 +84,25 @@ void ScaFat::NoteFisseDet(qint32 &plCont)
     const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo).toText(); };
     const auto inRighe = [](qint16 opzione) { return opzione == 2 || opzione == 3; };
 
-    if (!u.Vuoto(Variant(msDescrIvaPerCassa), 8))
+    if (!u.Vuoto(Variant(msDescrIvaPerCassa), TipoValore::Testo))
         RigaDescr(msDescrIvaPerCassa, plCont, true);
     const QString notaCliente = testa(u"PianoConti.NoteFattura"_s);
-    if (!u.Vuoto(Variant(notaCliente), 8) && inRighe(miNoteClie))
+    if (!u.Vuoto(Variant(notaCliente), TipoValore::Testo) && inRighe(miNoteClie))
         RigaDescr(notaCliente, plCont, true);
     if (inRighe(miNoteFisse)) {
         for (int i = 1; i <= 3; ++i) {
             const QString nota = u"NoteF%1."_s.arg(i);
             const QString testo = testa(nota + u"TestoNota"_s);
-            if (u.Vuoto(Variant(testo), 8) || uguale(testa(nota + u"FESuPA"_s), u"N"_s))
+            if (u.Vuoto(Variant(testo), TipoValore::Testo)
+                || uguale(testa(nota + u"FESuPA"_s), u"N"_s))
                 continue;
             const QString espanso = EspandiIndSped(testo, rs, msRsTestata);
-            if (!u.Vuoto(Variant(espanso), 8))
+            if (!u.Vuoto(Variant(espanso), TipoValore::Testo))
                 RigaDescr(espanso, plCont, true);
         }
     }
     const QString notaFattura = valoreSelezione(u"Nota"_s).toText();
-    if (!u.Vuoto(Variant(notaFattura), 8) && inRighe(miNoteFat)
+    if (!u.Vuoto(Variant(notaFattura), TipoValore::Testo) && inRighe(miNoteFat)
         && uguale(valoreSelezione(u"StampoNota"_s).toText(), u"S"_s))
         RigaDescr(notaFattura, plCont, true);
 }
@@ -113,10 +115,10 @@ QString ScaFat::PrepSqlDicIntenti() const
     if (numero.isNull())
         return QString();
     return u"Select * from PdcDicIntenti"_s + u" Where Gruppo = "_s
-           + u.ValoreSql(valoreSelezione(u"GruppoCli"_s), 8) + u" And Mastro = "_s
-           + u.ValoreSql(valoreSelezione(u"MastroCli"_s), 8) + u" And Conto = "_s
-           + u.ValoreSql(valoreSelezione(u"ContoCli"_s), 8) + u" And PdcDicIntenti = "_s
-           + u.ValoreSql(numero, 2);
+           + u.ValoreSql(valoreSelezione(u"GruppoCli"_s), TipoValore::Testo) + u" And Mastro = "_s
+           + u.ValoreSql(valoreSelezione(u"MastroCli"_s), TipoValore::Testo) + u" And Conto = "_s
+           + u.ValoreSql(valoreSelezione(u"ContoCli"_s), TipoValore::Testo)
+           + u" And PdcDicIntenti = "_s + u.ValoreSql(numero, TipoValore::Intero);
 }
 
 void ScaFat::AltriDatiDicIntenti(qint32 plCont)
@@ -133,7 +135,7 @@ void ScaFat::AltriDatiDicIntenti(qint32 plCont)
         if (!dichiarazione)
             return;
         const QString protocollo = dichiarazione->at(0).toText();
-        if (u.Vuoto(Variant(protocollo), 8))
+        if (u.Vuoto(Variant(protocollo), TipoValore::Testo))
             return;
         const QString data = u.FormattaValore(dichiarazione->at(1), u"yyyy-mm-dd"_s);
         ApriGruppoXml(u"AltriDatiGestionali"_s);
@@ -155,7 +157,7 @@ void ScaFat::AggAltroXArt(QList<scAltroXArt> &pcColl) const
     const GestRecordset &rs = recordsetLettura();
     const auto riga = [&](const QString &campo) { return rs.Valore(msRsDettaglio, campo); };
     const QString tipo = riga(u"FatDetFE.FEAltriTipo"_s).toText();
-    if (u.Vuoto(Variant(tipo), 8))
+    if (u.Vuoto(Variant(tipo), TipoValore::Testo))
         return;
     scAltroXArt voce;
     voce.oiCont = qint16(pcColl.size() + 1);
@@ -220,7 +222,7 @@ void ScaFat::EstraiLotti(qint32 plCont)
 void ScaFat::SegnIveDoppie(const QString &psIva, bool pbBloccoCompl, bool pbTipoVa)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    const QString iva = u.Vuoto(Variant(psIva), 8)
+    const QString iva = u.Vuoto(Variant(psIva), TipoValore::Testo)
                             ? recordsetLettura().Valore(msRsDettaglio, u"FatDett.Iva"_s).toText()
                             : psIva;
     if (!mbIveDoppie || mbIvaDoppiaScritta)
@@ -250,8 +252,9 @@ QString ScaFat::DecodTSTipoSpesa(const QString &psCodice) const
     const UtilGenerali &u = UtilGenerali::istanza();
     const Consultazione q(GestDatabase::globale(), Programma().sIdDbMenu,
                           u"Select * From Decodifiche"_s + u" Where TipoTab = "_s
-                              + u.ValoreSql(Variant(u"TSTipoSpesa"_s), 8) + u" And mid(Codice,5,"_s
-                              + u.ValoreSql(Variant(qint32(psCodice.size())), 3) + u") = "_s
-                              + u.ValoreSql(Variant(psCodice), 8));
+                              + u.ValoreSql(Variant(u"TSTipoSpesa"_s), TipoValore::Testo)
+                              + u" And mid(Codice,5,"_s
+                              + u.ValoreSql(Variant(qint32(psCodice.size())), TipoValore::Lungo)
+                              + u") = "_s + u.ValoreSql(Variant(psCodice), TipoValore::Testo));
     return q.vuoto() ? QString() : q.valore(u"Descrizione"_s).toText();
 }

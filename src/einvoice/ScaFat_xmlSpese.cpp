@@ -5,6 +5,7 @@
 #include "footer/scCalcPiedeFat.h"
 #include "runtime/VbFormat.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -46,7 +47,7 @@ QString ScaFat::DescrizioneDecodifica(const QString &psCodice, const QString &ps
     Variant descrizione;
     const Variant esito = DecodificaCodiceDati(
         u"Decodifiche"_s, codice, descrizione, std::nullopt, 0, 8, QString(), 0, nullptr,
-        u"TipoTab = "_s + UtilGenerali::istanza().ValoreSql(Variant(psTipoTab), 8));
+        u"TipoTab = "_s + UtilGenerali::istanza().ValoreSql(Variant(psTipoTab), TipoValore::Testo));
     const bool trovato = esito.toLong() == -1;
     if (pbTrovato)
         *pbTrovato = trovato;
@@ -111,7 +112,7 @@ void ScaFat::RigheSpese(qint32 &plCont)
         }
         for (const auto &[tipo, descTipo] : tipi)
             ScriviAltroDatoXml(u"ZurSpAcces"_s, u"CodIvaEse"_s, tipo, descTipo);
-        if (aliquotaZero && !u.Vuoto(Variant(codEse), 8))
+        if (aliquotaZero && !u.Vuoto(Variant(codEse), TipoValore::Testo))
             ScriviAltroDatoXml(u"ZurCodIVA"_s, u"CodIvaEse"_s,
                                DescrizioneDecodifica(codEse, u"AFEIvaEse"_s) + u" #"_s + codEse
                                    + u'#',
@@ -169,16 +170,16 @@ void ScaFat::RigheSpese(qint32 &plCont)
             if (zero(aliquota))
                 ScriviCampoXml(testo(u"TabIva.FENatura"_s), u"Natura"_s, 1, desc, 4, 2, true);
             const QString rifAmmin = testo(u"FatSpese.FERifAmmin"_s);
-            if (!u.Vuoto(Variant(rifAmmin), 8))
+            if (!u.Vuoto(Variant(rifAmmin), TipoValore::Testo))
                 ScriviCampoXml(rifAmmin, u"RiferimentoAmministrazione"_s, 0, desc, 20);
             const QString codEse = testo(u"TabIva.AFEIvaEse"_s);
-            if (!u.Vuoto(Variant(codEse), 8))
+            if (!u.Vuoto(Variant(codEse), TipoValore::Testo))
                 ScriviAltroDatoXml(u"ZurCodIVA"_s, u"CodIvaEse"_s,
                                    DescrizioneDecodifica(codEse, u"AFEIvaEse"_s) + u'#' + codEse
                                        + u'#',
                                    u"CodIvaEse Spese "_s + desc);
             const QString tipo = testo(u"Spese.AFETipoSpesa"_s);
-            if (!u.Vuoto(Variant(tipo), 8))
+            if (!u.Vuoto(Variant(tipo), TipoValore::Testo))
                 ScriviAltroDatoXml(
                     u"ZurSpAcces"_s, u"CodIvaEse"_s,
                     DescrizioneDecodifica(tipo, u"AFESpese"_s) + u" #"_s + tipo + u'#', desc);
@@ -269,7 +270,7 @@ void ScaFat::ScontoPagDet(qint32 &plCont)
             ScriviCampoXml(natura, u"Natura"_s, 1, desc, 4, 2, true);
         }
         ScriviAltroDatoXml(u"ZurTRiga"_s, desc, u"Riga sconto #SC#"_s, desc);
-        if (!u.Vuoto(Variant(codEse), 8))
+        if (!u.Vuoto(Variant(codEse), TipoValore::Testo))
             ScriviAltroDatoXml(u"ZurCodIVA"_s, u"CodIvaEse"_s,
                                DescrizioneDecodifica(codEse, u"AFEIvaEse"_s) + u'#' + codEse + u'#',
                                u"Codice iva sconto pagamento"_s);

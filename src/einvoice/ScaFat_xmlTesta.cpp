@@ -5,6 +5,7 @@
 #include "einvoice/ScaFat.h"
 #include "einvoice/ValoriXml_p.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QRegularExpression>
@@ -125,7 +126,7 @@ void ScaFat::Intestazione(const QString &psVers, const QString &psXsd,
             // Not an error: the invoice reaches the customer's tax drawer only.
             const auto sel = [&](const QString &campo) { return valoreSelezione(campo).toText(); };
             QString nome = rs.Valore(msRsTestata, u"PianoConti.RagSoc"_s).toText();
-            if (u.Vuoto(Variant(nome), 8))
+            if (u.Vuoto(Variant(nome), TipoValore::Testo))
                 nome = rs.Valore(msRsTestata, u"PianoConti.Descrizione"_s).toText();
             msSegnalazioni +=
                 u"\r\nCliente "_s + sel(u"GruppoCli"_s) + u'-' + sel(u"MastroCli"_s) + u'-'
@@ -171,7 +172,7 @@ void ScaFat::CedentePrestatore()
         ScriviCampoXml(ditta(u"NumIscrizAlbo"_s), u"NumeroIscrizioneAlbo"_s, 0, QString(), 0, 0,
                        true);
         const vb::Date iscrizione = u.TestoInData(Variant(ditta(u"DataIscrAlbo"_s)));
-        if (!u.Vuoto(Variant(iscrizione), 7))
+        if (!u.Vuoto(Variant(iscrizione), TipoValore::Data))
             ScriviCampoXml(u.FormattaValore(Variant(iscrizione), u"yyyy-mm-dd"_s),
                            u"DataIscrizioneAlbo"_s, 0, QString(), 0, 0, true);
         ScriviCampoXml(ditta(u"RegimeFiscale"_s), u"RegimeFiscale"_s, 1, QString(), 0, 0, true);
@@ -181,7 +182,7 @@ void ScaFat::CedentePrestatore()
     ScriviIndirizzoXml(u"Sede"_s, ditta(u"IndirLegale"_s), ditta(u"CapLegale"_s),
                        ditta(u"Comune"_s), ditta(u"PrLegale"_s), isoStato(ditta(u"StatoLegale"_s)),
                        descSede);
-    if (!u.Vuoto(Variant(ditta(u"StaOrgIndir"_s)), 8))
+    if (!u.Vuoto(Variant(ditta(u"StaOrgIndir"_s)), TipoValore::Testo))
         ScriviIndirizzoXml(u"StabileOrganizzazione"_s, ditta(u"StaOrgIndir"_s),
                            ditta(u"StaOrgCap"_s), ditta(u"StaOrgComune"_s), ditta(u"StaOrgPr"_s),
                            isoStato(ditta(u"StaOrgStato"_s)), descOrganiz);
@@ -191,13 +192,13 @@ void ScaFat::CedentePrestatore()
         return;
     }
 
-    if (!u.Vuoto(Variant(ditta(u"RegImprese"_s)), 8)) {
+    if (!u.Vuoto(Variant(ditta(u"RegImprese"_s)), TipoValore::Testo)) {
         const QString descRea = u"(IscrizioneREA)"_s;
         ApriGruppoXml(u"IscrizioneREA"_s);
         ScriviCampoXml(ditta(u"RegImprese"_s), u"Ufficio"_s, 1, descRea, 2, 0, true);
         ScriviCampoXml(ditta(u"NumRegImp"_s), u"NumeroREA"_s, 1, descRea, 20, 0, true);
         const Variant capitale(ditta(u"CapSoc"_s));
-        if (!u.Vuoto(capitale, 5))
+        if (!u.Vuoto(capitale, TipoValore::Doppio))
             ScriviCampoXml(NumeroPA(capitale, 2), u"CapitaleSociale"_s, 0, descRea, 15, 4, true,
                            true);
         const QString socioUnico = ditta(u"ConSocioUnico"_s);
@@ -213,8 +214,8 @@ void ScaFat::CedentePrestatore()
     const QString telefono = ditta(u"Telefono"_s);
     const QString fax = ditta(u"Fax"_s);
     const QString email = ditta(u"Email"_s);
-    if (!u.Vuoto(Variant(telefono), 8) || !u.Vuoto(Variant(fax), 8)
-        || !u.Vuoto(Variant(email), 8)) {
+    if (!u.Vuoto(Variant(telefono), TipoValore::Testo) || !u.Vuoto(Variant(fax), TipoValore::Testo)
+        || !u.Vuoto(Variant(email), TipoValore::Testo)) {
         const QString descContatti = u"(Contatti)"_s;
         ApriGruppoXml(u"Contatti"_s);
         ScriviCampoXml(telefono, u"Telefono"_s, 0, descContatti, 12, 5, true);

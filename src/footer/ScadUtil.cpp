@@ -7,6 +7,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/ListaErroriLimitata.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -141,7 +142,7 @@ bool Calcolo::leggiTermini(const QString &pagamento, const QString &gruppo, cons
     GestDatabase &db = GestDatabase::globale();
     const QString idDb = Programma().sIdDbAzienda;
     const QString sqlPag = u"Select * From Pagamenti Where Pagamenti.Pagamento = "_s
-                           + util().ValoreSql(Variant(pagamento), 8);
+                           + util().ValoreSql(Variant(pagamento), TipoValore::Testo);
     if (m_termini) {
         m_rsPag = &m_termini->recordset();
         m_chiavePag = m_termini->chiave(pagamento);
@@ -161,13 +162,13 @@ bool Calcolo::leggiTermini(const QString &pagamento, const QString &gruppo, cons
         AccodaErroreScad(m_lista, 0, u"Manca il pagamento con codice :"_s + pagamento);
         return false;
     }
-    const QString kCli =
-        m_rs.Apri(db, idDb, QString(),
-                  u"Select * From PianoConti Where"_s + u" PianoConti.Gruppo = "_s
-                      + util().ValoreSql(Variant(gruppo), 8) + u" And PianoConti.Mastro = "_s
-                      + util().ValoreSql(Variant(mastro), 8) + u" And PianoConti.Conto = "_s
-                      + util().ValoreSql(Variant(conto), 8),
-                  false, GestRecordset::TipoSnapshot);
+    const QString kCli = m_rs.Apri(
+        db, idDb, QString(),
+        u"Select * From PianoConti Where"_s + u" PianoConti.Gruppo = "_s
+            + util().ValoreSql(Variant(gruppo), TipoValore::Testo) + u" And PianoConti.Mastro = "_s
+            + util().ValoreSql(Variant(mastro), TipoValore::Testo) + u" And PianoConti.Conto = "_s
+            + util().ValoreSql(Variant(conto), TipoValore::Testo),
+        false, GestRecordset::TipoSnapshot);
     if (m_rs.Vuoto(kCli)) {
         AccodaErroreScad(m_lista, 0,
                          u"Manca il cliente con codice :"_s + gruppo + u"-"_s + mastro + u"-"_s
@@ -383,7 +384,7 @@ void CalcolaScadenze(vb::Date ptDataDoc, double pdImponibile, double pdIva,
     ListaErroriScad lista;
     if (pvDettaglio)
         pvDettaglio->clear();
-    if (UtilGenerali::istanza().Vuoto(Variant(psPagamento), 8)) {
+    if (UtilGenerali::istanza().Vuoto(Variant(psPagamento), TipoValore::Testo)) {
         piNumScad = 0;
         ptScadenze = {vb::Date()};
         pdImporti = {0.0};

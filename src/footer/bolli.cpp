@@ -5,6 +5,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -61,8 +62,9 @@ bool LeggiTabBolli(GestRecordset &rs, const QString &psMoneta, ParametriBolli &p
 
 bool LeggiIvaBollo(GestRecordset &rs, const QString &psIva, DatiIvaBollo &dati)
 {
-    const QString k = apri(rs, u"Select * From TabIva Where TabIva.Iva = "_s
-                                   + UtilGenerali::istanza().ValoreSql(Variant(psIva), 8));
+    const QString k =
+        apri(rs, u"Select * From TabIva Where TabIva.Iva = "_s
+                     + UtilGenerali::istanza().ValoreSql(Variant(psIva), TipoValore::Testo));
     const bool trovato = !rs.Vuoto(k);
     if (trovato) {
         dati.sTipoIva = rs.Valore(k, u"TabIva.TipoIva"_s).toText();

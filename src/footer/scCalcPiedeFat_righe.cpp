@@ -8,6 +8,7 @@
 #include "runtime/VbFormat.h"
 #include "runtime/VbText.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -125,7 +126,7 @@ bool scCalcPiedeFat::leggiDettagli(bool pbCalcRitAcc)
     }
     oiNumSconti = 0;
     const CampiRiga campi(rs, msKeyDett, osTabDett, osTabLiv);
-    const bool livelli = mbGesTaglie && !UtilGenerali::istanza().Vuoto(osTabLiv, 8);
+    const bool livelli = mbGesTaglie && !UtilGenerali::istanza().Vuoto(osTabLiv, TipoValore::Testo);
     for (; !rs.FineRecord(msKeyDett); rs.Successivo(msKeyDett))
         accumulaRiga(campi, livelli, pbCalcRitAcc);
 
@@ -162,13 +163,14 @@ void scCalcPiedeFat::accumulaRiga(const CampiRiga &campi, bool livelli, bool pbC
     const Variant compGiornMens = campi.leggi(campi.compGiornMens);
     const Variant dataCompDa = campi.leggi(campi.dataCompDa);
     QString competenza;
-    if (!util.Vuoto(compGiornMens, 8) && !util.Vuoto(dataCompDa, 7)) {
+    if (!util.Vuoto(compGiornMens, TipoValore::Testo)
+        && !util.Vuoto(dataCompDa, TipoValore::Data)) {
         competenza = compGiornMens.toText() + vb::Format(dataCompDa.toDate(), u"dd/mm/yyyy"_s)
                      + vb::Format(campi.leggi(campi.dataCompA).toDate(), u"dd/mm/yyyy"_s);
     }
     QString chiave = campi.leggi(campi.iva).toText();
     const Variant beneUsato = campi.leggi(campi.beneUsato);
-    if (!util.Vuoto(beneUsato, 8) && uguale(msRegimeMargine, u"S"_s))
+    if (!util.Vuoto(beneUsato, TipoValore::Testo) && uguale(msRegimeMargine, u"S"_s))
         chiave += u"~§"_s + beneUsato.toText();
     const bool rigaLivello = livelli && !campi.leggi(campi.livello1).toText().isEmpty();
     const Currency valore =
@@ -236,7 +238,7 @@ void scCalcPiedeFat::accumulaGradini(scIva &iva, Currency prezzo, const Variant 
     };
 
     const double intero = TotaleRigaScontato(prezzo, qta, 0.0, false, dec);
-    if (!util.Vuoto(scontoTot, 8) && vb::Trim(scontoTot.toText()) != u"0"_s) {
+    if (!util.Vuoto(scontoTot, TipoValore::Testo) && vb::Trim(scontoTot.toText()) != u"0"_s) {
         const QList<double> &gradini = percentualiGradini(scontoTot.toText());
         const qint16 n = qint16(gradini.size());
         iva.PrepMerceSco(n);

@@ -7,6 +7,7 @@
 #include "footer/scCalcPiedeFat_p.h"
 #include "footer/scCalcPiedeFat_spese_p.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,7 +17,7 @@ void scCalcPiedeFat::leggiSpese(bool pbCalcRitAcc)
 {
     msFase = u"Lettura Spese"_s;
     m_run.bolloSpesa.bBolliDaSpesa = false;
-    if (UtilGenerali::istanza().Vuoto(osTabSpese, 8))
+    if (UtilGenerali::istanza().Vuoto(osTabSpese, TipoValore::Testo))
         return;
     PrepSqlSpesePiede(m_run.sSql);
     msKeySpese = apriQuery(m_run.sSql);

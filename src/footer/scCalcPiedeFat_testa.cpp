@@ -8,6 +8,7 @@
 #include "footer/scCalcPiedeFat_p.h"
 #include "runtime/VbText.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,8 +32,8 @@ void scCalcPiedeFat::PrepSqlTestaPiede(QString &sSql) const
                         prepSqlTestaPiede(s);
                         return s;
                     });
-    sSql += u" Where"_s + u" "_s + t + u".NumRif = "_s + letterale(mlNumRif, 3) + u" And "_s + t
-            + u".Anno = "_s + letterale(miAnno, 2);
+    sSql += u" Where"_s + u" "_s + t + u".NumRif = "_s + letterale(mlNumRif, TipoValore::Lungo)
+            + u" And "_s + t + u".Anno = "_s + letterale(miAnno, TipoValore::Intero);
 }
 
 void scCalcPiedeFat::prepSqlTestaPiede(QString &sSql) const
@@ -141,7 +142,7 @@ void scCalcPiedeFat::PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const
 {
     const QString &d = osTabDett;
     const QString &l = osTabLiv;
-    const bool livelli = !UtilGenerali::istanza().Vuoto(l, 8) && mbGesTaglie;
+    const bool livelli = !UtilGenerali::istanza().Vuoto(l, TipoValore::Testo) && mbGesTaglie;
     // The columns, the joins, the kinds of line and the order depend on the tables, the settings
     // and the schema only: the document's key goes between them.
     const QString chiave = Programma().sIdDbAzienda + u'\x1f' + d + u'\x1f' + l + u'\x1f'
@@ -173,13 +174,14 @@ void scCalcPiedeFat::PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const
             s += articoli;
         return s;
     });
-    sSql += u" Where"_s + u" "_s + d + u".NumRif = "_s + letterale(mlNumRif, 3) + u" And "_s + d
-            + u".Anno = "_s + letterale(miAnno, 2);
+    sSql += u" Where"_s + u" "_s + d + u".NumRif = "_s + letterale(mlNumRif, TipoValore::Lungo)
+            + u" And "_s + d + u".Anno = "_s + letterale(miAnno, TipoValore::Intero);
     sSql += testoRun(u"dett.fine\x1f"_s + chiave, [&] {
         QString s;
         if (livelli)
-            s += u" and ("_s + d + u".TipoRiga = "_s + letterale(u"M"_s, 8) + u" or "_s + d
-                 + u".TipoRiga = "_s + letterale(u"A"_s, 8) + u")"_s;
+            s += u" and ("_s + d + u".TipoRiga = "_s + letterale(u"M"_s, TipoValore::Testo)
+                 + u" or "_s + d + u".TipoRiga = "_s + letterale(u"A"_s, TipoValore::Testo)
+                 + u")"_s;
         // Lines by VAT code, then by sales account, then in their order.
         s += u" order by "_s + d + u".Iva,"_s + conto + u","_s + d + u".RigDet"_s;
         return s;
@@ -194,9 +196,9 @@ void scCalcPiedeFat::PrepSqlSpesePiede(QString &sSql) const
     sSql = u"SELECT"_s + u" "_s + s + u".*"_s + u",TabIva.*"_s + u",Spese.*"_s + u" FROM"_s
            + u" ("_s + s + u" LEFT JOIN TabIva ON "_s + s + u".Iva = TabIva.Iva)"_s
            + u" LEFT JOIN Spese ON "_s + s + u".Spesa = Spese.Spesa"_s + u" Where"_s + u" "_s + s
-           + u".Anno = "_s + letterale(miAnno, 2) + u" And "_s + s + u".NumRif = "_s
-           + letterale(mlNumRif, 3) + u" Order BY"_s + u" "_s + s + u".Iva"_s
-           + u" ,spese.gruppo & spese.Mastro & spese.conto"_s;
+           + u".Anno = "_s + letterale(miAnno, TipoValore::Intero) + u" And "_s + s
+           + u".NumRif = "_s + letterale(mlNumRif, TipoValore::Lungo) + u" Order BY"_s + u" "_s + s
+           + u".Iva"_s + u" ,spese.gruppo & spese.Mastro & spese.conto"_s;
 }
 
 Variant scCalcPiedeFat::valoreMenu(const QString &nome) const

@@ -3,6 +3,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/print/MotoreModuliBase.h"
 #include "suite/print/OpzioniStampaBase.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -108,7 +109,7 @@ bool MotoreFattureBase::ControllaTestata()
 
     if (m_regole.passoFineCorpo) {
         const Variant fineCorpo = rs.Valore(msRsTestata, u"FattDocumenti.PersFineCorpo"_s);
-        if (!u.Vuoto(fineCorpo, 8)) {
+        if (!u.Vuoto(fineCorpo, TipoValore::Testo)) {
             mbFineCorpo = true;
             msFineCorpo = u.DividiTesto(fineCorpo.toText(), u","_s);
             mvSotAgg.clear();
@@ -161,7 +162,7 @@ bool MotoreFattureBase::ControllaValoriRighe()
                         + rs.Valore(k, u"Livello2"_s).toText();
             const QString articolo =
                 righeFattura ? rs.Valore(k, u"Articolo"_s).toText() : QString();
-            if (!u.Vuoto(Variant(articolo), 8))
+            if (!u.Vuoto(Variant(articolo), TipoValore::Testo))
                 riga += u" ("_s + articolo + u')';
             // Quantity, price and amount of the line, and which of them are empty.
             double letti[3] = {0, 0, 0};

@@ -9,6 +9,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
 #include "suite/menu/MenuClient.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
@@ -55,14 +56,14 @@ void MotoreFattureBase::ImpostaFlagDocumento(bool &pbSplitPayment)
 
     pbSplitPayment = false;
     if (uguale(testa(u"Causali.SplitPay"_s), u"S"_s)) {
-        pbSplitPayment = !u.Vuoto(Variant(testa(u"Causali.IvaGruppo"_s)), 8)
-                         || !u.Vuoto(valoreMenu(u"CauCon.GruppoIvaSplit"_s), 8);
+        pbSplitPayment = !u.Vuoto(Variant(testa(u"Causali.IvaGruppo"_s)), TipoValore::Testo)
+                         || !u.Vuoto(valoreMenu(u"CauCon.GruppoIvaSplit"_s), TipoValore::Testo);
     }
     mbRiepilogativa = uguale(sel(u"Riepilogativa"_s), u"S"_s);
     mbRaggruppaDdt =
         mbRiepilogativa && (uguale(sel(u"RagDDT"_s), u"A"_s) || uguale(sel(u"RagDDT"_s), u"E"_s));
-    mbMovMagazzino =
-        !(u.Vuoto(Variant(testa(u"FattDocumenti.MagCausale"_s)), 8) && !mbRiepilogativa);
+    mbMovMagazzino = !(u.Vuoto(Variant(testa(u"FattDocumenti.MagCausale"_s)), TipoValore::Testo)
+                       && !mbRiepilogativa);
     mbAutofattura = testa(u"FattDocumenti.AFornitore"_s) == u"2"_s;
 }
 
@@ -119,11 +120,11 @@ void MotoreFattureBase::CaricaNumeriPreStampa(CollVett &pgNumeri, qint16 piAnno)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     GestRecordset &rs = mgRecordset();
-    const QString chiave =
-        rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(),
-                u"Select * from LibriIva where TipoReg="_s + u.ValoreSql(Variant(u"V"_s), 8)
-                    + u" AND Anno= "_s + u.ValoreSql(Variant(piAnno), 2),
-                false, GestRecordset::TipoSnapshot);
+    const QString chiave = rs.Apri(
+        gestoreDb(), chiaveDbAzienda(), QString(),
+        u"Select * from LibriIva where TipoReg="_s + u.ValoreSql(Variant(u"V"_s), TipoValore::Testo)
+            + u" AND Anno= "_s + u.ValoreSql(Variant(piAnno), TipoValore::Intero),
+        false, GestRecordset::TipoSnapshot);
     for (rs.PrimoRecord(chiave); !rs.FineRecord(chiave); rs.Successivo(chiave))
         pgNumeri.ScriviLong(rs.Valore(chiave, u"Pref"_s).toText(), true,
                             rs.Valore(chiave, u"NumDoc"_s).toLong());

@@ -7,6 +7,7 @@
 #include "invoice_base/MotoreFattureBase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/menu/ListaValori.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -71,19 +72,20 @@ QString MotoreFattureBase::StaIvaPerCassa(bool pbSplitPayment)
     qint16 meseIva = qint16(valoreSelezione(u"PeriodoIva"_s).toLong());
     qint16 annoIva = qint16(valoreSelezione(u"AnnoIva"_s).toLong());
     const vb::Date dataLetta = valoreSelezione(u"DataDoc"_s).toDate();
-    const vb::Date dataDoc = u.Vuoto(Variant(dataLetta), 7) ? otDataStampa : dataLetta;
+    const vb::Date dataDoc =
+        u.Vuoto(Variant(dataLetta), TipoValore::Data) ? otDataStampa : dataLetta;
     // The register and settlement year of the reference date: an unnumbered invoice's
     // pre-print then answers as its final print will.
     const qint16 annoRif = qint16(dataDoc.date().year());
 
     // The activity of the invoice's VAT register, then the company's VAT-for-cash period.
-    const QString chiave =
-        rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(),
-                u"select LibriIva.* "_s + u" from LibriIva"_s + u" where"_s + u" Anno = "_s
-                    + u.ValoreSql(Variant(annoRif), 2) + u" and TipoReg = "_s
-                    + u.ValoreSql(Variant(u"V"_s), 8) + u" and Pref = "_s
-                    + u.ValoreSql(Variant(valoreSelezione(u"PreDoc"_s).toText()), 8),
-                false, GestRecordset::TipoSnapshot);
+    const QString chiave = rs.Apri(
+        gestoreDb(), chiaveDbAzienda(), QString(),
+        u"select LibriIva.* "_s + u" from LibriIva"_s + u" where"_s + u" Anno = "_s
+            + u.ValoreSql(Variant(annoRif), TipoValore::Intero) + u" and TipoReg = "_s
+            + u.ValoreSql(Variant(u"V"_s), TipoValore::Testo) + u" and Pref = "_s
+            + u.ValoreSql(Variant(valoreSelezione(u"PreDoc"_s).toText()), TipoValore::Testo),
+        false, GestRecordset::TipoSnapshot);
     const QString attivita =
         rs.Vuoto(chiave) ? QString() : rs.Valore(chiave, u"Attivita"_s).toText();
     rs.Chiudi(chiave);

@@ -1,5 +1,6 @@
 #include "common/progressivi.h"
 #include "invoice_base/MotoreFattureBase.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -21,7 +22,7 @@ QString MotoreFattureBase::ConDescLivelli(const QString &psTesto, const QString 
                                           const std::function<QString(int)> &descLiv) const
 {
     if (!uguale(msGesTaglie, u"S") || uguale(psNoStampaLivelli, u"S")
-        || !UtilGenerali::istanza().Vuoto(Variant(psDescLivNotaSot), 8))
+        || !UtilGenerali::istanza().Vuoto(Variant(psDescLivNotaSot), TipoValore::Testo))
         return psTesto;
     QString testo = psTesto;
     if (!psLivello1.isEmpty())

@@ -11,6 +11,7 @@
 #include "suite/db/Transazioni.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
@@ -102,7 +103,7 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
         }
 
         transazione.emplace();
-        if (u.Vuoto(u.ConvertiTipo(dataDoc, 7), 7))
+        if (u.Vuoto(u.ConvertiTipo(dataDoc, TipoValore::Data), TipoValore::Data))
             dataDoc = Variant(otDataStampa);
         if (numDoc == 0) {
             const qint16 annoDoc = qint16(dataDoc.toDate().date().year());
@@ -149,7 +150,8 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
         }
 
         auto vuota = [&](const QString &campo) {
-            return u.Vuoto(u.ConvertiTipo(valoreSelezione(campo), 7), 7);
+            return u.Vuoto(u.ConvertiTipo(valoreSelezione(campo), TipoValore::Data),
+                           TipoValore::Data);
         };
         const bool ritiro = vuota(u"DataRitiroMerce"_s);
         const bool trasporto = vuota(u"DataInizioTrasp"_s);
@@ -275,19 +277,18 @@ void MotoreFattureBase::convertiRighe(const QString &tabella, qint16 anno, qint3
     GestRecordset &rs = mgRecordset();
     const QString &t = tabella;
     QString sql = u"Select "_s + t + u".* from "_s + t + u" Where "_s + t + u".Anno = "_s
-                  + u.ValoreSql(Variant(anno), 2) + u" AND "_s + t + u".NumRif = "_s
-                  + u.ValoreSql(Variant(numRif), 3);
+                  + u.ValoreSql(Variant(anno), TipoValore::Intero) + u" AND "_s + t
+                  + u".NumRif = "_s + u.ValoreSql(Variant(numRif), TipoValore::Lungo);
     if (!tutte)
-        sql += u" AND ("_s + t + u".TipoRiga = "_s + u.ValoreSql(Variant(u"A"_s), 8) + u" OR "_s + t
-               + u".TipoRiga = "_s + u.ValoreSql(Variant(u"M"_s), 8) + u")"_s;
+        sql += u" AND ("_s + t + u".TipoRiga = "_s + u.ValoreSql(Variant(u"A"_s), TipoValore::Testo)
+               + u" OR "_s + t + u".TipoRiga = "_s + u.ValoreSql(Variant(u"M"_s), TipoValore::Testo)
+               + u")"_s;
     const QString chiave =
         rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false, GestRecordset::TipoDynaset);
     const QString operatore = rs.Valore(msRsTestata, u"Monete.Operatore"_s).toText();
     for (rs.PrimoRecord(chiave); !rs.FineRecord(chiave); rs.Successivo(chiave)) {
-        double lire = 0, euro = 0;
-        ConvertiValuta(rs.Valore(chiave, u"ValTotale"_s), Variant(cambio), operatore, moneta, &lire,
-                       &euro, nullptr, true, true, true, std::nullopt, std::nullopt, std::nullopt,
-                       false, false, u"E"_s, u"E"_s, false);
+        const auto [lire, euro] = ConvertiInLireEuro(rs.Valore(chiave, u"ValTotale"_s),
+                                                     Variant(cambio), operatore, moneta);
         rs.Modifica(chiave);
         rs.ImpostaValore(chiave, u"ValLire"_s, Variant(lire));
         rs.ImpostaValore(chiave, u"ValEuro"_s, Variant(euro));

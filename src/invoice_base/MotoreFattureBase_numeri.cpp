@@ -10,6 +10,7 @@
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/Percorsi.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -101,8 +102,8 @@ int MotoreFattureBase::numeraSuNumeratori(qint16 anno, qint32 &numDoc, bool preS
     GestRecordset &rs = mgRecordset();
     const QString codice = u"AFC"_s + msPreDoc;
     const QString sql = u"Select * from Numeratori"_s + u" Where anno = "_s
-                        + u.ValoreSql(Variant(anno), 2) + u" And Codice = "_s
-                        + u.ValoreSql(Variant(codice), 8);
+                        + u.ValoreSql(Variant(anno), TipoValore::Intero) + u" And Codice = "_s
+                        + u.ValoreSql(Variant(codice), TipoValore::Testo);
     chiave =
         rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false, GestRecordset::TipoDynaset);
     if (preStampa) {
@@ -138,9 +139,9 @@ int MotoreFattureBase::numeraSuLibriIva(qint16 anno, const QString &preDoc, qint
     const UtilGenerali &u = UtilGenerali::istanza();
     GestRecordset &rs = mgRecordset();
     const QString sql = u"select LibriIva.* "_s + u" from LibriIva"_s + u" where"_s + u" Anno = "_s
-                        + u.ValoreSql(Variant(anno), 2) + u" and TipoReg = "_s
-                        + u.ValoreSql(Variant(tipoReg), 8) + u" and Pref = "_s
-                        + u.ValoreSql(Variant(preDoc), 8);
+                        + u.ValoreSql(Variant(anno), TipoValore::Intero) + u" and TipoReg = "_s
+                        + u.ValoreSql(Variant(tipoReg), TipoValore::Testo) + u" and Pref = "_s
+                        + u.ValoreSql(Variant(preDoc), TipoValore::Testo);
     chiave =
         rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false, GestRecordset::TipoDynaset);
     const QString campoNum = notaCred ? u"NumDocNC"_s : u"NumDoc"_s;

@@ -1,5 +1,6 @@
 #include "invoice_base/MotoreFattureBase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,9 +12,9 @@ void MotoreFattureBase::PrepSqlSpese(QString &psSql) const
     psSql = u"SELECT "_s + e + u".*,Spese.*,TabIva.*"_s + u" From ("_s + e + u" left join Spese"_s
             + u" ON "_s + e + u".Spesa = Spese.Spesa)"_s + u" LEFT JOIN TabIva ON "_s + e
             + u".Iva = TabIva.Iva"_s + u" Where "_s + e + u".Anno =  "_s
-            + u.ValoreSql(valoreSelezione(u"Anno"_s), 2) + u" And "_s + e + u".NumRif =  "_s
-            + u.ValoreSql(valoreSelezione(u"NumRif"_s), 3) + u" And Spese.TipoAddebito <> "_s
-            + u.ValoreSql(Variant(u"T"_s), 8);
+            + u.ValoreSql(valoreSelezione(u"Anno"_s), TipoValore::Intero) + u" And "_s + e
+            + u".NumRif =  "_s + u.ValoreSql(valoreSelezione(u"NumRif"_s), TipoValore::Lungo)
+            + u" And Spese.TipoAddebito <> "_s + u.ValoreSql(Variant(u"T"_s), TipoValore::Testo);
 }
 
 void MotoreFattureBase::PrepSqlLotti(QString &psSql) const
@@ -37,7 +38,7 @@ void MotoreFattureBase::PrepSqlLotti(QString &psSql) const
             + u".MastroCliFor = Lotti.MastroCliFor"_s + u" AND "_s + r
             + u".GruppoCliFor = Lotti.GruppoCliFor"_s + u" AND "_s + r
             + u".Articolo = Lotti.Articolo"_s + u" Where "_s + r + u".Anno =  "_s
-            + u.ValoreSql(riga(u".Anno"_s), 2) + u" And "_s + r + u".NumReg =  "_s
-            + u.ValoreSql(riga(u".NumRif"_s), 3) + u" And "_s + r + u".RigLiv =  "_s
-            + u.ValoreSql(riga(u".RigLiv"_s), 3);
+            + u.ValoreSql(riga(u".Anno"_s), TipoValore::Intero) + u" And "_s + r + u".NumReg =  "_s
+            + u.ValoreSql(riga(u".NumRif"_s), TipoValore::Lungo) + u" And "_s + r + u".RigLiv =  "_s
+            + u.ValoreSql(riga(u".RigLiv"_s), TipoValore::Lungo);
 }

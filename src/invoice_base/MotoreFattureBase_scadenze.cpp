@@ -3,6 +3,7 @@
 #include "invoice_base/MotoreFattureBase.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,7 +24,7 @@ void MotoreFattureBase::CalcolaTabScadenze(qint16 piNumDecMoneta, bool pbSplitPa
     scCalcPiedeFat &piede = mgCalcPiede();
 
     vb::Date dataDoc = valoreSelezione(u"DataDoc"_s).toDate();
-    if (u.Vuoto(Variant(dataDoc), 7))
+    if (u.Vuoto(Variant(dataDoc), TipoValore::Data))
         dataDoc = otDataStampa;
     miNumBolliScad = piede.oiSpeseScadNum();
     qint16 modoSpese = SpeseScadNessuna;
@@ -80,8 +81,8 @@ bool MotoreFattureBase::LeggiTabScadenze(qint16 &piAnno, qint32 &plNumRif)
                                     + u" On FatScadenze.PagTipo = PagTipi.PagTipo"_s
                               : u"Select * from FatScadenze"_s;
         // Ordered, so that every backend gives the instalments in the same order.
-        sql += u" Where Anno = "_s + u.ValoreSql(Variant(piAnno), 2) + u" And NumRif = "_s
-               + u.ValoreSql(Variant(plNumRif), 3)
+        sql += u" Where Anno = "_s + u.ValoreSql(Variant(piAnno), TipoValore::Intero)
+               + u" And NumRif = "_s + u.ValoreSql(Variant(plNumRif), TipoValore::Lungo)
                + u" Order By FatScadenze.DataScad, FatScadenze.Rata"_s;
         chiave = rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(), sql, false,
                          GestRecordset::TipoSnapshot);

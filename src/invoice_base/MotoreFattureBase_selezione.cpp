@@ -3,6 +3,7 @@
 #include "invoice_base/MotoreFattureBase.h"
 #include "runtime/VbError.h"
 #include "suite/menu/MenuClient.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -44,8 +45,8 @@ QString MotoreFattureBase::sqlDoveListaLavoro(const QString &psProgramma) const
     MenuClient *menu = Programma().ogMenuClient;
     if (!menu)
         vb::raise(vb::ErrOggettoNonImpostato, u"MenuClient"_s);
-    return u" Where DocDaElab.Utente = "_s + lit(Variant(menu->Utente()), 8)
-           + u" And DocDaElab.Programma = "_s + lit(Variant(psProgramma), 8);
+    return u" Where DocDaElab.Utente = "_s + lit(Variant(menu->Utente()), TipoValore::Testo)
+           + u" And DocDaElab.Programma = "_s + lit(Variant(psProgramma), TipoValore::Testo);
 }
 
 QString MotoreFattureBase::sqlOrdineSelezione() const
@@ -74,11 +75,11 @@ QString MotoreFattureBase::condTipoStampa() const
 {
     const QString &t = msTabTesta;
     if (oiTipoSta == 0 || oiTipoSta == 1)
-        return u" and "_s + t + u".DataRif <= "_s + lit(Variant(otDataStampa), 7) + u" and "_s + t
-               + u".Stato = "_s + lit(Variant(QString()), 8);
+        return u" and "_s + t + u".DataRif <= "_s + lit(Variant(otDataStampa), TipoValore::Data)
+               + u" and "_s + t + u".Stato = "_s + lit(Variant(QString()), TipoValore::Testo);
     if (oiTipoSta == 2)
-        return u" and ( "_s + t + u".Stato = "_s + lit(Variant(u"S"_s), 8) + u" or "_s + t
-               + u".Stato = "_s + lit(Variant(u"C"_s), 8) + u")"_s;
+        return u" and ( "_s + t + u".Stato = "_s + lit(Variant(u"S"_s), TipoValore::Testo)
+               + u" or "_s + t + u".Stato = "_s + lit(Variant(u"C"_s), TipoValore::Testo) + u")"_s;
     return QString();
 }
 
@@ -93,32 +94,33 @@ QString MotoreFattureBase::condIntervalli() const
     };
     auto numero = [&](qint32 n, const char16_t *campo) {
         if (n > 0)
-            w += u" and "_s + t + QString::fromUtf16(campo) + lit(Variant(n), 3);
+            w += u" and "_s + t + QString::fromUtf16(campo) + lit(Variant(n), TipoValore::Lungo);
     };
-    limite(Variant(osTipoDocDa), 8, u".FattDocumento >=");
-    limite(Variant(osTipoDocA), 8, u".FattDocumento <=");
-    limite(Variant(otDataRifDa), 7, u".DataRif >=");
-    limite(Variant(otDataRifA), 7, u".DataRif <=");
+    limite(Variant(osTipoDocDa), TipoValore::Testo, u".FattDocumento >=");
+    limite(Variant(osTipoDocA), TipoValore::Testo, u".FattDocumento <=");
+    limite(Variant(otDataRifDa), TipoValore::Data, u".DataRif >=");
+    limite(Variant(otDataRifA), TipoValore::Data, u".DataRif <=");
     numero(olNumRifDa, u".NumRif >=");
     numero(olNumRifA, u".NumRif <=");
-    limite(Variant(otDataDocDa), 7, u".DataDoc >=");
-    limite(Variant(otDataDocA), 7, u".DataDoc <=");
-    limite(Variant(osPrefDa), 8, u".PreDoc =");
+    limite(Variant(otDataDocDa), TipoValore::Data, u".DataDoc >=");
+    limite(Variant(otDataDocA), TipoValore::Data, u".DataDoc <=");
+    limite(Variant(osPrefDa), TipoValore::Testo, u".PreDoc =");
     numero(olNumDocDa, u".NumDoc >=");
     numero(olNumDocA, u".NumDoc <=");
     if (uguale(osTipoCliFor, u"C"_s))
-        w += u" and "_s + t + u".Tipo="_s + lit(Variant(u"3"_s), 8);
+        w += u" and "_s + t + u".Tipo="_s + lit(Variant(u"3"_s), TipoValore::Testo);
     else if (uguale(osTipoCliFor, u"F"_s))
-        w += u" and "_s + t + u".Tipo="_s + lit(Variant(u"2"_s), 8);
+        w += u" and "_s + t + u".Tipo="_s + lit(Variant(u"2"_s), TipoValore::Testo);
     // Only the group decides whether an account bound applies; the three parts are compared
     // joined.
     const QString conto = t + u".GruppoCli & "_s + t + u".MastroCli & "_s + t + u".ContoCli "_s;
-    if (impostato(Variant(osGruppoCliForDa), 8))
+    if (impostato(Variant(osGruppoCliForDa), TipoValore::Testo))
         w += u" and "_s + conto + u">="_s
-             + lit(Variant(osGruppoCliForDa + osMastroCliForDa + osContoCliForDa), 8);
-    if (impostato(Variant(osGruppoCliForA), 8))
+             + lit(Variant(osGruppoCliForDa + osMastroCliForDa + osContoCliForDa),
+                   TipoValore::Testo);
+    if (impostato(Variant(osGruppoCliForA), TipoValore::Testo))
         w += u" and "_s + conto + u"<="_s
-             + lit(Variant(osGruppoCliForA + osMastroCliForA + osContoCliForA), 8);
+             + lit(Variant(osGruppoCliForA + osMastroCliForA + osContoCliForA), TipoValore::Testo);
     return w;
 }
 
@@ -131,14 +133,14 @@ QString MotoreFattureBase::condCliente() const
         a.append(osPdcClasseAttrA(n));
     }
     AggiungiCondDaA(w, u"PianoConti"_s, u"PdcClasseAttr"_s, da, a);
-    if (impostato(Variant(osCatDa), 8))
-        w += u" AND PianoConti.Categoria >= "_s + lit(Variant(osCatDa), 8);
-    if (impostato(Variant(osCatA), 8))
-        w += u" AND PianoConti.Categoria <= "_s + lit(Variant(osCatA), 8);
-    if (impostato(Variant(osZonDa), 8))
-        w += u" AND PianoConti.Zona >= "_s + lit(Variant(osZonDa), 8);
-    if (impostato(Variant(osZonA), 8))
-        w += u" AND PianoConti.Zona <= "_s + lit(Variant(osZonA), 8);
+    if (impostato(Variant(osCatDa), TipoValore::Testo))
+        w += u" AND PianoConti.Categoria >= "_s + lit(Variant(osCatDa), TipoValore::Testo);
+    if (impostato(Variant(osCatA), TipoValore::Testo))
+        w += u" AND PianoConti.Categoria <= "_s + lit(Variant(osCatA), TipoValore::Testo);
+    if (impostato(Variant(osZonDa), TipoValore::Testo))
+        w += u" AND PianoConti.Zona >= "_s + lit(Variant(osZonDa), TipoValore::Testo);
+    if (impostato(Variant(osZonA), TipoValore::Testo))
+        w += u" AND PianoConti.Zona <= "_s + lit(Variant(osZonA), TipoValore::Testo);
     return w;
 }
 
@@ -151,17 +153,17 @@ QString MotoreFattureBase::condAltroEmail(const QString &psAltro) const
     switch (oiInvEmail) {
     case 1:
         // Never sent: also a state left Null in the database.
-        w += u" and ("_s + t + u".StatoInvEmail="_s + lit(Variant(u"N"_s), 8) + u" or isnull("_s + t
-             + u".StatoInvEmail))"_s;
+        w += u" and ("_s + t + u".StatoInvEmail="_s + lit(Variant(u"N"_s), TipoValore::Testo)
+             + u" or isnull("_s + t + u".StatoInvEmail))"_s;
         break;
     case 2:
-        w += u" and "_s + t + u".StatoInvEmail="_s + lit(Variant(u"F"_s), 8);
+        w += u" and "_s + t + u".StatoInvEmail="_s + lit(Variant(u"F"_s), TipoValore::Testo);
         break;
     case 3:
-        w += u" and "_s + t + u".StatoInvEmail="_s + lit(Variant(u"R"_s), 8);
+        w += u" and "_s + t + u".StatoInvEmail="_s + lit(Variant(u"R"_s), TipoValore::Testo);
         break;
     case 4:
-        w += u" and "_s + t + u".StatoInvEmail <> "_s + lit(Variant(u"X"_s), 8);
+        w += u" and "_s + t + u".StatoInvEmail <> "_s + lit(Variant(u"X"_s), TipoValore::Testo);
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "common/riepilogoIva.h"
 #include "invoice_base/MotoreFattureBase.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,8 +43,8 @@ QString MotoreFattureBase::sqlAnagStorico() const
     // for an invoice that has none yet, a pre-print takes the registration date.
     if (oiTipoSta == 1)
         s += u" and Datavar > iif (isnull("_s + h + u".DataDoc),"_s
-             + UtilGenerali::istanza().ValoreSql(Variant(otDataStampa), 7) + u","_s + h
-             + u".DataDoc) order by datavar) as AnagStorico"_s;
+             + UtilGenerali::istanza().ValoreSql(Variant(otDataStampa), TipoValore::Data) + u","_s
+             + h + u".DataDoc) order by datavar) as AnagStorico"_s;
     else if (oiTipoSta == 0)
         s += u" and Datavar > "_s + h + u".DataRif order by datavar) as AnagStorico"_s;
     else
@@ -144,8 +145,9 @@ QString MotoreFattureBase::sqlJoinLivelli() const
 QString MotoreFattureBase::sqlDoveFattura(const QString &tabella) const
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    return u" Where "_s + tabella + u".Anno =  "_s + u.ValoreSql(valoreSelezione(u"Anno"_s), 2)
-           + u" And "_s + tabella + u".NumRif =  "_s + u.ValoreSql(valoreSelezione(u"NumRif"_s), 3);
+    return u" Where "_s + tabella + u".Anno =  "_s
+           + u.ValoreSql(valoreSelezione(u"Anno"_s), TipoValore::Intero) + u" And "_s + tabella
+           + u".NumRif =  "_s + u.ValoreSql(valoreSelezione(u"NumRif"_s), TipoValore::Lungo);
 }
 
 bool MotoreFattureBase::gestioneTaglie() const
@@ -172,6 +174,6 @@ QString MotoreFattureBase::sqlCointestatari(const QString &psGruppo, bool pbNomi
              u" AND PdcCointDett.Mastro = PianoConti.Mastro"_s
              u" AND PdcCointDett.Gruppo = PianoConti.Gruppo"_s
              u" WHERE PdcCointTest.Cointest = "_s
-           + UtilGenerali::istanza().ValoreSql(Variant(psGruppo), 8)
+           + UtilGenerali::istanza().ValoreSql(Variant(psGruppo), TipoValore::Testo)
            + u" ORDER BY PdcCointDett.Gruppo, PdcCointDett.Mastro, PdcCointDett.Conto"_s;
 }

@@ -1,6 +1,7 @@
 #include "core/ValoriMenu.h"
 #include "invoice_base/MotoreFattureBase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,9 +35,10 @@ QString MotoreFattureBase::ComponiDichIntenti() const
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     QString testo = valoreSelezione(u"ElePdcDicIntenti"_s).toText();
-    if (u.Vuoto(Variant(testo), 8)) {
+    if (u.Vuoto(Variant(testo), TipoValore::Testo)) {
         testo = valoreTestata(u"PianoConti.DicIntenti"_s).toText();
-        if (!u.Vuoto(Variant(testo), 8) && !racchiuso(testo, u'£') && !racchiuso(testo, u'§')) {
+        if (!u.Vuoto(Variant(testo), TipoValore::Testo) && !racchiuso(testo, u'£')
+            && !racchiuso(testo, u'§')) {
             testo = valoreMenu(u"Fat.MessDichIntenti"_s).toText() + u' ' + testo + u' '
                     + parametroFatture(u"DichIntentiDopo"_s);
         } else if (valoreTestata(u"PianoConti.NrPrgIntenti"_s).toDoubleOr0() != 0) {

@@ -20,6 +20,7 @@
 #include "suite/print/valuta/ValutaEspressione.h"
 #include "suite/print/valuta/ValutaEspressioneGlobale.h"
 #include "suite/util/CollVett.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -45,7 +46,7 @@ bool flag(const QString &valore, bool taglia = false)
 QString elencoConVirgola(const QString &valore)
 {
     QString v = valore.trimmed();
-    if (!UtilGenerali::istanza().Vuoto(Variant(v), 8) && !v.endsWith(u','))
+    if (!UtilGenerali::istanza().Vuoto(Variant(v), TipoValore::Testo) && !v.endsWith(u','))
         v += u',';
     return v;
 }
@@ -268,7 +269,7 @@ bool Zorna::PreparaStampa()
         mvSotAggIniz = mvSotAgg;
     }
     msSezStaTotAttr = parametro(u"DDT"_s, u"SezStaTotAttr"_s, u"AD"_s);
-    if (!u.Vuoto(Variant(msSezStaTotAttr), 8) && msSezStaTotAttr != NonTrovato) {
+    if (!u.Vuoto(Variant(msSezStaTotAttr), TipoValore::Testo) && msSezStaTotAttr != NonTrovato) {
         if (!msSezStaTotAttr.contains(u'|'))
             msSezStaTotAttr += u"|C|20"_s;
         mgStaMod->ImpostaValoreModulo(u"SotAgg"_s, 12, Variant(msSezStaTotAttr));
@@ -312,11 +313,11 @@ void Zorna::LeggiImpostazioniVariante()
     if (miStTotAttr == -1)
         miStTotAttr = indiceAttributo(u"StTutti"_s, u"StTotAttr"_s, 0);
     miStTotAttr = traZeroECinque(miStTotAttr);
-    if (!u.Vuoto(Variant(msTabNo), 8) && !msTabNo.endsWith(u','))
+    if (!u.Vuoto(Variant(msTabNo), TipoValore::Testo) && !msTabNo.endsWith(u','))
         msTabNo += u',';
     mbMemTargaVet = flag(parametro(u"Fatture"_s, u"MemTargaVet"_s, {}));
     msNoStampaLivelli = parametro(u"Fatture"_s, u"NoStampaLivelli"_s, u"N"_s);
-    if (!u.Vuoto(Variant(fineCorpo), 8) && fineCorpo != NonTrovato) {
+    if (!u.Vuoto(Variant(fineCorpo), TipoValore::Testo) && fineCorpo != NonTrovato) {
         mbFineCorpo = true;
         msFineCorpo = u.DividiTesto(fineCorpo, u","_s);
     }

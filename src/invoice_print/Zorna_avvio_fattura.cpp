@@ -14,6 +14,7 @@
 #include "suite/print/OpzioniStampaBase.h"
 #include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -97,7 +98,7 @@ void Zorna::ImpostaFlagStampa()
         LeggiParPersonal(u"EvasioneDDT"_s, u"RigaDescrTotale"_s, Variant(QString())).toText();
     mbRigaDescrTotale = uguale(descrTotale, u"S"_s) || uguale(descrTotale, u"P"_s);
     msLingua = sel(u"Lingua"_s);
-    mbLingua = !u.Vuoto(Variant(msLingua), 8);
+    mbLingua = !u.Vuoto(Variant(msLingua), TipoValore::Testo);
 
     mbTipoDocIntegr = false;
     const QString tipoDoc =

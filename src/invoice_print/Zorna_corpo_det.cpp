@@ -8,6 +8,7 @@
 #include "runtime/VbFormat.h"
 #include "runtime/VbText.h"
 #include "suite/util/CollVett.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/UtilLotto.h"
@@ -111,7 +112,7 @@ void Zorna::ElabCampiCorpoDet()
                         tradotto ? valoreCorpo(ChiaveArtLingue, u"Descrizione"_s)
                                  : riga(u"Articoli.Descrizione"_s));
             const Variant propria = dett(u"Descrizione");
-            if (!u.Vuoto(propria, 8))
+            if (!u.Vuoto(propria, TipoValore::Testo))
                 ScriviCorpo(u"C_RigDesArt"_s, 8, propria);
         }
         ScriviCorpo(u"C_RigDesArtLiv"_s, 8,
@@ -161,7 +162,7 @@ void Zorna::ElabCampiCorpoDet()
         QString testo;
         if (TipoNotaSotto == 2) {
             if (uguale(msGesTaglie, u"S") && !senzaLivelli
-                && !u.Vuoto(Variant(msDescLivNotaSot), 8)) {
+                && !u.Vuoto(Variant(msDescLivNotaSot), TipoValore::Testo)) {
                 if (!livello1.isEmpty())
                     testo = riga(u"DescLiv1"_s).toText();
                 if (!livello2.isEmpty())
@@ -181,7 +182,8 @@ void Zorna::ElabCampiCorpoDet()
                                         msStDescLotto, msStLottoSepar, false, unico, false);
             }
             QString matricole;
-            if (!u.Vuoto(Variant(msStDescMatr), 8) && riga(u"TotMatricole"_s).toDoubleOr0() > 0)
+            if (!u.Vuoto(Variant(msStDescMatr), TipoValore::Testo)
+                && riga(u"TotMatricole"_s).toDoubleOr0() > 0)
                 matricole =
                     LeggiMatricole(msTabMatr, dett(u"Anno").toInt(), dett(u"NumRif").toLong(),
                                    dett(u"RigLiv").toLong(), msStDescMatr, msStMatrSepar);

@@ -8,6 +8,7 @@
 #include "suite/print/OpzioniStampaBase.h"
 #include "suite/print/sistema/SistemaStampanti.h"
 #include "suite/util/Percorsi.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -30,7 +31,7 @@ QString parametro(const QString &chiave)
 
 bool vuoto(const QString &testo)
 {
-    return UtilGenerali::istanza().Vuoto(Variant(testo), 8);
+    return UtilGenerali::istanza().Vuoto(Variant(testo), TipoValore::Testo);
 }
 
 [[noreturn]] void errore(const QString &testo)

@@ -10,6 +10,7 @@
 #include "suite/print/OpzioniStampaBase.h"
 #include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/util/ListaErroriLimitata.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -40,7 +41,7 @@ Variant Zorna::PrepDatiEmail()
     try {
         const GestRecordset &rs = mgRecordset();
         const auto testa = [&](const QString &campo) { return rs.Valore(msRsTestata, campo); };
-        if (u.Vuoto(ogOpzSta->ValoreOpzione(u"EmailToTemp"_s, 12), 8)) {
+        if (u.Vuoto(ogOpzSta->ValoreOpzione(u"EmailToTemp"_s, 12), TipoValore::Testo)) {
             qint16 quale = oiQualeEmail;
             if (oiEmailTuttiSost != 1) {
                 quale = u.TestoInIntero(testa(u"PianoConti.EmailFat"_s));
@@ -50,9 +51,9 @@ Variant Zorna::PrepDatiEmail()
             QString indirizzo = testa(quale == 1 ? u"PianoConti.EMail"_s
                                                  : u"PianoConti.EMail"_s + QString::number(quale))
                                     .toText();
-            if (u.Vuoto(Variant(indirizzo), 8))
+            if (u.Vuoto(Variant(indirizzo), TipoValore::Testo))
                 indirizzo = testa(u"PianoConti.EMail"_s).toText();
-            if (u.Vuoto(Variant(indirizzo), 8))
+            if (u.Vuoto(Variant(indirizzo), TipoValore::Testo))
                 indirizzo = testa(u"PianoConti.EMail2"_s).toText();
             ogOpzSta->ValoreOpzione(u"EmailTo"_s, 12, Variant(indirizzo));
         } else {
@@ -69,7 +70,7 @@ Variant Zorna::PrepDatiEmail()
                                 Variant(u"Fattura: "_s + msEmailAnno + u" "_s + msEmailNumDoc));
         ogOpzSta->ValoreOpzione(u"EmailLogTestoName"_s, 12, Variant(msEmailCliente));
         const QString destinatario = ogOpzSta->ValoreOpzione(u"EmailTo"_s, 12).toText();
-        if (u.Vuoto(Variant(destinatario), 8)) {
+        if (u.Vuoto(Variant(destinatario), TipoValore::Testo)) {
             ogOpzSta->ValoreOpzione(u"EmailFileLog"_s, 12,
                                     Variant(ValoreParStampa(u"EmailFileLog"_s)));
             return Variant(qint16(1));
@@ -132,7 +133,7 @@ void Zorna::RicordaFatturaEmail()
         msEmailFatturaPrep = ComponiNumeroDocumento(valoreSelezione(u"PreDoc"_s).toText(),
                                                     valoreSelezione(u"NumDoc"_s), true);
         const Variant data = valoreSelezione(msTabTesta + u".DataDoc"_s);
-        if (!u.Vuoto(data, 7))
+        if (!u.Vuoto(data, TipoValore::Data))
             msEmailFatturaPrep += u" del "_s + u.FormattaValore(data, u"dd/mm/yyyy"_s);
     } catch (const VbError &) {
         // Only the name of the invoice in a later failure: the number prepared stands for it.
@@ -165,12 +166,14 @@ void Zorna::AggDataInvioEmail(int &piEsito)
     try {
         QString sql = u"Update "_s + msTabTesta + u" set"_s;
         if (!uguale(stato.toText(), u"S"_s) || piEsito != 0)
-            sql += u" StatoInvEmail = "_s + u.ValoreSql(Variant(u"F"_s), 8);
+            sql += u" StatoInvEmail = "_s + u.ValoreSql(Variant(u"F"_s), TipoValore::Testo);
         else
-            sql += u" StatoInvEmail = "_s + u.ValoreSql(Variant(u"R"_s), 8) + u", DataInvEmail = "_s
-                   + u.ValoreSql(Variant(vb::Date::fromQDate(QDate::currentDate())), 7);
-        sql += u" Where Anno = "_s + u.ValoreSql(Variant(miAnnoEmailPrep), 2) + u" And NumRif = "_s
-               + u.ValoreSql(Variant(mlNumRifEmailPrep), 3);
+            sql +=
+                u" StatoInvEmail = "_s + u.ValoreSql(Variant(u"R"_s), TipoValore::Testo)
+                + u", DataInvEmail = "_s
+                + u.ValoreSql(Variant(vb::Date::fromQDate(QDate::currentDate())), TipoValore::Data);
+        sql += u" Where Anno = "_s + u.ValoreSql(Variant(miAnnoEmailPrep), TipoValore::Intero)
+               + u" And NumRif = "_s + u.ValoreSql(Variant(mlNumRifEmailPrep), TipoValore::Lungo);
         gestoreDb().Esegui(chiaveDbAzienda(), sql);
     } catch (const VbError &e) {
         MsgErrfrm(e, QString(), u"\r\nData invio email non aggiornata"_s);

@@ -6,6 +6,7 @@
 #include "suite/messages/MessageService.h"
 #include "suite/util/CollVett.h"
 #include "suite/util/Percorsi.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -96,7 +97,7 @@ QString Zorna::NomePdfFattura()
         percorso = cartella + osPdfNomeRiep;
         if (uguale(osPdfRiepData, u"S"_s))
             percorso += vb::Format(mtDataStampaRun, u"yyyymmdd"_s);
-    } else if (u.Vuoto(Variant(osPdfNomeDoc), 8)) {
+    } else if (u.Vuoto(Variant(osPdfNomeDoc), TipoValore::Testo)) {
         percorso = cartella + osPdfNomeIni
                    + vb::Format(data, uguale(osPdfNomeData, u"S"_s) ? u"yyyymmdd"_s : u"yyyy"_s)
                    + numero + osPdfNomeFin;

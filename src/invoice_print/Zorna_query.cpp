@@ -1,5 +1,6 @@
 #include "common/ivaPerCassa.h"
 #include "invoice_print/Zorna.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,7 +40,7 @@ void Zorna::PrepSqlTestata(QString &psSql)
          u", NoteF3.TestoNota, NoteF3.NotaDove"_s
          + sqlColonneIndirizzi() + u", Stati.Iso, Stati.Descrizione"_s + sqlBanche()
          + u", Contratti.FEUfficioIPA"_s;
-    if (UtilGenerali::istanza().Vuoto(Variant(msTabNo), 8)) {
+    if (UtilGenerali::istanza().Vuoto(Variant(msTabNo), TipoValore::Testo)) {
         s += ElencoCampiControllato(u"CampiStDecDef"_s, msCampiStDecDef);
     } else {
         const std::pair<const char16_t *, const char16_t *> facoltative[] = {

@@ -1,4 +1,5 @@
 #include "invoice_print/Zorna.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,13 +30,14 @@ Variant Zorna::Selezioni(const QString &psAltro)
     QString w = condTipoStampa();
     const QString variante = osFattAcc.toUpper();
     if (variante == u"N"_s || variante == u"S"_s || variante == u"D"_s)
-        w += u" and "_s + t + u".FattAccomp = "_s + u.ValoreSql(Variant(osFattAcc), 8);
+        w += u" and "_s + t + u".FattAccomp = "_s
+             + u.ValoreSql(Variant(osFattAcc), TipoValore::Testo);
     w += condIntervalli();
     // An invoice matches through its first or its second agent.
-    const bool da = !u.Vuoto(Variant(osAgenteDA), 8);
-    const bool a = !u.Vuoto(Variant(osAgenteA), 8);
-    const QString litDa = u.ValoreSql(Variant(osAgenteDA), 8);
-    const QString litA = u.ValoreSql(Variant(osAgenteA), 8);
+    const bool da = !u.Vuoto(Variant(osAgenteDA), TipoValore::Testo);
+    const bool a = !u.Vuoto(Variant(osAgenteA), TipoValore::Testo);
+    const QString litDa = u.ValoreSql(Variant(osAgenteDA), TipoValore::Testo);
+    const QString litA = u.ValoreSql(Variant(osAgenteA), TipoValore::Testo);
     if (da && a)
         w += u" AND (("_s + t + u".Agente1 >= "_s + litDa + u" AND "_s + t + u".Agente1 <= "_s
              + litA + u") OR ("_s + t + u".Agente2 >= "_s + litDa + u" AND "_s + t

@@ -2,6 +2,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/CollVett.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -85,8 +86,9 @@ void Zorna::StampaRigaArticolo(bool &pbPagPiena, bool pbArticolo, const QString 
         }
         if (mbLingua) {
             const QString sql = u"Select * from ArtLingue "_s + u" where ArtLingue.Articolo = "_s
-                                + u.ValoreSql(valoreRiga(u"Articolo"_s), 8)
-                                + u" and ArtLingue.Lingua = "_s + u.ValoreSql(Variant(msLingua), 8);
+                                + u.ValoreSql(valoreRiga(u"Articolo"_s), TipoValore::Testo)
+                                + u" and ArtLingue.Lingua = "_s
+                                + u.ValoreSql(Variant(msLingua), TipoValore::Testo);
             if (!u.Vuoto(Variant(ChiaveArtLingue))) {
                 // The previous article's translations may already be closed.
                 try {

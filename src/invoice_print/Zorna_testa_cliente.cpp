@@ -1,6 +1,7 @@
 #include "common/testiXml.h"
 #include "invoice_print/Zorna.h"
 #include "runtime/VbText.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -155,7 +156,7 @@ void Zorna::ElabTestaCliente()
         for (const QString &campo :
              {destinazione.ragSoc2, destinazione.indirizzo, destinazione.localita, destinazione.cap,
               destinazione.pr, destinazione.stato, destinazione.comune}) {
-            if (!u.Vuoto(Variant(campo), 8))
+            if (!u.Vuoto(Variant(campo), TipoValore::Testo))
                 completo += u' ' + campo;
         }
     }
@@ -165,7 +166,9 @@ void Zorna::ElabTestaCliente()
 std::pair<QString, QString> Zorna::CognomeNome(const std::function<QString(const QString &)> &campo)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    const auto vuoto = [&u](const QString &testo) { return u.Vuoto(Variant(testo), 8); };
+    const auto vuoto = [&u](const QString &testo) {
+        return u.Vuoto(Variant(testo), TipoValore::Testo);
+    };
     const QString cognome = campo(u"Cognome"_s);
     const QString nome = campo(u"Nome"_s);
     if (!vuoto(cognome) && !vuoto(nome))

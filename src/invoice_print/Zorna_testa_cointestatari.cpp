@@ -5,6 +5,7 @@
 #include "suite/db/ChiusuraRecordset.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/util/CollVett.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,7 +34,9 @@ void Zorna::ElabTestaCointestatari()
     const UtilGenerali &u = UtilGenerali::istanza();
     GestRecordset &rs = mgRecordset();
     CollVett &campi = CampiTesta();
-    const auto vuoto = [&u](const QString &testo) { return u.Vuoto(Variant(testo), 8); };
+    const auto vuoto = [&u](const QString &testo) {
+        return u.Vuoto(Variant(testo), TipoValore::Testo);
+    };
     // The entries of the invoice go to the run's list once, with its first copy.
     const auto segnala = [&](const QString &testo) {
         if (miCopia <= 1)
@@ -176,7 +179,7 @@ QString Zorna::CointStrCompDati(const QString &psBlocco)
         return u.CreaFormato(campi.LeggiVar(nome, 5, true), decimali, QString(), false, u"#,##0"_s,
                              false, QString(), u"^"_s);
     };
-    const auto vuoto = [&u](const QString &t) { return u.Vuoto(Variant(t), 8); };
+    const auto vuoto = [&u](const QString &t) { return u.Vuoto(Variant(t), TipoValore::Testo); };
     const auto sostituisci = [&u](const QString &t, const QString &segnaposto,
                                   const QString &valore) {
         return u.SostituisciTesti({Variant(qint16(1)), t, segnaposto, valore, Variant(qint16(1))});

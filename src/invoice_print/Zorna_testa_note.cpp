@@ -1,6 +1,7 @@
 #include "invoice_print/Zorna.h"
 #include "runtime/VbFormat.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,7 +21,7 @@ DataOra dataOra(const Variant &dataFattura, const Variant &oraFattura, vb::Date 
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     DataOra r{dataFattura.toDate(), vb::Format(oraFattura.toDate(), u"hh:mm"_s)};
-    if (u.Vuoto(Variant(r.data), 7))
+    if (u.Vuoto(Variant(r.data), TipoValore::Data))
         r = {dataFinestra, vb::Format(oraFinestra, u"hh:mm"_s)};
     if (r.ora == u"00:00"_s)
         r.ora.clear();
@@ -48,9 +49,9 @@ void Zorna::ElabTestaNoteFE()
 
     // The recipient code: the invoice's, else the contract's office, else the customer's.
     Variant codice = recordsetLettura().Valore(msRsSelezione, msTabTesta + u".FECodIPA"_s);
-    if (u.Vuoto(codice, 8))
+    if (u.Vuoto(codice, TipoValore::Testo))
         codice = valoreTestata(u"Contratti.FEUfficioIPA"_s);
-    if (u.Vuoto(codice, 8))
+    if (u.Vuoto(codice, TipoValore::Testo))
         codice = valoreTestata(u"PianoConti.FECodIPA"_s);
     QString codiceIpa = codice.toText();
     if (codiceIpa == u"000000"_s)
@@ -75,7 +76,9 @@ void Zorna::ElabTestaNoteFE()
     }
     ScriviTesta(u"T_FEEmailPec"_s, 8, pec);
     ScriviTesta(u"T_FEIdent"_s, 8,
-                u.Vuoto(Variant(codiceIpa), 8) || codiceIpa == u"0000000"_s ? pec : codiceIpa);
+                u.Vuoto(Variant(codiceIpa), TipoValore::Testo) || codiceIpa == u"0000000"_s
+                    ? pec
+                    : codiceIpa);
 
     const DataOra ritiro =
         dataOra(valoreSelezione(u"DataRitiroMerce"_s), valoreSelezione(u"OraRitiroMerce"_s),
@@ -83,7 +86,7 @@ void Zorna::ElabTestaNoteFE()
     const DataOra inizio =
         dataOra(valoreSelezione(u"DataInizioTrasp"_s), valoreSelezione(u"OraInizioTrasp"_s),
                 otDataInizioTrasp, otOraInizioTrasp);
-    const DataOra ritIni = u.Vuoto(Variant(ritiro.data), 7) ? inizio : ritiro;
+    const DataOra ritIni = u.Vuoto(Variant(ritiro.data), TipoValore::Data) ? inizio : ritiro;
     ScriviTesta(u"T_DataRitiro"_s, 7, ritiro.data);
     ScriviTesta(u"T_OraRitiro"_s, 8, ritiro.ora);
     ScriviTesta(u"T_DataInizio"_s, 7, inizio.data);

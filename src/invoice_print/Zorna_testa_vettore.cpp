@@ -1,4 +1,5 @@
 #include "invoice_print/Zorna.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <array>
@@ -24,7 +25,8 @@ void Zorna::ElabTestaVettore()
     // The carrier is left off when a list of transport codes is set and the invoice's code is
     // not in it. The code is searched as a piece of the list, so 1 is found in "10,".
     const Variant trasporto = valoreSelezione(u"Trasporto"_s);
-    const bool senzaVettore = !u.Vuoto(msTraspVetSta, 8) && !u.Vuoto(trasporto, 8)
+    const bool senzaVettore = !u.Vuoto(msTraspVetSta, TipoValore::Testo)
+                              && !u.Vuoto(trasporto, TipoValore::Testo)
                               && !msTraspVetSta.contains(trasporto.toText(), Qt::CaseInsensitive);
     const bool digitato = valoreSelezione(u"Vettore"_s).toText().isEmpty();
     for (const Vettore &v : vettore) {

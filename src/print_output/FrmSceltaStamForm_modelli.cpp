@@ -12,6 +12,7 @@
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QLabel>
@@ -40,7 +41,7 @@ void svuota(QTableWidget *griglia)
 QString FrmSceltaStamForm::QueryModelli(const QString &tabella, const QString &sezione, bool ordina)
 {
     QString sql = u"Select * from "_s + tabella + u" where Programma = "_s
-                  + UtilGenerali::istanza().ValoreSql(Variant(sezione), 8);
+                  + UtilGenerali::istanza().ValoreSql(Variant(sezione), TipoValore::Testo);
     if (ordina)
         sql += u" order by modello"_s;
     return sql;

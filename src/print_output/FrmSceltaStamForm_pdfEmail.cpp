@@ -9,6 +9,7 @@
 #include "runtime/VbError.h"
 #include "suite/messages/MessageService.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/UtilFinestre.h"
 #include "ui_common/casellaTesto.h"
@@ -572,7 +573,7 @@ void FrmSceltaStamForm::txt_LostFocus(int Index)
     QString testo = testoTxt(Index);
     if (testo == controllo(u"txt"_s, Index)->property("Tag").toString())
         return;
-    UtilGenerali::istanza().NormalizzaCampo(testo, 3, u"0"_s);
+    UtilGenerali::istanza().NormalizzaCampo(testo, TipoValore::Lungo, u"0"_s);
     impostaTxt(Index, testo);
 }
 

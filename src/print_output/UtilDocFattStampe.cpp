@@ -6,6 +6,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::StringLiterals;
@@ -19,8 +20,9 @@ bool ControllaModelloOk(OpzioniStampa &pgOpzSta)
                                     ? u"StaLasTes"_s
                                     : u"StaModTes"_s;
         const QString sql = u"Select * From "_s + tabella + u" Where Programma = "_s
-                            + u.ValoreSql(Variant(pgOpzSta.Sezione()), 8) + u" And Modello = "_s
-                            + u.ValoreSql(Variant(pgOpzSta.Modello()), 8);
+                            + u.ValoreSql(Variant(pgOpzSta.Sezione()), TipoValore::Testo)
+                            + u" And Modello = "_s
+                            + u.ValoreSql(Variant(pgOpzSta.Modello()), TipoValore::Testo);
         // The recordset object is the check's own: it closes with it on every exit.
         GestRecordset rs;
         const QString chiave = rs.Apri(GestDatabase::globale(), Programma().sIdDbMenu, QString(),

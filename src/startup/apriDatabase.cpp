@@ -8,6 +8,7 @@
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/Percorsi.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::StringLiterals;
@@ -92,10 +93,10 @@ QString ApriDatabaseAzienda(GestDatabase &gestDb, const QString &psNomeDb,
     const UtilGenerali &util = UtilGenerali::istanza();
     const bool dsn = sorgenteDati(psNomeDb);
     if (dsn) {
-        if (util.Vuoto(gestDb.LeggiValore(u"DbSqlPubPWD"_s), 8)) {
+        if (util.Vuoto(gestDb.LeggiValore(u"DbSqlPubPWD"_s), TipoValore::Testo)) {
             // Asked first so that the menu program may ask the user for the login; the answer
             // itself is not used.
-            if (util.Vuoto(LeggiValoreMenu(u"SqlLogin"_s), 8))
+            if (util.Vuoto(LeggiValoreMenu(u"SqlLogin"_s), TipoValore::Testo))
                 LeggiValoreMenu(u"ChiediPwdSql"_s);
             scriviCredenzialiSql(gestDb);
         }

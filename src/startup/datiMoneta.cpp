@@ -3,6 +3,7 @@
 #include "core/StatoProgramma.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::StringLiterals;
@@ -16,10 +17,11 @@ qint32 LeggiDatiMoneta(const QString &psMoneta, qint32 *plNumDecGest, qint32 *pl
     QString cee = u"N"_s;
 
     GestRecordset rs;
-    const QString chiave = rs.Apri(GestDatabase::globale(), Programma().sIdDbAzienda, QString(),
-                                   u"Select * from Monete"_s + u" where moneta = "_s
-                                       + UtilGenerali::istanza().ValoreSql(Variant(psMoneta), 8),
-                                   false, GestRecordset::TipoSnapshot);
+    const QString chiave =
+        rs.Apri(GestDatabase::globale(), Programma().sIdDbAzienda, QString(),
+                u"Select * from Monete"_s + u" where moneta = "_s
+                    + UtilGenerali::istanza().ValoreSql(Variant(psMoneta), TipoValore::Testo),
+                false, GestRecordset::TipoSnapshot);
     if (!rs.Vuoto(chiave)) {
         numDec = rs.Valore(chiave, u"NumDec"_s, 3).toLong();
         numDecGest = rs.Valore(chiave, u"NumDecGest"_s, 3).toLong();

@@ -14,6 +14,7 @@
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/Percorsi.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::StringLiterals;
@@ -106,7 +107,7 @@ void CaricaFontPersonali(LavoroStampaFont &lavoro)
 {
     try {
         const QString chiaveDb = Programma().sIdDbMenu;
-        if (UtilGenerali::istanza().Vuoto(Variant(chiaveDb), 8))
+        if (UtilGenerali::istanza().Vuoto(Variant(chiaveDb), TipoValore::Testo))
             return;
         GestDatabase &db = GestDatabase::globale();
         if (!db.EsisteTabella(chiaveDb, u"StaLasFontPers"_s))
@@ -151,7 +152,7 @@ bool LeggiScriviAppoggio(const QString &psCodice, int piNum, QString &psMemo, bo
         const QString chiave =
             rs.Apri(GestDatabase::globale(), Programma().sIdDbMenu, QString(),
                     u"Select * from Appoggio"_s + u" Where Codice = "_s
-                        + UtilGenerali::istanza().ValoreSql(Variant(psCodice), 8),
+                        + UtilGenerali::istanza().ValoreSql(Variant(psCodice), TipoValore::Testo),
                     false, GestRecordset::TipoDynaset);
         bool risultato = false;
         if (!pbScrivi) {
@@ -197,12 +198,13 @@ void CaricaTipiPagamentoFE(const QString &psCodice, QString &psDescrizione, QStr
     const UtilGenerali &util = UtilGenerali::istanza();
     try {
         GestRecordset rs;
-        const QString chiave =
-            rs.Apri(GestDatabase::globale(), Programma().sIdDbMenu, QString(),
-                    u"Select * from decodifiche"_s + u" Where right(Descrizione,7) = "_s
-                        + util.ValoreSql(Variant(u" - "_s + psCodice), 8) + u" And TipoTab = "_s
-                        + util.ValoreSql(Variant(u"AFETipPag"_s), 8) + u" Order by Codice"_s,
-                    false, GestRecordset::TipoSnapshot);
+        const QString chiave = rs.Apri(
+            GestDatabase::globale(), Programma().sIdDbMenu, QString(),
+            u"Select * from decodifiche"_s + u" Where right(Descrizione,7) = "_s
+                + util.ValoreSql(Variant(u" - "_s + psCodice), TipoValore::Testo)
+                + u" And TipoTab = "_s + util.ValoreSql(Variant(u"AFETipPag"_s), TipoValore::Testo)
+                + u" Order by Codice"_s,
+            false, GestRecordset::TipoSnapshot);
         if (!rs.Vuoto(chiave)) {
             const QString descrizione = rs.Valore(chiave, u"Descrizione"_s).toText();
             psDescrizione = vb::RTrim(descrizione.left(qMax(0, int(descrizione.size()) - 7)));

@@ -10,6 +10,7 @@
 #include "startup/datiMoneta.h"
 #include "suite/decode/ContestoMenu.h"
 #include "suite/menu/MenuClient.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::StringLiterals;
@@ -21,7 +22,7 @@ constexpr qint32 ColoreFinestraSistema = qint32(0x80000005u);
 QString testoMenu(const QString &nome, const QString &predefinito = QString())
 {
     const QString valore = LeggiValoreMenu(nome).toText();
-    return UtilGenerali::istanza().Vuoto(Variant(valore), 8) ? predefinito : valore;
+    return UtilGenerali::istanza().Vuoto(Variant(valore), TipoValore::Testo) ? predefinito : valore;
 }
 
 /// A colour of the menu: its long value, or the default when the value is empty. A value that is
@@ -29,7 +30,7 @@ QString testoMenu(const QString &nome, const QString &predefinito = QString())
 qint32 coloreMenu(const QString &nome, qint32 predefinito)
 {
     return ConvertiValoreMenu(nome, [&](const Variant &valore) {
-        return UtilGenerali::istanza().Vuoto(valore, 8) ? predefinito : valore.toLong();
+        return UtilGenerali::istanza().Vuoto(valore, TipoValore::Testo) ? predefinito : valore.toLong();
     });
 }
 
@@ -94,7 +95,7 @@ AspettoFinestre LeggiParametriAzienda()
     aspetto.ColoreUscita = coloreMenu(u"ColBacklostFocus"_s, ColoreFinestraSistema);
 
     QString sfondo = personale(stato.ChiaveProgramma, u"ColBackForm"_s, QString());
-    if (util.Vuoto(Variant(sfondo), 8))
+    if (util.Vuoto(Variant(sfondo), TipoValore::Testo))
         sfondo = personale(u"Tutti"_s, u"ColBackForm"_s, u"0"_s);
     aspetto.ColoreSfondoForm = ColoreDaTesto(sfondo);
 

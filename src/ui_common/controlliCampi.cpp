@@ -3,6 +3,7 @@
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
 #include "suite/messages/MessageService.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/FormContratto.h"
 #include "ui_common/StatoFinestre.h"
@@ -181,7 +182,8 @@ qint32 ControllaData(QWidget *txtData, const Variant &pvArg2, int piModo,
     }
     const QString testo = CasellaTesto(txtData).testo();
     const UtilGenerali &util = UtilGenerali::istanza();
-    if (!util.Vuoto(Variant(testo), 8) && !util.Vuoto(Variant(stato.DataMinima), 8)) {
+    if (!util.Vuoto(Variant(testo), TipoValore::Testo)
+        && !util.Vuoto(Variant(stato.DataMinima), TipoValore::Testo)) {
         const vb::Date data = util.TestoInData(Variant(testo), true);
         const vb::Date minima = util.TestoInData(Variant(stato.DataMinima), true);
         if (data < minima) {

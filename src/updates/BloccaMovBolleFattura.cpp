@@ -7,6 +7,7 @@
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "updates/BloccaMovBolleFattura_p.h"
 #include "updates/StatiLock.h"
@@ -38,8 +39,8 @@ void chiudiLock(QString &chiave)
 QString SqlBolleFattura(qint16 piAnno, qint32 plNumRif, bool pbFatAccum)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    const QString lAnno = u.ValoreSql(Variant(piAnno), 2);
-    const QString lNum = u.ValoreSql(Variant(plNumRif), 3);
+    const QString lAnno = u.ValoreSql(Variant(piAnno), TipoValore::Intero);
+    const QString lNum = u.ValoreSql(Variant(plNumRif), TipoValore::Lungo);
     if (pbFatAccum)
         return u"SELECT DdtTest.Anno, DdtTest.AnnoMovim ,DdtTest.NumMovim"_s
                u" FROM ((FatTest"_s
@@ -70,7 +71,7 @@ QString SqlBolleFattura(qint16 piAnno, qint32 plNumRif, bool pbFatAccum)
            u" ,FatDett.TipoProv"_s
            u" Having FatTest.NumRif = "_s
            + lNum + u" And FatTest.Anno = "_s + lAnno + u" And FatDett.TipoProv = "_s
-           + u.ValoreSql(Variant(u"D"_s), 8) + u" ORDER BY DdtTest.NumMovim"_s;
+           + u.ValoreSql(Variant(u"D"_s), TipoValore::Testo) + u" ORDER BY DdtTest.NumMovim"_s;
 }
 
 bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QString &psGestione,

@@ -3,6 +3,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "updates/BloccaMovBolleFattura_p.h"
 #include "updates/StatiLock.h"
@@ -49,7 +50,7 @@ void apriAgente(GestRecordset &rs, AgenteFattura &agente)
                     + u" from Agenti left join Agenti as SubAgenti On Agenti.SubAgente = "
                       "SubAgenti.Agente"_s
                     + u" Where Agenti.Agente = "_s
-                    + UtilGenerali::istanza().ValoreSql(Variant(agente.codice), 8),
+                    + UtilGenerali::istanza().ValoreSql(Variant(agente.codice), TipoValore::Testo),
                 false, GestRecordset::TipoDynaset);
     agente.nessunaRiga = rs.Vuoto(agente.keyAgenti);
     if (!agente.nessunaRiga) {

@@ -9,6 +9,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
 #include "suite/menu/MenuClient.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
@@ -46,8 +47,8 @@ QString fatturaTesto(const LockInterrotto &l)
 
 QString doveFattura(const QString &tabella, const LockInterrotto &l)
 {
-    return u" WHERE "_s + tabella + u".Anno = "_s + lit(Variant(l.anno), 2) + u" AND "_s + tabella
-           + u".NumRif = "_s + lit(Variant(l.numRif), 3);
+    return u" WHERE "_s + tabella + u".Anno = "_s + lit(Variant(l.anno), TipoValore::Intero)
+           + u" AND "_s + tabella + u".NumRif = "_s + lit(Variant(l.numRif), TipoValore::Lungo);
 }
 
 /// One settling: the invoice's lock taken over under chiave, its FatTest row read.
@@ -141,8 +142,9 @@ private:
         eliminaFile();
         Transazione transazione(m_db, m_k);
         if (numMov > 0 && !riepilogativa) {
-            const QString movimento = u" WHERE Anno = "_s + lit(Variant(annoMov), 2)
-                                      + u" AND NumReg = "_s + lit(Variant(numMov), 3);
+            const QString movimento =
+                u" WHERE Anno = "_s + lit(Variant(annoMov), TipoValore::Intero)
+                + u" AND NumReg = "_s + lit(Variant(numMov), TipoValore::Lungo);
             // A movement with posted lines is not a reservation: it stays.
             GestRecordset righe;
             const QString kr = righe.Apri(m_db, m_k, QString(),
@@ -156,15 +158,16 @@ private:
                               + QString::number(annoMov) + u" ha già righe registrate"_s);
             m_db.Esegui(m_k, u"DELETE FROM MovMagTes"_s + movimento);
             m_db.Esegui(m_k, u"DELETE FROM LockGest"_s + movimento + u" AND Tipo = "_s
-                                 + lit(Variant(u"M"_s), 8));
+                                 + lit(Variant(u"M"_s), TipoValore::Testo));
             m_db.Esegui(m_k, u"UPDATE FatTest SET NumMovim = 0, AnnoMovim = 0"_s
                                  + doveFattura(u"FatTest"_s, m_lock));
         }
         // The delivery notes' movements locked before the numbering, whoever holds them.
-        m_db.Esegui(m_k, u"DELETE FROM LockGest WHERE Tipo = "_s + lit(Variant(u"M"_s), 8)
-                             + u" AND PadreTipo = "_s + lit(Variant(u"F"_s), 8)
-                             + u" AND PadreAnno = "_s + lit(Variant(m_lock.anno), 2)
-                             + u" AND PadreNumReg = "_s + lit(Variant(m_lock.numRif), 3));
+        m_db.Esegui(
+            m_k, u"DELETE FROM LockGest WHERE Tipo = "_s + lit(Variant(u"M"_s), TipoValore::Testo)
+                     + u" AND PadreTipo = "_s + lit(Variant(u"F"_s), TipoValore::Testo)
+                     + u" AND PadreAnno = "_s + lit(Variant(m_lock.anno), TipoValore::Intero)
+                     + u" AND PadreNumReg = "_s + lit(Variant(m_lock.numRif), TipoValore::Lungo));
         SbloccaRecord(m_chiave, -1);
         transazione.conferma();
         return fatturaTesto(m_lock)
@@ -181,7 +184,7 @@ private:
                    + u" non trovato: fattura lasciata bloccata"_s;
 
         Transazione transazione(m_db, m_k);
-        m_db.Esegui(m_k, u"UPDATE FatTest SET Stato = "_s + lit(Variant(u"S"_s), 8)
+        m_db.Esegui(m_k, u"UPDATE FatTest SET Stato = "_s + lit(Variant(u"S"_s), TipoValore::Testo)
                              + doveFattura(u"FatTest"_s, m_lock));
         if (!file.isEmpty())
             registraDocumento(QFileInfo(file).fileName(), hub);
@@ -218,17 +221,21 @@ private:
             QString sql = u"INSERT INTO FatTestFE (Anno, NumRif, FEAllegati, FEAllegPdf"_s;
             if (hub)
                 sql += u", FEHubInvio, FEHubTermInvio, FEFileXML"_s;
-            sql += u") VALUES ("_s + lit(Variant(m_lock.anno), 2) + u","_s
-                   + lit(Variant(m_lock.numRif), 3) + u","_s + lit(Variant(QString()), 8) + u","_s
-                   + lit(Variant(allegPdf), 8);
+            sql += u") VALUES ("_s + lit(Variant(m_lock.anno), TipoValore::Intero) + u","_s
+                   + lit(Variant(m_lock.numRif), TipoValore::Lungo) + u","_s
+                   + lit(Variant(QString()), TipoValore::Testo) + u","_s
+                   + lit(Variant(allegPdf), TipoValore::Testo);
             if (hub)
-                sql += u","_s + lit(Variant(u"A"_s), 8) + u","_s + lit(Variant(utente), 8) + u","_s
-                       + lit(Variant(nome), 8);
+                sql += u","_s + lit(Variant(u"A"_s), TipoValore::Testo) + u","_s
+                       + lit(Variant(utente), TipoValore::Testo) + u","_s
+                       + lit(Variant(nome), TipoValore::Testo);
             m_db.Esegui(m_k, sql + u")"_s);
         } else if (hub && !uguale(statoHub, u"I")) {
-            m_db.Esegui(m_k, u"UPDATE FatTestFE SET FEHubInvio = "_s + lit(Variant(u"A"_s), 8)
-                                 + u", FEHubTermInvio = "_s + lit(Variant(utente), 8)
-                                 + u", FEFileXML = "_s + lit(Variant(nome), 8)
+            m_db.Esegui(m_k, u"UPDATE FatTestFE SET FEHubInvio = "_s
+                                 + lit(Variant(u"A"_s), TipoValore::Testo)
+                                 + u", FEHubTermInvio = "_s
+                                 + lit(Variant(utente), TipoValore::Testo) + u", FEFileXML = "_s
+                                 + lit(Variant(nome), TipoValore::Testo)
                                  + doveFattura(u"FatTestFE"_s, m_lock));
         }
     }
@@ -263,8 +270,9 @@ private:
         m_annoMov = qint16(m_rs.Valore(m_selez, u"AnnoMovim"_s).toLong());
         m_numMov = m_rs.Valore(m_selez, u"NumMovim"_s).toLong();
         m_mov = m_rs.Apri(m_db, m_k, QString(),
-                          u"SELECT * FROM MovMagTes WHERE Anno = "_s + lit(Variant(m_annoMov), 2)
-                              + u" AND NumReg = "_s + lit(Variant(m_numMov), 3),
+                          u"SELECT * FROM MovMagTes WHERE Anno = "_s
+                              + lit(Variant(m_annoMov), TipoValore::Intero) + u" AND NumReg = "_s
+                              + lit(Variant(m_numMov), TipoValore::Lungo),
                           false, GestRecordset::TipoDynaset);
         m_tabTesta = uguale(m_rs.Valore(m_testata, u"FattDocumenti.Segno"_s).toText(), u"-")
                          ? QString()
@@ -352,8 +360,9 @@ private:
             for (const QString &tabella : {u"MovMagDettApp"_s, u"MovMagLivApp"_s,
                                            u"MovMagMatrApp"_s, u"MovMagRintracciaApp"_s})
                 m_db.Esegui(m_k, u"DELETE FROM "_s + tabella + u" WHERE Anno = "_s
-                                     + lit(Variant(m_annoMov), 2) + u" AND NumReg = "_s
-                                     + lit(Variant(m_numMov), 3));
+                                     + lit(Variant(m_annoMov), TipoValore::Intero)
+                                     + u" AND NumReg = "_s
+                                     + lit(Variant(m_numMov), TipoValore::Lungo));
             const QString tipoOp = TipoOperazioneCausale(
                 causale(u"TipoMov"_s), causale(u"CarScar"_s), causale(u"Prov"_s),
                 causale(u"Segno"_s), lista(u"MatrCausaliRientro"_s), causale(u"MagCausale"_s),
@@ -390,13 +399,15 @@ private:
         MenuClient *menu = Programma().ogMenuClient;
         if (!menu)
             vb::raise(vb::ErrOggettoNonImpostato, u"FinisceFattureInterrotte"_s);
-        m_db.Esegui(m_k, u"UPDATE LockGest SET Utente = "_s + lit(Variant(menu->Utente()), 8)
-                             + u", Processo = "_s + lit(Variant(ProcessoCorrente()), 8)
-                             + u" WHERE Tipo = "_s + lit(Variant(u"M"_s), 8)
-                             + u" AND PadreTipo = "_s + lit(Variant(u"F"_s), 8)
-                             + u" AND PadreAnno = "_s + lit(Variant(m_lock.anno), 2)
-                             + u" AND PadreNumReg = "_s + lit(Variant(m_lock.numRif), 3)
-                             + u" AND Processo = "_s + lit(Variant(m_lock.processo), 8));
+        m_db.Esegui(m_k,
+                    u"UPDATE LockGest SET Utente = "_s
+                        + lit(Variant(menu->Utente()), TipoValore::Testo) + u", Processo = "_s
+                        + lit(Variant(ProcessoCorrente()), TipoValore::Testo) + u" WHERE Tipo = "_s
+                        + lit(Variant(u"M"_s), TipoValore::Testo) + u" AND PadreTipo = "_s
+                        + lit(Variant(u"F"_s), TipoValore::Testo) + u" AND PadreAnno = "_s
+                        + lit(Variant(m_lock.anno), TipoValore::Intero) + u" AND PadreNumReg = "_s
+                        + lit(Variant(m_lock.numRif), TipoValore::Lungo) + u" AND Processo = "_s
+                        + lit(Variant(m_lock.processo), TipoValore::Testo));
         const QString ragDdt = m_rs.Valore(m_selez, u"RagDDT"_s).toText();
         const bool accumulo = uguale(ragDdt, u"A") || uguale(ragDdt, u"E");
         QString bolle =
@@ -429,10 +440,11 @@ private:
     /// and their locks released in one commit.
     void produzione()
     {
-        const QString padre = u" WHERE Tipo = "_s + lit(Variant(u"M"_s), 8) + u" AND PadreTipo = "_s
-                              + lit(Variant(u"M"_s), 8) + u" AND PadreAnno = "_s
-                              + lit(Variant(m_annoMov), 2) + u" AND PadreNumReg = "_s
-                              + lit(Variant(m_numMov), 3);
+        const QString padre = u" WHERE Tipo = "_s + lit(Variant(u"M"_s), TipoValore::Testo)
+                              + u" AND PadreTipo = "_s + lit(Variant(u"M"_s), TipoValore::Testo)
+                              + u" AND PadreAnno = "_s + lit(Variant(m_annoMov), TipoValore::Intero)
+                              + u" AND PadreNumReg = "_s
+                              + lit(Variant(m_numMov), TipoValore::Lungo);
         QList<std::pair<qint32, QString>> movimenti;
         {
             GestRecordset rs;
@@ -456,8 +468,9 @@ private:
             if (!movimenti.isEmpty()) {
                 Transazione transazione(m_db, m_k);
                 for (const auto &m : std::as_const(movimenti)) {
-                    const QString dove = u" WHERE Anno = "_s + lit(Variant(m_annoMov), 2)
-                                         + u" AND NumReg = "_s + lit(Variant(m.first), 3);
+                    const QString dove =
+                        u" WHERE Anno = "_s + lit(Variant(m_annoMov), TipoValore::Intero)
+                        + u" AND NumReg = "_s + lit(Variant(m.first), TipoValore::Lungo);
                     m_db.Esegui(m_k, u"DELETE FROM MovMagDettApp"_s + dove);
                     m_db.Esegui(m_k, u"DELETE FROM MovMagTes"_s + dove);
                 }
@@ -477,11 +490,12 @@ private:
             posta(m_annoMov, m.first, chiave, stato);
             Programma().ogRsLock->Chiudi(chiave);
             GestRecordset rs;
-            const QString k = rs.Apri(m_db, m_k, QString(),
-                                      u"SELECT MagCausale FROM MovMagTes WHERE Anno = "_s
-                                          + lit(Variant(m_annoMov), 2) + u" AND NumReg = "_s
-                                          + lit(Variant(m.first), 3),
-                                      false, GestRecordset::TipoSnapshot);
+            const QString k =
+                rs.Apri(m_db, m_k, QString(),
+                        u"SELECT MagCausale FROM MovMagTes WHERE Anno = "_s
+                            + lit(Variant(m_annoMov), TipoValore::Intero) + u" AND NumReg = "_s
+                            + lit(Variant(m.first), TipoValore::Lungo),
+                        false, GestRecordset::TipoSnapshot);
             const bool carico = uguale(rs.Valore(k, u"MagCausale"_s).toText(), causaleProd);
             rs.Chiudi(k);
             (carico ? numProd : numDiBa) = m.first;
@@ -493,7 +507,7 @@ private:
     {
         const QString causaleDiBa = causale(u"MagCausaleDiBa"_s);
         if (m_tabTesta.isEmpty() || !uguale(LeggiValoreMenu(u"Ditta.InstDiBa"_s).toText(), u"S")
-            || UtilGenerali::istanza().Vuoto(Variant(causaleDiBa), 8))
+            || UtilGenerali::istanza().Vuoto(Variant(causaleDiBa), TipoValore::Testo))
             return;
         qint16 annoProd = 0, annoDiBa = 0;
         qint32 numProd = 0, numDiBa = 0;
@@ -502,11 +516,12 @@ private:
                 m_rs.Valore(m_mov, u"DataReg"_s).toText(), annoProd, numProd, annoDiBa, numDiBa,
                 QString(), u"S"_s))
             return;
-        registraProduzione(numProd, numDiBa,
-                           u" WHERE Tipo = "_s + lit(Variant(u"M"_s), 8) + u" AND PadreTipo = "_s
-                               + lit(Variant(u"M"_s), 8) + u" AND PadreAnno = "_s
-                               + lit(Variant(m_annoMov), 2) + u" AND PadreNumReg = "_s
-                               + lit(Variant(m_numMov), 3));
+        registraProduzione(
+            numProd, numDiBa,
+            u" WHERE Tipo = "_s + lit(Variant(u"M"_s), TipoValore::Testo) + u" AND PadreTipo = "_s
+                + lit(Variant(u"M"_s), TipoValore::Testo) + u" AND PadreAnno = "_s
+                + lit(Variant(m_annoMov), TipoValore::Intero) + u" AND PadreNumReg = "_s
+                + lit(Variant(m_numMov), TipoValore::Lungo));
     }
 
     void registraProduzione(qint32 numProd, qint32 numDiBa, const QString &padre)
@@ -515,11 +530,11 @@ private:
             return;
         QStringList campi;
         if (numProd > 0)
-            campi << u"AnnoMovProd = "_s + lit(Variant(m_annoMov), 2)
-                  << u"NumMovProd = "_s + lit(Variant(numProd), 3);
+            campi << u"AnnoMovProd = "_s + lit(Variant(m_annoMov), TipoValore::Intero)
+                  << u"NumMovProd = "_s + lit(Variant(numProd), TipoValore::Lungo);
         if (numDiBa > 0)
-            campi << u"AnnoMovDiBa = "_s + lit(Variant(m_annoMov), 2)
-                  << u"NumMovDiBa = "_s + lit(Variant(numDiBa), 3);
+            campi << u"AnnoMovDiBa = "_s + lit(Variant(m_annoMov), TipoValore::Intero)
+                  << u"NumMovDiBa = "_s + lit(Variant(numDiBa), TipoValore::Lungo);
         Transazione transazione(m_db, m_k);
         if (!m_tabTesta.isEmpty())
             m_db.Esegui(m_k, u"UPDATE FatTest SET "_s + campi.join(u", "_s)
@@ -579,10 +594,11 @@ QStringList FinisceFattureInterrotte()
     QList<LockInterrotto> candidati;
     {
         GestRecordset rs;
-        const QString k = rs.Apri(db, db.chiaveAzienda(), QString(),
-                                  u"SELECT Anno, NumReg, Processo FROM LockGest WHERE Tipo = "_s
-                                      + lit(Variant(u"F"_s), 8) + u" ORDER BY Anno, NumReg"_s,
-                                  false, GestRecordset::TipoSnapshot);
+        const QString k =
+            rs.Apri(db, db.chiaveAzienda(), QString(),
+                    u"SELECT Anno, NumReg, Processo FROM LockGest WHERE Tipo = "_s
+                        + lit(Variant(u"F"_s), TipoValore::Testo) + u" ORDER BY Anno, NumReg"_s,
+                    false, GestRecordset::TipoSnapshot);
         for (; !rs.FineRecord(k); rs.Successivo(k)) {
             LockInterrotto l;
             l.anno = qint16(rs.Valore(k, u"Anno"_s).toLong());

@@ -4,6 +4,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/BloccaMovBolleFattura_p.h"
@@ -38,7 +39,7 @@ bool tipoMovNonValidoDiBa(const Variant &tipoMov)
 QString sqlCausaleDiBa(const QString &causale)
 {
     return u"Select * from MagCausali"_s + u" Where MagCausale = "_s
-           + UtilGenerali::istanza().ValoreSql(Variant(causale), 8);
+           + UtilGenerali::istanza().ValoreSql(Variant(causale), TipoValore::Testo);
 }
 
 } // namespace
@@ -190,17 +191,18 @@ bool MovimentiDiBa::ElaboraRigheDiBa()
     bool esito = false;
     try {
         // In the order of the movement's lines, so that the load rows follow them.
-        chiave = rs.Apri(db, db.chiaveAzienda(), QString(),
-                         u"Select Articoli.Articolo,Articoli.Descrizione"_s
-                             + u", Articoli.ArtUM, MovMagDettApp.*"_s
-                             + u" from Articoli Inner Join MovMagDettApp"_s
-                             + u" On MovMagDettApp.Articolo = Articoli.Articolo"_s
-                             + u" Where Anno = "_s + u.ValoreSql(Variant(miAnno), 2)
-                             + u" and NumReg = "_s + u.ValoreSql(Variant(mlNumReg), 3)
-                             + u" and (Articoli.DistBase = "_s + u.ValoreSql(Variant(1), 8)
-                             + u" or Articoli.DistBase = "_s + u.ValoreSql(Variant(2), 8) + u")"_s
-                             + u" order by MovMagDettApp.RigReg, MovMagDettApp.RigLiv"_s,
-                         false, GestRecordset::TipoDynaset);
+        chiave = rs.Apri(
+            db, db.chiaveAzienda(), QString(),
+            u"Select Articoli.Articolo,Articoli.Descrizione"_s
+                + u", Articoli.ArtUM, MovMagDettApp.*"_s
+                + u" from Articoli Inner Join MovMagDettApp"_s
+                + u" On MovMagDettApp.Articolo = Articoli.Articolo"_s + u" Where Anno = "_s
+                + u.ValoreSql(Variant(miAnno), TipoValore::Intero) + u" and NumReg = "_s
+                + u.ValoreSql(Variant(mlNumReg), TipoValore::Lungo)
+                + u" and (Articoli.DistBase = "_s + u.ValoreSql(Variant(1), TipoValore::Testo)
+                + u" or Articoli.DistBase = "_s + u.ValoreSql(Variant(2), TipoValore::Testo)
+                + u")"_s + u" order by MovMagDettApp.RigReg, MovMagDettApp.RigLiv"_s,
+            false, GestRecordset::TipoDynaset);
         double valore = 0;
         esito = true;
         for (; !rs.FineRecord(chiave); rs.Successivo(chiave)) {

@@ -5,6 +5,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/MovimentiDiBa.h"
@@ -35,9 +36,10 @@ bool distintaDiTipo(const Variant &distBase, int n)
 void lireEuroDiBa(double importo, double &lire, double &euro)
 {
     const StatoProgramma &prg = Programma();
-    ConvertiValuta(Variant(importo), Variant(1), prg.OperCambio, prg.MonetaAzienda, &lire, &euro,
-                   nullptr, true, true, true, std::nullopt, std::nullopt, std::nullopt, false,
-                   false, u"E"_s, u"E"_s, false);
+    const LireEuro r =
+        ConvertiInLireEuro(Variant(importo), Variant(1), prg.OperCambio, prg.MonetaAzienda);
+    lire = r.lire;
+    euro = r.euro;
 }
 
 /// Closes a recordset on the way out; a failure there changes nothing of the result.
@@ -82,7 +84,8 @@ bool MovimentiDiBa::EsplodiDistinta(const QString &psArticolo, const QString &ps
             db, db.chiaveAzienda(), QString(),
             u"Select ArtLegami.*, Listini.Ivato from ArtLegami"_s + u" Left Join Listini"_s
                 + u" On ArtLegami.Listino = Listini.Listino"_s + u" Where ArticoloPadre = "_s
-                + u.ValoreSql(Variant(psArticolo), 8) + u" order by ArtLegami.ArticoloFiglio"_s,
+                + u.ValoreSql(Variant(psArticolo), TipoValore::Testo)
+                + u" order by ArtLegami.ArticoloFiglio"_s,
             false, GestRecordset::TipoSnapshot);
         if (rs.Vuoto(chiave))
             return true;
@@ -133,7 +136,7 @@ bool MovimentiDiBa::AggRigaComponente(GestRecordset &pgLegami, const QString &ps
                     u"Select Articoli.* , TabIva.Aliquota"_s + u" from Articoli LEFT JOIN TabIva"_s
                         + (acquisto ? u" ON Articoli.IvaAcquisti"_s : u" ON Articoli.IvaVendite"_s)
                         + u" = TabIva.Iva"_s + u" Where Articoli.Articolo = "_s
-                        + u.ValoreSql(Variant(figlio), 8),
+                        + u.ValoreSql(Variant(figlio), TipoValore::Testo),
                     false, GestRecordset::TipoDynaset);
         if (rs.Vuoto(chiave)) {
             msgCom(u"Prodotto "_s + figlio + u" previsto come legame ma inesistente"_s, u"&Ok"_s,
@@ -208,21 +211,21 @@ void MovimentiDiBa::scriviRiga(MovDiBa &pMov, const QString &psArticolo, const Q
     double euro = 0;
     lireEuroDiBa(pdValTotale, lire, euro);
     ++pMov.UltimaRiga;
-    const QStringList valori = {u.ValoreSql(Variant(miAnno), 2),
-                                u.ValoreSql(Variant(pMov.NumReg), 3),
-                                u.ValoreSql(Variant(pMov.UltimaRiga), 3),
-                                u.ValoreSql(Variant(pMov.UltimaRiga), 3),
-                                u.ValoreSql(Variant(psArticolo), 8),
-                                u.ValoreSql(Variant(psUM), 8),
-                                u.ValoreSql(Variant(pdFatCon), 5),
-                                u.ValoreSql(Variant(pdQta), 5),
-                                u.ValoreSql(Variant(pdQtaAggMag), 5),
-                                u.ValoreSql(Variant(pdValUnitario), 5),
-                                u.ValoreSql(Variant(pdValTotale), 5),
-                                u.ValoreSql(Variant(lire), 5),
-                                u.ValoreSql(Variant(euro), 5),
-                                u.ValoreSql(Variant(u"0"_s), 8),
-                                u.ValoreSql(Variant(0), 3)};
+    const QStringList valori = {u.ValoreSql(Variant(miAnno), TipoValore::Intero),
+                                u.ValoreSql(Variant(pMov.NumReg), TipoValore::Lungo),
+                                u.ValoreSql(Variant(pMov.UltimaRiga), TipoValore::Lungo),
+                                u.ValoreSql(Variant(pMov.UltimaRiga), TipoValore::Lungo),
+                                u.ValoreSql(Variant(psArticolo), TipoValore::Testo),
+                                u.ValoreSql(Variant(psUM), TipoValore::Testo),
+                                u.ValoreSql(Variant(pdFatCon), TipoValore::Doppio),
+                                u.ValoreSql(Variant(pdQta), TipoValore::Doppio),
+                                u.ValoreSql(Variant(pdQtaAggMag), TipoValore::Doppio),
+                                u.ValoreSql(Variant(pdValUnitario), TipoValore::Doppio),
+                                u.ValoreSql(Variant(pdValTotale), TipoValore::Doppio),
+                                u.ValoreSql(Variant(lire), TipoValore::Doppio),
+                                u.ValoreSql(Variant(euro), TipoValore::Doppio),
+                                u.ValoreSql(Variant(u"0"_s), TipoValore::Testo),
+                                u.ValoreSql(Variant(0), TipoValore::Lungo)};
     db.Esegui(db.chiaveAzienda(),
               u"Insert INTO MovMagDettApp"_s + u" ("_s + u" Anno"_s + u", NumReg"_s + u", RigReg"_s
                   + u", RigLiv"_s + u", Articolo"_s + u", UM"_s + u", FatCon"_s + u", Qta"_s

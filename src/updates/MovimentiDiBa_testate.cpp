@@ -4,6 +4,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/Transazioni.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "updates/MovimentiDiBa.h"
 #include "updates/logging.h"
@@ -23,15 +24,16 @@ constexpr int TipoScarico = 2;
 QString sqlTestataDiBa(const QString &anno, qint16 piAnno, qint32 plNumReg)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    return u"select * from MovMagTes where"_s + anno + u.ValoreSql(Variant(piAnno), 2)
-           + u" and NumReg = "_s + u.ValoreSql(Variant(plNumReg), 3);
+    return u"select * from MovMagTes where"_s + anno
+           + u.ValoreSql(Variant(piAnno), TipoValore::Intero) + u" and NumReg = "_s
+           + u.ValoreSql(Variant(plNumReg), TipoValore::Lungo);
 }
 
 QString condizioneMovDiBa(qint16 piAnno, qint32 plNumReg)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    return u" Where Anno = "_s + u.ValoreSql(Variant(piAnno), 2) + u" And NumReg = "_s
-           + u.ValoreSql(Variant(plNumReg), 3);
+    return u" Where Anno = "_s + u.ValoreSql(Variant(piAnno), TipoValore::Intero)
+           + u" And NumReg = "_s + u.ValoreSql(Variant(plNumReg), TipoValore::Lungo);
 }
 
 } // namespace

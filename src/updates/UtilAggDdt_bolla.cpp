@@ -4,6 +4,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
@@ -100,8 +101,8 @@ void UtilAggDdt::AggMagDaBolla(GestRecordset &pgRecordset, QString &psChiaveLock
             const QString causaleDiBa =
                 rs.Valore(psChiaveTestata, u"MagCausali.MagCausaleDiBa"_s).toText();
             const QString instDiBa = LeggiValoreMenu(u"Ditta.InstDiBa"_s).toText();
-            if (!u.Vuoto(Variant(psTabTesta), 8) && uguale(instDiBa, u"S"_s)
-                && !u.Vuoto(Variant(causaleDiBa), 8)) {
+            if (!u.Vuoto(Variant(psTabTesta), TipoValore::Testo) && uguale(instDiBa, u"S"_s)
+                && !u.Vuoto(Variant(causaleDiBa), TipoValore::Testo)) {
                 const QString magazzino =
                     rs.Valore(psChiaveSelez, psTabTesta + u".MagazzProv"_s).toText();
                 const QString dataReg = rs.Valore(psChiaveMovMag, u"MovMagTes.DataReg"_s).toText();
@@ -132,10 +133,13 @@ void UtilAggDdt::AggMagDaBolla(GestRecordset &pgRecordset, QString &psChiaveLock
                     rs.Aggiorna(psChiaveSelez);
                     db.Esegui(db.chiaveAzienda(),
                               u"DELETE FROM LockGest WHERE Tipo = "_s
-                                  + u.ValoreSql(Variant(u"M"_s), 8) + u" AND PadreTipo = "_s
-                                  + u.ValoreSql(Variant(u"M"_s), 8) + u" AND PadreAnno = "_s
-                                  + u.ValoreSql(Variant(anno), 2) + u" AND PadreNumReg = "_s
-                                  + u.ValoreSql(Variant(numReg), 3));
+                                  + u.ValoreSql(Variant(u"M"_s), TipoValore::Testo)
+                                  + u" AND PadreTipo = "_s
+                                  + u.ValoreSql(Variant(u"M"_s), TipoValore::Testo)
+                                  + u" AND PadreAnno = "_s
+                                  + u.ValoreSql(Variant(anno), TipoValore::Intero)
+                                  + u" AND PadreNumReg = "_s
+                                  + u.ValoreSql(Variant(numReg), TipoValore::Lungo));
                     produzione.conferma();
                 }
             }

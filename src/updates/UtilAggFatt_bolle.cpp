@@ -6,6 +6,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/StatiLock.h"
@@ -119,8 +120,8 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
                 continue;
             const qint16 anno = qint16(rs.Valore(psRsBolle, u"DdtTest.AnnoMovim"_s).toLong());
             const qint32 numero = rs.Valore(psRsBolle, u"DdtTest.NumMovim"_s).toLong();
-            const QString lAnno = u.ValoreSql(Variant(anno), 2);
-            const QString lNumero = u.ValoreSql(Variant(numero), 3);
+            const QString lAnno = u.ValoreSql(Variant(anno), TipoValore::Intero);
+            const QString lNumero = u.ValoreSql(Variant(numero), TipoValore::Lungo);
 
             // The lock taken before numbering, taken over whatever its state.
             chiaveLock.clear();

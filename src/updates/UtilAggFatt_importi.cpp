@@ -4,6 +4,7 @@
 #include "suite/db/ChiusuraRecordset.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "updates/UtAggCom.h"
 #include "updates/UtilAggFatt.h"
@@ -135,8 +136,8 @@ DatiValutaFattura leggiDatiFattura(GestRecordset &rs, const QString &selezione,
 QString apriAbbinamento(GestRecordset &rs, const QString &bolle, bool accumulo)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    const QString anno = u.ValoreSql(rs.Valore(bolle, u"DdtTest.AnnoMovim"_s), 2);
-    const QString numero = u.ValoreSql(rs.Valore(bolle, u"DdtTest.NumMovim"_s), 3);
+    const QString anno = u.ValoreSql(rs.Valore(bolle, u"DdtTest.AnnoMovim"_s), TipoValore::Intero);
+    const QString numero = u.ValoreSql(rs.Valore(bolle, u"DdtTest.NumMovim"_s), TipoValore::Lungo);
     GestDatabase &db = GestDatabase::globale();
     return rs.Apri(db, db.chiaveAzienda(), QString(),
                    accumulo ? sqlImportiConAccum(anno, numero) : sqlImportiSenzaAccum(anno, numero),
@@ -249,11 +250,9 @@ void UtilAggFatt::AggiornaImportiMovConAccum(const QString &psRsDettApp, const Q
                 // The total on the line's own quantity, not rounded; lire and euro as the
                 // numbering converts the invoice's lines.
                 const double totale = unitario * qta;
-                double lire = 0, euro = 0;
-                ConvertiValuta(Variant(totale), fattura.cambio, fattura.operatore, fattura.moneta,
-                               &lire, &euro, nullptr, true, true, true, std::nullopt, std::nullopt,
-                               std::nullopt, false, false, u"E"_s, u"E"_s, false);
-                scriviValori(rs, app, unitario, totale, lire, euro);
+                const LireEuro valori = ConvertiInLireEuro(Variant(totale), fattura.cambio,
+                                                           fattura.operatore, fattura.moneta);
+                scriviValori(rs, app, unitario, totale, valori.lire, valori.euro);
             }
             rs.Aggiorna(app);
         });

@@ -1,38 +1,20 @@
 #include "updates/UtilLotto.h"
 
+#include "common/inserimenti.h"
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
 #include "suite/db/ChiusuraRecordset.h"
-#include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/db/Transazioni.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "updates/logging.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-/// Runs one insert and answers the rows it wrote. A row the destination refuses for its key
-/// writes nothing, as the legacy engine's plain execution did: the statement runs in a savepoint,
-/// so that the refusal leaves the caller's transaction usable on every engine.
-long inserisciLotto(GestDatabase &db, const QString &sql)
-{
-    Transazione transazione(db);
-    long righe = 0;
-    try {
-        righe = db.Esegui(QString(), sql);
-    } catch (const VbError &errore) {
-        if (errore.number() != vb::ErrValoreDuplicato)
-            throw;
-        return 0;
-    }
-    transazione.conferma();
-    return righe;
-}
 
 [[noreturn]] void lottoNonInserito(const QString &sql)
 {
@@ -52,12 +34,15 @@ bool sommaLotto(GestRecordset &rs, const QString &origine, const QString &psTabD
         return u.ValoreSql(rs.Valore(origine, nome), tipo);
     };
     sql = u"Select qta from "_s + psTabDestinazione + u" Where Anno = "_s
-          + u.ValoreSql(Variant(piAnno), 2) + u" and NumReg = "_s
-          + u.ValoreSql(Variant(plNumReg), 3) + u" and RigLiv = "_s + u.ValoreSql(rigLiv, 3)
-          + u" and Articolo = "_s + campo(u"Articolo"_s, 8) + u" and GruppoCliFor = "_s
-          + campo(u"GruppoCliFor"_s, 8) + u" and MastroCliFor = "_s + campo(u"MastroCliFor"_s, 8)
-          + u" and ContoCliFor = "_s + campo(u"ContoCliFor"_s, 8) + u" and Lotto = "_s
-          + campo(u"Lotto"_s, 8) + u" and NrProgLotto = "_s + campo(u"NrProgLotto"_s, 2);
+          + u.ValoreSql(Variant(piAnno), TipoValore::Intero) + u" and NumReg = "_s
+          + u.ValoreSql(Variant(plNumReg), TipoValore::Lungo) + u" and RigLiv = "_s
+          + u.ValoreSql(rigLiv, TipoValore::Lungo) + u" and Articolo = "_s
+          + campo(u"Articolo"_s, TipoValore::Testo) + u" and GruppoCliFor = "_s
+          + campo(u"GruppoCliFor"_s, TipoValore::Testo) + u" and MastroCliFor = "_s
+          + campo(u"MastroCliFor"_s, TipoValore::Testo) + u" and ContoCliFor = "_s
+          + campo(u"ContoCliFor"_s, TipoValore::Testo) + u" and Lotto = "_s
+          + campo(u"Lotto"_s, TipoValore::Testo) + u" and NrProgLotto = "_s
+          + campo(u"NrProgLotto"_s, TipoValore::Intero);
     GestDatabase &db = GestDatabase::globale();
     const QString chiave =
         rs.Apri(db, db.chiaveAzienda(), QString(), sql, false, GestRecordset::TipoDynaset);
@@ -81,14 +66,14 @@ QString PrendeDescLotti(const QString &psTabella, qint16 piAnno, qint32 plNumReg
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     pbLottoUnico = false;
-    if (u.Vuoto(Variant(psModello), 8) && !pbSoloCodici)
+    if (u.Vuoto(Variant(psModello), TipoValore::Testo) && !pbSoloCodici)
         return QString();
 
     // Ordered by the rest of the lot table's key, so the text is the same on every database.
     const QString sql = u"Select * from "_s + psTabella + u" Where Anno = "_s
-                        + u.ValoreSql(Variant(piAnno), 2) + u" and NumReg = "_s
-                        + u.ValoreSql(Variant(plNumReg), 3) + u" and RigLiv = "_s
-                        + u.ValoreSql(Variant(plRigLiv), 3)
+                        + u.ValoreSql(Variant(piAnno), TipoValore::Intero) + u" and NumReg = "_s
+                        + u.ValoreSql(Variant(plNumReg), TipoValore::Lungo) + u" and RigLiv = "_s
+                        + u.ValoreSql(Variant(plRigLiv), TipoValore::Lungo)
                         + u" Order By Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, Lotto, "
                           u"NrProgLotto"_s;
     GestRecordset rs;
@@ -135,8 +120,9 @@ void CopiaLottiRiga(GestRecordset &pgRs, const QString &psChiave, const QString 
             return u.ValoreSql(rs.Valore(psChiave, psTabRighe + u'.' + QLatin1String(campo)), tipo);
         };
         const QString sql = u"Select * from "_s + psTabOrigine + u" Where Anno = "_s
-                            + campoRiga("Anno", 2) + u" and NumReg = "_s + campoRiga("NumRif", 3)
-                            + u" and RigLiv = "_s + campoRiga("RigLiv", 3);
+                            + campoRiga("Anno", TipoValore::Intero) + u" and NumReg = "_s
+                            + campoRiga("NumRif", TipoValore::Lungo) + u" and RigLiv = "_s
+                            + campoRiga("RigLiv", TipoValore::Lungo);
         const QString origine =
             rs.Apri(db, db.chiaveAzienda(), QString(), sql, false, GestRecordset::TipoSnapshot);
         ChiusuraRecordset chiusura(rs, origine);
@@ -153,26 +139,26 @@ void CopiaLottiRiga(GestRecordset &pgRs, const QString &psChiave, const QString 
                 return u.ValoreSql(rs.ValoreGrezzo(origine, campo), tipo);
             };
             const QStringList valori = {
-                u.ValoreSql(Variant(piAnno), 2),
-                u.ValoreSql(Variant(plNumReg), 3),
-                u.ValoreSql(rigLiv, 3),
-                letto(u"Articolo"_s, 8),
-                letto(u"GruppoCliFor"_s, 8),
-                letto(u"MastroCliFor"_s, 8),
-                letto(u"ContoCliFor"_s, 8),
-                letto(u"Lotto"_s, 8),
-                letto(u"NrProgLotto"_s, 2),
-                grezzo(u"DataReg"_s, 7),
-                letto(u"Qta"_s, 5),
-                u.ValoreSql(tipOpe, 8),
-                grezzo(u"LottoPrec"_s, 8),
-                grezzo(u"NrProgLottoPrec"_s, 2),
-                grezzo(u"ArticoloProd"_s, 8),
-                grezzo(u"GruppoProd"_s, 8),
-                grezzo(u"MastroProd"_s, 8),
-                grezzo(u"ContoProd"_s, 8),
-                grezzo(u"LottoProd"_s, 8),
-                grezzo(u"NrProgLottoProd"_s, 2),
+                u.ValoreSql(Variant(piAnno), TipoValore::Intero),
+                u.ValoreSql(Variant(plNumReg), TipoValore::Lungo),
+                u.ValoreSql(rigLiv, TipoValore::Lungo),
+                letto(u"Articolo"_s, TipoValore::Testo),
+                letto(u"GruppoCliFor"_s, TipoValore::Testo),
+                letto(u"MastroCliFor"_s, TipoValore::Testo),
+                letto(u"ContoCliFor"_s, TipoValore::Testo),
+                letto(u"Lotto"_s, TipoValore::Testo),
+                letto(u"NrProgLotto"_s, TipoValore::Intero),
+                grezzo(u"DataReg"_s, TipoValore::Data),
+                letto(u"Qta"_s, TipoValore::Doppio),
+                u.ValoreSql(tipOpe, TipoValore::Testo),
+                grezzo(u"LottoPrec"_s, TipoValore::Testo),
+                grezzo(u"NrProgLottoPrec"_s, TipoValore::Intero),
+                grezzo(u"ArticoloProd"_s, TipoValore::Testo),
+                grezzo(u"GruppoProd"_s, TipoValore::Testo),
+                grezzo(u"MastroProd"_s, TipoValore::Testo),
+                grezzo(u"ContoProd"_s, TipoValore::Testo),
+                grezzo(u"LottoProd"_s, TipoValore::Testo),
+                grezzo(u"NrProgLottoProd"_s, TipoValore::Intero),
             };
             const QString insert =
                 u"INSERT INTO "_s + psTabDestinazione
@@ -181,7 +167,7 @@ void CopiaLottiRiga(GestRecordset &pgRs, const QString &psChiave, const QString 
                   "ArticoloProd, GruppoProd, MastroProd, ContoProd, LottoProd, NrProgLottoProd)"
                   " VALUES ("_s
                 + valori.join(u',') + u")"_s;
-            if (inserisciLotto(db, insert) >= 1)
+            if (InserisciSalvoDuplicato(db, insert) >= 1)
                 continue;
             if (!pbUnisci)
                 lottoNonInserito(insert);

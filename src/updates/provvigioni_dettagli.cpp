@@ -5,6 +5,7 @@
 #include "core/ValoriMenu.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "updates/provvigioni.h"
 
@@ -17,22 +18,6 @@ namespace {
 bool uguale(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-/// An amount converted into lire and euro, each rounded to its currency's decimals.
-struct LireEuro
-{
-    double lire = 0;
-    double euro = 0;
-};
-
-LireEuro convertiProvv(const Variant &importo, const Variant &cambio, const QString &operatore,
-                       const QString &moneta)
-{
-    LireEuro r;
-    ConvertiValuta(importo, cambio, operatore, moneta, &r.lire, &r.euro, nullptr, true, true, true,
-                   std::nullopt, std::nullopt, std::nullopt, false, false, u"E"_s, u"E"_s, false);
-    return r;
 }
 
 /// The commission's kinds: on the whole document or on one line.
@@ -135,7 +120,7 @@ void CreaDettagliProvv(GestRecordset &pgGestRs, double pdPercProvv, qint32 &plRi
                 Variant(CalcolaScontoTotale(riga(u"FatDett.ScontoTot"_s).toText(), nullptr, 0, 6)));
 
     const auto scontoPagamento = [&](double base) {
-        if (detraeSconPag && !u.Vuoto(Variant(scontoPag), 8))
+        if (detraeSconPag && !u.Vuoto(Variant(scontoPag), TipoValore::Testo))
             return ImportoScontato(Variant(base), CalcolaScontoTotale(scontoPag, nullptr, 0, 6),
                                    decimaliFattura, true);
         return base;
@@ -155,12 +140,12 @@ void CreaDettagliProvv(GestRecordset &pgGestRs, double pdPercProvv, qint32 &plRi
             base = ScorporaIva(Variant(base), riga(u"TabIva.Aliquota"_s), decimaliFattura);
     }
 
-    const LireEuro baseLE = convertiProvv(Variant(base), cambio, operatore, moneta.toText());
+    const LireEuro baseLE = ConvertiInLireEuro(Variant(base), cambio, operatore, moneta.toText());
     const Variant origine = suDocumento ? rs.ValoreGrezzo(psKeyFatTest, u"TotMerce"_s)
                                         : rs.ValoreGrezzo(psKeyDett, u"FatDett.ValUnitario"_s);
     Variant valUnitario;
     if (convertita) {
-        const LireEuro v = convertiProvv(origine, cambio, operatore, moneta.toText());
+        const LireEuro v = ConvertiInLireEuro(origine, cambio, operatore, moneta.toText());
         const bool aziendaInLire = uguale(p.sCodLira, p.MonetaAzienda);
         base = aziendaInLire ? baseLE.lire : baseLE.euro;
         valUnitario = Variant(double(segno) * (aziendaInLire ? v.lire : v.euro));
@@ -187,9 +172,9 @@ void CreaDettagliProvv(GestRecordset &pgGestRs, double pdPercProvv, qint32 &plRi
     };
     const auto inLireEuro = [&](double importo) {
         if (convertita)
-            return convertiProvv(Variant(importo), Variant(p.CambioLiraEuro), p.OperCambio,
-                                 p.MonetaAzienda);
-        return convertiProvv(Variant(importo), cambio, operatore, moneta.toText());
+            return ConvertiInLireEuro(Variant(importo), Variant(p.CambioLiraEuro), p.OperCambio,
+                                      p.MonetaAzienda);
+        return ConvertiInLireEuro(Variant(importo), cambio, operatore, moneta.toText());
     };
 
     const double provv = provvigione(pdPercProvv);

@@ -28,11 +28,8 @@ double importoInMonetaAzienda(const Variant &importo, const Variant &cambio,
                               const QString &operatore, const QString &moneta)
 {
     const StatoProgramma &p = Programma();
-    double lire = 0;
-    double euro = 0;
-    ConvertiValuta(importo, cambio, operatore, moneta, &lire, &euro, nullptr, true, true, true,
-                   std::nullopt, std::nullopt, std::nullopt, false, false, u"E"_s, u"E"_s, false);
-    return testoUguale(p.sCodEuro, p.MonetaAzienda) ? euro : lire;
+    const LireEuro r = ConvertiInLireEuro(importo, cambio, operatore, moneta);
+    return testoUguale(p.sCodEuro, p.MonetaAzienda) ? r.euro : r.lire;
 }
 
 } // namespace

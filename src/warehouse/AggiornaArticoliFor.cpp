@@ -4,6 +4,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "warehouse/AggiornaArticoliCosti.h"
@@ -77,11 +78,12 @@ Variant AggiornaArticoliFor(GestRecordset &pgRecordset, const QString &psChiaveT
         livello1 = rigaLiv1.toText();
         livello2 = rigaLiv2.toText();
     }
-    const QString sql = u"Select * from ArticoliFor"_s + u" Where Articolo = "_s
-                        + u.ValoreSql(articolo, 8) + condLivelli + u" And GruppoFor = "_s
-                        + u.ValoreSql(testa(u"GruppoCliFor"_s), 8) + u" And MastroFor = "_s
-                        + u.ValoreSql(testa(u"MastroCliFor"_s), 8) + u" And ContoFor = "_s
-                        + u.ValoreSql(testa(u"ContoCliFor"_s), 8);
+    const QString sql =
+        u"Select * from ArticoliFor"_s + u" Where Articolo = "_s
+        + u.ValoreSql(articolo, TipoValore::Testo) + condLivelli + u" And GruppoFor = "_s
+        + u.ValoreSql(testa(u"GruppoCliFor"_s), TipoValore::Testo) + u" And MastroFor = "_s
+        + u.ValoreSql(testa(u"MastroCliFor"_s), TipoValore::Testo) + u" And ContoFor = "_s
+        + u.ValoreSql(testa(u"ContoCliFor"_s), TipoValore::Testo);
     RecordsetFornitore fornitore(rs);
     GestDatabase &db = GestDatabase::globale();
     fornitore.chiave =

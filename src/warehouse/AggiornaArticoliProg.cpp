@@ -5,6 +5,7 @@
 #include "core/ValoriMenu.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "warehouse/ContestoAggMagazzino.h"
@@ -138,11 +139,12 @@ Variant AggiornaArticoliProg(ContestoAggMagazzino &pcContesto, const QString &ps
         }
     }
     const Variant articolo = c.riga(u"Articolo"_s);
-    const QString sql = u"Select * from ArticoliProg"_s + u" Where Anno = "_s
-                        + u.ValoreSql(c.testa(u"MovMagTes.Anno"_s), 2) + u" And Magazzino = "_s
-                        + u.ValoreSql(Variant(psMagazzino), 8) + u" And Articolo = "_s
-                        + u.ValoreSql(articolo, 8) + condLivelli;
-    if (!u.Vuoto(Variant(psChiaveProg), 8))
+    const QString sql =
+        u"Select * from ArticoliProg"_s + u" Where Anno = "_s
+        + u.ValoreSql(c.testa(u"MovMagTes.Anno"_s), TipoValore::Intero) + u" And Magazzino = "_s
+        + u.ValoreSql(Variant(psMagazzino), TipoValore::Testo) + u" And Articolo = "_s
+        + u.ValoreSql(articolo, TipoValore::Testo) + condLivelli;
+    if (!u.Vuoto(Variant(psChiaveProg), TipoValore::Testo))
         rs.Chiudi(psChiaveProg);
     GestDatabase &db = GestDatabase::globale();
     psChiaveProg =

@@ -13,6 +13,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -24,7 +25,7 @@ const QString Sorgente = u"AggiornaListinoArticolo"_s;
 
 QString testoSql(const QString &testo)
 {
-    return UtilGenerali::istanza().ValoreSql(Variant(testo), 8);
+    return UtilGenerali::istanza().ValoreSql(Variant(testo), TipoValore::Testo);
 }
 
 /// The list's currency, its management decimals and whether its prices include VAT.
@@ -117,7 +118,8 @@ void scriviListino(const QString &psArticolo, const QString &psLivello1, const Q
                         + testoSql(psArticolo) + u" AND ArtListini.Listino = "_s
                         + testoSql(psListino) + u" AND Livello1 = "_s + testoSql(psLivello1)
                         + u" AND Livello2 = "_s + testoSql(psLivello2) + u" AND DataInizio <= "_s
-                        + u.ValoreSql(Variant(ptData), 7) + u" ORDER BY DataInizio Desc"_s;
+                        + u.ValoreSql(Variant(ptData), TipoValore::Data)
+                        + u" ORDER BY DataInizio Desc"_s;
     const QString riga = rs.Apri(GestDatabase::globale(), QString(), QString(), sql, false,
                                  GestRecordset::TipoDynaset);
     const bool nuova = rs.Vuoto(riga);

@@ -11,6 +11,7 @@
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/progress/AvanzamentoElab.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "warehouse/AggiornaMovimento.h"
@@ -58,8 +59,8 @@ std::optional<QString> tabellaRigheMovimento(const QString &nome, bool pbAncheRe
 QString condizioneMovimento(qint16 piAnno, qint32 plNumReg)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    return u" Where Anno = "_s + u.ValoreSql(Variant(piAnno), 2) + u" AND NumReg = "_s
-           + u.ValoreSql(Variant(plNumReg), 3);
+    return u" Where Anno = "_s + u.ValoreSql(Variant(piAnno), TipoValore::Intero)
+           + u" AND NumReg = "_s + u.ValoreSql(Variant(plNumReg), TipoValore::Lungo);
 }
 
 /// Rewrites the state of the movement's lock held under the key (the refresh form), messages
@@ -121,8 +122,9 @@ QStringList righeRimasteInAppoggio(qint16 piAnno, qint32 plNumReg)
         u"Select "_s + dett + u".RigLiv, "_s + dett + u".Articolo, Articoli.Articolo as Trovato"_s
             + u" from "_s + dett + u" LEFT JOIN Articoli ON "_s + dett
             + u".Articolo = Articoli.Articolo"_s + u" Where "_s + dett + u".Anno = "_s
-            + u.ValoreSql(Variant(piAnno), 2) + u" AND "_s + dett + u".NumReg = "_s
-            + u.ValoreSql(Variant(plNumReg), 3) + u" order by "_s + dett + u".RigLiv"_s,
+            + u.ValoreSql(Variant(piAnno), TipoValore::Intero) + u" AND "_s + dett + u".NumReg = "_s
+            + u.ValoreSql(Variant(plNumReg), TipoValore::Lungo) + u" order by "_s + dett
+            + u".RigLiv"_s,
         false, GestRecordset::TipoSnapshot);
     for (; !rs.FineRecord(chiaveDett); rs.Successivo(chiaveDett)) {
         QString riga = u"riga "_s + rs.Valore(chiaveDett, dett + u".RigLiv"_s).toText();
@@ -209,8 +211,10 @@ qint32 AggiornaMovMagazzino(qint16 piAnno, qint32 plNumReg, bool pbMostraAvanz, 
             // The old rows go all together or not at all, before the first line is posted.
             Transazione transazione;
             const QString condizione =
-                u" Where anno = "_s + UtilGenerali::istanza().ValoreSql(Variant(piAnno), 2)
-                + u" And numreg = "_s + UtilGenerali::istanza().ValoreSql(Variant(plNumReg), 3);
+                u" Where anno = "_s
+                + UtilGenerali::istanza().ValoreSql(Variant(piAnno), TipoValore::Intero)
+                + u" And numreg = "_s
+                + UtilGenerali::istanza().ValoreSql(Variant(plNumReg), TipoValore::Lungo);
             for (const QString &tabella :
                  {TabelleMovimento::Dettaglio, TabelleMovimento::Livelli,
                   TabelleMovimento::Matricole, TabelleMovimento::Rintracciabilita})

@@ -6,6 +6,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "warehouse/ContestoAggMagazzino.h"
@@ -119,8 +120,10 @@ QString apriCosti(GestRecordset &rs, const QString &chiaveTes, const QString &ch
                               rs.Valore(chiaveRighe, tabRighe + u".Livello2"_s), false, false);
     const QString sql =
         u"Select * from ArticoliCosti"_s + u" Where Anno = "_s
-        + u.ValoreSql(rs.Valore(chiaveTes, u"MovMagTes.Anno"_s), 2) + u" And Articolo = "_s
-        + u.ValoreSql(rs.Valore(chiaveRighe, tabRighe + u".Articolo"_s), 8) + condLivelli;
+        + u.ValoreSql(rs.Valore(chiaveTes, u"MovMagTes.Anno"_s), TipoValore::Intero)
+        + u" And Articolo = "_s
+        + u.ValoreSql(rs.Valore(chiaveRighe, tabRighe + u".Articolo"_s), TipoValore::Testo)
+        + condLivelli;
     GestDatabase &db = GestDatabase::globale();
     return rs.Apri(db, db.chiaveAzienda(), QString(), sql, false, GestRecordset::TipoDynaset);
 }

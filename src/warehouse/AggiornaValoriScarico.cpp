@@ -5,6 +5,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/progress/AvanzamentoElab.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QCoreApplication>
@@ -48,15 +49,15 @@ void AggiornaValoriScarico(AvanzamentoElab &pAvanzamento, qint16 piAnno, qint32 
     const StatoProgramma &prg = Programma();
 
     // The article join keeps the detail lines of other articles in the database.
-    const QString sql = u"Select MovMagDett.Articolo, MovMagDett.NumReg, MovMagDett.RigLiv,"
-                        "MovMagDett.ValScaricoLire,MovMagDett.ValScarico"_s
-                        + u" FROM (MovMagDett INNER JOIN Articoli"_s
-                        + u" ON MovMagDett.Articolo = Articoli.Articolo)"_s
-                        + u" INNER JOIN MovMagTes"_s + u" ON MovMagDett.NumReg = MovMagTes.NumReg"_s
-                        + u" AND MovMagDett.Anno = MovMagTes.Anno"_s
-                        + u" Where MovMagDett.Anno = "_s + u.ValoreSql(Variant(piAnno), 2)
-                        + u" AND Articoli.LivGruppo1 Is Not Null"_s + u" and MovMagDett.NumReg = "_s
-                        + u.ValoreSql(Variant(plNumReg), 3);
+    const QString sql =
+        u"Select MovMagDett.Articolo, MovMagDett.NumReg, MovMagDett.RigLiv,"
+        "MovMagDett.ValScaricoLire,MovMagDett.ValScarico"_s
+        + u" FROM (MovMagDett INNER JOIN Articoli"_s
+        + u" ON MovMagDett.Articolo = Articoli.Articolo)"_s + u" INNER JOIN MovMagTes"_s
+        + u" ON MovMagDett.NumReg = MovMagTes.NumReg"_s + u" AND MovMagDett.Anno = MovMagTes.Anno"_s
+        + u" Where MovMagDett.Anno = "_s + u.ValoreSql(Variant(piAnno), TipoValore::Intero)
+        + u" AND Articoli.LivGruppo1 Is Not Null"_s + u" and MovMagDett.NumReg = "_s
+        + u.ValoreSql(Variant(plNumReg), TipoValore::Lungo);
 
     GestRecordset rs;
     ChiaviValoriScarico chiavi{rs, {}, {}};
@@ -76,10 +77,10 @@ void AggiornaValoriScarico(AvanzamentoElab &pAvanzamento, qint16 piAnno, qint32 
             "CostoLire"_s
             + u", sum(iif (QtaAggMag > 0,ValScarico * QtaAggMag,ValScarico)) as Costo "_s
             + u", sum(QtaAggMag) as QtaTot "_s + u" from MovMagLiv"_s + u" Where Anno = "_s
-            + u.ValoreSql(Variant(piAnno), 2) + u" AND NumReg = "_s
-            + u.ValoreSql(rs.Valore(chiavi.dettaglio, u"MovMagDett.NumReg"_s), 2)
+            + u.ValoreSql(Variant(piAnno), TipoValore::Intero) + u" AND NumReg = "_s
+            + u.ValoreSql(rs.Valore(chiavi.dettaglio, u"MovMagDett.NumReg"_s), TipoValore::Intero)
             + u" AND RigLiv = "_s
-            + u.ValoreSql(rs.Valore(chiavi.dettaglio, u"MovMagDett.RigLiv"_s), 2);
+            + u.ValoreSql(rs.Valore(chiavi.dettaglio, u"MovMagDett.RigLiv"_s), TipoValore::Intero);
         chiavi.livelli = rs.Apri(db, db.chiaveAzienda(), QString(), sqlLivelli, false,
                                  GestRecordset::TipoSnapshot);
 

@@ -9,6 +9,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 QString testoSql(const QString &testo)
 {
-    return UtilGenerali::istanza().ValoreSql(Variant(testo), 8);
+    return UtilGenerali::istanza().ValoreSql(Variant(testo), TipoValore::Testo);
 }
 
 /// A stored code equal to a text; an empty (Null) field never is.
@@ -111,9 +112,10 @@ QString Valutazione::costo(const QString &psModo, qint16 piAnno, const QString &
 {
     if (!inLire() && !inEuro())
         return QString();
-    const QString chiave = apri(u"Select * from ArticoliCosti"_s + u" Where anno = "_s
-                                + UtilGenerali::istanza().ValoreSql(Variant(piAnno), 2)
-                                + u" AND Articolo = "_s + testoSql(psArticolo) + m_livelli);
+    const QString chiave =
+        apri(u"Select * from ArticoliCosti"_s + u" Where anno = "_s
+             + UtilGenerali::istanza().ValoreSql(Variant(piAnno), TipoValore::Intero)
+             + u" AND Articolo = "_s + testoSql(psArticolo) + m_livelli);
     if (m_rs.Vuoto(chiave))
         return QString();
     QString campo = uguale(psModo, u"M")   ? u"MedioPonderale"_s
@@ -130,7 +132,7 @@ QString Valutazione::prezzo(const QString &psArticolo, const QString &psListino,
     const UtilGenerali &u = UtilGenerali::istanza();
     if (psListino.trimmed().isEmpty())
         return QString();
-    const QString data = u.ValoreSql(pvData, 7);
+    const QString data = u.ValoreSql(pvData, TipoValore::Data);
 
     QString tipoRiga = u"Prom"_s;
     QString chiave = apri(u"Select top 1 * from ArtLisPromozioni"_s + u" Where Articolo = "_s

@@ -3,6 +3,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "warehouse/CreaMovimentoDaDocumento_p.h"
@@ -22,8 +23,9 @@ constexpr long ErrDataFuoriEsercizioMag = vb::ErrChiamataNonValida;
 QString sqlMovimento(qint16 anno, qint32 numero)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    return u"select * from MovMagTes where"_s + u" anno = "_s + u.ValoreSql(Variant(anno), 2)
-           + u" and NumReg = "_s + u.ValoreSql(Variant(numero), 3);
+    return u"select * from MovMagTes where"_s + u" anno = "_s
+           + u.ValoreSql(Variant(anno), TipoValore::Intero) + u" and NumReg = "_s
+           + u.ValoreSql(Variant(numero), TipoValore::Lungo);
 }
 
 } // namespace
@@ -62,8 +64,9 @@ void MovimentiMagazzinoProgramma::CreaMovimentoDaDocumento(
         rs.ImpostaValore(psChiaveMov, u"Anno"_s, Variant(piAnnoMov));
         rs.ImpostaValore(psChiaveMov, u"NumReg"_s, Variant(plNumMov));
         rs.ImpostaValore(psChiaveMov, u"DataReg"_s,
-                         u.Vuoto(Variant(psDataReg), 8) ? Variant(ptDataDoc)
-                                                        : u.ConvertiTipo(Variant(psDataReg), 7));
+                         u.Vuoto(Variant(psDataReg), TipoValore::Testo)
+                             ? Variant(ptDataDoc)
+                             : u.ConvertiTipo(Variant(psDataReg), TipoValore::Data));
         rs.ImpostaValore(psChiaveMov, u"FattDocumento"_s, testa(u"FattDocumento"_s));
         rs.ImpostaValore(psChiaveMov, u"PreDoc"_s, Variant(psPreDoc));
         rs.ImpostaValore(psChiaveMov, u"NumDoc"_s, Variant(plNumDoc));

@@ -5,6 +5,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "warehouse/tabelleMovimento.h"
@@ -45,10 +46,11 @@ QString SqlRigheMovimento(qint16 piAnno, qint32 plNumReg, const QString &psTipoR
                + u".NumReg = "_s + l + u".NumReg) AND ("_s + d + u".Anno = "_s + l
                + u".Anno) AND ("_s + d + u".RigLiv = "_s + l + u".RigLiv))"_s + joinArticoli;
     }
-    sql += u" Where "_s + d + u".Anno = "_s + u.ValoreSql(Variant(piAnno), 2) + u" AND "_s + d
-           + u".NumReg = "_s + u.ValoreSql(Variant(plNumReg), 3);
+    sql += u" Where "_s + d + u".Anno = "_s + u.ValoreSql(Variant(piAnno), TipoValore::Intero)
+           + u" AND "_s + d + u".NumReg = "_s + u.ValoreSql(Variant(plNumReg), TipoValore::Lungo);
     if (pvStato)
-        sql += u" AND "_s + d + u".FlagStato = "_s + u.ValoreSql(Variant(*pvStato), 8);
+        sql +=
+            u" AND "_s + d + u".FlagStato = "_s + u.ValoreSql(Variant(*pvStato), TipoValore::Testo);
     return sql;
 }
 
@@ -64,13 +66,13 @@ qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRe
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     try {
-        if (!u.Vuoto(Variant(psChiaveTestata), 8))
+        if (!u.Vuoto(Variant(psChiaveTestata), TipoValore::Testo))
             return 0;
-        const QString sql = u"Select MovMagTes.*,MagCausali.* from "_s
-                            + u" MovMagTes INNER JOIN MagCausali"_s
-                            + u" ON MovMagTes.MagCausale = MagCausali.MagCausale"_s
-                            + u" Where MovMagTes.anno = "_s + u.ValoreSql(Variant(piAnno), 2)
-                            + u" And MovMagTes.numreg = "_s + u.ValoreSql(Variant(plNumReg), 3);
+        const QString sql =
+            u"Select MovMagTes.*,MagCausali.* from "_s + u" MovMagTes INNER JOIN MagCausali"_s
+            + u" ON MovMagTes.MagCausale = MagCausali.MagCausale"_s + u" Where MovMagTes.anno = "_s
+            + u.ValoreSql(Variant(piAnno), TipoValore::Intero) + u" And MovMagTes.numreg = "_s
+            + u.ValoreSql(Variant(plNumReg), TipoValore::Lungo);
         GestDatabase &db = GestDatabase::globale();
         psChiaveTestata = pgRecordset.Apri(db, db.chiaveAzienda(), QString(), sql, false,
                                            GestRecordset::TipoDynaset);
@@ -92,8 +94,9 @@ Variant TotaliMovimento(const QString &psModo, qint16 piAnno, qint32 plNumReg,
         const UtilGenerali &u = UtilGenerali::istanza();
         const QString sql = u"Select sum(Qta) as TotQta"_s + u", Sum(ValTotale) as TotVal"_s
                             + u" From "_s + TabelleMovimento::Dettaglio + psSuffisso
-                            + u" Where Anno = "_s + u.ValoreSql(Variant(piAnno), 2)
-                            + u" And NumReg = "_s + u.ValoreSql(Variant(plNumReg), 3);
+                            + u" Where Anno = "_s + u.ValoreSql(Variant(piAnno), TipoValore::Intero)
+                            + u" And NumReg = "_s
+                            + u.ValoreSql(Variant(plNumReg), TipoValore::Lungo);
         GestDatabase &db = GestDatabase::globale();
         const QString chiave =
             rs.Apri(db, db.chiaveAzienda(), QString(), sql, false, GestRecordset::TipoSnapshot);

@@ -4,6 +4,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/menu/ListaValori.h"
 #include "suite/menu/MenuClient.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "ui_common/StatoFinestre.h"
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 QString FinestraSelezioneFatture::filtroTipoDoc() const
 {
-    return u"tipo="_s + UtilGenerali::istanza().ValoreSql(Variant(u"F"_s), 8);
+    return u"tipo="_s + UtilGenerali::istanza().ValoreSql(Variant(u"F"_s), TipoValore::Testo);
 }
 
 QString FinestraSelezioneFatture::tipoConto() const
@@ -124,9 +125,9 @@ void FinestraSelezioneFatture::cancellaElencoLavoro(const QString &psProgramma)
     UtilGenerali &u = UtilGenerali::istanza();
     const QString utente =
         Programma().ogMenuClient ? Programma().ogMenuClient->Utente() : QString();
-    GestDatabase::globale().Esegui(Programma().sIdDbAzienda,
-                                   u"DELETE DocDaElab.*"_s + u" FROM DocDaElab"_s
-                                       + u" Where Utente = "_s + u.ValoreSql(Variant(utente), 8)
-                                       + u" AND Programma = "_s
-                                       + u.ValoreSql(Variant(psProgramma), 8));
+    GestDatabase::globale().Esegui(
+        Programma().sIdDbAzienda,
+        u"DELETE DocDaElab.*"_s + u" FROM DocDaElab"_s + u" Where Utente = "_s
+            + u.ValoreSql(Variant(utente), TipoValore::Testo) + u" AND Programma = "_s
+            + u.ValoreSql(Variant(psProgramma), TipoValore::Testo));
 }

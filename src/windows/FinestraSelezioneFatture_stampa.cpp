@@ -11,6 +11,7 @@
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/CollVett.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/coloriVb.h"
@@ -78,10 +79,11 @@ bool FinestraSelezioneFatture::caricaCambi(MotoreFattureBase &motore, const QStr
     richiesta.aggiornaTutti = motore.obAggTuttiCambi;
     for (const QString &moneta : cambi.Chiavi()) {
         const vb::Date dataCambio = cambi.LeggiData(moneta);
-        richiesta.righe.append(
-            {moneta, cambi.LeggiStringa(moneta),
-             UtilGenerali::istanza().Vuoto(Variant(dataCambio), 7) ? QDate() : dataCambio.date(),
-             cambi.LeggiDouble(moneta)});
+        richiesta.righe.append({moneta, cambi.LeggiStringa(moneta),
+                                UtilGenerali::istanza().Vuoto(Variant(dataCambio), TipoValore::Data)
+                                    ? QDate()
+                                    : dataCambio.date(),
+                                cambi.LeggiDouble(moneta)});
     }
     const RichiestaCambi risposta = MessageService::attivo().chiediCambi(richiesta);
     bool completi = true;
@@ -212,7 +214,7 @@ bool FinestraSelezioneFatture::dataStampaAccettata(const vb::Date &ptData, qint1
     }
     if (piTipoSta != 0 && piTipoSta != 1)
         return true;
-    if (UtilGenerali::istanza().Vuoto(Variant(ptData), 7)) {
+    if (UtilGenerali::istanza().Vuoto(Variant(ptData), TipoValore::Data)) {
         // A text that is no date ("31/02/2026") converts to the empty date too.
         vb::MsgBox(testo(170).trimmed().isEmpty() ? u"La data di stampa è obbligatoria"_s
                                                   : u"La data di stampa non è valida"_s);

@@ -3,6 +3,7 @@
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "suite/util/CollVett.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/formModali.h"
 #include "ui_common/impostaForm.h"
@@ -84,7 +85,7 @@ void FrmInpCambi::Form_Load()
             m_dbgCambi->setItem(riga, ColDescrizione, cellaFissa(ogCambi->LeggiStringa(moneta)));
             const vb::Date data = ogCambi->LeggiData(moneta);
             m_dbgCambi->setItem(riga, ColData,
-                                cellaFissa(u.Vuoto(Variant(data), 7)
+                                cellaFissa(u.Vuoto(Variant(data), TipoValore::Data)
                                                ? QString()
                                                : vb::Format(data, u"dd/mm/yyyy"_s)));
             m_dbgCambi->setItem(

@@ -8,6 +8,7 @@
 #include "suite/menu/ListaValori.h"
 #include "suite/messages/MessageService.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "ui_common/StatoFinestre.h"
@@ -24,10 +25,12 @@ QString FrmQuibel::filtroTipoDoc() const
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     if (uguale(osFattAcc, u"S"_s))
-        return u"tipo="_s + u.ValoreSql(Variant(u"F"_s), 8) + u" and FattAccomp='S'"_s;
+        return u"tipo="_s + u.ValoreSql(Variant(u"F"_s), TipoValore::Testo)
+               + u" and FattAccomp='S'"_s;
     if (uguale(osFattAcc, u"N"_s))
-        return u"tipo="_s + u.ValoreSql(Variant(u"F"_s), 8) + u" and FattAccomp='N'"_s;
-    return u"tipo="_s + u.ValoreSql(Variant(u"D"_s), 8);
+        return u"tipo="_s + u.ValoreSql(Variant(u"F"_s), TipoValore::Testo)
+               + u" and FattAccomp='N'"_s;
+    return u"tipo="_s + u.ValoreSql(Variant(u"D"_s), TipoValore::Testo);
 }
 
 void FrmQuibel::txt_GotFocus(int Index)

@@ -11,6 +11,7 @@
 #include "runtime/VbError.h"
 #include "suite/messages/MessageService.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "ui_common/UtilFinestre.h"
@@ -64,8 +65,8 @@ bool FrmQuibel::consensoEmail()
     if (uguale(ValoreParStampa(u"EmailTipoInvio"_s), u"S"_s)) {
         const UtilGenerali &u = UtilGenerali::istanza();
         // Read again before every pass: the dialogue writes them.
-        while (u.Vuoto(Variant(ValoreParStampa(u"EmailLogin"_s)), 8)
-               || u.Vuoto(Variant(ValoreParStampa(u"EmailPwd"_s)), 8)) {
+        while (u.Vuoto(Variant(ValoreParStampa(u"EmailLogin"_s)), TipoValore::Testo)
+               || u.Vuoto(Variant(ValoreParStampa(u"EmailPwd"_s)), TipoValore::Testo)) {
             if (FinestraDatiEmail *finestra = FinestraDatiEmail::installato())
                 finestra->ogOpzSta(&moOpzSta());
             if (!ChiediDatiEmail(0, 0))
@@ -231,7 +232,7 @@ void FrmQuibel::ComOraDef_Click(int Index)
     const UtilGenerali &u = UtilGenerali::istanza();
     const auto standard = [&](int i) {
         const QString ora = msOraStandard.value(i);
-        if (u.Vuoto(Variant(ora), 8))
+        if (u.Vuoto(Variant(ora), TipoValore::Testo))
             return;
         impostaTesto(i, ora);
         // A valid time is written back in the format; a wrong one shows its message.

@@ -7,6 +7,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/MessageService.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::StringLiterals;
@@ -51,13 +52,13 @@ bool ControllaDataStampaOk(const QString &psDataStampa, const std::optional<QStr
     }
 
     // The literals come from the parsed date and the window's values, never from typed text.
-    const QString dataSql = u.ValoreSql(Variant(data), 7);
+    const QString dataSql = u.ValoreSql(Variant(data), TipoValore::Data);
     QString sql = u"Select * from LibriIva"_s + u" where (DataUltDoc>"_s + dataSql
                   + u" Or DataUltDocNC>"_s + dataSql + u")"_s + u" AND TipoReg= "_s
-                  + u.ValoreSql(Variant(u"V"_s), 8) + u" AND Anno= "_s
-                  + u.ValoreSql(Variant(anno), 2);
+                  + u.ValoreSql(Variant(u"V"_s), TipoValore::Testo) + u" AND Anno= "_s
+                  + u.ValoreSql(Variant(anno), TipoValore::Intero);
     if (psPrefisso)
-        sql += u" AND Pref= "_s + u.ValoreSql(Variant(*psPrefisso), 8);
+        sql += u" AND Pref= "_s + u.ValoreSql(Variant(*psPrefisso), TipoValore::Testo);
     sql += u" Order by Pref"_s;
 
     GestRecordset rs;

@@ -3,6 +3,7 @@
 #include "core/ValoriMenu.h"
 #include "runtime/VbError.h"
 #include "suite/messages/MessageService.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/codiciTasto.h"
 #include "ui_common/controlli.h"
@@ -321,7 +322,7 @@ void frmSelClaAttrCF::NascondiAltreSelez()
 
 bool frmSelClaAttrCF::intervalloCrescente(int da, int a, const QString &messaggio) const
 {
-    if (UtilGenerali::istanza().VerificaIntervalli(testo(da), testo(a), 8) != 1)
+    if (UtilGenerali::istanza().VerificaIntervalli(testo(da), testo(a), TipoValore::Testo) != 1)
         return true;
     vb::MsgBox(messaggio, vb::vbOKOnly);
     return false;

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -147,15 +148,27 @@ CorsaProgramma::Esito CorsaProgramma::eseguiFinestra(const QString &finestra, in
 CorsaProgramma::Esito CorsaProgramma::esegui(const QString &programma, const QStringList &argomenti,
                                              int limiteMs)
 {
+    return esegui(programma, argomenti, limiteMs, Avvio());
+}
+
+CorsaProgramma::Esito CorsaProgramma::esegui(const QString &programma, const QStringList &argomenti,
+                                             int limiteMs, const Avvio &avvio)
+{
     Esito esito;
     QProcess processo;
-    processo.setProcessEnvironment(ambiente());
+    processo.setProcessEnvironment(avvio.ambiente.value_or(ambiente()));
     processo.setWorkingDirectory(m_cartella.path());
     processo.setProcessChannelMode(QProcess::MergedChannels);
+    if (avvio.senzaTerminale)
+        processo.setChildProcessModifier([] { ::setsid(); });
     processo.start(programma, argomenti);
     if (!processo.waitForStarted(limiteMs)) {
         esito.uscita = processo.errorString().toLocal8Bit();
         return esito;
+    }
+    if (avvio.ingresso) {
+        processo.write(*avvio.ingresso);
+        processo.closeWriteChannel();
     }
     esito.finito = processo.waitForFinished(limiteMs);
     if (!esito.finito) {

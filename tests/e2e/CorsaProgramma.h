@@ -77,8 +77,20 @@ public:
     /// Writes the demo company with sc-demo; false, with its output, when that fails.
     bool creaDemo(QString *errore);
 
-    /// Runs a program to its end, at most limiteMs; after the limit it is killed.
+    /// What esegui gives a program beyond its arguments; what is left out keeps the default.
+    struct Avvio
+    {
+        std::optional<QProcessEnvironment> ambiente; ///< instead of ambiente()
+        std::optional<QByteArray> ingresso; ///< written to its standard input, which is then closed
+        bool senzaTerminale = false; ///< in a session of its own: a password asked is read from
+                                     ///< the standard input, not from a terminal
+    };
+
+    /// Runs a program to its end in the run's folder, at most limiteMs; after the limit it is
+    /// killed.
     Esito esegui(const QString &programma, const QStringList &argomenti, int limiteMs = 20000);
+    Esito esegui(const QString &programma, const QStringList &argomenti, int limiteMs,
+                 const Avvio &avvio);
     /// The menu stand-in's arguments that open the window finestra on the demo company and end
     /// the stand-in once the window is closed.
     QStringList argomentiFinestra(const QString &finestra) const;

@@ -6,6 +6,7 @@
 #include "e2e/CorsaProgramma.h"
 #include "support/SchemaFatturaPA.h"
 #include "support/TestDb.h"
+#include "support/connessioneProva.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -213,28 +213,11 @@ protected:
             ambiente.insert(u"PGPASSWORD"_s, m_server.value(u"PWD"_s));
             ambiente.insert(u"PGDATABASE"_s, u"postgres"_s);
         }
-        CorsaProgramma::Esito esito;
-        QProcess processo;
-        processo.setProcessEnvironment(ambiente);
-        processo.setWorkingDirectory(corsa.percorso(QString()));
-        processo.setProcessChannelMode(QProcess::MergedChannels);
-        processo.setChildProcessModifier([] { ::setsid(); });
-        processo.start(u"/bin/bash"_s, {u"-c"_s, alServer(comando)});
-        if (!processo.waitForStarted(limiteMs)) {
-            esito.uscita = processo.errorString().toLocal8Bit();
-            return esito;
-        }
-        processo.write(ingresso);
-        processo.closeWriteChannel();
-        esito.finito = processo.waitForFinished(limiteMs);
-        if (!esito.finito) {
-            processo.kill();
-            processo.waitForFinished(5000);
-        }
-        esito.codice = processo.exitCode();
-        esito.stato = processo.exitStatus();
-        esito.uscita = processo.readAll();
-        return esito;
+        CorsaProgramma::Avvio avvio;
+        avvio.ambiente = ambiente;
+        avvio.ingresso = ingresso;
+        avvio.senzaTerminale = true;
+        return corsa.esegui(u"/bin/bash"_s, {u"-c"_s, alServer(comando)}, limiteMs, avvio);
     }
 
     /// A command the guide holds as written, run.
@@ -252,18 +235,13 @@ protected:
     QStringList righePostgres(const QString &database)
     {
         sc_test::TestDb copia(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Sqlite);
-        const QString nome = u"azienda-postgres-"_s + database;
-        {
-            QSqlDatabase pg = QSqlDatabase::addDatabase(u"QODBC"_s, nome);
-            pg.setDatabaseName(
-                qEnvironmentVariable("SC_TEST_PG_DSN")
-                    .replace(QRegularExpression(u"Database=[^;]*"_s), u"Database="_s + database)
-                + u";UnknownsAsLongVarchar=1;MaxLongVarcharSize=-4"_s);
-            EXPECT_TRUE(pg.open()) << pg.lastError().text().toStdString();
-            EXPECT_EQ(QString(), copiaRigheAzienda(pg, copia.database(), false));
-            pg.close();
-        }
-        QSqlDatabase::removeDatabase(nome);
+        const QString dsn =
+            qEnvironmentVariable("SC_TEST_PG_DSN")
+                .replace(QRegularExpression(u"Database=[^;]*"_s), u"Database="_s + database)
+            + u";UnknownsAsLongVarchar=1;MaxLongVarcharSize=-4"_s;
+        EXPECT_EQ(QString(), sc_test::conConnessione(u"QODBC"_s, dsn, [&](QSqlDatabase &pg) {
+                      EXPECT_EQ(QString(), copiaRigheAzienda(pg, copia.database(), false));
+                  }));
         return righeAzienda(copia.percorso());
     }
 

@@ -9,6 +9,7 @@
 #include "support/ControlloGiacenze.h"
 #include "support/SchemaFatturaPA.h"
 #include "support/TestDb.h"
+#include "support/connessioneProva.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -235,14 +236,11 @@ TEST_F(ConcorrenzaDemo, OnPostgresqlTooBothUsersNamingOneSchema)
     sc_test::TestDb postgres(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Postgres);
     if (postgres.percorso().isEmpty())
         return; // skipped with the reason
-    {
-        QSqlDatabase sqlite = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"concorrenza-sqlite"_s);
-        sqlite.setDatabaseName(azienda());
-        ASSERT_TRUE(sqlite.open());
-        ASSERT_EQ(QString(), copiaRigheAzienda(sqlite, postgres.database(), true));
-        sqlite.close();
-    }
-    QSqlDatabase::removeDatabase(u"concorrenza-sqlite"_s);
+    ASSERT_EQ(QString(),
+              sc_test::conConnessione(u"QSQLITE"_s, azienda(), [&](QSqlDatabase &sqlite) {
+                  ASSERT_EQ(QString(), copiaRigheAzienda(sqlite, postgres.database(), true));
+              }));
+    ASSERT_FALSE(HasFatalFailure());
     usaDatabaseOdbc(postgres.percorso());
     // The checks read a SQLite copy of what the runs left on the server.
     sc_test::TestDb copia(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Sqlite);

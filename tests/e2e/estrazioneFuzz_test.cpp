@@ -7,6 +7,7 @@
 #include "support/ControlloGiacenze.h"
 #include "support/SchemaFatturaPA.h"
 #include "support/TestDb.h"
+#include "support/connessioneProva.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -359,15 +360,13 @@ TEST_F(EstrazioneFuzz, OnPostgresqlTooEachInvoiceIsCompleteOrUnprintedAndNamed)
         return; // skipped with the reason
     creaDemo(FattureFuzz);
     ASSERT_FALSE(HasFatalFailure());
-    {
-        QSqlDatabase sqlite = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"fuzz-sqlite"_s);
-        sqlite.setDatabaseName(corsa.demo() + u"/azienda.db"_s);
-        ASSERT_TRUE(sqlite.open());
-        ASSERT_EQ(QString(), limitaImportiFuzz(sqlite));
-        ASSERT_EQ(QString(), copiaRigheAzienda(sqlite, postgres.database(), true));
-        sqlite.close();
-    }
-    QSqlDatabase::removeDatabase(u"fuzz-sqlite"_s);
+    ASSERT_EQ(QString(),
+              sc_test::conConnessione(
+                  u"QSQLITE"_s, corsa.demo() + u"/azienda.db"_s, [&](QSqlDatabase &sqlite) {
+                      ASSERT_EQ(QString(), limitaImportiFuzz(sqlite));
+                      ASSERT_EQ(QString(), copiaRigheAzienda(sqlite, postgres.database(), true));
+                  }));
+    ASSERT_FALSE(HasFatalFailure());
     // The stand-in ignores credentials in its settings: the ODBC text goes among its secrets.
     ASSERT_TRUE(
         CorsaProgramma::riscriviIni(corsa.demo() + u"/menu.ini"_s, {{u"NomeDBAzie"_s, QString()}}));

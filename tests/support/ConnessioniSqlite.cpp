@@ -1,11 +1,11 @@
 #include "support/ConnessioniSqlite.h"
 
+#include "support/connessioneProva.h"
+
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QSqlError>
 
-#include <atomic>
 #include <sqlite3.h>
 
 namespace sc_test {
@@ -44,21 +44,8 @@ void contaChiamateSql(const QString &file, const char *nome, int *contatore)
 
 QString inSolaLettura(const QString &file, const std::function<void(QSqlDatabase &)> &leggi)
 {
-    static std::atomic<int> contatore{0};
-    const QString connessione = QStringLiteral("sola-lettura-") + QString::number(++contatore);
-    QString errore;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open())
-            leggi(db);
-        else
-            errore = db.lastError().text();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connessione);
-    return errore;
+    return conConnessione(QStringLiteral("QSQLITE"), file, leggi,
+                          QStringLiteral("QSQLITE_OPEN_READONLY"));
 }
 
 } // namespace sc_test

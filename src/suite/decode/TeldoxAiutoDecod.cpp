@@ -7,6 +7,7 @@
 #include "suite/decode/TabelleDecodifica.h"
 #include "suite/decode/TeldoxAiutoDecod_p.h"
 #include "suite/menu/ListaValori.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QVariant>
@@ -69,11 +70,13 @@ QString condizioneCodice(const TabellaDecodifica &t, const QString &codice)
     const QStringList colonne = t.colonneCodice();
     if (t.codiceConto()) {
         const PartiConto p = SpezzaConto(codice);
-        return t.tabella + u'.' + colonne[0] + u" = "_s + u.ValoreSql(p.gruppo, 8) + u" And "_s
-               + t.tabella + u'.' + colonne[1] + u" = "_s + u.ValoreSql(p.mastro, 8) + u" And "_s
-               + t.tabella + u'.' + colonne[2] + u" = "_s + u.ValoreSql(p.conto, 8);
+        return t.tabella + u'.' + colonne[0] + u" = "_s + u.ValoreSql(p.gruppo, TipoValore::Testo)
+               + u" And "_s + t.tabella + u'.' + colonne[1] + u" = "_s
+               + u.ValoreSql(p.mastro, TipoValore::Testo) + u" And "_s + t.tabella + u'.'
+               + colonne[2] + u" = "_s + u.ValoreSql(p.conto, TipoValore::Testo);
     }
-    return t.tabella + u'.' + colonne[0] + u" = "_s + u.ValoreSql(codice.trimmed(), 8);
+    return t.tabella + u'.' + colonne[0] + u" = "_s
+           + u.ValoreSql(codice.trimmed(), TipoValore::Testo);
 }
 
 QString codiceRiga(const TabellaDecodifica &t, const GestRecordset &rs, const QString &chiave)
@@ -182,13 +185,13 @@ QString TeldoxAiutoDecod::condizioni(const TabellaDecodifica &t,
         if (t.argomento == ArgomentoDecodifica::TipoConto) {
             const QString tipo = argomento->toText().trimmed();
             if (tipo == u"2" || tipo == u"3")
-                parti << colonna + u" = "_s + u.ValoreSql(tipo, 8);
+                parti << colonna + u" = "_s + u.ValoreSql(tipo, TipoValore::Testo);
             else if (tipo == u"1")
                 parti << u'(' + colonna + u" Is Null Or "_s + colonna + u" Not In ('2','3'))"_s;
         } else if (t.argomento == ArgomentoDecodifica::Classe) {
             const qint16 classe = u.TestoInIntero(*argomento);
             if (classe >= 1 && classe <= 5)
-                parti << colonna + u" = "_s + u.ValoreSql(classe, 2);
+                parti << colonna + u" = "_s + u.ValoreSql(classe, TipoValore::Intero);
         }
     }
     if (!filtro.trimmed().isEmpty())
@@ -268,8 +271,9 @@ bool TeldoxAiutoDecod::LeggiCambio(const QString &moneta, vb::Date data, double 
         !m_idDbAzienda.isEmpty() && db->Aperto(m_idDbAzienda) ? m_idDbAzienda : QString();
     // The rate in force at a date is the last one set on that day or before it.
     const QString sql = u"Select TOP 1 Cambi.Data, Cambi.Cambio From Cambi Where Cambi.Moneta = "_s
-                        + u.ValoreSql(moneta.trimmed(), 8) + u" And Cambi.Data <= "_s
-                        + u.ValoreSql(data, 7) + u" Order By Cambi.Data Desc"_s;
+                        + u.ValoreSql(moneta.trimmed(), TipoValore::Testo)
+                        + u" And Cambi.Data <= "_s + u.ValoreSql(data, TipoValore::Data)
+                        + u" Order By Cambi.Data Desc"_s;
     GestRecordset rs;
     const QString k = rs.Apri(*db, chiaveDb, QString(), sql, false, GestRecordset::TipoSnapshot);
     const bool trovato = !rs.Vuoto(k);

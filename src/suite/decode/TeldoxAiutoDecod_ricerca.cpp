@@ -5,6 +5,7 @@
 #include "suite/decode/TabelleDecodifica.h"
 #include "suite/decode/TeldoxAiutoDecod.h"
 #include "suite/decode/TeldoxAiutoDecod_p.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QDir>
@@ -167,8 +168,10 @@ QString sqlRicerca(const TabellaDecodifica &t, const QString &base, ModoRicerca 
     if (!cercato.isEmpty()) {
         const QString codice = espressioneCodice(t);
         const QString descrizione = t.tabella + u'.' + t.descrizione;
-        const QString inizia = ug.ValoreSql(QString(modelloLetterale(cercato) + u'*'), 8);
-        const QString contiene = ug.ValoreSql(QString(u'*' + modelloLetterale(cercato) + u'*'), 8);
+        const QString inizia =
+            ug.ValoreSql(QString(modelloLetterale(cercato) + u'*'), TipoValore::Testo);
+        const QString contiene =
+            ug.ValoreSql(QString(u'*' + modelloLetterale(cercato) + u'*'), TipoValore::Testo);
         if (modo == ModoRicerca::CodiceInizia)
             parti << codice + u" Like "_s + inizia;
         else if (modo == ModoRicerca::DescrizioneContiene)

@@ -1,6 +1,7 @@
 #include "suite/menu/ParamDbMenu.h"
 
 #include "runtime/Variant.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QRegularExpression>
@@ -14,7 +15,7 @@ const QString Separatore = u"§~"_s;
 
 QString letterale(const QString &testo)
 {
-    return UtilGenerali::istanza().ValoreSql(Variant(testo), 8);
+    return UtilGenerali::istanza().ValoreSql(Variant(testo), TipoValore::Testo);
 }
 
 /// The text of a literal: the outer quotes taken away, each doubled quote made single.

@@ -5,6 +5,7 @@
 #include "suite/print/logging.h"
 #include "suite/print/modello/ErroriModello.h"
 #include "suite/print/valuta/ValutaEspressione.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QRegularExpression>
@@ -84,13 +85,14 @@ private:
     QString filtro() const
     {
         const UtilGenerali &u = UtilGenerali::istanza();
-        return u"Programma = %1 AND Modello = %2"_s.arg(u.ValoreSql(Variant(m_m.programma), 8),
-                                                        u.ValoreSql(Variant(m_m.modello), 8));
+        return u"Programma = %1 AND Modello = %2"_s.arg(
+            u.ValoreSql(Variant(m_m.programma), TipoValore::Testo),
+            u.ValoreSql(Variant(m_m.modello), TipoValore::Testo));
     }
     QString filtroDettagli() const
     {
         return u"Tipo = %1 AND "_s.arg(
-                   UtilGenerali::istanza().ValoreSql(Variant(QString(m_m.tipo)), 8))
+                   UtilGenerali::istanza().ValoreSql(Variant(QString(m_m.tipo)), TipoValore::Testo))
                + filtro();
     }
 
