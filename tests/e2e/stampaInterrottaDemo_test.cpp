@@ -2,9 +2,11 @@
 // SC_TEST_KILL_STATE) or at a step of its PDF (SC_TEST_KILL_AT, the step a clean print's log
 // shows), the program a process of its own, then the same print run again: it settles the
 // interrupted invoice first, lists it, and leaves every invoice printed once, the stock
-// consistent, commissions and production movements once and no lock. A print whose disk fills
-// up at its first PDF says so in Italian and leaves the same.
+// consistent, commissions and production movements once and no lock; the reliability check holds
+// after the kill and at the end. A print whose disk fills up at its first PDF says so in Italian
+// and leaves the same.
 #include "e2e/StampaDemo.h"
+#include "support/ControlloAffidabilita.h"
 #include "support/ControlloGiacenze.h"
 
 #include <QFile>
@@ -116,6 +118,10 @@ TEST_P(StampaInterrottaDemo, TheNextFinalPrintSettlesTheInterruptedInvoiceAndGoe
                                  + u") AND t.NumDoc > 0 AND (t.Stato = 'S') = EXISTS (SELECT 1 "
                                    "FROM LockGest l WHERE l.Tipo = 'F' AND l.Anno = t.Anno AND "
                                    "l.NumReg = t.NumRif)"_s));
+    const sc_test::AziendaAffidabilita azienda{demo.corsa().demo() + u"/azienda.db"_s,
+                                               demo.corsa().uscita(), nullptr};
+    EXPECT_EQ(QStringList(),
+              sc_test::ControlloAffidabilita(azienda, sc_test::FaseAffidabilita::DopoArresto));
 
     if (GetParam().uccisioneFinitura) {
         demo.impostaAmbiente(u"SC_TEST_KILL_STATE"_s,
@@ -175,6 +181,8 @@ TEST_P(StampaInterrottaDemo, TheNextFinalPrintSettlesTheInterruptedInvoiceAndGoe
     EXPECT_EQ(0, demo.corsa().righeLock());
     EXPECT_EQ(QStringList(),
               sc_test::ControlloGiacenze(demo.corsa().demo() + u"/azienda.db"_s, true));
+    EXPECT_EQ(QStringList(),
+              sc_test::ControlloAffidabilita(azienda, sc_test::FaseAffidabilita::DopoArresto));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,6 +229,10 @@ TEST(StampaDiscoPieno,
     EXPECT_TRUE(piena.contains(u"Stampa non consegnata"_s)) << piena.toStdString();
     EXPECT_TRUE(piena.contains(u"spazio su disco esaurito"_s)) << piena.toStdString();
     EXPECT_FALSE(piena.contains(u"Errore sconosciuto"_s)) << piena.toStdString();
+    const sc_test::AziendaAffidabilita azienda{demo.corsa().demo() + u"/azienda.db"_s,
+                                               demo.corsa().uscita(), nullptr};
+    EXPECT_EQ(QStringList(),
+              sc_test::ControlloAffidabilita(azienda, sc_test::FaseAffidabilita::DopoArresto));
 
     // Room again: the final print settles what the full disk stopped and prints the rest; the
     // reprint of the window's invoices writes every PDF the full disk kept from the folder.
