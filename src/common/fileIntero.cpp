@@ -1,6 +1,7 @@
 #include "common/fileIntero.h"
 
 #include "suite/PassiProva.h"
+#include "suite/erroriSistema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,7 +22,7 @@ bool sincronizzaCartella(const QString &psCartella, QString &psErrore)
 {
     const int fd = ::open(QFile::encodeName(psCartella).constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0 || ::fsync(fd) != 0) {
-        psErrore = QString::fromLocal8Bit(std::strerror(errno));
+        psErrore = testoErrno(errno);
         if (fd >= 0)
             ::close(fd);
         return false;
@@ -31,21 +31,36 @@ bool sincronizzaCartella(const QString &psCartella, QString &psErrore)
     return true;
 }
 
+/// What a write of the file met, in the program's words; a write that failed without a cause on a
+/// disk without room met a full disk.
+QString erroreScrittura(const QFileDevice &file, const QString &psPercorso)
+{
+    const QString testo = file.errorString();
+    const QString tradotto = testoErroreSistema(testo);
+    if (tradotto == testo && discoSenzaSpazio(psPercorso))
+        return testoErrno(ENOSPC);
+    return tradotto;
+}
+
 } // namespace
 
 bool ScriviFileIntero(const QString &psPercorso, const QByteArray &dati, bool pbSincrono,
                       QString &psErrore)
 {
+    if (passiProva::discoPieno()) [[unlikely]] {
+        psErrore = testoErrno(ENOSPC);
+        return false;
+    }
     if (pbSincrono) {
         QSaveFile file(psPercorso);
         file.setDirectWriteFallback(false);
         if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.flush()) {
-            psErrore = file.errorString();
+            psErrore = erroreScrittura(file, psPercorso);
             return false;
         }
         passiProva::passo(passiProva::Passo::Scrittura, psPercorso);
         if (!file.commit()) {
-            psErrore = file.errorString();
+            psErrore = erroreScrittura(file, psPercorso);
             return false;
         }
         passiProva::passo(passiProva::Passo::Rinomina, psPercorso);
@@ -63,11 +78,12 @@ bool ScriviFileIntero(const QString &psPercorso, const QByteArray &dati, bool pb
             break; // not a clash of names: the folder cannot take the file
     }
     if (!file.isOpen()) {
-        psErrore = file.errorString();
+        psErrore = erroreScrittura(file, psPercorso);
         return false;
     }
     const bool scritto = file.write(dati) == dati.size() && file.flush();
-    psErrore = file.errorString();
+    if (!scritto)
+        psErrore = erroreScrittura(file, psPercorso);
     file.close();
     if (scritto)
         passiProva::passo(passiProva::Passo::Scrittura, file.fileName());
@@ -79,7 +95,7 @@ bool ScriviFileIntero(const QString &psPercorso, const QByteArray &dati, bool pb
         return true;
     }
     if (scritto)
-        psErrore = QString::fromLocal8Bit(std::strerror(errno));
+        psErrore = testoErrno(errno);
     file.remove();
     return false;
 }

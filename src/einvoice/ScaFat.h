@@ -344,6 +344,8 @@ protected:
     void RegistraFatturaScritta(bool pbScritta);
     /// A final run's marks when no error came (the record step) and the invoice's release.
     void AggiornaFatturaFinale(bool &pbPassoRecord, bool &pbInserito);
+    /// Whether the current invoice's lock tells that its posting began (a state past numbering).
+    bool RegistrazioneIniziata();
     /// The record step: the record inserted (pbInserito) or its attachment list rewritten; in
     /// a final run (pbFinale) the invoice is marked printed in the same edit.
     void PassoRecord(bool pbFinale, bool &pbInserito);

@@ -291,7 +291,8 @@ void ScaFat::FineEstrazione()
     });
     passo([&] { ChiudiEstrazione(); });
     passo([&] {
-        if (!mbDocScritto)
+        // A run that an error stopped has told why: the range was not found empty.
+        if (!mbDocScritto && !RunArrestato())
             messaggio(u"Non ci sono dati nell'intervallo richiesto"_s);
     });
     osAllegati = msAllegatiFinestra;

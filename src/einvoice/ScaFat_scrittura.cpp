@@ -13,6 +13,7 @@
 #include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
+#include "updates/StatiLock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -127,10 +128,30 @@ void ScaFat::AggiornaFatturaFinale(bool &pbPassoRecord, bool &pbInserito)
         PassoRecord(true, pbInserito);
     }
     // An invoice left unprinted keeps no document for the hub: no row names it, and the run that
-    // prints the invoice writes it again.
-    if (miNumErrCodice > miNumErrCodiceIniz)
+    // prints the invoice writes it again. One whose posting began (a full disk stopped it) keeps
+    // it: its lock stays, naming the document, and whoever settles the invoice finishes the
+    // posting and records that document.
+    if (miNumErrCodice > miNumErrCodiceIniz && !RegistrazioneIniziata())
         QFile::remove(NomeFileHub());
     FinAggFat();
+}
+
+bool ScaFat::RegistrazioneIniziata()
+{
+    if (msLockFattura.isEmpty())
+        return false;
+    const UtilGenerali &u = UtilGenerali::istanza();
+    GestRecordset rs;
+    const QString k =
+        rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(),
+                u"SELECT Stato FROM LockGest WHERE Tipo = "_s + u.ValoreSql(Variant(u"F"_s), 8)
+                    + u" AND Anno = "_s + u.ValoreSql(valoreSelezione(u"Anno"_s), 2)
+                    + u" AND NumReg = "_s + u.ValoreSql(valoreSelezione(u"NumRif"_s), 3),
+                false, GestRecordset::TipoSnapshot);
+    const QString stato = rs.Vuoto(k) ? QString() : rs.Valore(k, u"Stato"_s).toText();
+    rs.Chiudi(k);
+    return !stato.isEmpty() && stato != StatiLock::FatturaPresa
+           && stato != StatiLock::FatturaNumerata;
 }
 
 void ScaFat::PassoRecord(bool pbFinale, bool &pbInserito)

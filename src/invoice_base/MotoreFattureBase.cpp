@@ -9,6 +9,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/erroriSistema.h"
 #include "suite/util/ListaErroriLimitata.h"
 #include "suite/util/UtilGenerali.h"
 
@@ -180,8 +181,10 @@ void MotoreFattureBase::AccodaErrore(qint32 numero, const QString &testo)
 {
     const bool escluso = miNumErrori >= ListaErroriLimitata::LimiteRighe;
     const QString dove = NomeProcCorrente + u" di Zorna"_s;
-    ListaErroriLimitata(msErrori, miNumErrori).accodaErrore(numero, testo, dove);
-    m_ultimoErrore = {numero, testo, dove, miNumErrori, escluso};
+    // A system's text (a file's, the database's) is told in Italian first.
+    const QString voce = testoErroreSistema(testo);
+    ListaErroriLimitata(msErrori, miNumErrori).accodaErrore(numero, voce, dove);
+    m_ultimoErrore = {numero, voce, dove, miNumErrori, escluso};
     if (numero != 0)
         ++miNumErrCodice;
     qCWarning(lcMotoreFatture).noquote() << "Errore" << numero << "in" << NomeProcCorrente;
@@ -189,6 +192,7 @@ void MotoreFattureBase::AccodaErrore(qint32 numero, const QString &testo)
 
 void MotoreFattureBase::ErroreArrestoInElenco(qint32 piNumErroriPrima)
 {
+    mbRunArrestato = true;
     if (!m_ultimoErrore.escluso || m_ultimoErrore.conteggio <= piNumErroriPrima)
         return;
     // The dots end the list without a line break.
@@ -217,6 +221,7 @@ void MotoreFattureBase::AzzeraErrori()
     miNumErrCodiceIniz = 0;
     m_elenchiSegnalati.clear();
     m_ultimoErrore = {};
+    mbRunArrestato = false;
 }
 
 QString MotoreFattureBase::ElencoCampiControllato(const QString &psParametro,

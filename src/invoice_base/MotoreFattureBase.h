@@ -170,6 +170,9 @@ public:
     /// that stops it, that entry ends the list after the dots, so that the closing message
     /// always tells it. Nothing when no entry was added since piNumErroriPrima.
     void ErroreArrestoInElenco(qint32 piNumErroriPrima);
+    /// Whether an error stopped the run (ErroreArrestoInElenco was called since AzzeraErrori):
+    /// what it did not reach was not found empty.
+    bool RunArrestato() const { return mbRunArrestato; }
     /// Adds the problems a calculation counted and described itself (footer, due dates): the
     /// count to both counters, the text unchanged at the end of the list (the cap of 30 entries
     /// does not apply to it). Nothing when the count is not above 0.
@@ -491,4 +494,5 @@ private:
         qint32 conteggio = 0; // miNumErrori once it was counted
         bool escluso = false; // the cap kept it out
     } m_ultimoErrore;
+    bool mbRunArrestato = false;
 };

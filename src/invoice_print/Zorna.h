@@ -469,6 +469,8 @@ protected:
     QStringList msFattureNelLavoro;
     /// The job could not be handed over: the one message of the run about it, shown at the end.
     QString msConsegnaFallita;
+    /// The current invoice's own job was handed over before the invoice was marked printed.
+    bool mbLavoroConsegnato = false;
     /// Time limit of the office suite converting the final document, in milliseconds.
     int miLimiteDocFineMs = 120000;
     QString msImmaginiArtRun; ///< article-images setting and folder read by the run
@@ -497,8 +499,11 @@ protected:
     /// Hands the job over (FineStampa, or ChiudiLavoro at the end of the run); false when that
     /// failed, with msConsegnaFallita naming the invoices marked printed but not printed.
     bool ConsegnaLavoro(bool pbFineRun);
-    /// Adds the current invoice, just marked printed, to msFattureNelLavoro.
+    /// Adds the current invoice, printed and about to be marked so, to msFattureNelLavoro.
     void RegistraFatturaNelLavoro();
+    /// Whether the job holds the current invoice alone: handed over after it, before the next
+    /// is numbered.
+    bool LavoroPerFattura() const;
     void FineStampa();
     void StampaDocFine();
     void InviaDocFine(const QString &psDocumento, const QString &psStampante);

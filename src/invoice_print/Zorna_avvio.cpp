@@ -145,6 +145,7 @@ void Zorna::AvviaStampa()
     mbDataRifiutata = false;
     mbDestinazioneRifiutata = false;
     msFattureNelLavoro.clear();
+    mbLavoroConsegnato = false;
     msConsegnaFallita.clear();
     mbEmailPreparata = false;
     miEsitoEmail = 0;

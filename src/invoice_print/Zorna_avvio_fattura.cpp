@@ -191,9 +191,19 @@ void Zorna::AggiornaDopoStampa()
     }
     RegistraFatturaFinale(mbStampaOk);
 
+    const bool stampata = mbStampaOk && miNumErrCodice <= miNumErrCodiceIniz;
+    // A job of this invoice alone is handed over before the invoice is marked printed: its PDF
+    // is in place (written, synced, renamed) or its pages with the printer before any row says
+    // it printed. A kill in between leaves the invoice posted under its lock, which the next run
+    // completes and lists to be reprinted. A job that fails is told as before, the invoice
+    // marked printed.
+    if (stampata && LavoroPerFattura()) {
+        RegistraFatturaNelLavoro();
+        ConsegnaLavoro(false);
+        mbLavoroConsegnato = true;
+    }
     // The invoice printed and its lock released reach other users together, and a crash
     // leaves both or neither: one commit.
-    const bool stampata = mbStampaOk && miNumErrCodice <= miNumErrCodiceIniz;
     {
         Transazione fine(gestoreDb(), chiaveDbAzienda());
         if (stampata) {
@@ -205,7 +215,7 @@ void Zorna::AggiornaDopoStampa()
         FinAggFat();
         fine.conferma();
     }
-    if (stampata)
+    if (stampata && !mbLavoroConsegnato)
         RegistraFatturaNelLavoro();
     mbFatturaNumerata = false;
 }

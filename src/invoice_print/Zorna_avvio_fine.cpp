@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,11 +59,14 @@ void staccaFinestre(LavoroStampa &lavoro)
 void Zorna::ProssimaFattura()
 {
     ++miPagina;
-    if (mgStampa->Interrotta() || obPdfUno || ogOpzSta->StaVid() != 0) {
+    if (!LavoroPerFattura() && !mbLavoroConsegnato) {
         mgStaMod->NuovaPagina();
         return;
     }
-    if (!ConsegnaLavoro(false))
+    // The invoice's job was handed over before it was marked printed (AggiornaDopoStampa).
+    if (!std::exchange(mbLavoroConsegnato, false) && !ConsegnaLavoro(false))
+        return;
+    if (!msConsegnaFallita.isEmpty())
         return;
     if (ogOpzSta->StaVid() == 0 && obPdfAutom) {
         Variant fine;
@@ -160,9 +164,9 @@ void Zorna::FineStampa()
     });
     passo([&] {
         if (!mbStampato) {
-            // A refused print date or destination has its own message: the range is not what
-            // was empty.
-            if (!mbDataRifiutata && !mbDestinazioneRifiutata)
+            // A refused print date or destination, or an error that stopped the run, has its
+            // own message: the range is not what was empty.
+            if (!mbDataRifiutata && !mbDestinazioneRifiutata && !RunArrestato())
                 messaggio(u"Non ci sono dati nell'intervallo richiesto"_s);
         } else if (obStaDocFine && msConsegnaFallita.isEmpty()) {
             StampaDocFine();

@@ -69,6 +69,11 @@ bool Zorna::ConsegnaLavoro(bool pbFineRun)
     }
 }
 
+bool Zorna::LavoroPerFattura() const
+{
+    return !mgStampa->Interrotta() && !obPdfUno && ogOpzSta->StaVid() == 0;
+}
+
 void Zorna::RegistraFatturaNelLavoro()
 {
     vb::Date data = valoreSelezione(u"DataDoc"_s).toDate();

@@ -17,6 +17,7 @@ namespace {
 struct StatoPassi
 {
     qint64 fermaDopo = 0;
+    qint64 pienoDa = 0;
     int registro = -1;
     qint64 fatti = 0;
     QHash<QString, qint64> statiScritti;
@@ -24,6 +25,7 @@ struct StatoPassi
     StatoPassi()
     {
         fermaDopo = qgetenv("SC_TEST_KILL_AT").toLongLong();
+        pienoDa = qgetenv("SC_TEST_DISK_FULL_AT").toLongLong();
         const QString file = qEnvironmentVariable("SC_TEST_STEP_LOG");
         if (!file.isEmpty())
             registro = ::open(QFile::encodeName(file).constData(),
@@ -74,8 +76,9 @@ const char *nomePasso(Passo p)
 
 namespace dettaglio {
 
-const bool attivi =
-    qEnvironmentVariableIsSet("SC_TEST_KILL_AT") || qEnvironmentVariableIsSet("SC_TEST_STEP_LOG");
+const bool attivi = qEnvironmentVariableIsSet("SC_TEST_KILL_AT")
+                    || qEnvironmentVariableIsSet("SC_TEST_STEP_LOG")
+                    || qEnvironmentVariableIsSet("SC_TEST_DISK_FULL_AT");
 
 void conta(Passo passo, QStringView cosa)
 {
@@ -87,6 +90,12 @@ void conta(Passo passo, QStringView cosa)
     s.scrivi(riga);
     if (s.fatti == s.fermaDopo)
         std::raise(SIGKILL);
+}
+
+bool pieno()
+{
+    const StatoPassi &s = statoPassi();
+    return s.pienoDa > 0 && s.fatti + 1 >= s.pienoDa;
 }
 
 void statoLock(QStringView stato)

@@ -6,8 +6,10 @@
 /// SC_TEST_KILL_AT=n: the process sends itself SIGKILL right after its n-th counted step, a
 /// statement run by the data layer (commits included) or a file written or renamed by the
 /// output code. SC_TEST_STEP_LOG=file: one line per step ("<n> <kind> <what>") and one per
-/// lock-state write ("stato <state> <occurrence>"), each on disk before the next step. Unset,
-/// a step costs the test of one flag.
+/// lock-state write ("stato <state> <occurrence>"), each on disk before the next step.
+/// SC_TEST_DISK_FULL_AT=n: from the n-th counted step on the disk is full: every write of a file
+/// by the output code and every SQLite statement that writes (a commit included) fails as on a
+/// full disk, while reads and rollbacks go on. Unset, a step costs the test of one flag.
 namespace passiProva {
 
 enum class Passo : quint8
@@ -23,9 +25,10 @@ namespace dettaglio {
 extern const bool attivi;
 void conta(Passo passo, QStringView cosa);
 void statoLock(QStringView stato);
+bool pieno();
 } // namespace dettaglio
 
-/// Whether either variable was set when the program started.
+/// Whether any of the variables was set when the program started.
 inline bool attivi()
 {
     return dettaglio::attivi;
@@ -44,6 +47,15 @@ inline void passoStatoLock(QStringView stato)
 {
     if (dettaglio::attivi) [[unlikely]]
         dettaglio::statoLock(stato);
+}
+
+/// Whether the disk is full for the next write (SC_TEST_DISK_FULL_AT reached): the caller fails
+/// that write as the system fails it on a full disk.
+inline bool discoPieno()
+{
+    if (dettaglio::attivi) [[unlikely]]
+        return dettaglio::pieno();
+    return false;
 }
 
 /// The kind of a statement of the data layer by its first word: a commit, a rollback (of a

@@ -179,17 +179,25 @@ private:
     {
         bool hub = false;
         const QString file = fileDocumento(&hub);
-        if (!file.isEmpty() && !QFileInfo::exists(file))
-            return fatturaTesto(m_lock) + u": elaborazione interrotta, documento "_s + file
-                   + u" non trovato: fattura lasciata bloccata"_s;
+        // A document that is not on disk is not recorded: the invoice, posted, is ended
+        // without it, and its reprint writes it and marks it for the hub. Kept locked, it
+        // would stop every later run.
+        const bool senzaDocumento = !file.isEmpty() && !QFileInfo::exists(file);
 
         Transazione transazione(m_db, m_k);
         m_db.Esegui(m_k, u"UPDATE FatTest SET Stato = "_s + lit(Variant(u"S"_s), TipoValore::Testo)
                              + doveFattura(u"FatTest"_s, m_lock));
-        if (!file.isEmpty())
+        if (!file.isEmpty() && !senzaDocumento)
             registraDocumento(QFileInfo(file).fileName(), hub);
         SbloccaRecord(m_chiave, -1);
         transazione.conferma();
+        if (senzaDocumento)
+            return fatturaTesto(m_lock)
+                   + u": elaborazione interrotta dopo la registrazione, "
+                     "completata senza il documento "_s
+                   + file
+                   + u", non trovato; ristampare la fattura (Ristampa) per scriverlo e inviarlo "
+                     "all'hub"_s;
         // A print run records no document: its copies reach the printer or the PDF file only
         // once the invoice is ended, so a run stopped before that printed nothing of it.
         return fatturaTesto(m_lock)

@@ -14,8 +14,10 @@
 /// - "F" (posted, commissions written): the end of the invoice in one commit: marked printed,
 ///   for an extraction (Varie naming the document's hub file, "!" before it when the document
 ///   goes to no hub) its e-invoice record and hub marking, and the lock released; an extraction
-///   whose document is not on disk keeps its lock; an invoice of a print run (Varie empty),
-///   whose copies had not left the run, is listed to be reprinted;
+///   whose document is not on disk is ended without it (marked printed, no record, the lock
+///   released) and listed to be reprinted, which writes the document and marks it for the hub;
+///   an invoice of a print run (Varie empty), whose copies had not left the run, is listed to
+///   be reprinted;
 /// - "2" (an invoice's own movement lines being written): the movement's scratch rows emptied,
 ///   then the invoice's update from its start (AggiornaFattura: posting, commissions);
 /// - "3" (lines written): the production movements found by their parent (the document's

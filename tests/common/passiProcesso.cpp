@@ -4,7 +4,8 @@
 // Righe, rows 1 and 2 each in a statement of its own, rows 3
 // and 4 in one transaction, the file "a.hub" written synced, row 5 in a transaction rolled
 // back, the file "b.hub" written unsynced, row 6 through a recordset, then lock states "5",
-// "1" and "5" as the lock code reports them. Exit code 0 when the run ends, 1 on an error.
+// "1" and "5" as the lock code reports them. Exit code 0 when the run ends, 1 on an error (its
+// text on the error output).
 #include "common/fileIntero.h"
 #include "runtime/VbError.h"
 #include "suite/PassiProva.h"
@@ -36,13 +37,17 @@ int main(int argc, char *argv[])
         riga(4);
         db.ConfermaTrans(chiave);
         QString errore;
-        if (!ScriviFileIntero(cartella + u"/a.hub"_s, "primo", true, errore))
+        if (!ScriviFileIntero(cartella + u"/a.hub"_s, "primo", true, errore)) {
+            QTextStream(stderr) << errore << '\n';
             return 1;
+        }
         db.IniziaTrans(chiave);
         riga(5);
         db.AnnullaTrans(chiave);
-        if (!ScriviFileIntero(cartella + u"/b.hub"_s, "secondo", false, errore))
+        if (!ScriviFileIntero(cartella + u"/b.hub"_s, "secondo", false, errore)) {
+            QTextStream(stderr) << errore << '\n';
             return 1;
+        }
         GestRecordset rs;
         const QString righe = rs.Apri(db, chiave, QString(), u"SELECT * FROM Righe"_s);
         rs.Aggiungi(righe);

@@ -5,6 +5,7 @@
 // process would run the destructors and rollbacks that a killed process never runs.
 #include "support/TestDb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -55,8 +56,10 @@ protected:
 
     QString registro() const { return cartella.filePath(u"passi.log"_s); }
 
-    /// Runs the fixture, with SC_TEST_KILL_AT when fermaDopo is above 0.
-    QProcess::ExitStatus esegui(qint64 fermaDopo, int *codice = nullptr)
+    /// Runs the fixture, with SC_TEST_KILL_AT when fermaDopo is above 0 and SC_TEST_DISK_FULL_AT
+    /// when pienoDa is; its error output in errori when given.
+    QProcess::ExitStatus esegui(qint64 fermaDopo, int *codice = nullptr, qint64 pienoDa = 0,
+                                QString *errori = nullptr)
     {
         QProcess processo;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -64,12 +67,17 @@ protected:
         ambiente.insert(u"QT_LOGGING_RULES"_s, u"*.debug=false"_s);
         if (fermaDopo > 0)
             ambiente.insert(u"SC_TEST_KILL_AT"_s, QString::number(fermaDopo));
+        if (pienoDa > 0)
+            ambiente.insert(u"SC_TEST_DISK_FULL_AT"_s, QString::number(pienoDa));
         processo.setProcessEnvironment(ambiente);
-        processo.setProcessChannelMode(QProcess::ForwardedChannels);
+        processo.setProcessChannelMode(errori ? QProcess::SeparateChannels
+                                              : QProcess::ForwardedChannels);
         processo.start(QStringLiteral(SC_PASSI_PROCESSO), {cartella.path(), db.percorso()});
         EXPECT_TRUE(processo.waitForFinished(60000));
         if (codice)
             *codice = processo.exitCode();
+        if (errori)
+            *errori = QString::fromLocal8Bit(processo.readAllStandardError());
         return processo.exitStatus();
     }
 
@@ -189,6 +197,50 @@ TEST_P(PassiProvaProcesso, ARunKilledAfterItsNthStepLeavesTheEffectsOfItsFirstNS
         if (n >= rinominaB)
             file << u"b.hub"_s;
         EXPECT_EQ(file, fileHub());
+    }
+}
+
+TEST_P(PassiProvaProcesso, AFullDiskFromTheNthStepFailsTheWritesFromThereAsTheSystemFailsThem)
+{
+    ASSERT_EQ(QProcess::NormalExit, esegui(0));
+    const QList<PassoLetto> pulita = passiDelRegistro(registro());
+    const qint64 riga1 = passoDopo(pulita, 0, u"istruzione"_s, u"INSERT"_s);
+    const qint64 riga2 = passoDopo(pulita, riga1, u"istruzione"_s, u"INSERT"_s);
+    const qint64 conferma = passoDopo(pulita, riga2, u"conferma"_s);
+    const qint64 scrittaA = passoDopo(pulita, conferma, u"scrittura"_s, u"/a.hub"_s);
+    ASSERT_GT(scrittaA, 0);
+
+    // The disk full at a file's write: the rows before it stay, the file is not there.
+    // SQLite's statements fail too when the disk is full at one of them.
+    struct Caso
+    {
+        const char *nome;
+        qint64 pienoDa;
+        QList<int> righe;
+        QString causa;
+    };
+    QList<Caso> casi = {
+        {"file", scrittaA, {1, 2, 3, 4}, u"spazio su disco esaurito"_s},
+    };
+    if (GetParam() == sc_test::TestDb::Motore::Sqlite)
+        casi.append(
+            {"statement", riga2, {1}, u"spazio su disco esaurito (database or disk is full)"_s});
+    for (const Caso &c : std::as_const(casi)) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(registro());
+        for (const QString &nome : {u"a.hub"_s, u"b.hub"_s})
+            QFile::remove(cartella.filePath(nome));
+        db.esegui(u"DELETE FROM Righe"_s);
+
+        int codice = -1;
+        QString errori;
+        ASSERT_EQ(QProcess::NormalExit, esegui(0, &codice, c.pienoDa, &errori));
+        EXPECT_EQ(1, codice);
+        EXPECT_TRUE(errori.contains(c.causa)) << errori.toStdString();
+        EXPECT_EQ(c.righe, righe());
+        EXPECT_EQ(QStringList(), fileHub());
+        QStringList temporanei = QDir(cartella.path()).entryList({u"*.tmp"_s}, QDir::Files);
+        EXPECT_EQ(QStringList(), temporanei);
     }
 }
 

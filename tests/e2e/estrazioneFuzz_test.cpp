@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -336,12 +337,20 @@ void EstrazioneFuzz::estraiEControlla(const QString &azienda,
                             "NOT EXISTS (SELECT 1 FROM LockGest l WHERE l.Tipo = 'F' AND l.Anno = "
                             "f.Anno AND l.NumReg = f.NumRif)"_s));
 
-    // Every document left for the hub is one that a record names.
+    // Every document left for the hub is one that a record names, or that of an unprinted
+    // invoice whose posting failed once begun, named by the lock it keeps: whoever settles it
+    // records that document.
     const QStringList registrati = righeFileFuzz(
         azienda,
         u"SELECT FEFileXML FROM FatTestFE WHERE FEFileXML IS NOT NULL AND FEFileXML <> ''"_s);
+    QStringList bloccati;
+    for (const QString &varie :
+         righeFileFuzz(azienda, u"SELECT Varie FROM LockGest WHERE Tipo = 'F' AND Varie <> ''"_s))
+        bloccati << QFileInfo(varie.startsWith(u'!') ? varie.mid(1) : varie).fileName();
     for (const QString &f : QDir(corsa.uscita()).entryList({u"*.hub"_s}, QDir::Files))
-        EXPECT_TRUE(registrati.contains(f, Qt::CaseInsensitive)) << f.toStdString();
+        EXPECT_TRUE(registrati.contains(f, Qt::CaseInsensitive)
+                    || bloccati.contains(f, Qt::CaseInsensitive))
+            << f.toStdString();
 }
 
 TEST_F(EstrazioneFuzz, EachInvoiceIsCompleteOrUnprintedAndNamedAndNoRunSettlesOneTwice)

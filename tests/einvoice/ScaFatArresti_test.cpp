@@ -2,9 +2,11 @@
 // own (estrazioneProcesso.cpp): a clean run on a copy gives the step count T; then K runs,
 // alternately killed after a step drawn from 1..2T/K (SC_TEST_KILL_AT) and after an occurrence
 // of a lock state of the invoice's or the movement's lock (SC_TEST_KILL_STATE), drawn from what a
-// clean run from where the company stands writes (on a copy), each state not hit yet first. Each
-// run first settles what the one before left; the reliability check runs after each; a last run
-// without kill point ends the work and the end state holds. A failure names the seed and the
+// clean run from where the company stands writes (on a copy), each state not hit yet first;
+// every fifth run is not killed but meets a full disk from a step drawn as a kill's
+// (SC_TEST_DISK_FULL_AT: its writes of files and of SQLite fail from there). Each run first
+// settles what the one before left; the reliability check runs after each; a last run without
+// kill point ends the work and the end state holds. A failure names the seed and the
 // points: SC_TEST_SEED replays them. SC_TEST_AFFIDABILITA=lungo: K = 100 over 1,000 invoices, on
 // PostgreSQL too.
 #include "ScalaDemo.h"
@@ -58,7 +60,10 @@ QString testoPunti(const QList<PuntoArresto> &punti)
 {
     QStringList testi;
     for (const PuntoArresto &p : punti)
-        testi << (p.variabile == u"SC_TEST_KILL_AT"_s ? u"passo "_s : u"stato "_s) + p.valore;
+        testi << (p.variabile == u"SC_TEST_KILL_AT"_s        ? u"passo "_s
+                  : p.variabile == u"SC_TEST_DISK_FULL_AT"_s ? u"disco pieno dal passo "_s
+                                                             : u"stato "_s)
+                     + p.valore;
     return testi.join(u", "_s);
 }
 
@@ -108,6 +113,8 @@ public:
 
     PuntoArresto punto(int i, const std::function<RegistroArresti()> &prova)
     {
+        if (i % 5 == 4)
+            return {u"SC_TEST_DISK_FULL_AT"_s, QString::number(passoCasuale())};
         if (i % 2 == 1) {
             const RegistroArresti resto = prova();
             QString scelto;
@@ -133,12 +140,17 @@ public:
                         scelto + u':' + QString::number(volta(m_generatore))};
             }
         }
-        std::uniform_int_distribution<qint64> passo(1,
-                                                    std::max<qint64>(1, 2 * m_passi / m_uccisioni));
-        return {u"SC_TEST_KILL_AT"_s, QString::number(passo(m_generatore))};
+        return {u"SC_TEST_KILL_AT"_s, QString::number(passoCasuale())};
     }
 
 private:
+    qint64 passoCasuale()
+    {
+        std::uniform_int_distribution<qint64> passo(1,
+                                                    std::max<qint64>(1, 2 * m_passi / m_uccisioni));
+        return passo(m_generatore);
+    }
+
     std::mt19937 m_generatore;
     int m_uccisioni;
     qint64 m_passi;
@@ -267,7 +279,8 @@ protected:
         ++corsa;
         QProcess processo;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        for (const char *v : {"SC_TEST_KILL_AT", "SC_TEST_KILL_STATE", "SC_TEST_STEP_LOG"})
+        for (const char *v :
+             {"SC_TEST_KILL_AT", "SC_TEST_KILL_STATE", "SC_TEST_STEP_LOG", "SC_TEST_DISK_FULL_AT"})
             ambiente.remove(QString::fromLatin1(v));
         ambiente.insert(u"SC_ESTRAZIONE_CARTELLA"_s, dir);
         if (m_postgres && dir == cartella.path())
@@ -349,7 +362,10 @@ void ScaFatArrestiTest::arrestiSeminati()
         if (fatti.last().variabile == u"SC_TEST_KILL_STATE"_s) {
             EXPECT_EQ(QProcess::CrashExit, esito) << uscita.toStdString();
         }
-        if (esito == QProcess::NormalExit) {
+        // A run on a full disk ends by itself, its invoice from there on not printed.
+        if (fatti.last().variabile == u"SC_TEST_DISK_FULL_AT"_s) {
+            ASSERT_EQ(QProcess::NormalExit, esito) << uscita.toStdString();
+        } else if (esito == QProcess::NormalExit) {
             ASSERT_EQ(0, codice) << uscita.toStdString();
         }
         ASSERT_EQ(QStringList(), controllo(sc_test::FaseAffidabilita::DopoArresto))

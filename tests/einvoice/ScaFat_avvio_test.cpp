@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -174,4 +175,23 @@ TEST_F(ScaFatAvvioTest, AnErrorInTheOptionReadsClearsBothFlags)
     EXPECT_THROW(motore.AvviaStampa(), VbError);
     EXPECT_FALSE(motore.obStaAtt);
     EXPECT_EQ(0, Programma().StaAtt);
+}
+
+TEST_F(ScaFatAvvioTest, ARunStoppedByAFolderItCannotWriteSaysWhyInItalianAndNotThatTheRangeIsEmpty)
+{
+    // A file where the log's folder should be: no user may create the log there.
+    QFile intralcio(cartella.filePath(u"registri"_s));
+    ASSERT_TRUE(intralcio.open(QIODevice::WriteOnly));
+    intralcio.close();
+    motore.obFaiLog = true;
+    motore.osFileLog = cartella.filePath(u"registri/estrazione.log"_s);
+    messaggi.azzera();
+
+    motore.AvviaStampa();
+
+    const QString testi = messaggi.testi().join(u'\n');
+    EXPECT_TRUE(testi.contains(u"una parte del percorso non è una cartella (Not a directory)"_s))
+        << testi.toStdString();
+    EXPECT_FALSE(testi.contains(u"Non ci sono dati nell'intervallo richiesto"_s))
+        << testi.toStdString();
 }

@@ -5,7 +5,7 @@
 // the button with the focus, as a user who presses Enter: an invoice in use by the other run is
 // tried again. The process fails when the run reports anything but invoices the other run printed
 // and, with SC_ESTRAZIONE_FINITURE set, interrupted invoices it settled (the runs of the crash
-// test); its error list goes to the standard output.
+// test), or, on the test's full disk, anything; its error list goes to the standard output.
 #include "einvoice/ScaFat.h"
 #include "support/AziendaDemoFixture.h"
 
@@ -38,6 +38,9 @@ TEST_F(EstrazioneProcesso, FinalRun)
     motore.AvviaStampa();
 
     std::fputs(motore.msErrori.toUtf8().constData(), stdout);
+    // On a full disk (the crash test's SC_TEST_DISK_FULL_AT) the run's errors are the disk's.
+    if (qEnvironmentVariableIsSet("SC_TEST_DISK_FULL_AT"))
+        return;
     // Past its last line the error list is cut short by a line of dots.
     const bool finiture = qEnvironmentVariableIsSet("SC_ESTRAZIONE_FINITURE");
     for (const QString &riga : motore.msErrori.split(u"\r\n"_s, Qt::SkipEmptyParts))

@@ -39,11 +39,16 @@ protected:
         return s;
     }
 
+    /// The job of a run, for the end of an invoice played outside one: a printed invoice's own
+    /// job is handed over before the invoice is marked printed.
+    void lavoroDelRun() { motore.mgStampa = motore.NuovoLavoro(); }
+
     sc_test::RegistrazioniProva registrazioni;
 };
 
 TEST_F(ZornaFine, UpdatesAfterAFinalPrint)
 {
+    lavoroDelRun();
     int numRif = 0;
     for (const sc_test::RegolaRegistrazione &c : sc_test::regoleRegistrazione()) {
         ++numRif;
@@ -76,6 +81,7 @@ TEST_F(ZornaFine, UpdatesAfterAFinalPrint)
 // leaves both or neither.
 TEST_F(ZornaFine, TheMarkAndTheReleaseAreOneCommit)
 {
+    lavoroDelRun();
     fattura(1);
     motore.apri(1);
     motore.oiTipoSta = 1;

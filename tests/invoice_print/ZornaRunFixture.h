@@ -39,6 +39,7 @@ public:
     using Zorna::mbTipoDocIntegr;
     using Zorna::mdTotAttr;
     using Zorna::mgRecordset;
+    using Zorna::mgStampa;
     using Zorna::miAnnoEmail;
     using Zorna::miAnnoEmailPrep;
     using Zorna::miLimiteDocFineMs;

@@ -122,7 +122,8 @@ TEST_F(FinituraFattureTest, EachStaleInvoiceIsSettledByItsState)
     fattura(5);
     lock(u"F"_s, 5, u"F"_s, processoMorto, u"!"_s + file(u"IT01_00005.hub"_s));
     crea(u"IT01_00005.hub"_s);
-    // 6: extracted and posted, its document gone; 7: stopped while posting.
+    // 6: extracted and posted, its document gone (ended without it, to be reprinted); 7: stopped
+    // while posting.
     fattura(6);
     lock(u"F"_s, 6, u"F"_s, processoMorto, file(u"IT01_00006.hub"_s));
     fattura(7);
@@ -143,7 +144,12 @@ TEST_F(FinituraFattureTest, EachStaleInvoiceIsSettledByItsState)
     EXPECT_EQ(u"Fattura n.rif 3 anno 2024: elaborazione interrotta dopo la registrazione, "
               "completata; la stampa potrebbe mancare: ristampare la fattura"_s,
               testi.at(2));
-    EXPECT_TRUE(testi.at(5).contains(u"non trovato: fattura lasciata bloccata"_s));
+    EXPECT_EQ(u"Fattura n.rif 6 anno 2024: elaborazione interrotta dopo la registrazione, "
+              "completata senza il documento "_s
+                  + file(u"IT01_00006.hub"_s)
+                  + u", non trovato; ristampare la fattura (Ristampa) per scriverlo e inviarlo "
+                    "all'hub"_s,
+              testi.at(5));
     EXPECT_EQ(u"Fattura n.rif 7 anno 2024: elaborazione interrotta nello stato 3, fattura "
               "lasciata bloccata da completare"_s,
               testi.at(6));
@@ -156,18 +162,16 @@ TEST_F(FinituraFattureTest, EachStaleInvoiceIsSettledByItsState)
               QDir(cartella.path()).entryList({u"IT01_0000[12]*"_s}, QDir::Files));
     EXPECT_EQ(u"30"_s, righe(u"SELECT NumReg FROM LockGest WHERE Tipo = 'M'"_s));
     // Ended: printed, recorded, released.
-    EXPECT_EQ(u"S|S|S"_s,
-              righe(u"SELECT Stato FROM FatTest WHERE NumRif IN (3, 4, 5) ORDER BY NumRif"_s));
+    EXPECT_EQ(u"S|S|S|S"_s,
+              righe(u"SELECT Stato FROM FatTest WHERE NumRif IN (3, 4, 5, 6) ORDER BY NumRif"_s));
     EXPECT_EQ(u"4 A IT01_00004.hub MROSSI|5   "_s,
               righe(u"SELECT NumRif, FEHubInvio, FEFileXML, FEHubTermInvio FROM FatTestFE ORDER BY "
                     "NumRif"_s));
     const QString ora = ProcessoCorrente();
-    EXPECT_EQ(u"F "_s + ora, lockDi(6));
     EXPECT_EQ(u"3 "_s + ora, lockDi(7));
     EXPECT_EQ(u"1 "_s + vivo.token(), lockDi(8));
     EXPECT_EQ(u"1 "_s, lockDi(9));
-    EXPECT_EQ(u"6|7|8|9"_s,
-              righe(u"SELECT NumReg FROM LockGest WHERE Tipo = 'F' ORDER BY NumReg"_s));
+    EXPECT_EQ(u"7|8|9"_s, righe(u"SELECT NumReg FROM LockGest WHERE Tipo = 'F' ORDER BY NumReg"_s));
 
     // Run again: what is left is held by a live owner, this process among them.
     EXPECT_EQ(QStringList(), FinisceFattureInterrotte());

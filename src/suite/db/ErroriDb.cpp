@@ -2,6 +2,7 @@
 
 #include "runtime/VbError.h"
 #include "suite/db/logging.h"
+#include "suite/erroriSistema.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -168,8 +169,9 @@ QString descrizioneErroreDb(long numero)
 void sollevaDb(long numero, const QString &sorgente, const QString &dettaglio)
 {
     QString descrizione = descrizioneErroreDb(numero);
+    // A full or read-only disk is told in the program's words, the backend's text after them.
     if (!dettaglio.isEmpty())
-        descrizione += QStringLiteral(" (") + dettaglio + u')';
+        descrizione += QStringLiteral(" (") + testoErroreSistema(dettaglio) + u')';
     qCWarning(lcSuiteDb).noquote() << "Errore" << numero << "in" << sorgente << ":" << descrizione;
     throw VbError(numero, descrizione, sorgente);
 }

@@ -194,6 +194,8 @@ IstruzioneAperta &IstruzioneAperta::operator=(IstruzioneAperta &&altra) noexcept
 bool IstruzioneAperta::prossima(const QString &sorgente)
 {
     if (sqlite) {
+        if (daContare) [[unlikely]]
+            discoPienoProva(sorgente);
         const int rc = sqlite3_step(sqlite);
         if (daContare) [[unlikely]]
             contaPrimoPasso(rc);
@@ -285,6 +287,20 @@ void IstruzioneAperta::contaPrimoPasso(int rc)
         return;
     daContare = false;
     contaPassoProva(voce->traduzione.sql);
+}
+
+void IstruzioneAperta::discoPienoProva(const QString &sorgente) const
+{
+    if (!passiProva::discoPieno())
+        return;
+    // A rollback, a savepoint and a read need no room; a commit writes the log.
+    const bool scrive =
+        !sqlite3_stmt_readonly(sqlite)
+        || passiProva::tipoIstruzione(voce->traduzione.sql) == passiProva::Passo::Conferma;
+    if (!scrive)
+        return;
+    const QString messaggio = QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
+    sollevaDb(numeroErroreSqlite(SQLITE_FULL, messaggio), sorgente, messaggio);
 }
 
 void IstruzioneAperta::restituisci()

@@ -1,6 +1,7 @@
 #include "suite/messages/messaggiErrore.h"
 
 #include "runtime/VbError.h"
+#include "suite/erroriSistema.h"
 #include "suite/messages/MessageService.h"
 
 #include <exception>
@@ -42,7 +43,9 @@ QString TestoErrore(const std::optional<QString> &pvError, const std::optional<Q
             descrizione += u" - "_s + corrente.origine;
     }
     const QString numero = pverr ? *pverr : QString::number(corrente.numero);
-    return psMsgAggPri + u"Errore("_s + numero + u"): "_s + descrizione + psMsgAggDop;
+    // A system's text (a file's, the database's) is told in Italian first.
+    return psMsgAggPri + u"Errore("_s + numero + u"): "_s + testoErroreSistema(descrizione)
+           + psMsgAggDop;
 }
 
 namespace {

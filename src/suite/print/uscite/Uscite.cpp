@@ -1,6 +1,8 @@
 #include "suite/print/uscite/Uscite.h"
 
 #include "runtime/VbError.h"
+#include "suite/PassiProva.h"
+#include "suite/erroriSistema.h"
 #include "suite/print/lavoro/FinestreStampa.h"
 #include "suite/print/motore/PaginaStampa.h"
 #include "suite/print/uscite/DisegnaPagina.h"
@@ -11,7 +13,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <iconv.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -22,8 +27,28 @@ constexpr long ErrDiscoPieno = 61;
 
 [[noreturn]] void erroreFile(const QFile &file, const QString &fonte)
 {
-    const long numero = file.error() == QFileDevice::ResourceError ? ErrDiscoPieno : ErrPercorso;
-    vb::raise(numero, fonte, file.fileName() + u": "_s + file.errorString());
+    long numero = file.error() == QFileDevice::ResourceError ? ErrDiscoPieno : ErrPercorso;
+    const QString testo = file.errorString();
+    QString causa = testoErroreSistema(testo);
+    // A write that failed without a cause (the PDF writer's) on a disk without room met a full
+    // disk.
+    if (causa == testo && discoSenzaSpazio(file.fileName())) {
+        numero = ErrDiscoPieno;
+        causa = testoErrno(ENOSPC);
+    }
+    vb::raise(numero, fonte, file.fileName() + u": "_s + causa);
+}
+
+/// Syncs the folder's entries (a file just renamed in it); a failure is left to the system, as
+/// the rename itself is done.
+void sincronizzaCartella(const QString &percorso)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(percorso).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 QPageSize formato(const PaginaStampa &pagina)
@@ -87,12 +112,26 @@ int UscitaPdf::Termina()
     painter.reset();
     writer.reset();
     const bool errore = file.error() != QFileDevice::NoError || !file.flush();
+    // A file renamed into place once complete is on disk before its name is: whoever finds the
+    // name finds the whole document.
+    int codice = 0;
+    if (!errore && passiProva::discoPieno()) [[unlikely]]
+        codice = ENOSPC;
+    else if (!errore && file.fileName() != percorso && ::fsync(file.handle()) != 0)
+        codice = errno;
+    if (codice != 0) {
+        file.close();
+        file.remove();
+        vb::raise(codice == ENOSPC || codice == EDQUOT ? ErrDiscoPieno : ErrPercorso,
+                  u"LavoroStampa"_s, file.fileName() + u": "_s + testoErrno(codice));
+    }
     file.close();
     if (errore) {
         file.remove();
         erroreFile(file, u"LavoroStampa"_s);
     }
     chiusa = true;
+    passiProva::passo(passiProva::Passo::Scrittura, file.fileName());
     return pagine;
 }
 
@@ -109,6 +148,8 @@ void UscitaPdf::Chiudi()
         vb::raise(ErrPercorso, u"LavoroStampa"_s,
                   percorso + u": impossibile completare il file PDF"_s);
     }
+    sincronizzaCartella(percorso);
+    passiProva::passo(passiProva::Passo::Rinomina, percorso);
 }
 
 // ---- Printer

@@ -3,6 +3,7 @@
 #include "runtime/VbDate.h"
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
+#include "suite/erroriSistema.h"
 #include "suite/print/motore/PaginaStampa.h"
 #include "suite/util/caratteriXml.h"
 
@@ -11,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -23,8 +25,14 @@ constexpr long ErrDiscoPieno = 61;
 
 [[noreturn]] void erroreFile(const QFile &file)
 {
-    const long numero = file.error() == QFileDevice::ResourceError ? ErrDiscoPieno : ErrPercorso;
-    vb::raise(numero, u"LavoroStampa"_s, file.fileName() + u": "_s + file.errorString());
+    long numero = file.error() == QFileDevice::ResourceError ? ErrDiscoPieno : ErrPercorso;
+    const QString testo = file.errorString();
+    QString causa = testoErroreSistema(testo);
+    if (causa == testo && discoSenzaSpazio(file.fileName())) {
+        numero = ErrDiscoPieno;
+        causa = testoErrno(ENOSPC);
+    }
+    vb::raise(numero, u"LavoroStampa"_s, file.fileName() + u": "_s + causa);
 }
 
 // Opens (or only tries, with prova) the file for writing, creating its folder; 75 when it cannot.

@@ -1,0 +1,92 @@
+#include "suite/erroriSistema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+/// The errors of the file system a user meets, each with its Italian words.
+const std::pair<int, const char16_t *> ErroriFile[] = {
+    {ENOSPC, u"spazio su disco esaurito"},
+    {EDQUOT, u"spazio su disco esaurito per l'utente (quota)"},
+    {EROFS, u"il disco è di sola lettura"},
+    {EACCES, u"permesso negato"},
+    {EPERM, u"operazione non permessa"},
+    {ENOENT, u"file o cartella inesistente"},
+    {EIO, u"errore di lettura o scrittura sul disco"},
+    {EISDIR, u"il nome indica una cartella"},
+    {ENOTDIR, u"una parte del percorso non è una cartella"},
+    {ENAMETOOLONG, u"nome del file troppo lungo"},
+    {EMFILE, u"troppi file aperti"},
+    {EFBIG, u"file troppo grande"},
+};
+
+/// SQLite's texts of the same errors.
+const std::pair<const char16_t *, const char16_t *> ErroriSqlite[] = {
+    {u"database or disk is full", u"spazio su disco esaurito"},
+    {u"attempt to write a readonly database", u"il database è di sola lettura"},
+    {u"disk I/O error", u"errore di lettura o scrittura sul disco"},
+    {u"unable to open database file", u"impossibile aprire il file del database"},
+};
+
+QString sistema(int numero)
+{
+    return QString::fromLocal8Bit(std::strerror(numero));
+}
+
+/// Puts italiano before each occurrence of originale in testo, originale in brackets after it.
+void traduci(QString &testo, const QString &originale, const QString &italiano)
+{
+    const QString tradotto = italiano + u" ("_s + originale + u')';
+    qsizetype da = 0;
+    while ((da = testo.indexOf(originale, da, Qt::CaseInsensitive)) >= 0) {
+        // Already in the program's words.
+        if (testo.mid(std::max<qsizetype>(0, da - italiano.size() - 2), italiano.size())
+            == italiano) {
+            da += originale.size();
+            continue;
+        }
+        testo.replace(da, originale.size(), tradotto);
+        da += tradotto.size();
+    }
+}
+
+} // namespace
+
+QString testoErroreSistema(const QString &testo)
+{
+    QString risultato = testo;
+    for (const auto &[numero, italiano] : ErroriFile)
+        traduci(risultato, sistema(numero), QString::fromUtf16(italiano));
+    for (const auto &[originale, italiano] : ErroriSqlite)
+        traduci(risultato, QString::fromUtf16(originale), QString::fromUtf16(italiano));
+    return risultato;
+}
+
+QString testoErrno(int numero)
+{
+    return testoErroreSistema(sistema(numero));
+}
+
+bool discoSenzaSpazio(const QString &percorso)
+{
+    // Room for less than a few blocks is none for a document.
+    constexpr qint64 Minimo = 64 * 1024;
+    QFileInfo info(percorso);
+    QString cartella = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    while (!cartella.isEmpty() && !QFileInfo::exists(cartella)) {
+        const QString sopra = QFileInfo(cartella).absolutePath();
+        if (sopra == cartella)
+            break;
+        cartella = sopra;
+    }
+    const QStorageInfo disco(cartella);
+    return disco.isValid() && disco.isReady() && disco.bytesAvailable() < Minimo;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+/// A text holding an error text of the system (the C library's for a file, SQLite's for a
+/// database) put in the program's words: each system text it knows is preceded by what happened
+/// in Italian and kept in brackets after it ("spazio su disco esaurito (No space left on
+/// device)"). A text without one is returned as it is.
+QString testoErroreSistema(const QString &testo);
+
+/// The text of the C library's error numero (errno) in the program's words, as
+/// testoErroreSistema gives it.
+QString testoErrno(int numero);
+
+/// Whether the file system that holds percorso (a file or a folder, which may not exist yet) has
+/// no room left for a write: what a write that failed without a cause may have met.
+bool discoSenzaSpazio(const QString &percorso);

@@ -1,0 +1,172 @@
+// A final extraction of the demo company that meets a full disk (the test hook
+// SC_TEST_DISK_FULL_AT: from a step on, every write of a file and of SQLite fails as on a full
+// disk), the menu stand-in and the program as processes of their own; then the same run with room
+// again. The full run says so in Italian; the next settles the invoice it stopped at by itself,
+// and every invoice ends printed once, marked for the hub with its document, the stock
+// consistent and no lock left.
+#include "e2e/CorsaProgramma.h"
+#include "support/ControlloAffidabilita.h"
+#include "support/ControlloGiacenze.h"
+
+#include <QFile>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString FinestraPiena = u"frmScaFat"_s;
+constexpr int LimitePienoMs = 90000;
+
+QJsonObject azionePiena(const QString &tipo, const QString &controllo = QString(), int indice = -1,
+                        const QJsonValue &valore = QJsonValue(QJsonValue::Undefined))
+{
+    return CorsaProgramma::azione(FinestraPiena, tipo, controllo, indice, valore);
+}
+
+/// The final run of every unprinted invoice at the end of March, the documents left in the hub
+/// folder; the window closed once the run has said whether it wrote documents.
+QList<QJsonObject> estrazionePiena()
+{
+    QJsonObject attesa = azionePiena(u"attendi"_s, QString(), -1, u"xml"_s);
+    attesa.insert(u"limiteMs"_s, LimitePienoMs);
+    return {azionePiena(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+            azionePiena(u"opzione"_s, u"OptTipoSta"_s, 1),
+            azionePiena(u"opzione"_s, u"OptCarHub"_s, 1),
+            azionePiena(u"clic"_s, u"ComEstrai"_s),
+            attesa,
+            azionePiena(u"chiudi"_s)};
+}
+
+/// Where the disk fills up: from the step a clean run's step log shows first after the line
+/// that starts with dopo (a lock state written, "stato 3 1"), or at the first step whose line
+/// ends with fine (a file written).
+struct DiscoPieno
+{
+    const char *nome;
+    const char *dopo;
+    const char *fine;
+};
+
+[[maybe_unused]] void PrintTo(const DiscoPieno &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
+/// The step of the log that the case names; 0 when the log has none.
+qint64 passoPieno(const QString &registro, const DiscoPieno &caso)
+{
+    QFile f(registro);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    bool visto = false;
+    for (const QByteArray &riga : f.readAll().split('\n')) {
+        const qint64 numero = riga.left(riga.indexOf(' ')).toLongLong();
+        if (caso.dopo && riga.startsWith(caso.dopo))
+            visto = true;
+        if (numero <= 0)
+            continue;
+        if (caso.dopo && visto)
+            return numero;
+        if (caso.fine && riga.endsWith(caso.fine))
+            return numero;
+    }
+    return 0;
+}
+
+class EstrazioneDiscoPieno : public testing::TestWithParam<DiscoPieno>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(corsa.valida());
+        QString errore;
+        ASSERT_TRUE(corsa.creaDemo(&errore)) << qPrintable(errore);
+    }
+
+    /// One run to its end: it ends by itself, normally, leaving no process.
+    void esegui()
+    {
+        corsa.impostaAzioni(estrazionePiena());
+        const CorsaProgramma::Esito esito = corsa.eseguiFinestra(FinestraPiena, LimitePienoMs);
+        ASSERT_TRUE(esito.finito) << esito.uscita.toStdString();
+        EXPECT_EQ(QProcess::NormalExit, esito.stato) << esito.uscita.toStdString();
+        EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();
+        EXPECT_TRUE(corsa.processiRimasti().isEmpty());
+    }
+
+    QString testi() const
+    {
+        QStringList t;
+        for (const CorsaProgramma::Messaggio &m : corsa.messaggi())
+            t << m.tipo + u": "_s + m.testo;
+        return t.join(u'\n');
+    }
+
+    CorsaProgramma corsa;
+};
+
+} // namespace
+
+TEST_P(EstrazioneDiscoPieno, TheFullRunSaysSoAndTheNextSettlesTheStoppedInvoiceByItself)
+{
+    // Where the disk fills up, from a clean run of the same company.
+    qint64 pieno = 0;
+    {
+        CorsaProgramma prova;
+        QString errore;
+        ASSERT_TRUE(prova.creaDemo(&errore)) << qPrintable(errore);
+        const QString registro = prova.percorso(u"passi.log"_s);
+        prova.impostaVariabile(u"SC_TEST_STEP_LOG"_s, registro);
+        prova.impostaAzioni(estrazionePiena());
+        ASSERT_TRUE(prova.eseguiFinestra(FinestraPiena, LimitePienoMs).finito);
+        pieno = passoPieno(registro, GetParam());
+    }
+    ASSERT_GT(pieno, 0);
+
+    corsa.impostaVariabile(u"SC_TEST_DISK_FULL_AT"_s, QString::number(pieno));
+    esegui();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString piena = testi();
+    EXPECT_TRUE(piena.contains(u"spazio su disco esaurito"_s)) << piena.toStdString();
+    EXPECT_FALSE(piena.contains(u"Errore sconosciuto"_s)) << piena.toStdString();
+    EXPECT_EQ(QStringList(),
+              sc_test::ControlloAffidabilita({corsa.demo() + u"/azienda.db"_s, corsa.uscita(), {}},
+                                             sc_test::FaseAffidabilita::DopoArresto));
+
+    // Room again: the next run settles the stopped invoice and prints the rest; one more finds
+    // nothing left to settle.
+    corsa.impostaVariabile(u"SC_TEST_DISK_FULL_AT"_s, QString());
+    esegui();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString dopo = testi().mid(piena.size());
+    EXPECT_FALSE(dopo.contains(u"lasciata bloccata"_s)) << dopo.toStdString();
+    esegui();
+    EXPECT_FALSE(testi().mid(piena.size() + dopo.size()).contains(u"elaborazione interrotta"_s));
+
+    EXPECT_EQ(QStringList(),
+              corsa.righe(u"SELECT FatTest.NumRif || ' ' || FatTest.Stato || ' ' || "
+                          "ifnull(FatTestFE.FEHubInvio, '-') FROM FatTest LEFT JOIN FatTestFE ON "
+                          "FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = FatTest.NumRif "
+                          "WHERE FatTest.NumRif >= 4 AND (FatTest.Stato <> 'S' OR "
+                          "ifnull(FatTestFE.FEHubInvio, '') <> 'A')"_s));
+    EXPECT_EQ(0, corsa.righeLock());
+    EXPECT_EQ(QStringList(),
+              sc_test::ControlloAffidabilita({corsa.demo() + u"/azienda.db"_s, corsa.uscita(), {}},
+                                             sc_test::FaseAffidabilita::Finale));
+    EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(corsa.demo() + u"/azienda.db"_s, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(PuntiDiDiscoPieno, EstrazioneDiscoPieno,
+                         testing::Values(
+                             // The invoice's stock lines written, its posting going on.
+                             DiscoPieno{"Registrazione", "stato 3 1", nullptr},
+                             // The invoice's own movement lines being written.
+                             DiscoPieno{"RigheMovimento", "stato 2 1", nullptr},
+                             // The first document's hub file.
+                             DiscoPieno{"FileHub", nullptr, ".hub"}),
+                         [](const testing::TestParamInfo<DiscoPieno> &info) {
+                             return std::string(info.param.nome);
+                         });
