@@ -142,12 +142,13 @@ bool ScaFat::RegistrazioneIniziata()
         return false;
     const UtilGenerali &u = UtilGenerali::istanza();
     GestRecordset rs;
-    const QString k =
-        rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(),
-                u"SELECT Stato FROM LockGest WHERE Tipo = "_s + u.ValoreSql(Variant(u"F"_s), 8)
-                    + u" AND Anno = "_s + u.ValoreSql(valoreSelezione(u"Anno"_s), 2)
-                    + u" AND NumReg = "_s + u.ValoreSql(valoreSelezione(u"NumRif"_s), 3),
-                false, GestRecordset::TipoSnapshot);
+    const QString k = rs.Apri(
+        gestoreDb(), chiaveDbAzienda(), QString(),
+        u"SELECT Stato FROM LockGest WHERE Tipo = "_s
+            + u.ValoreSql(Variant(u"F"_s), TipoValore::Testo) + u" AND Anno = "_s
+            + u.ValoreSql(valoreSelezione(u"Anno"_s), TipoValore::Intero) + u" AND NumReg = "_s
+            + u.ValoreSql(valoreSelezione(u"NumRif"_s), TipoValore::Lungo),
+        false, GestRecordset::TipoSnapshot);
     const QString stato = rs.Vuoto(k) ? QString() : rs.Valore(k, u"Stato"_s).toText();
     rs.Chiudi(k);
     return !stato.isEmpty() && stato != StatiLock::FatturaPresa
