@@ -252,6 +252,7 @@ QString ScaFat::DecodTSTipoSpesa(const QString &psCodice) const
                           u"Select * From Decodifiche"_s + u" Where TipoTab = "_s
                               + u.ValoreSql(Variant(u"TSTipoSpesa"_s), 8) + u" And mid(Codice,5,"_s
                               + u.ValoreSql(Variant(qint32(psCodice.size())), 3) + u") = "_s
-                              + u.ValoreSql(Variant(psCodice), 8));
+                              + u.ValoreSql(Variant(psCodice), 8) + u" Order By Codice"_s);
+    // Several codes may end alike: the first by code.
     return q.vuoto() ? QString() : q.valore(u"Descrizione"_s).toText();
 }

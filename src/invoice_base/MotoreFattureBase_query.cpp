@@ -13,7 +13,7 @@ void MotoreFattureBase::PrepSqlSpese(QString &psSql) const
             + u".Iva = TabIva.Iva"_s + u" Where "_s + e + u".Anno =  "_s
             + u.ValoreSql(valoreSelezione(u"Anno"_s), 2) + u" And "_s + e + u".NumRif =  "_s
             + u.ValoreSql(valoreSelezione(u"NumRif"_s), 3) + u" And Spese.TipoAddebito <> "_s
-            + u.ValoreSql(Variant(u"T"_s), 8);
+            + u.ValoreSql(Variant(u"T"_s), 8) + u" Order By "_s + e + u".Riga"_s;
 }
 
 void MotoreFattureBase::PrepSqlLotti(QString &psSql) const
@@ -39,5 +39,9 @@ void MotoreFattureBase::PrepSqlLotti(QString &psSql) const
             + u".Articolo = Lotti.Articolo"_s + u" Where "_s + r + u".Anno =  "_s
             + u.ValoreSql(riga(u".Anno"_s), 2) + u" And "_s + r + u".NumReg =  "_s
             + u.ValoreSql(riga(u".NumRif"_s), 3) + u" And "_s + r + u".RigLiv =  "_s
-            + u.ValoreSql(riga(u".RigLiv"_s), 3);
+            + u.ValoreSql(riga(u".RigLiv"_s), 3)
+            // By the rest of the lot table's key: the lots of a line in one order everywhere.
+            + u" Order By "_s + r + u".Articolo, "_s + r + u".GruppoCliFor, "_s + r
+            + u".MastroCliFor, "_s + r + u".ContoCliFor, "_s + r + u".Lotto, "_s + r
+            + u".NrProgLotto"_s;
 }

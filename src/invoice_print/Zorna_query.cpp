@@ -111,6 +111,6 @@ void Zorna::PrepSqlDettaglio(QString &psSql)
     s += u"((("_s + d + sqlJoinRiga() + sqlJoinLivelli();
     s += u" "_s + msTabFromCor;
     s += sqlDoveFattura(d);
-    s += u" Order By "_s + msOrdStaDettBy;
+    s += sqlOrdineRighe();
     psSql = s;
 }

@@ -93,7 +93,16 @@ QString CopiaAzienda(QSqlDatabase da, QSqlDatabase a, bool versoPostgres)
             return errore;
         }
     }
-    return a.commit() ? QString() : a.lastError().text();
+    if (!a.commit())
+        return a.lastError().text();
+    // The planner's statistics, as a server in use has them: plans, and the order of rows that
+    // a query leaves open, are then those a company meets.
+    if (versoPostgres) {
+        QSqlQuery analizza(a);
+        if (!analizza.exec(u"ANALYZE "_s + tabelle.join(u", "_s)))
+            return erroreDi(u"ANALYZE"_s, analizza);
+    }
+    return QString();
 }
 
 } // namespace sc_test
