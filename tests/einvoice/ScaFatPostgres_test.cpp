@@ -7,11 +7,11 @@
 #include "AziendaDemo.h"
 #include "EstrazioniParallele.h"
 #include "ScalaDemo.h"
+#include "aziendaPostgres.h"
 #include "core/StatoProgramma.h"
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
 #include "support/AziendaDemoFixture.h"
-#include "support/CopiaAzienda.h"
 #include "support/SchemaFatturaPA.h"
 #include "support/TestDb.h"
 
@@ -147,7 +147,7 @@ TEST_F(ScaFatPostgresTest, TheGeneratedCompanysFinalRunWritesTheSameDocumentsAsO
         QSqlDatabase sqlite = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"confronto-sqlite"_s);
         sqlite.setDatabaseName(cartella.filePath(u"azienda.db"_s));
         ASSERT_TRUE(sqlite.open());
-        ASSERT_EQ(QString(), sc_test::CopiaAzienda(sqlite, pg.database(), true));
+        ASSERT_EQ(QString(), copiaRigheAzienda(sqlite, pg.database(), true));
         sqlite.close();
     }
     QSqlDatabase::removeDatabase(u"confronto-sqlite"_s);

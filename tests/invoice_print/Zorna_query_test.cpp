@@ -233,7 +233,10 @@ TEST_F(QueryFatturaTest, LotQueryReadsTheCurrentLine)
     QString sql;
     motore.PrepSqlLotti(sql);
     EXPECT_TRUE(sql.endsWith(u" Where FattRintraccia.Anno =  2024 And FattRintraccia.NumReg =  57 "
-                             "And FattRintraccia.RigLiv =  1"_s));
+                             "And FattRintraccia.RigLiv =  1 Order By FattRintraccia.Articolo, "
+                             "FattRintraccia.GruppoCliFor, FattRintraccia.MastroCliFor, "
+                             "FattRintraccia.ContoCliFor, FattRintraccia.Lotto, "
+                             "FattRintraccia.NrProgLotto"_s));
     const QString k = motore.apri(sql, GestRecordset::TipoSnapshot);
     GestRecordset &rs = motore.mgRecordset();
     EXPECT_EQ(1, rs.NumRecord(k));
@@ -287,9 +290,9 @@ TEST_P(OrdineRigheTest, LinesOfOneNumberAndALinesLevelRowsComeByTheirKeys)
     QStringList righe;
     GestRecordset &rs = motore.mgRecordset();
     for (; !rs.FineRecord(motore.msRsDettaglio); rs.Successivo(motore.msRsDettaglio))
-        righe << (rs.Valore(motore.msRsDettaglio, u"FatDett.RigLiv"_s).toText() + u' '
-                  + rs.Valore(motore.msRsDettaglio, u"FatLiv.Livello1"_s).toText() + u' '
-                  + rs.Valore(motore.msRsDettaglio, u"FatLiv.Livello2"_s).toText())
+        righe << QString(rs.Valore(motore.msRsDettaglio, u"FatDett.RigLiv"_s).toText() + u' '
+                         + rs.Valore(motore.msRsDettaglio, u"FatLiv.Livello1"_s).toText() + u' '
+                         + rs.Valore(motore.msRsDettaglio, u"FatLiv.Livello2"_s).toText())
                      .trimmed();
     EXPECT_EQ((QStringList{u"1 L BLU"_s, u"1 L GRI"_s, u"1 M BLU"_s, u"3 42 NER"_s, u"3 43 NER"_s,
                            u"4"_s, u"5"_s}),
