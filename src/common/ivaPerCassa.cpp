@@ -25,16 +25,18 @@ std::optional<QString> ivaPerCassaMovimento(const QString &conto, const QString 
     const UtilGenerali &util = UtilGenerali::istanza();
     QString gruppo, mastro, contoPartita;
     ScomponiConto(conto, gruppo, mastro, contoPartita);
-    const QString sql = u"Select MovPnTes.IvaPerCassa"_s + u" from MovPnTes inner Join MovPnDett"_s
-                        + u" on MovPnTes.Anno = MovPnDett.Anno"_s
-                        + u" and MovPnTes.NumReg = MovPnDett.NumReg"_s
-                        + u" Where MovPnTes.PreDoc = "_s + util.ValoreSql(Variant(preDoc), 8)
-                        + u" And MovPnTes.NumDoc = "_s + util.ValoreSql(Variant(numDoc), 8)
-                        + u" And MovPnTes.DataDoc = "_s + util.ValoreSql(Variant(dataDoc), 7)
-                        + u" And MovPnDett.GruppoPartita = "_s + util.ValoreSql(Variant(gruppo), 8)
-                        + u" And MovPnDett.MastroPartita = "_s + util.ValoreSql(Variant(mastro), 8)
-                        + u" And MovPnDett.ContoPartita = "_s
-                        + util.ValoreSql(Variant(contoPartita), 8) + u" And MovPnDett.RigReg = 1"_s;
+    const QString sql =
+        u"Select MovPnTes.IvaPerCassa"_s + u" from MovPnTes inner Join MovPnDett"_s
+        + u" on MovPnTes.Anno = MovPnDett.Anno"_s + u" and MovPnTes.NumReg = MovPnDett.NumReg"_s
+        + u" Where MovPnTes.PreDoc = "_s + util.ValoreSql(Variant(preDoc), 8)
+        + u" And MovPnTes.NumDoc = "_s + util.ValoreSql(Variant(numDoc), 8)
+        + u" And MovPnTes.DataDoc = "_s + util.ValoreSql(Variant(dataDoc), 7)
+        + u" And MovPnDett.GruppoPartita = "_s + util.ValoreSql(Variant(gruppo), 8)
+        + u" And MovPnDett.MastroPartita = "_s + util.ValoreSql(Variant(mastro), 8)
+        + u" And MovPnDett.ContoPartita = "_s + util.ValoreSql(Variant(contoPartita), 8)
+        + u" And MovPnDett.RigReg = 1"_s
+        // A document posted twice: the first entry by its key, on every database.
+        + u" Order By MovPnTes.Anno, MovPnTes.NumReg"_s;
     GestRecordset rs;
     const QString chiave = rs.Apri(gestoreDbProgramma(), QString(), QString(), sql, false,
                                    GestRecordset::TipoSnapshot);

@@ -273,8 +273,9 @@ TEST_F(NumeroLockTest, ALockTakenAtTheSameMomentIsSaidToBeBeingTaken)
 
         EXPECT_EQ(QStringList{u"Fattura in uso da "_s + inPresa}, messaggi.testi());
         EXPECT_EQ(c.voce.isEmpty() ? 0 : 1, motore.miNumErrori);
-        if (!c.voce.isEmpty())
+        if (!c.voce.isEmpty()) {
             EXPECT_TRUE(motore.msErrori.contains(c.voce)) << motore.msErrori.toStdString();
+        }
         motore.FinAggFat();
         EXPECT_EQ(0, righeLock());
         EXPECT_EQ(0, fattura(u"NumDoc"_s).toInt());
