@@ -35,7 +35,10 @@ std::optional<QString> ivaPerCassaMovimento(const QString &conto, const QString 
         + u" And MovPnDett.GruppoPartita = "_s + util.ValoreSql(Variant(gruppo), TipoValore::Testo)
         + u" And MovPnDett.MastroPartita = "_s + util.ValoreSql(Variant(mastro), TipoValore::Testo)
         + u" And MovPnDett.ContoPartita = "_s
-        + util.ValoreSql(Variant(contoPartita), TipoValore::Testo) + u" And MovPnDett.RigReg = 1"_s;
+        + util.ValoreSql(Variant(contoPartita), TipoValore::Testo)
+        + u" And MovPnDett.RigReg = 1"_s
+        // A document posted twice: the first entry by its key, on every database.
+        + u" Order By MovPnTes.Anno, MovPnTes.NumReg"_s;
     GestRecordset rs;
     const QString chiave = rs.Apri(gestoreDbProgramma(), QString(), QString(), sql, false,
                                    GestRecordset::TipoSnapshot);

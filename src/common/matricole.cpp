@@ -20,7 +20,10 @@ QString LeggiMatricole(const QString &psTabella, qint16 piAnno, qint32 plNumero,
     const QString sql = QStringLiteral("Select * from ") + psTabella
                         + QStringLiteral(" Where Anno = ") + util.ValoreSql(Variant(piAnno))
                         + QStringLiteral(" and NumRif = ") + util.ValoreSql(Variant(plNumero))
-                        + QStringLiteral(" and RigLiv = ") + util.ValoreSql(Variant(plRiga));
+                        + QStringLiteral(" and RigLiv = ")
+                        + util.ValoreSql(Variant(plRiga))
+                        // The text lists them by number, in one order on every database.
+                        + QStringLiteral(" Order By Matricola");
     GestRecordset rs;
     const QString chiave = rs.Apri(gestoreDbProgramma(), QString(), QString(), sql, false,
                                    GestRecordset::TipoSnapshot);

@@ -118,5 +118,5 @@ void ScaFat::PrepSqlDettaglio(QString &psSql)
             s += sqlJoinLivelli();
             return s;
         });
-    psSql = testo + sqlDoveFattura(d) + u" Order By "_s + msOrdStaDettBy;
+    psSql = testo + sqlDoveFattura(d) + sqlOrdineRighe();
 }

@@ -49,7 +49,7 @@ void ScaFat::DecTabolli(QString &psIvaBolli, double &pdIvaAliquota, QString &psN
         const auto riga = PrimaRigaRun(
             u"Select Tabiva.*"_s
                 + u" FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = "
-                  u"TabIva.Iva"_s,
+                  u"TabIva.Iva Order By TaBolli.CodEseBollo"_s,
             {u"TabIva.Iva"_s, u"TabIva.Aliquota"_s, u"Tabiva.FENatura"_s, u"Tabiva.DescrMemo"_s});
         if (riga) {
             psIvaBolli = riga->at(0).toText();

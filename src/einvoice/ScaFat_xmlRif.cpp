@@ -255,7 +255,9 @@ void ScaFat::AddDdtAccum(const QString &psRecFat, CollDatiRif &pcColl, qint32 pl
             + u.ValoreSql(testa.Valore(psRecFat, u"FatTest.Anno"_s), TipoValore::Intero)
             + u" And FatNumRif = "_s
             + u.ValoreSql(testa.Valore(psRecFat, u"FatTest.NumRif"_s), TipoValore::Lungo)
-            + u" Group By DdtTest.NumDoc, DdtTest.DataDoc"_s);
+            + u" Group By DdtTest.NumDoc, DdtTest.DataDoc"_s
+            // A server database groups in any order: by number, as SQLite does.
+            + u" Order By DdtTest.NumDoc, DdtTest.DataDoc"_s);
     for (; !accum.fine(); accum.successivo())
         AddCollDdt(accum.valore(u"DdtTest.NumDoc"_s).toText(),
                    u.TestoInData(accum.valore(u"DdtTest.DataDoc"_s)), pcColl, plLinea);

@@ -250,11 +250,12 @@ QString ScaFat::DecodTSTipoSpesa(const QString &psCodice) const
     if (uguale(psCodice, u"ND"_s) || uguale(psCodice, u"NE"_s))
         return QString();
     const UtilGenerali &u = UtilGenerali::istanza();
-    const Consultazione q(GestDatabase::globale(), Programma().sIdDbMenu,
-                          u"Select * From Decodifiche"_s + u" Where TipoTab = "_s
-                              + u.ValoreSql(Variant(u"TSTipoSpesa"_s), TipoValore::Testo)
-                              + u" And mid(Codice,5,"_s
-                              + u.ValoreSql(Variant(qint32(psCodice.size())), TipoValore::Lungo)
-                              + u") = "_s + u.ValoreSql(Variant(psCodice), TipoValore::Testo));
+    const Consultazione q(
+        GestDatabase::globale(), Programma().sIdDbMenu,
+        u"Select * From Decodifiche"_s + u" Where TipoTab = "_s
+            + u.ValoreSql(Variant(u"TSTipoSpesa"_s), TipoValore::Testo) + u" And mid(Codice,5,"_s
+            + u.ValoreSql(Variant(qint32(psCodice.size())), TipoValore::Lungo) + u") = "_s
+            + u.ValoreSql(Variant(psCodice), TipoValore::Testo) + u" Order By Codice"_s);
+    // Several codes may end alike: the first by code.
     return q.vuoto() ? QString() : q.valore(u"Descrizione"_s).toText();
 }

@@ -34,9 +34,10 @@ bool LeggiTabBolli(GestRecordset &rs, const QString &psMoneta, ParametriBolli &p
     const bool lire = uguale(psMoneta, Programma().sCodLira);
     if (!lire && !uguale(psMoneta, Programma().sCodEuro))
         return false;
+    // The first row by its key, should the table hold more than one.
     const QString k = apri(rs, u"Select TaBolli.* , Tabiva.*"_s
                                u" FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = "
-                               u"TabIva.Iva"_s);
+                               u"TabIva.Iva Order By TaBolli.CodEseBollo"_s);
     if (rs.Vuoto(k))
         return false;
     par.sIvaBollo = rs.Valore(k, u"TaBolli.CodEseBollo"_s).toText();

@@ -182,8 +182,13 @@ void scCalcPiedeFat::PrepSqlDettPiede(QString &sSql, bool bGestVuotiCauz) const
             s += u" and ("_s + d + u".TipoRiga = "_s + letterale(u"M"_s, TipoValore::Testo)
                  + u" or "_s + d + u".TipoRiga = "_s + letterale(u"A"_s, TipoValore::Testo)
                  + u")"_s;
-        // Lines by VAT code, then by sales account, then in their order.
-        s += u" order by "_s + d + u".Iva,"_s + conto + u","_s + d + u".RigDet"_s;
+        // Lines by VAT code, then by sales account, then in their order; lines of one number,
+        // and the level rows of a line, by their keys, so that the sums are made in one order
+        // on every database.
+        s += u" order by "_s + d + u".Iva,"_s + conto + u","_s + d + u".RigDet"_s + u", "_s + d
+             + u".RigLiv"_s;
+        if (livelli)
+            s += u", "_s + l + u".Livello1, "_s + l + u".Livello2"_s;
         return s;
     });
 }
@@ -198,7 +203,8 @@ void scCalcPiedeFat::PrepSqlSpesePiede(QString &sSql) const
            + u" LEFT JOIN Spese ON "_s + s + u".Spesa = Spese.Spesa"_s + u" Where"_s + u" "_s + s
            + u".Anno = "_s + letterale(miAnno, TipoValore::Intero) + u" And "_s + s
            + u".NumRif = "_s + letterale(mlNumRif, TipoValore::Lungo) + u" Order BY"_s + u" "_s + s
-           + u".Iva"_s + u" ,spese.gruppo & spese.Mastro & spese.conto"_s;
+           + u".Iva"_s + u" ,spese.gruppo & spese.Mastro & spese.conto"_s + u", "_s + s
+           + u".Riga"_s;
 }
 
 Variant scCalcPiedeFat::valoreMenu(const QString &nome) const

@@ -449,8 +449,12 @@ protected:
     QString sqlJoinPianoContiSelezione() const;
     /// " Where" the work-list rows of the menu's user and of the program.
     QString sqlDoveListaLavoro(const QString &psProgramma) const;
-    /// " ORDER BY" by oiOrdine, the date first when msDataDoc is "S" (never by name).
+    /// " ORDER BY" by oiOrdine, the date first when msDataDoc is "S" (never by name), then the
+    /// header's key (Anno, NumRif) between invoices of equal sort keys.
     QString sqlOrdineSelezione() const;
+    /// " Order By" of the line query: msOrdStaDettBy, then the lines' key (RigLiv) and the level
+    /// rows' (Livello1, Livello2), so that the order is the same on every database.
+    QString sqlOrdineRighe() const;
     // The conditions of the ranges, each piece beginning with " and " or " AND ".
     /// Pre-print and final print: registered by the print date, not printed; reprint: printed.
     QString condTipoStampa() const;

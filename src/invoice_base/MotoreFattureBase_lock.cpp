@@ -232,7 +232,12 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
                              + errore.descrizione);
             return 2;
         }
-        const QString utenteMostrato = esito == BloccoConcorrente ? QString() : utente;
+        // A lock written by another user at this same moment has no holder to read yet: the
+        // question says what is happening instead of naming nobody.
+        const QString utenteMostrato =
+            esito == BloccoConcorrente
+                ? u"un altro utente, che la sta prendendo in questo momento"_s
+                : utente;
         const int risposta =
             msgCom(u"Fattura in uso da "_s + utenteMostrato, u"Riprova"_s,
                    u"Continua con le altre fatture"_s, u"Esci dalla stampa"_s,

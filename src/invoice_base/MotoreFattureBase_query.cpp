@@ -14,7 +14,8 @@ void MotoreFattureBase::PrepSqlSpese(QString &psSql) const
             + u".Iva = TabIva.Iva"_s + u" Where "_s + e + u".Anno =  "_s
             + u.ValoreSql(valoreSelezione(u"Anno"_s), TipoValore::Intero) + u" And "_s + e
             + u".NumRif =  "_s + u.ValoreSql(valoreSelezione(u"NumRif"_s), TipoValore::Lungo)
-            + u" And Spese.TipoAddebito <> "_s + u.ValoreSql(Variant(u"T"_s), TipoValore::Testo);
+            + u" And Spese.TipoAddebito <> "_s + u.ValoreSql(Variant(u"T"_s), TipoValore::Testo)
+            + u" Order By "_s + e + u".Riga"_s;
 }
 
 void MotoreFattureBase::PrepSqlLotti(QString &psSql) const
@@ -40,5 +41,9 @@ void MotoreFattureBase::PrepSqlLotti(QString &psSql) const
             + u".Articolo = Lotti.Articolo"_s + u" Where "_s + r + u".Anno =  "_s
             + u.ValoreSql(riga(u".Anno"_s), TipoValore::Intero) + u" And "_s + r + u".NumReg =  "_s
             + u.ValoreSql(riga(u".NumRif"_s), TipoValore::Lungo) + u" And "_s + r + u".RigLiv =  "_s
-            + u.ValoreSql(riga(u".RigLiv"_s), TipoValore::Lungo);
+            + u.ValoreSql(riga(u".RigLiv"_s), TipoValore::Lungo)
+            // By the rest of the lot table's key: the lots of a line in one order everywhere.
+            + u" Order By "_s + r + u".Articolo, "_s + r + u".GruppoCliFor, "_s + r
+            + u".MastroCliFor, "_s + r + u".ContoCliFor, "_s + r + u".Lotto, "_s + r
+            + u".NrProgLotto"_s;
 }

@@ -57,18 +57,33 @@ QString MotoreFattureBase::sqlOrdineSelezione() const
         s += t + (oiTipoSta == 2 ? u".DataDoc,"_s : u".DataRif,"_s);
     switch (oiOrdine) {
     case 0:
-        s += t + (oiTipoSta == 2 ? u".NumDoc"_s : u".NumRif"_s);
+        s += t + (oiTipoSta == 2 ? u".NumDoc,"_s : u".NumRif,"_s);
         break;
     case 1:
-        s += t + u".GruppoCli, "_s + t + u".MastroCli, "_s + t + u".ContoCli "_s;
+        s += t + u".GruppoCli, "_s + t + u".MastroCli, "_s + t + u".ContoCli,"_s;
         break;
     case 2:
-        s += u"PianoConti.Descrizione"_s;
+        s += u"PianoConti.Descrizione,"_s;
         break;
     default:
         break;
     }
-    return s;
+    // Then the header's key: invoices of equal sort keys (one customer, one name, one number
+    // in two years or under two prefixes) are numbered in the order they come, and a server
+    // database gives equal keys in any order.
+    return s + t + u".Anno, "_s + t + u".NumRif"_s;
+}
+
+QString MotoreFattureBase::sqlOrdineRighe() const
+{
+    // The lines' own key, then the level row's, after the order asked: lines of equal order
+    // keys, and the level rows of one line, which share its RigLiv, come in one order on every
+    // database (the order SQLite gives them, by the tables' keys).
+    const QString spareggio =
+        msTabDett + u".RigLiv, "_s + msTabLiv + u".Livello1, "_s + msTabLiv + u".Livello2"_s;
+    if (msOrdStaDettBy.trimmed().isEmpty())
+        return u" Order By "_s + spareggio;
+    return u" Order By "_s + msOrdStaDettBy + u", "_s + spareggio;
 }
 
 QString MotoreFattureBase::condTipoStampa() const

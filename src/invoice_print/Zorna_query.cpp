@@ -112,6 +112,6 @@ void Zorna::PrepSqlDettaglio(QString &psSql)
     s += u"((("_s + d + sqlJoinRiga() + sqlJoinLivelli();
     s += u" "_s + msTabFromCor;
     s += sqlDoveFattura(d);
-    s += u" Order By "_s + msOrdStaDettBy;
+    s += sqlOrdineRighe();
     psSql = s;
 }

@@ -128,8 +128,13 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
                 if (utenteCorrente(utente, chiaveLock)) {
                     plErrore = 0;
                 } else {
+                    // A lock written at this same moment has no holder to read yet.
+                    const QString detentore =
+                        plErrore == BloccoConcorrente
+                            ? u"un altro utente, che lo sta prendendo in questo momento"_s
+                            : utente;
                     const int risposta =
-                        msgCom(u"Movimento in uso da "_s + utente, u"Riprova"_s,
+                        msgCom(u"Movimento in uso da "_s + detentore, u"Riprova"_s,
                                u"Continua con le altre fatture"_s, u"Esci dalla stampa"_s,
                                u"Errore nella stampa Fattura"_s, 80, false, 600, std::nullopt, 1);
                     // No answer (a message already showing) would ask again for ever: the

@@ -273,7 +273,7 @@ private:
             "AND (FatDett.RigLiv = FatLiv.RigLiv)) LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva) "
             "LEFT JOIN Articoli ON FatDett.Articolo = Articoli.Articolo"_s
                 + doveFattura(u"FatDett"_s, m_lock)
-                + u" ORDER BY FatDett.RigDet, FatLiv.Livello1, FatLiv.Livello2"_s,
+                + u" ORDER BY FatDett.RigDet, FatDett.RigLiv, FatLiv.Livello1, FatLiv.Livello2"_s,
             false, GestRecordset::TipoSnapshot);
         m_annoMov = qint16(m_rs.Valore(m_selez, u"AnnoMovim"_s).toLong());
         m_numMov = m_rs.Valore(m_selez, u"NumMovim"_s).toLong();

@@ -52,7 +52,8 @@ bool FinestraSelezioneFatture::caricaCambi(MotoreFattureBase &motore, const QStr
     cambi.Svuota();
     const QString sql = u"SELECT FatTest.Moneta, Monete.Descrizione"_s + u" FROM "_s + psTabelle
                         + psDove + u" GROUP BY FatTest.Moneta, Monete.Descrizione"_s
-                        + u" , Monete.NumDec, Monete.NumDecGest"_s;
+                        + u" , Monete.NumDec, Monete.NumDecGest"_s
+                        + u" ORDER BY FatTest.Moneta, Monete.Descrizione"_s;
     GestRecordset rs;
     const QString chiave = rs.Apri(GestDatabase::globale(), Programma().sIdDbAzienda, QString(),
                                    sql, false, GestRecordset::TipoSnapshot);

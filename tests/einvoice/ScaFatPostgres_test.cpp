@@ -1,9 +1,13 @@
-// The e-invoice run on a company database on PostgreSQL: the demo company's final extraction
-// writes the same documents as on SQLite, and two processes extracting the same invoices at once
-// number each of them once, with contiguous numbers and no lock left. Skipped, with the reason,
-// when no test server answers (./test.sh starts one).
+// The e-invoice run on a company database on PostgreSQL: the final extraction of the demo company,
+// and of the generator's larger one, writes the same documents as on SQLite on a server whose
+// statistics are gathered (its plans, and the order of rows a query leaves open, those of a
+// company in use), and two processes extracting the same invoices at once number each of them
+// once, with contiguous numbers and no lock left. Skipped, with the reason, when no test server
+// answers (./test.sh starts one).
 #include "AziendaDemo.h"
 #include "EstrazioniParallele.h"
+#include "ScalaDemo.h"
+#include "aziendaPostgres.h"
 #include "core/StatoProgramma.h"
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
@@ -16,6 +20,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +42,9 @@ QMap<QString, QByteArray> fileSotto(const QString &cartella)
     }
     return file;
 }
+
+/// The invoices the generator adds to the demo for the comparison of the two engines.
+constexpr int GeneratoConfrontate = 150;
 
 /// The document inside a file for the hub.
 QString documentoHub(const QByteArray &contenuto)
@@ -85,6 +93,26 @@ protected:
         return fileSotto(cartella.filePath(uscita));
     }
 
+    /// The final run on SQLite and on the server database pg (its rows already there): the same
+    /// files, byte for byte, with documentiAttesi documents for the hub, each valid.
+    void confrontaEstrazioni(const TestDb &pg, qsizetype documentiAttesi)
+    {
+        const QMap<QString, QByteArray> sqlite = estraiDemo(QString(), u"uscita-sqlite"_s);
+        const QMap<QString, QByteArray> postgres = estraiDemo(pg.percorso(), u"uscita-postgres"_s);
+        const QStringList hub = sqlite.keys().filter(u".hub"_s);
+        ASSERT_EQ(documentiAttesi, hub.size()) << sqlite.keys().join(u' ').toStdString();
+        ASSERT_EQ(sqlite.keys(), postgres.keys());
+        for (const QString &nome : sqlite.keys()) {
+            if (nome.endsWith(u".hub"_s)) {
+                EXPECT_EQ(documentoHub(sqlite[nome]), documentoHub(postgres[nome]))
+                    << nome.toStdString();
+            }
+            EXPECT_TRUE(sqlite[nome] == postgres[nome]) << nome.toStdString();
+        }
+        for (const QString &nome : hub)
+            SC_EXPECT_FATTURAPA_VALIDA(documentoHub(postgres[nome]));
+    }
+
     QTemporaryDir cartella;
 };
 
@@ -94,22 +122,37 @@ TEST_F(ScaFatPostgresTest, TheDemosFinalRunWritesTheSameDocumentsAsOnSqlite)
     if (pg.percorso().isEmpty())
         return;
     sc_test::CaricaDatiDemo(pg);
+    pg.analizza();
 
-    const QMap<QString, QByteArray> sqlite = estraiDemo(QString(), u"uscita-sqlite"_s);
-    const QMap<QString, QByteArray> postgres = estraiDemo(pg.percorso(), u"uscita-postgres"_s);
-    const QStringList hub = sqlite.keys().filter(u".hub"_s);
-    ASSERT_EQ(18, hub.size()) << sqlite.keys().join(u' ').toStdString();
-    ASSERT_EQ(sqlite.keys(), postgres.keys());
-    for (const QString &nome : sqlite.keys()) {
-        if (nome.endsWith(u".hub"_s)) {
-            EXPECT_EQ(documentoHub(sqlite[nome]), documentoHub(postgres[nome]))
-                << nome.toStdString();
-        }
-        EXPECT_TRUE(sqlite[nome] == postgres[nome]) << nome.toStdString();
-    }
-    for (const QString &nome : hub)
-        SC_EXPECT_FATTURAPA_VALIDA(documentoHub(postgres[nome]));
+    confrontaEstrazioni(pg, 18);
     EXPECT_EQ(0, pg.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
+}
+
+// The generator's larger company, copied to the server as it is in the SQLite file: among its
+// kinds, summary invoices of two delivery notes, whose DatiDDT come in the notes' order.
+TEST_F(ScaFatPostgresTest, TheGeneratedCompanysFinalRunWritesTheSameDocumentsAsOnSqlite)
+{
+    TestDb pg(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
+    if (pg.percorso().isEmpty())
+        return;
+    ScalaDemo scala;
+    scala.fatture = GeneratoConfrontate;
+    scala.righe = 3;
+    try {
+        scala.scala(cartella.path());
+    } catch (const VbError &e) {
+        FAIL() << "scaled demo: " << e.description().toStdString();
+    }
+    {
+        QSqlDatabase sqlite = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"confronto-sqlite"_s);
+        sqlite.setDatabaseName(cartella.filePath(u"azienda.db"_s));
+        ASSERT_TRUE(sqlite.open());
+        ASSERT_EQ(QString(), copiaRigheAzienda(sqlite, pg.database(), true));
+        sqlite.close();
+    }
+    QSqlDatabase::removeDatabase(u"confronto-sqlite"_s);
+
+    confrontaEstrazioni(pg, 18 + GeneratoConfrontate);
 }
 
 TEST_F(ScaFatPostgresTest, TwoProcessesExtractingTheSameInvoicesNumberEachOnce)

@@ -114,7 +114,8 @@ TEST_F(ScaFatQueryTest, LineQueryWithoutAndWithSizes)
     EXPECT_TRUE(sql.contains(u", 0 as TotMatricole"_s));
     EXPECT_TRUE(sql.endsWith(u" LEFT JOIN DDTTest ON FatDett.AnnoRifProv = DDTTest.Anno AND "
                              "FatDett.NumRifProv = DDTTest.NumRif) Where FatDett.Anno =  2024 And "
-                             "FatDett.NumRif =  15 Order By  FatDett.RigDet, FatLiv.RigLiv"_s));
+                             "FatDett.NumRif =  15 Order By  FatDett.RigDet, FatLiv.RigLiv"
+                             ", FatDett.RigLiv, FatLiv.Livello1, FatLiv.Livello2"_s));
     EXPECT_FALSE(sql.contains(u"DescLiv1"_s));
 
     motore.msGesTaglie = u"s"_s;

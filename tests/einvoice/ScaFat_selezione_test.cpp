@@ -47,7 +47,7 @@ TEST_F(ScaFatTest, FinalRunWithoutRangesHasTheTwoRunModeConditions)
     motore.PrepSql(sql);
     EXPECT_EQ(Da
                   + u" Where  FatTest.DataRif <= #03/31/2024# and FatTest.Stato = '' ORDER BY "
-                    "FatTest.NumRif"_s,
+                    "FatTest.NumRif,FatTest.Anno, FatTest.NumRif"_s,
               sql);
 }
 
@@ -60,7 +60,7 @@ TEST_F(ScaFatTest, ReprintWithoutTransferredInvoices)
               motore.Selezioni(QString()));
     QString sql;
     motore.PrepSql(sql);
-    EXPECT_TRUE(sql.endsWith(u" ORDER BY FatTest.NumDoc"_s));
+    EXPECT_TRUE(sql.endsWith(u" ORDER BY FatTest.NumDoc,FatTest.Anno, FatTest.NumRif"_s));
 }
 
 TEST_F(ScaFatTest, OrderAndLimit)
@@ -73,10 +73,10 @@ TEST_F(ScaFatTest, OrderAndLimit)
     };
     const QList<Caso> casi = {
         {1, 1, u"S"_s,
-         u" ORDER BY FatTest.DataRif,FatTest.GruppoCli, FatTest.MastroCli, FatTest.ContoCli "_s},
-        {0, 2, u"s"_s, u" ORDER BY FatTest.DataDoc,FatTest.NumDoc"_s},
-        {2, 1, u"S"_s, u" ORDER BY PianoConti.Descrizione"_s},
-        {0, 0, u""_s, u" ORDER BY FatTest.NumRif"_s},
+         u" ORDER BY FatTest.DataRif,FatTest.GruppoCli, FatTest.MastroCli, FatTest.ContoCli,FatTest.Anno, FatTest.NumRif"_s},
+        {0, 2, u"s"_s, u" ORDER BY FatTest.DataDoc,FatTest.NumDoc,FatTest.Anno, FatTest.NumRif"_s},
+        {2, 1, u"S"_s, u" ORDER BY PianoConti.Descrizione,FatTest.Anno, FatTest.NumRif"_s},
+        {0, 0, u""_s, u" ORDER BY FatTest.NumRif,FatTest.Anno, FatTest.NumRif"_s},
     };
     for (const Caso &c : casi) {
         motore.oiOrdine = c.ordine;
@@ -211,7 +211,7 @@ TEST_F(ScaFatTest, WorkListIgnoresRangesButKeepsLimitAndOrder)
               "FatTest.MastroCli and PianoConti.Conto = FatTest.ContoCli) left join FatTestFE on "
               "FatTestFE.Anno = FatTest.Anno and FatTestFE.NumRif = FatTest.NumRif) Where "
               "DocDaElab.Utente = 'MROSSI' And DocDaElab.Programma = 'FE' ORDER BY "
-              "FatTest.NumRif"_s,
+              "FatTest.NumRif,FatTest.Anno, FatTest.NumRif"_s,
               sql);
     motore.msRsSelezione = motore.apri(sql, GestRecordset::TipoSnapshot);
     EXPECT_EQ((QList<int>{2, 3}), motore.numeriSelezionati());

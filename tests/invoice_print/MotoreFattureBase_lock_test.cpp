@@ -244,6 +244,44 @@ TEST_F(NumeroLockTest, TheSameUsersOldLockCountsAsHeld)
     EXPECT_EQ(u"Fattura in uso da MROSSI"_s, messaggi.testi().value(0));
 }
 
+// The database refuses the invoice's lock row as it does when another user writes it at the
+// very moment of this one: there is no holder to name yet, the question says the invoice is
+// being taken.
+TEST_F(NumeroLockTest, ALockTakenAtTheSameMomentIsSaidToBeBeingTaken)
+{
+    tdb.rifiutaRighe(u"LockGest_concorrente"_s, u"INSERT"_s, u"LockGest"_s);
+    const QString inPresa = u"un altro utente, che la sta prendendo in questo momento"_s;
+    struct Caso
+    {
+        int risposta;
+        int risultato;
+        QString voce;
+    };
+    const QList<Caso> casi = {
+        {2, 1, QString()}, // "Continua con le altre fatture"
+        {3, 2, QString()}, // "Esci dalla stampa"
+        // A message already showing: skipped, with an entry that says the same.
+        {0, 1, u"Fattura n.rif 57 anno 2024 in uso da "_s + inPresa + u": saltata"_s},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.risposta);
+        messaggi.azzera();
+        motore.AzzeraErrori();
+        messaggi.rispondi(c.risposta);
+
+        EXPECT_EQ(c.risultato, numera());
+
+        EXPECT_EQ(QStringList{u"Fattura in uso da "_s + inPresa}, messaggi.testi());
+        EXPECT_EQ(c.voce.isEmpty() ? 0 : 1, motore.miNumErrori);
+        if (!c.voce.isEmpty()) {
+            EXPECT_TRUE(motore.msErrori.contains(c.voce)) << motore.msErrori.toStdString();
+        }
+        motore.FinAggFat();
+        EXPECT_EQ(0, righeLock());
+        EXPECT_EQ(0, fattura(u"NumDoc"_s).toInt());
+    }
+}
+
 TEST_F(NumeroLockTest, AnInvoicePrintedMeanwhileIsSkippedAndReleased)
 {
     apriSelezione();

@@ -3,6 +3,8 @@
 
 #include <QDate>
 
+#include <tuple>
+
 using namespace Qt::Literals::StringLiterals;
 
 class QueryFatturaTest : public MotoreTest
@@ -151,9 +153,10 @@ TEST_F(QueryFatturaTest, LineQueryText)
                              "Anno=FatDett.Anno AND NumReg=FatDett.NumRif AND "
                              "RigLiv=FatDett.RigLiv) as TotLotti FROM (((FatDett LEFT JOIN "
                              "FatLiv ON (FatDett.Anno = FatLiv.Anno)"_s));
-    EXPECT_TRUE(sql.endsWith(u" LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva)  Where "
-                             "FatDett.Anno =  2024 And FatDett.NumRif =  57 Order By "
-                             " FatDett.RigDet, FatLiv.RigLiv"_s));
+    EXPECT_TRUE(sql.endsWith(
+        u" LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva)  Where "
+        "FatDett.Anno =  2024 And FatDett.NumRif =  57 Order By "
+        " FatDett.RigDet, FatLiv.RigLiv, FatDett.RigLiv, FatLiv.Livello1, FatLiv.Livello2"_s));
     EXPECT_FALSE(sql.contains(u"DescLiv1"_s));
 }
 
@@ -197,10 +200,12 @@ TEST_F(QueryFatturaTest, ExpenseQueryLeavesOutStampExpensesAndUnknownOnes)
             {{"Anno", 2024}, {"NumRif", 57}, {"Riga", riga}, {"Spesa", spesa}, {"Iva", u"22"_s}});
     QString sql;
     motore.PrepSqlSpese(sql);
-    EXPECT_EQ(u"SELECT FatSpese.*,Spese.*,TabIva.* From (FatSpese left join Spese ON "
-              "FatSpese.Spesa = Spese.Spesa) LEFT JOIN TabIva ON FatSpese.Iva = TabIva.Iva Where "
-              "FatSpese.Anno =  2024 And FatSpese.NumRif =  57 And Spese.TipoAddebito <> 'T'"_s,
-              sql);
+    EXPECT_EQ(
+        u"SELECT FatSpese.*,Spese.*,TabIva.* From (FatSpese left join Spese ON "
+        "FatSpese.Spesa = Spese.Spesa) LEFT JOIN TabIva ON FatSpese.Iva = TabIva.Iva Where "
+        "FatSpese.Anno =  2024 And FatSpese.NumRif =  57 And Spese.TipoAddebito <> 'T' Order By "
+        "FatSpese.Riga"_s,
+        sql);
     const QString k = motore.apri(sql, GestRecordset::TipoSnapshot);
     GestRecordset &rs = motore.mgRecordset();
     EXPECT_EQ(1, rs.NumRecord(k));
@@ -228,7 +233,10 @@ TEST_F(QueryFatturaTest, LotQueryReadsTheCurrentLine)
     QString sql;
     motore.PrepSqlLotti(sql);
     EXPECT_TRUE(sql.endsWith(u" Where FattRintraccia.Anno =  2024 And FattRintraccia.NumReg =  57 "
-                             "And FattRintraccia.RigLiv =  1"_s));
+                             "And FattRintraccia.RigLiv =  1 Order By FattRintraccia.Articolo, "
+                             "FattRintraccia.GruppoCliFor, FattRintraccia.MastroCliFor, "
+                             "FattRintraccia.ContoCliFor, FattRintraccia.Lotto, "
+                             "FattRintraccia.NrProgLotto"_s));
     const QString k = motore.apri(sql, GestRecordset::TipoSnapshot);
     GestRecordset &rs = motore.mgRecordset();
     EXPECT_EQ(1, rs.NumRecord(k));
@@ -236,3 +244,66 @@ TEST_F(QueryFatturaTest, LotQueryReadsTheCurrentLine)
     EXPECT_EQ(u"Vite"_s, rs.Valore(k, u"Articoli.Descrizione"_s).toText());
     EXPECT_EQ(1, rs.Valore(motore.msRsDettaglio, u"TotLotti"_s).toLong());
 }
+
+/// Invoice 57's line query on each engine: lines of one number and level rows of one line,
+/// each written out of their key's order; on the server its statistics gathered first, as on a
+/// server in use.
+class OrdineRigheTest : public MotoreTest,
+                        public testing::WithParamInterface<sc_test::TestDb::Motore>
+{
+protected:
+    OrdineRigheTest()
+        : MotoreTest(GetParam())
+    {
+        motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
+    }
+};
+
+TEST_P(OrdineRigheTest, LinesOfOneNumberAndALinesLevelRowsComeByTheirKeys)
+{
+    // Lines 4 and 5 share the number 3; line 1's sizes and colours, and line 3's, are written
+    // in no order of theirs.
+    for (const auto &[rigLiv, rigDet] : {std::pair{5, 3}, {3, 2}, {1, 1}, {4, 3}})
+        tdb.inserisci("FatDett", {{"Anno", 2024},
+                                  {"NumRif", 57},
+                                  {"RigDet", rigDet},
+                                  {"RigLiv", rigLiv},
+                                  {"TipoRiga", u"A"_s},
+                                  {"Iva", u"22"_s}});
+    const QList<std::tuple<int, QString, QString>> livelli = {{1, u"M"_s, u"BLU"_s},
+                                                              {1, u"L"_s, u"BLU"_s},
+                                                              {1, u"L"_s, u"GRI"_s},
+                                                              {3, u"43"_s, u"NER"_s},
+                                                              {3, u"42"_s, u"NER"_s}};
+    for (const auto &[rigLiv, livello1, livello2] : livelli)
+        tdb.inserisci("FatLiv", {{"Anno", 2024},
+                                 {"NumRif", 57},
+                                 {"RigLiv", rigLiv},
+                                 {"Livello1", livello1},
+                                 {"Livello2", livello2},
+                                 {"Qta", 1}});
+    tdb.analizza();
+    apriSelezione();
+
+    apriDettaglio();
+
+    QStringList righe;
+    GestRecordset &rs = motore.mgRecordset();
+    for (; !rs.FineRecord(motore.msRsDettaglio); rs.Successivo(motore.msRsDettaglio))
+        righe << QString(rs.Valore(motore.msRsDettaglio, u"FatDett.RigLiv"_s).toText() + u' '
+                         + rs.Valore(motore.msRsDettaglio, u"FatLiv.Livello1"_s).toText() + u' '
+                         + rs.Valore(motore.msRsDettaglio, u"FatLiv.Livello2"_s).toText())
+                     .trimmed();
+    EXPECT_EQ((QStringList{u"1 L BLU"_s, u"1 L GRI"_s, u"1 M BLU"_s, u"3 42 NER"_s, u"3 43 NER"_s,
+                           u"4"_s, u"5"_s}),
+              righe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, OrdineRigheTest,
+                         testing::Values(sc_test::TestDb::Motore::Sqlite,
+                                         sc_test::TestDb::Motore::Postgres),
+                         [](const testing::TestParamInfo<sc_test::TestDb::Motore> &info) {
+                             return info.param == sc_test::TestDb::Motore::Postgres
+                                        ? std::string("Postgres")
+                                        : std::string("Sqlite");
+                         });

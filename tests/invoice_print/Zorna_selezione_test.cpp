@@ -71,7 +71,7 @@ protected:
 
 TEST_F(SelezioneTest, DefaultFinalPrint)
 {
-    EXPECT_EQ(Da + Finale + u" ORDER BY FatTest.NumRif"_s, sql());
+    EXPECT_EQ(Da + Finale + u" ORDER BY FatTest.NumRif,FatTest.Anno, FatTest.NumRif"_s, sql());
 }
 
 TEST_F(SelezioneTest, LimitComesRightAfterSelect)
@@ -96,15 +96,18 @@ TEST_F(SelezioneTest, PrintTypeAndOrder)
     const QString ristampa =
         u" Where  ( FatTest.Stato = 'S' or FatTest.Stato = 'C') and FatTest.FattAccomp = 'N'"_s;
     const QList<Caso> casi = {
-        {2, 0, QString(), ristampa, u" ORDER BY FatTest.NumDoc"_s},
-        {2, 0, u"S"_s, ristampa, u" ORDER BY FatTest.DataDoc,FatTest.NumDoc"_s},
-        {0, 0, u"s"_s, Finale, u" ORDER BY FatTest.DataRif,FatTest.NumRif"_s},
+        {2, 0, QString(), ristampa, u" ORDER BY FatTest.NumDoc,FatTest.Anno, FatTest.NumRif"_s},
+        {2, 0, u"S"_s, ristampa,
+         u" ORDER BY FatTest.DataDoc,FatTest.NumDoc,FatTest.Anno, FatTest.NumRif"_s},
+        {0, 0, u"s"_s, Finale,
+         u" ORDER BY FatTest.DataRif,FatTest.NumRif,FatTest.Anno, FatTest.NumRif"_s},
         {1, 1, u"S"_s, Finale,
-         u" ORDER BY FatTest.DataRif,FatTest.GruppoCli, FatTest.MastroCli, FatTest.ContoCli "_s},
-        {2, 2, u"S"_s, ristampa, u" ORDER BY PianoConti.Descrizione"_s},
+         u" ORDER BY FatTest.DataRif,FatTest.GruppoCli, FatTest.MastroCli, FatTest.ContoCli,FatTest.Anno, FatTest.NumRif"_s},
+        {2, 2, u"S"_s, ristampa,
+         u" ORDER BY PianoConti.Descrizione,FatTest.Anno, FatTest.NumRif"_s},
         // A print type outside 0 to 2 adds no condition of its own.
         {3, 2, QString(), u" Where  FatTest.FattAccomp = 'N'"_s,
-         u" ORDER BY PianoConti.Descrizione"_s},
+         u" ORDER BY PianoConti.Descrizione,FatTest.Anno, FatTest.NumRif"_s},
     };
     for (const Caso &c : casi) {
         EXPECT_EQ(Da + c.dove + c.ordina, sql([&c](ZornaProva &m) {
@@ -220,7 +223,7 @@ TEST_F(SelezioneTest, WorkListIgnoresTheRangesButKeepsLimitAndOrder)
               "PianoConti.Gruppo = FatTest.GruppoCli and PianoConti.Mastro = FatTest.MastroCli "
               "and PianoConti.Conto = FatTest.ContoCli Where DocDaElab.Utente = 'MROSSI' And "
               "DocDaElab.Programma = 'Stampa D''Ufficio' ORDER BY FatTest.GruppoCli, "
-              "FatTest.MastroCli, FatTest.ContoCli "_s,
+              "FatTest.MastroCli, FatTest.ContoCli,FatTest.Anno, FatTest.NumRif"_s,
               sql(listaLavoro));
 
     fattura(1);
@@ -292,8 +295,21 @@ TEST_F(SelezioneTest, SelectedInvoicesOnTheDatabase)
     for (qsizetype i = 0; i < casi.size(); ++i)
         EXPECT_EQ(casi[i].numeri, numeri(casi[i].imposta)) << i;
 
-    // By customer name: the order of one customer's invoices is the database's.
-    const QList<int> perNome = numeri([](ZornaProva &m) { m.oiOrdine = 2; });
-    ASSERT_EQ(3, perNome.size());
-    EXPECT_EQ(7, perNome.first());
+    // By customer name: one customer's invoices by their key.
+    EXPECT_EQ((QList<int>{7, 1, 6}), numeri([](ZornaProva &m) { m.oiOrdine = 2; }));
+}
+
+// Invoices of equal sort keys come, and are numbered, by the header's key on every database,
+// whatever the order their rows were written in.
+TEST_F(SelezioneTest, InvoicesOfEqualSortKeysComeByTheirKey)
+{
+    for (int numRif : {9, 3, 8, 1})
+        fattura(numRif);
+    sc_test::inserisciFattura(tdb, 2, {{"Anno", 2023}, {"FattAccomp", u"N"_s}});
+    for (qint16 ordine : {0, 1, 2}) {
+        SCOPED_TRACE(ordine);
+        const QList<int> attesi =
+            ordine == 0 ? QList<int>{1, 2, 3, 8, 9} : QList<int>{2, 1, 3, 8, 9};
+        EXPECT_EQ(attesi, numeri([ordine](ZornaProva &m) { m.oiOrdine = ordine; }));
+    }
 }

@@ -236,6 +236,16 @@ void TestDb::esegui(const QString &sql)
                       << sql.toStdString();
 }
 
+void TestDb::analizza()
+{
+    if (!postgres())
+        return;
+    QStringList tabelle;
+    for (const SchemaDdl::Tabella &t : m_schema.tabelle)
+        tabelle << t.nome;
+    esegui(u"ANALYZE "_s + tabelle.join(u", "_s));
+}
+
 void TestDb::rifiutaRighe(const QString &nome, const QString &evento, const QString &tabella,
                           const QString &condizione)
 {

@@ -81,6 +81,9 @@ public:
     void inserisci(QAnyStringView tabella, const QList<Campo> &campi);
     /// Runs one SQL statement; a failure fails the test.
     void esegui(const QString &sql);
+    /// On PostgreSQL, gathers the planner's statistics of the schema's tables (ANALYZE), as a
+    /// server in use has them; nothing on SQLite.
+    void analizza();
     /// A trigger named nome that refuses the evento ("INSERT", "UPDATE", "DELETE") of the rows of
     /// tabella meeting condizione (on NEW, or OLD for a delete), on either engine.
     void rifiutaRighe(const QString &nome, const QString &evento, const QString &tabella,

@@ -139,6 +139,21 @@ TEST_F(BloccaMovBolleTest, AMovementInUseIsAskedAboutAndTheLocksTakenAreReleased
     }
 }
 
+// The database refuses a movement's lock row as when another user writes it at the very
+// moment: no holder to name yet, the question says the movement is being taken.
+TEST_F(BloccaMovBolleTest, AMovementLockTakenAtTheSameMomentIsSaidToBeBeingTaken)
+{
+    tdb.rifiutaRighe(u"LockGest_concorrente"_s, u"INSERT"_s, u"LockGest"_s);
+    messaggi.rispondi(2);
+
+    EXPECT_EQ(1, blocca());
+
+    ASSERT_EQ(1, messaggi.messaggi().size());
+    EXPECT_EQ(u"Movimento in uso da un altro utente, che lo sta prendendo in questo momento"_s,
+              messaggi.messaggi()[0].testo);
+    EXPECT_EQ(QStringList(), locks());
+}
+
 // "Riprova" for ever, the answer of a run without a user, waits between two tries and gives
 // the invoice up after twenty retries, naming the movement and its holder.
 TEST_F(BloccaMovBolleTest, RetryingForEverGivesTheInvoiceUpAfterTwentyRetries)
