@@ -117,9 +117,10 @@ bool MenuImpostazioni::carica(const QString &cartella, QString *errore)
     m_ignorate.clear();
     for (auto it = m_valori.begin(); it != m_valori.end();) {
         if (ENomeSegreto(it.key()) || EValoreSegreto(it.value())) {
-            qCWarning(lcMenu) << "credenziale in" << nomeFileValori() << "ignorata:" << it.key()
-                              << "- va nel file" << nomeFileSegreti();
             m_ignorate.append(nomeChiave(valori, it.key()));
+            qCWarning(lcMenu) << "credenziale in" << nomeFileValori()
+                              << "ignorata:" << m_ignorate.last() << "- va nel file"
+                              << nomeFileSegreti();
             it = m_valori.erase(it);
         } else {
             ++it;

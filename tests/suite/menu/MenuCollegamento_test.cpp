@@ -340,6 +340,7 @@ TEST_F(MenuCollegamento, AHubRequestThatDidNotEndIsTakenUpAtTheNextStart)
         QObject::connect(&menu->server(), &MenuServer::hubConcluso, [&] { concluso = true; });
         QEventLoop().processEvents();
         EXPECT_FALSE(concluso);
+        EXPECT_FALSE(menu->server().riprendiHub());
         EXPECT_TRUE(QFileInfo::exists(documento));
     }
     scriviSegreti("[Segreti]\nFEHubLogin=rossi\n");
