@@ -410,7 +410,8 @@ TEST_F(MenuCollegamento, AHubRequestOpensADataSourceWithTheMenusSqlLogin)
     QByteArray ini = MenuIni;
     ini.replace("%HUB%", hub.toUtf8())
         .replace("%USCITA%", uscita.toUtf8())
-        .replace("%AZIENDA%", "ScHub\nSqlLogin=" + parte(u"UID"_s).toUtf8());
+        .replace("%AZIENDA%",
+                 QByteArray(QByteArray("ScHub\nSqlLogin=") + parte(u"UID"_s).toUtf8()));
     ASSERT_TRUE(sc_test::writeBytes(cartella.filePath(QStringLiteral("menu.ini")), ini));
     scriviSegreti("[Segreti]\nFEHubLogin=rossi\nFEHubPwd=segreta\nSqlPwd="
                   + QRegularExpression(u"PWD=([^;]*)"_s, QRegularExpression::CaseInsensitiveOption)
