@@ -292,10 +292,12 @@ TEST_F(ConcorrenzaDemo, TwoUsersLoadingTheHubAtOnceRecordEachDocumentSentOnce)
     EXPECT_EQ(documentiRegistrati(azienda(), fatture, u"I"_s), documentiIn(uscitaHub));
     EXPECT_EQ(QStringList(), documentiIn(primo.uscita()));
     ciascunaEstrattaUnaVolta(fatture);
-    // Neither user is told of a document not sent.
+    // Neither user is told of a document not sent nor of a failed hand-over (each run's own
+    // list names the invoices the other user took first: that is the runs', not the hub's).
     for (CorsaProgramma *corsa : {&primo, &secondo})
         for (const CorsaProgramma::Messaggio &m : corsa->messaggi())
-            EXPECT_FALSE(m.testo.contains(u"non inviate"_s) || m.testo.contains(u"Errore"_s))
+            EXPECT_FALSE(m.testo.contains(u"non inviate"_s)
+                         || m.testo.contains(u"Errore nell'invio delle fatture"_s))
                 << m.testo.toStdString();
 }
 
