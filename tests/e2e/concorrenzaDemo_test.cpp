@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -58,11 +60,13 @@ QList<QJsonObject> estrazioneDifferita()
 
 /// The same run with the documents loaded on the hub at once: each user's stand-in hands them
 /// over when the run ends, the two hand-overs of the company maybe at the same time. The window
-/// closes once the hub's outcome is in.
+/// closes once the hub's outcome is in, or once the run has ended with no document of its own
+/// (the other user took every invoice first): such a run asks for no hand-over.
 QList<QJsonObject> estrazioneConInvio()
 {
-    QJsonObject esito = azioneConcorrenza(u"attendi"_s, QString(), -1, u"Inviate "_s);
-    esito.insert(u"limiteMs"_s, provaLunga() ? 3600000 : 900000);
+    QJsonObject esito = azioneConcorrenza(u"attendi"_s, QString(), -1,
+                                          QJsonArray{u"Inviate "_s, u"File xml non generato"_s});
+    esito.insert(u"limiteMs"_s, provaLunga() ? 3600000 : 120000);
     return {azioneConcorrenza(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
             azioneConcorrenza(u"opzione"_s, u"OptTipoSta"_s, 1),
             azioneConcorrenza(u"opzione"_s, u"OptCarHub"_s, 0),
@@ -104,15 +108,18 @@ QStringList righeAzienda(const QString &file, const QString &sql)
 class ConcorrenzaDemo : public testing::Test
 {
 protected:
-    void SetUp() override
+    /// The first user's company with that many invoices to extract (the long run's 1000 at
+    /// the least), used by the second user too.
+    void preparaAziende(int numeroFatture)
     {
         ASSERT_TRUE(primo.valida());
         ASSERT_TRUE(secondo.valida());
-        const CorsaProgramma::Esito demo =
-            primo.esegui(QStringLiteral(SC_DEMO),
-                         {u"--crea"_s, primo.demo(), u"--fatture"_s,
-                          QString::number(provaLunga() ? 1000 : 200), u"--righe"_s, u"3"_s},
-                         600000);
+        const CorsaProgramma::Esito demo = primo.esegui(
+            QStringLiteral(SC_DEMO),
+            {u"--crea"_s, primo.demo(), u"--fatture"_s,
+             QString::number(provaLunga() ? std::max(1000, numeroFatture) : numeroFatture),
+             u"--righe"_s, u"3"_s},
+            600000);
         ASSERT_TRUE(demo.finito && demo.codice == 0) << demo.uscita.toStdString();
         QString errore;
         ASSERT_TRUE(secondo.creaDemo(&errore)) << errore.toStdString();
@@ -270,20 +277,22 @@ protected:
 TEST_F(ConcorrenzaDemo, TwoUsersFinalRunsAtOnceLeaveEachInvoiceOnceWithItsDocument)
 {
     SC_ESCI_SENZA_SCHEMA_FATTURAPA();
+    ASSERT_NO_FATAL_FAILURE(preparaAziende(200));
     estraiInsiemeEControlla(azienda());
 }
 
 // Both users load the hub at once: the two hand-overs of the company may meet over the same
 // documents. Each document reaches the one outbox once, and its record says it was sent, whichever
-// hand-over moved it.
+// hand-over moved it. A few invoices are enough for the runs to meet.
 TEST_F(ConcorrenzaDemo, TwoUsersLoadingTheHubAtOnceRecordEachDocumentSentOnce)
 {
     SC_ESCI_SENZA_SCHEMA_FATTURAPA();
+    ASSERT_NO_FATAL_FAILURE(preparaAziende(40));
     const QString uscitaHub = primo.demo() + u"/hub-uscita"_s;
     ASSERT_TRUE(CorsaProgramma::riscriviIni(secondo.demo() + u"/menu.ini"_s,
                                             {{u"CartellaUscitaHub"_s, uscitaHub}}));
     const QStringList fatture = daEstrarre();
-    ASSERT_GE(fatture.size(), provaLunga() ? 1000 : 200);
+    ASSERT_GE(fatture.size(), provaLunga() ? 1000 : 40);
 
     corriInsieme(estrazioneConInvio());
 
@@ -304,6 +313,7 @@ TEST_F(ConcorrenzaDemo, TwoUsersLoadingTheHubAtOnceRecordEachDocumentSentOnce)
 TEST_F(ConcorrenzaDemo, OnPostgresqlTooBothUsersNamingOneSchema)
 {
     SC_ESCI_SENZA_SCHEMA_FATTURAPA();
+    ASSERT_NO_FATAL_FAILURE(preparaAziende(200));
     sc_test::TestDb postgres(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Postgres);
     if (postgres.percorso().isEmpty())
         return; // skipped with the reason
