@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFocusEvent>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -162,15 +163,17 @@ QString descrizione(const Azione &a)
     return d + u')';
 }
 
-/// True when a message of the log has a text containing cercato.
-bool messaggioRegistrato(const QString &cercato)
+/// True when a message of the log has a text containing one of cercati.
+bool messaggioRegistrato(const QStringList &cercati)
 {
     QFile registro(qEnvironmentVariable(VariabileRegistro));
     if (!registro.open(QIODevice::ReadOnly))
         return false;
     while (!registro.atEnd()) {
-        const QJsonObject o = QJsonDocument::fromJson(registro.readLine()).object();
-        if (o.value(u"text"_s).toString().contains(cercato))
+        const QString testo =
+            QJsonDocument::fromJson(registro.readLine()).object().value(u"text"_s).toString();
+        if (std::any_of(cercati.cbegin(), cercati.cend(),
+                        [&](const QString &cercato) { return testo.contains(cercato); }))
             return true;
     }
     return false;
@@ -251,8 +254,14 @@ bool esegui(FormContratto *frm, const Azione &a, QString *motivo)
         return true;
     }
     if (a.azione == u"attendi") {
-        const QString cercato = a.valore.toString();
-        if (attendi(a.limiteMs, [&] { return messaggioRegistrato(cercato); }))
+        // One text, or a list of texts of which any will do (runs that end in more than one way).
+        QStringList cercati;
+        if (a.valore.isArray())
+            for (const QJsonValue &v : a.valore.toArray())
+                cercati << v.toString();
+        else
+            cercati << a.valore.toString();
+        if (attendi(a.limiteMs, [&] { return messaggioRegistrato(cercati); }))
             return true;
         *motivo = u"messaggio non arrivato entro %1 ms"_s.arg(a.limiteMs);
         return false;

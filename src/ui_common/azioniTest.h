@@ -22,7 +22,7 @@ class FormContratto;
 /// - "clic": clicks a button;
 /// - "chiudi": closes the window as from its title bar;
 /// - "attendi": runs the event loop until the message log holds a message whose text contains
-///   "valore" (at most "limiteMs", default 20000);
+///   "valore", or any text of "valore" when it is a list (at most "limiteMs", default 20000);
 /// - "attendiChiusura": runs the event loop until no visible window is named "valore" (at
 ///   most "limiteMs").
 ///
