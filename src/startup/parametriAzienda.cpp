@@ -30,7 +30,8 @@ QString testoMenu(const QString &nome, const QString &predefinito = QString())
 qint32 coloreMenu(const QString &nome, qint32 predefinito)
 {
     return ConvertiValoreMenu(nome, [&](const Variant &valore) {
-        return UtilGenerali::istanza().Vuoto(valore, TipoValore::Testo) ? predefinito : valore.toLong();
+        return UtilGenerali::istanza().Vuoto(valore, TipoValore::Testo) ? predefinito
+                                                                        : valore.toLong();
     });
 }
 
