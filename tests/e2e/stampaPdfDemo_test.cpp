@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -427,6 +430,42 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
               demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Anno = 2026 "
                                  "AND NumRif IN (7, 8) ORDER BY NumDoc"_s));
     EXPECT_EQ(0, demo.corsa().righeLock());
+}
+
+// The accompanying invoice travels with the goods: the transport start and the pick-up typed in
+// the window, times in the "hh.mm" form the window proposes, are written with the numbering and
+// printed on the invoice.
+TEST_F(StampaPdfDemo, TheAccompanyingInvoiceKeepsAndPrintsTheTransportStartAndPickUpTyped)
+{
+    const QString finestra = u"frmQuibelAcc"_s;
+    QString errore;
+    ASSERT_TRUE(demo.destinazionePdf(finestra, &errore)) << qPrintable(errore);
+    QList<QJsonObject> azioni = StampaDemo::stampa(finestra, 1);
+    const QJsonObject stampaClic = azioni.takeLast();
+    for (const auto &[indice, testo] :
+         {std::pair{180, u"31/03/2026"_s}, std::pair{190, u"03.12"_s},
+          std::pair{200, u"30/03/2026"_s}, std::pair{210, u"15.30"_s}})
+        azioni << StampaDemo::azione(finestra, u"testo"_s, u"txt"_s, indice, testo);
+    azioni << stampaClic << StampaDemo::azione(finestra, u"chiudi"_s);
+
+    const std::optional<int> codice = demo.esegui(finestra, azioni, LimiteMs);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    EXPECT_EQ(QStringList{u"7|S|2026-03-31|03:12|2026-03-30|15:30"_s},
+              demo.corsa().righe(u"SELECT NumRif, Stato, substr(DataInizioTrasp, 1, 10), "
+                                 "substr(OraInizioTrasp, 12, 5), substr(DataRitiroMerce, 1, 10), "
+                                 "substr(OraRitiroMerce, 12, 5) FROM FatTest WHERE Anno = 2026 "
+                                 "AND FattAccomp = 'S' ORDER BY NumRif"_s));
+    ASSERT_EQ(1, demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
+    const QStringList testo = righe(TestoPdf(demo.cartellaPdf() + u'/' + demo.filePdf().first()));
+    const auto contiene = [&](const QString &atteso) {
+        return std::any_of(testo.cbegin(), testo.cend(),
+                           [&](const QString &riga) { return riga.contains(atteso); });
+    };
+    EXPECT_TRUE(contiene(u"Inizio trasporto: 31/03/2026 ore 03:12"_s))
+        << testo.join(u'\n').toStdString();
+    EXPECT_TRUE(contiene(u"Ritiro: 30/03/2026 15:30"_s)) << testo.join(u'\n').toStdString();
 }
 
 TEST_F(StampaPdfDemo, StoppingThePrintAsItStartsNumbersNothingAndWritesNoFile)
