@@ -524,6 +524,10 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
         EXPECT_EQ(u"LOGIN"_s, m[u"auth"_s].toString()) << n;
         EXPECT_EQ(ServerSmtpProva::Utente(), m[u"login"_s].toString()) << n;
         EXPECT_EQ(u"fatture@orobicaforniture.example"_s, m[u"mail_from"_s].toString()) << n;
+        // No sending description in the settings: the company's name shows who writes.
+        EXPECT_EQ(u"\"Orobica Forniture Tecniche S.r.l.\" <fatture@orobicaforniture.example>"_s,
+                  m[u"from"_s].toString())
+            << n;
         EXPECT_EQ(QJsonArray{a.indirizzo}, m[u"rcpt_tos"_s].toArray()) << n;
         EXPECT_EQ(a.indirizzo, m[u"to"_s].toString()) << n;
         EXPECT_EQ(a.documento + u" n. "_s + numero
