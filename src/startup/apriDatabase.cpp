@@ -4,6 +4,7 @@
 #include "core/logging.h"
 #include "runtime/VbError.h"
 #include "startup/configurazione.h"
+#include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
@@ -53,6 +54,18 @@ VbError senzaPassword(const VbError &e)
     return VbError(e.number(), MascheraPassword(e.description()), e.source());
 }
 
+/// An empty database name: the failure says which setting should have named the database.
+QString nomeVuoto(const VbError &e, const QString &origine)
+{
+    const VbError errore(e.number(),
+                         descrizioneErroreDb(e.number()) + u" (nome del database vuoto: "_s
+                             + origine + u')',
+                         e.source());
+    qCWarning(lcCore).noquote() << "Apertura del database non riuscita:" << errore.description();
+    MsgErrfrm(errore);
+    return u"Err: "_s + UtilGenerali::istanza().NumeroInTesto(Variant(qint32(e.number())));
+}
+
 QString valoreConnect(const QString &valore)
 {
     if (valore.contains(u';') || valore.contains(u'{') || valore.contains(u'}')
@@ -87,7 +100,8 @@ void ImpostaAperturaDatabase(AperturaDatabase apertura)
 }
 
 QString ApriDatabaseAzienda(GestDatabase &gestDb, const QString &psNomeDb,
-                            const QString &psPassword, const QString &psConnect)
+                            const QString &psPassword, const QString &psConnect,
+                            const QString &psOrigineNome)
 {
     const UtilGenerali &util = UtilGenerali::istanza();
     const bool dsn = sorgenteDati(psNomeDb);
@@ -118,6 +132,9 @@ QString ApriDatabaseAzienda(GestDatabase &gestDb, const QString &psNomeDb,
                 scriviCredenzialiSql(gestDb);
                 continue;
             }
+            if (e.number() == vb::ErrFileNonTrovato && psNomeDb.trimmed().isEmpty()
+                && !psOrigineNome.isEmpty())
+                return nomeVuoto(e, psOrigineNome);
             const QString risultato = u"Err: "_s + util.NumeroInTesto(Variant(qint32(e.number())));
             qCWarning(lcCore).noquote()
                 << "Apertura del database" << MascheraPassword(psNomeDb)

@@ -24,9 +24,12 @@ QString PercorsoDb(const QString &psNome);
 /// gave up at the data source's login, "Err: " followed by the error number when it failed
 /// (the failure has been shown). A data source name or ".dsn" file takes the manager's
 /// "DbSqlPubUID"/"DbSqlPubPWD", asked of the menu ("SqlLogin", "SqlPwd") when not set yet; any
-/// other name takes the password as "DbAccPWD". Errors of the credential step rise.
+/// other name takes the password as "DbAccPWD". Errors of the credential step rise. With
+/// psOrigineNome (where the name comes from and where it belongs), an empty name fails with
+/// error 3024 naming it, so that the user knows which setting to fill.
 QString ApriDatabaseAzienda(GestDatabase &gestDb, const QString &psNomeDb,
-                            const QString &psPassword, const QString &psConnect);
+                            const QString &psPassword, const QString &psConnect,
+                            const QString &psOrigineNome = QString());
 
 /// How ApriDatabaseAzienda opens a database: GestDatabase::ApriDatabase(name, 0, false, false,
 /// connect text). Tests install one that fails as a server would; an empty function puts back

@@ -145,6 +145,13 @@ std::optional<QString> SecondoIniScelto(const QString &psIniPrincipale, const QS
     return generale;
 }
 
+QString OrigineNomeDbAzienda()
+{
+    return u"il valore del menu \"NomeDBAzie\" è vuoto; va nelle impostazioni del menu, "
+           "\"menu.ini\" sezione [Valori], o in \"segreti.ini\" sezione [Segreti] se contiene "
+           "una password"_s;
+}
+
 QString TestoParametriLetti(const QString &psSecondoIni, const QString &psNomeDb,
                             const QString &psConnect)
 {
@@ -184,7 +191,7 @@ int ApriIniDatabase(const QString &psFileIni, GestDatabase &gestDb, QString &psI
             }
             if (passo == 1) {
                 psIdDb = ApriDatabaseAzienda(gestDb, stato.NomeDbAzienda, stato.PwdDbAzienda,
-                                             stato.ConnectDbAzienda);
+                                             stato.ConnectDbAzienda, OrigineNomeDbAzienda());
                 stato.sIdDbAzienda = psIdDb;
                 if (ChiaveDbValida(psIdDb))
                     gestDb.impostaChiaveAzienda(psIdDb);

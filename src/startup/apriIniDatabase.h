@@ -30,6 +30,10 @@ QString TestoSceltaIni(int piNumIni, const QStringList &plFileIni);
 /// "OrdIniDBase" of "Parametri Generali". nullopt when neither is set.
 std::optional<QString> SecondoIniScelto(const QString &psIniPrincipale, const QString &psRisposta);
 
+/// Where the company database's name comes from and belongs, as the failure on an empty name
+/// tells it: the menu value "NomeDBAzie", in the menu's settings.
+QString OrigineNomeDbAzienda();
+
 /// The summary shown when "VisParam" asks for it, passwords masked.
 QString TestoParametriLetti(const QString &psSecondoIni, const QString &psNomeDb,
                             const QString &psConnect);

@@ -157,6 +157,36 @@ void scriviMenu(const QString &demo, const QString &sezione, const QString &chia
     ASSERT_TRUE(ini::writeString(demo + u"/menu.ini"_s, sezione, chiave, valore));
 }
 
+// A connect text with its password written in menu.ini: the stand-in ignores it and says so in
+// its window, and the program's start-up says which setting is empty and where it belongs. The
+// password shows nowhere.
+TEST_F(AvvioE2e, ACredentialInMenuIniIsShownByTheStandInAndNamedByTheProgram)
+{
+    scriviMenu(corsa.demo(), u"Valori"_s, u"NomeDBAzie"_s, u"ODBC;DSN=ditta;UID=sa;PWD=segreta"_s);
+
+    const CorsaProgramma::Esito esito = menu(u"FrmQuibelDir"_s, true);
+
+    ASSERT_TRUE(esito.finito) << esito.uscita.constData();
+    EXPECT_EQ(QProcess::NormalExit, esito.stato);
+    EXPECT_EQ(1, esito.codice) << esito.uscita.constData();
+    const QList<CorsaProgramma::Messaggio> messaggi = corsa.messaggi();
+    ASSERT_EQ(2, messaggi.size()) << qPrintable(elenco(messaggi));
+    EXPECT_EQ(u"MsgBox"_s, messaggi[0].tipo);
+    EXPECT_EQ(u"Valore \"NomeDBAzie\" di \"menu.ini\" ignorato: contiene una credenziale, che va "
+              "nella sezione [Segreti] del file \"segreti.ini\" ("_s
+                  + corsa.demo() + u"/segreti.ini)"_s,
+              messaggi[0].testo);
+    EXPECT_EQ(u"msgCom"_s, messaggi[1].tipo);
+    EXPECT_EQ(u"Errore(3024): Impossibile trovare il file (nome del database vuoto: il valore del "
+              "menu \"NomeDBAzie\" è vuoto; va nelle impostazioni del menu, \"menu.ini\" sezione "
+              "[Valori], o in \"segreti.ini\" sezione [Segreti] se contiene una password) - "
+              "GestDatabase"_s.toStdString(),
+              messaggi[1].testo.toStdString());
+    EXPECT_FALSE(elenco(messaggi).contains(u"segreta"_s));
+    EXPECT_FALSE(esito.uscita.contains("segreta")) << esito.uscita.constData();
+    verificaNienteRimasto();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Avvio, GuastoAvvio,
     testing::Values(

@@ -56,6 +56,21 @@ QList<QJsonObject> estrazioneDifferita()
             azioneConcorrenza(u"clic"_s, u"ComEstrai"_s), azioneConcorrenza(u"chiudi"_s)};
 }
 
+/// The same run with the documents loaded on the hub at once: each user's stand-in hands them
+/// over when the run ends, the two hand-overs of the company maybe at the same time. The window
+/// closes once the hub's outcome is in.
+QList<QJsonObject> estrazioneConInvio()
+{
+    QJsonObject esito = azioneConcorrenza(u"attendi"_s, QString(), -1, u"Inviate "_s);
+    esito.insert(u"limiteMs"_s, provaLunga() ? 3600000 : 900000);
+    return {azioneConcorrenza(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+            azioneConcorrenza(u"opzione"_s, u"OptTipoSta"_s, 1),
+            azioneConcorrenza(u"opzione"_s, u"OptCarHub"_s, 0),
+            azioneConcorrenza(u"clic"_s, u"ComEstrai"_s),
+            esito,
+            azioneConcorrenza(u"chiudi"_s)};
+}
+
 /// The invoices ("year/number") that a user's extraction log names, one line each.
 QStringList registroEstrazione(const CorsaProgramma &corsa)
 {
@@ -126,57 +141,86 @@ protected:
         }
     }
 
-    /// Runs both users' final extractions at once, then checks the company (a SQLite file) and
-    /// the hub folder: the reliability check's end state, one record and one document for each
-    /// invoice that waited, each extracted by one run only.
-    void estraiInsiemeEControlla(const QString &fileAzienda)
+    /// The invoices that wait for the final run.
+    QStringList daEstrarre()
     {
-        const QStringList daEstrarre = righeAzienda(
-            azienda(), u"SELECT Anno || '/' || NumRif FROM FatTest WHERE COALESCE(Stato, '') = "
-                       "'' ORDER BY Anno, NumRif"_s);
-        ASSERT_GE(daEstrarre.size(), provaLunga() ? 1000 : 200);
+        return righeAzienda(azienda(), u"SELECT Anno || '/' || NumRif FROM FatTest WHERE "
+                                       "COALESCE(Stato, '') = '' ORDER BY Anno, NumRif"_s);
+    }
 
+    /// Runs both users' stand-ins with the actions at once, until both end.
+    void corriInsieme(const QList<QJsonObject> &azioni)
+    {
         const int limiteMs = provaLunga() ? 3600000 : 900000;
-        const std::unique_ptr<QProcess> uno = avvia(primo);
-        const std::unique_ptr<QProcess> due = avvia(secondo);
+        const std::unique_ptr<QProcess> uno = avvia(primo, azioni);
+        const std::unique_ptr<QProcess> due = avvia(secondo, azioni);
         ASSERT_TRUE(uno->waitForStarted(limiteMs));
         ASSERT_TRUE(due->waitForStarted(limiteMs));
         attendi(*uno, primo, limiteMs);
         attendi(*due, secondo, limiteMs);
         if (dopoLeCorse)
             dopoLeCorse();
+    }
 
-        EXPECT_EQ(QStringList(),
-                  sc_test::ControlloAffidabilita({fileAzienda, primo.uscita(), nullptr},
-                                                 sc_test::FaseAffidabilita::Finale));
-        // One record and one document each: no document of another name, none twice.
+    /// The hub state and the document's name (in lower case) of each invoice, after checking
+    /// that each has one record and that no two name the same document.
+    QStringList documentiRegistrati(const QString &fileAzienda, const QStringList &fatture,
+                                    const QString &statoAtteso)
+    {
         const QStringList registrati = righeAzienda(
             fileAzienda,
             u"SELECT t.Anno || '/' || t.NumRif || '|' || COALESCE(e.FEHubInvio, '') || '|' || "
             "COALESCE(e.FEFileXML, '') FROM FatTest t LEFT JOIN FatTestFE e ON e.Anno = t.Anno "
             "AND e.NumRif = t.NumRif WHERE t.Anno || '/' || t.NumRif IN ('"_s
-                + daEstrarre.join(u"', '"_s) + u"') ORDER BY t.Anno, t.NumRif"_s);
-        ASSERT_EQ(daEstrarre.size(), registrati.size());
+                + fatture.join(u"', '"_s) + u"') ORDER BY t.Anno, t.NumRif"_s);
+        EXPECT_EQ(fatture.size(), registrati.size());
         QStringList nomi;
         for (const QString &riga : registrati) {
-            EXPECT_EQ(u"A"_s, riga.section(u'|', 1, 1)) << riga.toStdString();
+            EXPECT_EQ(statoAtteso, riga.section(u'|', 1, 1)) << riga.toStdString();
             nomi << riga.section(u'|', 2).toLower();
         }
         nomi.sort();
-        QStringList file = QDir(primo.uscita()).entryList({u"*.hub"_s}, QDir::Files, QDir::Name);
+        EXPECT_EQ(qsizetype(fatture.size()), QSet<QString>(nomi.begin(), nomi.end()).size());
+        return nomi;
+    }
+
+    /// The ".hub" documents of a folder, their names in lower case, in order.
+    static QStringList documentiIn(const QString &cartella)
+    {
+        QStringList file = QDir(cartella).entryList({u"*.hub"_s}, QDir::Files, QDir::Name);
         for (QString &nome : file)
             nome = nome.toLower();
-        EXPECT_EQ(nomi, file);
-        EXPECT_EQ(qsizetype(daEstrarre.size()), QSet<QString>(nomi.begin(), nomi.end()).size());
+        file.sort();
+        return file;
+    }
 
-        // Each run's extraction log names the invoices it extracted: together, each once.
+    /// Each run's extraction log names the invoices it extracted: together, each once.
+    void ciascunaEstrattaUnaVolta(QStringList attese)
+    {
         QStringList estratte;
         for (CorsaProgramma *corsa : {&primo, &secondo})
             estratte << registroEstrazione(*corsa);
         estratte.sort();
-        QStringList attese = daEstrarre;
         attese.sort();
         EXPECT_EQ(attese, estratte);
+    }
+
+    /// Runs both users' final extractions at once, then checks the company (a SQLite file) and
+    /// the hub folder: the reliability check's end state, one record and one document for each
+    /// invoice that waited, each extracted by one run only.
+    void estraiInsiemeEControlla(const QString &fileAzienda)
+    {
+        const QStringList fatture = daEstrarre();
+        ASSERT_GE(fatture.size(), provaLunga() ? 1000 : 200);
+
+        corriInsieme(estrazioneDifferita());
+
+        EXPECT_EQ(QStringList(),
+                  sc_test::ControlloAffidabilita({fileAzienda, primo.uscita(), nullptr},
+                                                 sc_test::FaseAffidabilita::Finale));
+        // One record and one document each: no document of another name, none twice.
+        EXPECT_EQ(documentiRegistrati(fileAzienda, fatture, u"A"_s), documentiIn(primo.uscita()));
+        ciascunaEstrattaUnaVolta(fatture);
 
         // Neither run met an error of posting; what they met of each other is only an invoice
         // in use, skipped or found printed.
@@ -187,9 +231,9 @@ protected:
 
     /// Starts a user's stand-in with the extraction window; its output goes to a file of its
     /// sandbox, so that neither run waits on a full pipe while the test waits on the other.
-    static std::unique_ptr<QProcess> avvia(CorsaProgramma &corsa)
+    static std::unique_ptr<QProcess> avvia(CorsaProgramma &corsa, const QList<QJsonObject> &azioni)
     {
-        corsa.impostaAzioni(estrazioneDifferita());
+        corsa.impostaAzioni(azioni);
         auto processo = std::make_unique<QProcess>();
         processo->setProcessEnvironment(corsa.ambiente());
         processo->setWorkingDirectory(corsa.percorso(QString()));
@@ -227,6 +271,32 @@ TEST_F(ConcorrenzaDemo, TwoUsersFinalRunsAtOnceLeaveEachInvoiceOnceWithItsDocume
 {
     SC_ESCI_SENZA_SCHEMA_FATTURAPA();
     estraiInsiemeEControlla(azienda());
+}
+
+// Both users load the hub at once: the two hand-overs of the company may meet over the same
+// documents. Each document reaches the one outbox once, and its record says it was sent, whichever
+// hand-over moved it.
+TEST_F(ConcorrenzaDemo, TwoUsersLoadingTheHubAtOnceRecordEachDocumentSentOnce)
+{
+    SC_ESCI_SENZA_SCHEMA_FATTURAPA();
+    const QString uscitaHub = primo.demo() + u"/hub-uscita"_s;
+    ASSERT_TRUE(CorsaProgramma::riscriviIni(secondo.demo() + u"/menu.ini"_s,
+                                            {{u"CartellaUscitaHub"_s, uscitaHub}}));
+    const QStringList fatture = daEstrarre();
+    ASSERT_GE(fatture.size(), provaLunga() ? 1000 : 200);
+
+    corriInsieme(estrazioneConInvio());
+
+    EXPECT_EQ(QStringList(), sc_test::ControlloAffidabilita({azienda(), primo.uscita(), nullptr},
+                                                            sc_test::FaseAffidabilita::Finale));
+    EXPECT_EQ(documentiRegistrati(azienda(), fatture, u"I"_s), documentiIn(uscitaHub));
+    EXPECT_EQ(QStringList(), documentiIn(primo.uscita()));
+    ciascunaEstrattaUnaVolta(fatture);
+    // Neither user is told of a document not sent.
+    for (CorsaProgramma *corsa : {&primo, &secondo})
+        for (const CorsaProgramma::Messaggio &m : corsa->messaggi())
+            EXPECT_FALSE(m.testo.contains(u"non inviate"_s) || m.testo.contains(u"Errore"_s))
+                << m.testo.toStdString();
 }
 
 TEST_F(ConcorrenzaDemo, OnPostgresqlTooBothUsersNamingOneSchema)

@@ -208,6 +208,39 @@ TEST_F(EstrazioneDemo, TheFinalRunLeavesEveryInvoicePostedAndASecondRunChangesNo
         << secondi.join(u'\n').toStdString();
 }
 
+// A hand-over that did not end (here the outbox could not be made) leaves the documents marked
+// in the hub folder; the stand-in's next start hands them over, though that run extracts nothing
+// and asks for no hand-over.
+TEST_F(EstrazioneDemo, AHandOverThatDidNotEndIsTakenUpByTheNextRunWithNothingToExtract)
+{
+    const QString menuIni = corsa.demo() + u"/menu.ini"_s;
+    const QString nonCartella = corsa.demo() + u"/non-cartella"_s;
+    QFile file(nonCartella);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(
+        CorsaProgramma::riscriviIni(menuIni, {{u"CartellaUscitaHub"_s, nonCartella + u"/hub"_s}}));
+    QList<QJsonObject> azioni = estrazioneFinale();
+    azioni << attendi(u"Errore nell'invio delle fatture"_s) << azione(u"chiudi"_s);
+    esegui(azioni);
+    ASSERT_EQ(18, fileHub(corsa.uscita()).size());
+    ASSERT_EQ(QStringList{u"A"_s},
+              corsa.righe(u"SELECT DISTINCT FEHubInvio FROM FatTestFE WHERE NumRif >= 4"_s));
+    ASSERT_TRUE(CorsaProgramma::riscriviIni(menuIni, {{u"CartellaUscitaHub"_s, hubUscita()}}));
+    const qsizetype messaggiPrima = testi().size();
+
+    esegui(estrazioneFinale() << azione(u"chiudi"_s));
+
+    EXPECT_TRUE(fileHub(corsa.uscita()).isEmpty())
+        << fileHub(corsa.uscita()).join(u' ').toStdString();
+    EXPECT_EQ(18, fileHub(hubUscita()).size());
+    EXPECT_EQ(QStringList{u"I"_s},
+              corsa.righe(u"SELECT DISTINCT FEHubInvio FROM FatTestFE WHERE NumRif >= 4"_s));
+    const QStringList secondi = testi().mid(messaggiPrima);
+    EXPECT_TRUE(secondi.contains(u"msgCom: Non ci sono dati nell'intervallo richiesto"_s))
+        << secondi.join(u'\n').toStdString();
+}
+
 TEST_F(EstrazioneDemo, ADeferredLoadingLeavesTheDocumentsMarkedForTheHub)
 {
     QList<QJsonObject> azioni = estrazioneFinale();

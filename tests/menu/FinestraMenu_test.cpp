@@ -5,7 +5,10 @@
 #include "MenuStandin.h"
 #include "support/attesa.h"
 
+#include <QFile>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,36 @@ TEST(FinestraMenu, TheRegisterKeepsItsLastLinesAcrossBatches)
     }));
     EXPECT_EQ(limite, registro->count());
     EXPECT_EQ(u"Utente() 550"_s, registro->item(0)->text());
+}
+
+// A credential that menu.ini holds is ignored: the window says so, naming the value, never
+// showing it.
+TEST(FinestraMenu, ACredentialInMenuIniIsShownToTheUser)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    QFile ini(cartella.filePath(u"menu.ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Valori]\nNomeDBAzie=ODBC;DSN=ditta;PWD=nascosta\n");
+    ini.close();
+    MenuStandin menu;
+    QString errore;
+    ASSERT_TRUE(menu.avvia(cartella.path(), cartella.filePath(u"s"_s), &errore))
+        << qPrintable(errore);
+
+    FinestraMenu finestra(menu);
+    auto *registro = finestra.findChild<QListWidget *>();
+    ASSERT_NE(nullptr, registro);
+
+    ASSERT_TRUE(sc_test::attendi([&] { return registro->count() == 1; }));
+    const QString riga = registro->item(0)->text();
+    EXPECT_TRUE(riga.startsWith(u"Messaggio: Valore \"NomeDBAzie\" di \"menu.ini\" ignorato"_s))
+        << qPrintable(riga);
+    EXPECT_FALSE(riga.contains(u"nascosta"_s));
+    auto *avviso = finestra.findChild<QMessageBox *>();
+    ASSERT_NE(nullptr, avviso);
+    EXPECT_TRUE(avviso->isVisible());
+    EXPECT_EQ(riga.mid(QStringLiteral("Messaggio: ").size()), avviso->text());
 }
 
 } // namespace

@@ -71,6 +71,30 @@ TEST_F(MenuImpostazioniTest, SecretsAreNeverTakenFromMenuIni)
               impostazioni.leggiValore(QStringLiteral("fehublogin"), vuoto));
 }
 
+// The values ignored as credentials are named for the user, with the file they belong in, their
+// values never.
+TEST_F(MenuImpostazioniTest, CredentialsIgnoredInMenuIniAreNamedNeverShown)
+{
+    sc_test::writeBytes(file("menu.ini"), "[Valori]\nSqlLogin=sa\n"
+                                          "NomeDBAzie=ODBC;DSN=ditta;UID=sa;PWD=nascosta\n");
+    ASSERT_TRUE(impostazioni.carica(cartella.path()));
+    EXPECT_EQ(u"Valore \"NomeDBAzie\" di \"menu.ini\" ignorato: contiene una credenziale, che va "
+              "nella sezione [Segreti] del file \"segreti.ini\" ("_s
+                  + file("segreti.ini") + u')',
+              impostazioni.avvisoCredenzialiIgnorate());
+
+    sc_test::writeBytes(file("menu.ini"), "[Valori]\nSqlPwd=pw\nFEHubPwd=in chiaro\n");
+    ASSERT_TRUE(impostazioni.carica(cartella.path()));
+    const QString avviso = impostazioni.avvisoCredenzialiIgnorate();
+    EXPECT_TRUE(avviso.startsWith(u"Valori \"FEHubPwd\", \"SqlPwd\" di \"menu.ini\" ignorati:"_s))
+        << qPrintable(avviso);
+    EXPECT_FALSE(avviso.contains(u"in chiaro"_s) || avviso.contains(u"=pw"_s));
+
+    sc_test::writeBytes(file("menu.ini"), "[Valori]\nSqlLogin=sa\n");
+    ASSERT_TRUE(impostazioni.carica(cartella.path()));
+    EXPECT_EQ(QString(), impostazioni.avvisoCredenzialiIgnorate());
+}
+
 // A value holding a password field is a secret whatever its name: it is written to the secrets
 // file only, read back from there, and a plain value of that name left in menu.ini goes.
 TEST_F(MenuImpostazioniTest, AValueHoldingAPasswordGoesToTheSecretsFile)

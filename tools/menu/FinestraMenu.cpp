@@ -85,6 +85,11 @@ FinestraMenu::FinestraMenu(MenuStandin &menu, QWidget *parent)
         }
     });
     aggiornaStato();
+    // A credential in the wrong file leaves its value unset: the program would fail on it
+    // without a word from the stand-in.
+    const QString avviso = m_menu.impostazioni().avvisoCredenzialiIgnorate();
+    if (!avviso.isEmpty())
+        QTimer::singleShot(0, this, [this, avviso] { mostraMessaggio(avviso); });
 }
 
 void FinestraMenu::apriFinestra(const QString &finestra)

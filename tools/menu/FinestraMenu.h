@@ -9,7 +9,8 @@ class QTimer;
 
 /// The stand-in's window: the company, the five windows it can open, the state of the program
 /// and what the program asked or told. "MsgBox" commands appear in a message box, or go to the
-/// message log when SC_MESSAGES_LOG names one. Closing sends the program "fine" and closes only
+/// message log when SC_MESSAGES_LOG names one, as does the warning about credentials that
+/// menu.ini holds and the stand-in ignores. Closing sends the program "fine" and closes only
 /// when the program has ended.
 ///
 /// A run calls the menu several times an invoice: the register shows only its last lines and

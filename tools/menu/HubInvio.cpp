@@ -138,11 +138,19 @@ EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita
             continue;
         }
         if (!QFile::rename(documento.filePath(), destinazioneLibera(uscita, documento))) {
-            esito.nonInviati.append(documento.fileName());
+            // Gone from the hub folder since it was listed: another hand-over of the same
+            // company moved it, so it is sent. Marking it to be sent again would leave a sent
+            // document waiting for ever.
+            const bool spostatoDaAltri = !QFileInfo::exists(documento.filePath());
+            if (spostatoDaAltri)
+                ++esito.inviati;
+            else
+                esito.nonInviati.append(documento.fileName());
             try {
-                segnaStato(db, chiaveDb, *fattura, DaInviare);
+                segnaStato(db, chiaveDb, *fattura, spostatoDaAltri ? Inviato : DaInviare);
             } catch (const VbError &) {
-                // Left being sent with its file here: the next hand-over sends it.
+                // Left being sent: the next hand-over sends it, or finishes it when its file
+                // is gone.
             }
             continue;
         }

@@ -6,7 +6,7 @@
 class GestDatabase;
 
 /// Outcome of a hub send: the code (0 = done), a text (on success the files that could not be
-/// moved, else the reason), the number of documents moved, the marked documents that could
+/// moved, else the reason), the number of documents sent, the marked documents that could
 /// not be moved, and the ".hub" files left where they are because no record marks them.
 struct EsitoHub
 {
@@ -23,7 +23,8 @@ struct EsitoHub
 /// and marks compared without regard to letter case), and sets that row's FEHubInvio to "I".
 /// Any other ".hub" file stays (a pre-print's copy, a document of an interrupted run) and is
 /// named in nonSegnati. A file whose name is taken in the outbox gets "_1", "_2"... before its
-/// extension, so nothing is overwritten. Codes: 2 no hub folder, 3 outbox not usable, 4 the
-/// company database cannot be read.
+/// extension, so nothing is overwritten. A marked file that another hand-over of the company
+/// moved while this one ran is sent: its row is set to "I" and it counts in inviati. Codes: 2
+/// no hub folder, 3 outbox not usable, 4 the company database cannot be read.
 EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita, GestDatabase &db,
                        const QString &chiaveDb);

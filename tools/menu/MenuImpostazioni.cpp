@@ -42,6 +42,15 @@ QHash<QString, QString> leggiSezione(const ini::IniFile &file, const QString &se
     return valori;
 }
 
+/// A key of [Valori] as the file spells it (the values are kept by the key in lower case).
+QString nomeChiave(const ini::IniFile &file, const QString &minuscolo)
+{
+    for (const auto &voce : file.entries(SezioneValori))
+        if (voce.first.toLower() == minuscolo)
+            return voce.first;
+    return minuscolo;
+}
+
 bool caricaFile(const QString &percorso, ini::IniFile &file, QString *errore)
 {
     file = ini::IniFile::load(percorso);
@@ -105,15 +114,19 @@ bool MenuImpostazioni::carica(const QString &cartella, QString *errore)
     m_menu = leggiSezione(valori, SezioneMenu);
     m_valori = leggiSezione(valori, SezioneValori);
     m_segreti = leggiSezione(segreti, SezioneSegreti);
+    m_ignorate.clear();
     for (auto it = m_valori.begin(); it != m_valori.end();) {
         if (ENomeSegreto(it.key()) || EValoreSegreto(it.value())) {
-            qCWarning(lcMenu) << "credenziale in" << nomeFileValori() << "ignorata:" << it.key()
-                              << "- va nel file" << nomeFileSegreti();
+            m_ignorate.append(nomeChiave(valori, it.key()));
+            qCWarning(lcMenu) << "credenziale in" << nomeFileValori()
+                              << "ignorata:" << m_ignorate.last() << "- va nel file"
+                              << nomeFileSegreti();
             it = m_valori.erase(it);
         } else {
             ++it;
         }
     }
+    m_ignorate.sort(Qt::CaseInsensitive);
     return true;
 }
 
@@ -131,6 +144,23 @@ QString MenuImpostazioni::fileValori() const
 QString MenuImpostazioni::fileSegreti() const
 {
     return QDir(m_cartella).filePath(nomeFileSegreti());
+}
+
+QString MenuImpostazioni::avvisoCredenzialiIgnorate() const
+{
+    if (m_ignorate.isEmpty())
+        return QString();
+    QStringList nomi;
+    for (const QString &nome : m_ignorate)
+        nomi.append(u'"' + nome + u'"');
+    const bool uno = nomi.size() == 1;
+    const QString chi = (uno ? QStringLiteral("Valore ") : QStringLiteral("Valori "))
+                        + nomi.join(QStringLiteral(", "));
+    return chi + QStringLiteral(" di \"") + nomeFileValori()
+           + (uno ? QStringLiteral("\" ignorato") : QStringLiteral("\" ignorati"))
+           + QStringLiteral(
+               ": contiene una credenziale, che va nella sezione [Segreti] del file \"")
+           + nomeFileSegreti() + QStringLiteral("\" (") + fileSegreti() + u')';
 }
 
 QString MenuImpostazioni::impostazione(const QString &chiave) const

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace ini {
 class IniFile;
@@ -35,6 +36,11 @@ public:
     QString cartella() const { return m_cartella; }
     QString fileValori() const;
     QString fileSegreti() const;
+
+    /// The [Valori] entries that hold a credential (a secret name or a connect text with a
+    /// password), which the stand-in ignores, by their keys; "" when there are none. Names the
+    /// keys and the files, never a value.
+    QString avvisoCredenzialiIgnorate() const;
 
     /// A setting of [Menu]; "" when missing.
     QString impostazione(const QString &chiave) const;
@@ -71,4 +77,6 @@ private:
     QHash<QString, QString> m_menu;
     QHash<QString, QString> m_valori;
     QHash<QString, QString> m_segreti;
+    /// The keys of [Valori] ignored as credentials, as the file spells them.
+    QStringList m_ignorate;
 };

@@ -10,6 +10,9 @@
 #include "suite/menu/PeerCredenziali.h"
 #include "suite/util/Percorsi.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRandomGenerator>
@@ -398,11 +401,45 @@ void MenuServer::richiestaRicevuta(Sessione &, const QString &richiesta)
         qCWarning(lcMenu) << "richiesta sconosciuta ignorata";
         return;
     }
+    // Marked before anything moves: a hand-over that does not end (the stand-in closed or
+    // stopped) is taken up again at the next start or launch of the program.
+    QFile segno(fileHubInCorso());
+    if (!segno.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || segno.write(richiesta.toUtf8()) < 0)
+        qCWarning(lcMenu) << "invio all'HUB non segnato come in corso:" << segno.errorString();
+    segno.close();
     // The request returns at once; the outcome goes back later as the command "FEInvio".
     QTimer::singleShot(0, this, [this, richiesta] { eseguiHub(richiesta); });
 }
 
-void MenuServer::eseguiHub(const QString &richiesta)
+QString MenuServer::fileHubInCorso() const
+{
+    return QDir(m_impostazioni.cartella()).filePath(QStringLiteral("invio-hub.in-corso"));
+}
+
+QString MenuServer::apriDatabaseAzienda(GestDatabase &db) const
+{
+    const Variant vuoto{QString()};
+    const auto valore = [this, &vuoto](const char *nome) {
+        return m_impostazioni.leggiValore(QString::fromLatin1(nome), vuoto).toText();
+    };
+    const QString nome = valore("NomeDBAzie");
+    // The credentials the program opens the company with: a data source name or a ".dsn" file
+    // takes the SQL login of the menu, any other name (a file, a whole "ODBC;" text) the
+    // company database's password.
+    if (GestDatabase::NomeOdbc(nome)
+        && nome.left(5).compare(QLatin1String("ODBC;"), Qt::CaseInsensitive) != 0) {
+        db.ScriviValore(QStringLiteral("DbSqlPubUID"), Variant(valore("SqlLogin")));
+        db.ScriviValore(QStringLiteral("DbSqlPubPWD"), Variant(valore("SqlPwd")));
+    } else {
+        db.ScriviValore(QStringLiteral("DbAccPWD"), Variant(valore("PwdDbAzie")));
+    }
+    const QString connessione = valore("ConnectDBAzie");
+    return db.ApriDatabase(GestDatabase::NomeFile(nome) ? percorsi::locale(nome) : nome, 0, false,
+                           false, connessione.trimmed().isEmpty() ? QString() : connessione);
+}
+
+EsitoHub MenuServer::consegnaHub()
 {
     EsitoHub esito;
     const Variant vuoto{QString()};
@@ -410,25 +447,45 @@ void MenuServer::eseguiHub(const QString &richiesta)
         || m_impostazioni.leggiValore(QStringLiteral("FEHubPwd"), vuoto).toText().isEmpty()) {
         esito.codice = 1;
         esito.testo = QStringLiteral("Credenziali di accesso all'HUB mancanti");
-    } else {
-        // Only the documents that the company's records mark go: the database says which.
-        GestDatabase db;
-        QString chiaveDb;
-        try {
-            const QString nome =
-                m_impostazioni.leggiValore(QStringLiteral("NomeDBAzie"), vuoto).toText();
-            chiaveDb =
-                db.ApriDatabase(GestDatabase::NomeFile(nome) ? percorsi::locale(nome) : nome);
-        } catch (const VbError &e) {
-            esito.codice = 4;
-            esito.testo =
-                QStringLiteral("Database dell'azienda non disponibile: ") + e.description();
-        }
-        if (esito.codice == 0)
-            esito = spostaFileHub(m_impostazioni.impostazione(QStringLiteral("CartellaHub")),
-                                  m_impostazioni.impostazione(QStringLiteral("CartellaUscitaHub")),
-                                  db, chiaveDb);
+        return esito;
     }
+    // Only the documents that the company's records mark go: the database says which.
+    GestDatabase db;
+    QString chiaveDb;
+    try {
+        chiaveDb = apriDatabaseAzienda(db);
+    } catch (const VbError &e) {
+        esito.codice = 4;
+        esito.testo = QStringLiteral("Database dell'azienda non disponibile: ")
+                      + GestDatabase::NascondiPassword(e.description());
+        return esito;
+    }
+    esito = spostaFileHub(m_impostazioni.impostazione(QStringLiteral("CartellaHub")),
+                          m_impostazioni.impostazione(QStringLiteral("CartellaUscitaHub")), db,
+                          chiaveDb);
+    // Handed over: nothing waits for the next start. A failure leaves the mark, so that the
+    // stand-in's next start or launch of the program tries again.
+    if (esito.codice == 0)
+        QFile::remove(fileHubInCorso());
+    return esito;
+}
+
+bool MenuServer::riprendiHub()
+{
+    if (!QFileInfo::exists(fileHubInCorso()))
+        return false;
+    const EsitoHub esito = consegnaHub();
+    qCInfo(lcMenu) << "invio all'HUB ripreso: esito" << esito.codice << "documenti"
+                   << esito.inviati;
+    registra(QStringLiteral("Invio all'HUB ripreso"),
+             {QString::number(esito.codice), esito.testo, QString::number(esito.inviati)});
+    Q_EMIT hubConcluso(esito.codice, esito.inviati);
+    return true;
+}
+
+void MenuServer::eseguiHub(const QString &richiesta)
+{
+    const EsitoHub esito = consegnaHub();
     qCInfo(lcMenu) << "invio all'HUB: esito" << esito.codice << "documenti" << esito.inviati;
     // Elements: 0 the request kind, 1 the request, 2 the outcome code, 3 the text, 4 the
     // number of documents not moved, 5 the outbox folder, 6 the number of documents sent.

@@ -11,8 +11,10 @@
 #include <memory>
 #include <vector>
 
+class GestDatabase;
 class MenuImpostazioni;
 class QLocalServer;
+struct EsitoHub;
 class QTimer;
 
 /// The menu side of the link: listens on a local socket that only this user can reach, admits
@@ -70,6 +72,12 @@ public:
     /// The windows the program offered for hand-over (RegistraPassaA), by secondary key.
     QStringList finestrePassaA() const;
 
+    /// Takes up a hub hand-over that a program asked for and that did not end (the stand-in
+    /// closed or stopped before, or the hand-over failed): the documents still marked go as a
+    /// request's would, the outcome goes to the window's register and hubConcluso. False when
+    /// none waits.
+    bool riprendiHub();
+
     /// The process text answered to "PrepProcCorr".
     static QString testoProcesso() { return QStringLiteral("Menu"); }
 
@@ -95,6 +103,13 @@ private:
     Variant comandoRicevuto(Sessione &sessione, const ListaValori &argomenti);
     void richiestaRicevuta(Sessione &sessione, const QString &richiesta);
     void eseguiHub(const QString &richiesta);
+    /// The hand-over itself: credentials, company database, the move of the files.
+    EsitoHub consegnaHub();
+    /// Opens the company database as the program does: the name "NomeDBAzie", the connect text
+    /// "ConnectDBAzie" and the same credentials. Errors as GestDatabase::ApriDatabase.
+    QString apriDatabaseAzienda(GestDatabase &db) const;
+    /// The mark of a hub request received and not yet handed over, in the settings folder.
+    QString fileHubInCorso() const;
     void registra(const QString &operazione, const QStringList &argomenti);
     Sessione *sessioneRegistrata() const;
     /// Listens again on the socket when the server stopped (Qt closes it when a connection

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <utility>
+
 const QStringList &MenuStandin::finestre()
 {
     static const QStringList nomi{QStringLiteral("FrmQuibelDir"), QStringLiteral("FrmQuibelDett"),
@@ -39,7 +41,16 @@ MenuStandin::~MenuStandin() = default;
 
 bool MenuStandin::avvia(const QString &cartella, const QString &percorsoSocket, QString *errore)
 {
-    return m_impostazioni.carica(cartella, errore) && m_server->avvia(percorsoSocket, errore);
+    if (!m_impostazioni.carica(cartella, errore) || !m_server->avvia(percorsoSocket, errore))
+        return false;
+    // A hub hand-over that did not end goes on once the stand-in runs, its window included;
+    // a launch of the program before then takes it up itself.
+    m_ripresaInAttesa = true;
+    QTimer::singleShot(0, this, [this] {
+        if (std::exchange(m_ripresaInAttesa, false))
+            m_server->riprendiHub();
+    });
+    return true;
 }
 
 bool MenuStandin::apriFinestra(const QString &finestra, QString *errore)
@@ -63,6 +74,10 @@ bool MenuStandin::apriFinestra(const QString &finestra, QString *errore)
     if (QFileInfo::exists(m_impostazioni.fileValori())
         && !MenuImpostazioni::permessiValoriValidi(m_impostazioni.fileValori(), errore))
         return false;
+    // Documents of a hand-over that did not end go before the program runs again: a run with
+    // nothing to extract asks for none.
+    m_ripresaInAttesa = false;
+    m_server->riprendiHub();
     const QString chiaveMenu = m_server->preparaLancio(nome);
     QString chiaveProgramma = m_impostazioni.impostazione(QStringLiteral("ChiaveProgramma"));
     if (chiaveProgramma.isEmpty())

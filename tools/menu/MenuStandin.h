@@ -25,6 +25,8 @@ public:
     ~MenuStandin() override;
 
     /// Reads the settings folder and opens the link's socket; false, with the reason, on failure.
+    /// A hub hand-over that a program asked for and that did not end is taken up once the event
+    /// loop runs, or when a window's launch of the program comes first.
     bool avvia(const QString &cartella, const QString &percorsoSocket, QString *errore);
 
     MenuImpostazioni &impostazioni() { return m_impostazioni; }
@@ -32,6 +34,7 @@ public:
     LancioProgramma &lancio() { return *m_lancio; }
 
     /// Opens one of the windows; false, with the reason, when the program cannot be started.
+    /// Before it starts the program, a hub hand-over that did not end is taken up.
     bool apriFinestra(const QString &finestra, QString *errore = nullptr);
 
     /// Watches for the program to have opened the window: every 100 ms while it is registered
@@ -54,4 +57,5 @@ private:
     QTimer *m_attesaApertura;
     QString m_finestraAttesa;
     bool m_verificaInCorso = false;
+    bool m_ripresaInAttesa = false;
 };

@@ -3,6 +3,7 @@
 #include "HubInvio.h"
 #include "MenuImpostazioni.h"
 #include "MenuServer.h"
+#include "MenuStandin.h"
 #include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
 #include "print_output/LeggiTitoloStampa.h"
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -32,6 +35,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -307,6 +312,130 @@ TEST_F(MenuCollegamento, HubRequestWithoutCredentialsMovesNothing)
     EXPECT_EQ(Variant(1), elementoLista(*esito, 2));
     EXPECT_EQ(Variant(0), elementoLista(*esito, 6));
     EXPECT_TRUE(QFileInfo::exists(QDir(hub).filePath(QStringLiteral("IT01_00001.hub"))));
+}
+
+// A hub request that did not end (here it failed for want of credentials; a stand-in closed
+// while it ran leaves the same) is taken up when the stand-in starts again, with no extraction
+// asking for it; without one pending, a start moves nothing: documents whose loading the user
+// deferred wait.
+TEST_F(MenuCollegamento, AHubRequestThatDidNotEndIsTakenUpAtTheNextStart)
+{
+    const QString documento = QDir(hub).filePath(QStringLiteral("IT01_00001.hub"));
+    sc_test::writeBytes(documento, "a");
+    azienda.inserisci("FatTestFE", {{"Anno", 2024},
+                                    {"NumRif", 1},
+                                    {"FEHubInvio", QStringLiteral("A")},
+                                    {"FEFileXML", QStringLiteral("IT01_00001.hub")}});
+    const auto avvia = [this](const char *socket) {
+        auto menu = std::make_unique<MenuStandin>();
+        QString errore;
+        EXPECT_TRUE(
+            menu->avvia(cartella.path(), cartella.filePath(QString::fromLatin1(socket)), &errore))
+            << qPrintable(errore);
+        return menu;
+    };
+    {
+        const std::unique_ptr<MenuStandin> menu = avvia("differito.sock");
+        bool concluso = false;
+        QObject::connect(&menu->server(), &MenuServer::hubConcluso, [&] { concluso = true; });
+        QEventLoop().processEvents();
+        EXPECT_FALSE(concluso);
+        EXPECT_FALSE(menu->server().riprendiHub());
+        EXPECT_TRUE(QFileInfo::exists(documento));
+    }
+    scriviSegreti("[Segreti]\nFEHubLogin=rossi\n");
+    ASSERT_TRUE(impostazioni.carica(cartella.path()));
+    std::optional<Variant> fallito;
+    client.impostaGestoreEseguiComando([&](const QString &, const QString &, const QString &comando,
+                                           const Variant &parametro, Variant &) {
+        if (comando == QLatin1String("FEInvio"))
+            fallito = parametro;
+    });
+    client.InviaRichiesta(QStringLiteral("Tutti"), QStringLiteral("FEInvio-ScaFat-mario"));
+    ASSERT_TRUE(attendi([&] { return fallito.has_value(); }));
+    ASSERT_EQ(Variant(1), elementoLista(*fallito, 2));
+    scriviSegreti("[Segreti]\nFEHubLogin=rossi\nFEHubPwd=segreta\n");
+
+    const std::unique_ptr<MenuStandin> menu = avvia("ripresa.sock");
+    std::optional<std::pair<int, int>> ripreso;
+    QObject::connect(&menu->server(), &MenuServer::hubConcluso, [&](int codice, int inviati) {
+        ripreso = {codice, inviati};
+    });
+
+    ASSERT_TRUE(attendi([&] { return ripreso.has_value(); }));
+    EXPECT_EQ((std::pair{0, 1}), *ripreso);
+    EXPECT_EQ(QStringList{QStringLiteral("IT01_00001.hub")}, QDir(uscita).entryList(QDir::Files));
+    EXPECT_EQ(QStringLiteral("I"),
+              azienda.valore(u"SELECT FEHubInvio FROM FatTestFE"_s).toString());
+    // Taken up once: the next start has nothing to do.
+    EXPECT_FALSE(menu->server().riprendiHub());
+}
+
+// With a data source name for the company, the hand-over opens it as the program does: with the
+// SQL login of the menu's values and the password of the secrets file.
+TEST_F(MenuCollegamento, AHubRequestOpensADataSourceWithTheMenusSqlLogin)
+{
+    sc_test::TestDb postgres(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Postgres);
+    if (postgres.percorso().isEmpty())
+        return; // skipped with the reason
+    postgres.inserisci("FatTestFE", {{"Anno", 2024},
+                                     {"NumRif", 7},
+                                     {"FEHubInvio", QStringLiteral("A")},
+                                     {"FEFileXML", QStringLiteral("IT01_00007.hub")}});
+    sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_00007.hub")), "g");
+    // The data source holds the server and the database, not the login.
+    const QString testo = postgres.percorso();
+    const auto parte = [&testo](const QString &chiave) {
+        return QRegularExpression(u"(?:^|;)"_s + chiave + u"=\\{?([^;}]*)"_s,
+                                  QRegularExpression::CaseInsensitiveOption)
+            .match(testo)
+            .captured(1);
+    };
+    const QString odbcIni = cartella.filePath(QStringLiteral("odbc.ini"));
+    ASSERT_TRUE(sc_test::writeBytes(
+        odbcIni,
+        (u"[ScHub]\nDriver=%1\nServername=%2\nPort=%3\nDatabase=%4\n"
+         "ConnSettings=SET search_path TO %5\n"_s)
+            .arg(parte(u"Driver"_s), parte(u"Servername"_s), parte(u"Port"_s), parte(u"Database"_s),
+                 QRegularExpression(u"search_path TO (\\w+)"_s).match(testo).captured(1))
+            .toUtf8()));
+    const QByteArray primaIni = qgetenv("ODBCINI");
+    qputenv("ODBCINI", odbcIni.toUtf8());
+    const auto ripristina = qScopeGuard([&] {
+        if (primaIni.isNull())
+            qunsetenv("ODBCINI");
+        else
+            qputenv("ODBCINI", primaIni);
+    });
+    QByteArray ini = MenuIni;
+    ini.replace("%HUB%", hub.toUtf8())
+        .replace("%USCITA%", uscita.toUtf8())
+        .replace("%AZIENDA%",
+                 QByteArray(QByteArray("ScHub\nSqlLogin=") + parte(u"UID"_s).toUtf8()));
+    ASSERT_TRUE(sc_test::writeBytes(cartella.filePath(QStringLiteral("menu.ini")), ini));
+    scriviSegreti("[Segreti]\nFEHubLogin=rossi\nFEHubPwd=segreta\nSqlPwd="
+                  + QRegularExpression(u"PWD=([^;]*)"_s, QRegularExpression::CaseInsensitiveOption)
+                        .match(testo)
+                        .captured(1)
+                        .toUtf8()
+                  + "\n");
+    ASSERT_TRUE(impostazioni.carica(cartella.path()));
+    std::optional<Variant> esito;
+    client.impostaGestoreEseguiComando([&](const QString &, const QString &, const QString &comando,
+                                           const Variant &parametro, Variant &) {
+        if (comando == QLatin1String("FEInvio"))
+            esito = parametro;
+    });
+
+    client.InviaRichiesta(QStringLiteral("Tutti"), QStringLiteral("FEInvio-ScaFat-mario"));
+
+    ASSERT_TRUE(attendi([&] { return esito.has_value(); }));
+    EXPECT_EQ(Variant(0), elementoLista(*esito, 2))
+        << elementoLista(*esito, 3).toText().toStdString();
+    EXPECT_EQ(Variant(1), elementoLista(*esito, 6));
+    EXPECT_EQ(QStringList{QStringLiteral("IT01_00007.hub")}, QDir(uscita).entryList(QDir::Files));
+    EXPECT_EQ(QStringLiteral("I"),
+              postgres.valore(u"SELECT FEHubInvio FROM FatTestFE"_s).toString());
 }
 
 TEST_F(MenuCollegamento, PrintTitleComesFromTheMenuDatabaseOfTheProgramIni)
