@@ -16,7 +16,11 @@ demo=$(realpath -m "${SC_DEMO_DIR:-./demo}")
 # sc-demo makes a company appear whole or not at all; a folder holding only part of one (left by
 # hand, or by an older sc-demo) is never started.
 missing=()
-for f in azienda.db menu.db teldox.ini menu.ini segreti.ini; do
+files="azienda.db menu.db teldox.ini menu.ini segreti.ini"
+# A company whose database is on a server (sc-demo --postgres, docs/postgresql.md) has no
+# azienda.db: its menu.ini names the server's database.
+grep -qi '^NomeDBAzie=ODBC;' "$demo/menu.ini" 2>/dev/null && files="${files#azienda.db }"
+for f in $files; do
     [ -s "$demo/$f" ] || missing+=("$f")
 done
 if [ ! -e "$demo" ] || [ -z "$(ls -A "$demo" 2>/dev/null)" ]; then

@@ -13,6 +13,7 @@
 #include "AziendaBench.h"
 #include "AziendaDemo.h"
 #include "ScalaDemo.h"
+#include "aziendaPostgres.h"
 #include "common/fileIntero.h"
 #include "core/StatoProgramma.h"
 #include "einvoice/ScaFat.h"
@@ -253,8 +254,7 @@ void BM_Prestampa(benchmark::State &state)
 }
 
 /// Copies every row of the scaled company's SQLite file into the tables of a company database
-/// made from the schema on PostgreSQL, in one transaction, every value bound as text (the server
-/// converts it to its column's type).
+/// made from the schema on PostgreSQL (copiaRigheAzienda, which vacuums and analyses them after).
 void copiaSuPostgres(const QString &fileSqlite, sc_test::TestDb &pg)
 {
     const QString nome = u"bench_copia"_s;
@@ -263,42 +263,9 @@ void copiaSuPostgres(const QString &fileSqlite, sc_test::TestDb &pg)
         da.setDatabaseName(fileSqlite);
         if (!da.open())
             qFatal("cannot open %s", qPrintable(fileSqlite));
-        QSqlDatabase a = pg.database();
-        a.transaction();
-        QSqlQuery tabelle(da);
-        tabelle.exec(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                     u"'sqlite%'"_s);
-        while (tabelle.next()) {
-            const QString t = tabelle.value(0).toString();
-            if (!pg.valore(u"SELECT count(*) FROM information_schema.tables WHERE table_schema "
-                           u"= current_schema() AND lower(table_name) = lower('%1')"_s.arg(t))
-                     .toInt())
-                continue;
-            QSqlQuery righe(da);
-            righe.setForwardOnly(true);
-            righe.exec(u"SELECT * FROM \"%1\""_s.arg(t));
-            const QSqlRecord r = righe.record();
-            QStringList colonne;
-            for (int i = 0; i < r.count(); ++i)
-                colonne.append(u"\""_s + r.fieldName(i) + u"\""_s);
-            pg.esegui(u"DELETE FROM "_s + t);
-            QSqlQuery inserisci(a);
-            inserisci.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
-                t, colonne.join(u", "_s).toLower(),
-                QStringList(colonne.size(), u"?"_s).join(u", "_s)));
-            while (righe.next()) {
-                for (int i = 0; i < r.count(); ++i) {
-                    const QVariant v = righe.value(i);
-                    inserisci.bindValue(i, v.isNull() ? QVariant(QMetaType::fromType<QString>())
-                                           : v.typeId() == QMetaType::Double
-                                               ? QVariant(QString::number(v.toDouble(), 'g', 17))
-                                               : QVariant(v.toString()));
-                }
-                if (!inserisci.exec())
-                    qFatal("%s: %s", qPrintable(t), qPrintable(inserisci.lastError().text()));
-            }
-        }
-        a.commit();
+        const QString errore = copiaRigheAzienda(da, pg.database(), true);
+        if (!errore.isEmpty())
+            qFatal("%s", qPrintable(errore));
     }
     QSqlDatabase::removeDatabase(nome);
 }
@@ -318,10 +285,6 @@ std::unique_ptr<sc_test::TestDb> aziendaPostgres(benchmark::State &state)
         return nullptr;
     }
     copiaSuPostgres(QDir(dati().base).filePath(u"azienda.db"_s), *pg);
-    // Vacuumed and analysed, as a company's database is: autovacuum would otherwise come to the
-    // copied tables during the run, and each of its passes makes the server plan again the
-    // prepared statements that read them.
-    pg->esegui(u"VACUUM ANALYZE"_s);
     // The copy's own statements stay out of the run's statistics.
     if (pg->prova(u"SELECT pg_stat_statements_reset()"_s).isValid())
         qInfo("pg_stat_statements not loaded: the plans are not counted");

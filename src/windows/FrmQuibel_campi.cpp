@@ -4,6 +4,7 @@
 #include "invoice_print/Zorna.h"
 #include "print_output/FrmVStampa.h"
 #include "print_output/IniOpzSta.h"
+#include "print_output/UtilDocFattStampe.h"
 #include "suite/menu/ListaValori.h"
 #include "suite/messages/MessageService.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
@@ -15,7 +16,6 @@
 #include "ui_common/controlliCampi.h"
 #include "ui_common/decodifica.h"
 #include "ui_common/impostaForm.h"
-#include "updates/UtilDocFattStampe.h"
 #include "windows/FrmQuibel.h"
 
 using namespace Qt::StringLiterals;

@@ -6,6 +6,7 @@
 #include "core/ValoriMenu.h"
 #include "invoice_print/Zorna.h"
 #include "print_output/IniOpzSta.h"
+#include "print_output/UtilDocFattStampe.h"
 #include "runtime/VbFormat.h"
 #include "runtime/VbText.h"
 #include "startup/dbMenu.h"
@@ -17,7 +18,6 @@
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "ui_common/impostaForm.h"
-#include "updates/UtilDocFattStampe.h"
 #include "windows/FrmQuibel.h"
 
 #include <QComboBox>

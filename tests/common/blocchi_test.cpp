@@ -11,6 +11,7 @@
 #include "support/TestDb.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,7 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -473,6 +479,36 @@ TEST(RigaArticoloMagazzino, FindsAStockArticleAndRewinds)
 
 namespace {
 
+// For its life, this thread's effective capabilities lack those that let root read and write a
+// file whatever its permissions (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH); given back after.
+class SenzaPermessiSuiFile
+{
+public:
+    SenzaPermessiSuiFile()
+    {
+        m_intestazione.version = _LINUX_CAPABILITY_VERSION_3;
+        m_intestazione.pid = 0;
+        if (::syscall(SYS_capget, &m_intestazione, m_prima) != 0)
+            return;
+        __user_cap_data_struct senza[2] = {m_prima[0], m_prima[1]};
+        for (const int capacita : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            senza[capacita / 32].effective &= ~(1u << (capacita % 32));
+        m_tolte = ::syscall(SYS_capset, &m_intestazione, senza) == 0;
+    }
+    ~SenzaPermessiSuiFile()
+    {
+        if (m_tolte)
+            ::syscall(SYS_capset, &m_intestazione, m_prima);
+    }
+    SenzaPermessiSuiFile(const SenzaPermessiSuiFile &) = delete;
+    SenzaPermessiSuiFile &operator=(const SenzaPermessiSuiFile &) = delete;
+
+private:
+    __user_cap_header_struct m_intestazione{};
+    __user_cap_data_struct m_prima[2]{};
+    bool m_tolte = false;
+};
+
 // Lock owners, on both engines: each Utente is a program of its own (its state, its token, its
 // connection); the program process of blocchiProcesso.cpp is one in a process of its own.
 class ProprietariLockTest : public BloccaRecordTest,
@@ -565,6 +601,50 @@ TEST_P(ProprietariLockTest, StaleOnlyWhenTheOwnersLockCanBeTaken)
     EXPECT_TRUE(scaduto(anna, diBruno));
     // A token that no process ever held is of nobody alive.
     EXPECT_TRUE(scaduto(anna, u"0f1e2d3c-0000-4000-8000-000000000000"_s));
+}
+
+// An owner's file that is there but cannot be opened tells nothing of its owner: not stale, and
+// the file stays. Root opens any file whatever its mode, so this thread runs without the
+// capabilities that override file permissions while the check runs.
+TEST_P(ProprietariLockTest, AnOwnerFileThatCannotBeOpenedIsNotGone)
+{
+    if (tdb.postgres())
+        GTEST_SKIP() << "PostgreSQL keeps no owner files";
+    const QString cartella = VitaProcesso::cartellaProcessi(tdb.percorso());
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const struct
+    {
+        const char *nome;
+        QString processo;
+        bool cartellaAlPosto; // a folder where the owner's file would be
+    } casi[] = {
+        {"no permission", u"0f1e2d3c-0000-4000-8000-0000000000a1"_s, false},
+        {"a folder in its place", u"0f1e2d3c-0000-4000-8000-0000000000a2"_s, true},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QString file = cartella + u'/' + caso.processo;
+        if (caso.cartellaAlPosto) {
+            ASSERT_TRUE(QDir().mkpath(file));
+        } else {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ASSERT_TRUE(f.setPermissions({}));
+        }
+        SenzaPermessiSuiFile senzaPermessi;
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+        const int errore = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            GTEST_SKIP() << "this process opens a file without permissions";
+        }
+        ASSERT_NE(ENOENT, errore);
+
+        EXPECT_FALSE(scaduto(anna, caso.processo));
+
+        EXPECT_TRUE(QFileInfo::exists(file));
+    }
 }
 
 // Two programs of the same user: the other's live lock is not its own; once that program is

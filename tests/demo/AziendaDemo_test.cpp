@@ -187,6 +187,45 @@ TEST(ScDemo, CreatesRefusesAndReplaces)
     EXPECT_TRUE(senzaCartella.errori.contains(QStringLiteral("--crea")));
 }
 
+TEST(ScDemo, RefusesAPostgresqlDatabaseItCannotUseBeforeWritingAnything)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString cartella = base.filePath(QStringLiteral("azienda"));
+    const QString segreta = QStringLiteral("Segreta-123");
+    struct Caso
+    {
+        const char *nome;
+        QStringList argomenti;
+        QString messaggio;
+    };
+    const QList<Caso> casi{
+        {"a password on the command line",
+         {u"--crea"_s, cartella, u"--postgres"_s,
+          u"ODBC;Driver={PostgreSQL Unicode};Servername=localhost;Database=x;UID=x;PWD="_s
+              + segreta},
+         u"~/.pgpass"_s},
+        {"a SQLite file",
+         {u"--crea"_s, cartella, u"--postgres"_s, u"azienda.db"_s},
+         u"Non è un database PostgreSQL"_s},
+        {"a copy without its database",
+         {u"--copia"_s, base.filePath(u"azienda.db"_s)},
+         u"--postgres"_s},
+        {"a copy and a creation at once",
+         {u"--copia"_s, base.filePath(u"azienda.db"_s), u"--crea"_s, cartella, u"--postgres"_s,
+          u"ODBC;Driver={PostgreSQL Unicode};Database=x;UID=x"_s},
+         u"--copia"_s},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const Esecuzione esito = scDemo(caso.argomenti);
+        EXPECT_EQ(1, esito.codice);
+        EXPECT_TRUE(esito.errori.contains(caso.messaggio)) << esito.errori.toStdString();
+        EXPECT_FALSE(esito.errori.contains(segreta) || esito.uscita.contains(segreta));
+        EXPECT_FALSE(QFileInfo::exists(cartella));
+    }
+}
+
 /// What a folder holds: "" for no company (no folder, or an empty one), the value of
 /// [Valori] Segno (empty for a new company) prefixed by "completa:" for a whole company,
 /// "parziale" otherwise.

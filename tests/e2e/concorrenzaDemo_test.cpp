@@ -3,10 +3,10 @@
 // folder. Questions take their default answer (an invoice or a movement in use is tried again a
 // bounded number of times, then left to the other run). Afterwards every invoice is complete
 // once, with one record and one document, and the reliability check holds.
+#include "aziendaPostgres.h"
 #include "e2e/CorsaProgramma.h"
 #include "support/ControlloAffidabilita.h"
 #include "support/ControlloGiacenze.h"
-#include "support/CopiaAzienda.h"
 #include "support/SchemaFatturaPA.h"
 #include "support/TestDb.h"
 
@@ -309,7 +309,7 @@ TEST_F(ConcorrenzaDemo, OnPostgresqlTooBothUsersNamingOneSchema)
         QSqlDatabase sqlite = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"concorrenza-sqlite"_s);
         sqlite.setDatabaseName(azienda());
         ASSERT_TRUE(sqlite.open());
-        ASSERT_EQ(QString(), sc_test::CopiaAzienda(sqlite, postgres.database(), true));
+        ASSERT_EQ(QString(), copiaRigheAzienda(sqlite, postgres.database(), true));
         sqlite.close();
     }
     QSqlDatabase::removeDatabase(u"concorrenza-sqlite"_s);
@@ -317,7 +317,7 @@ TEST_F(ConcorrenzaDemo, OnPostgresqlTooBothUsersNamingOneSchema)
     // The checks read a SQLite copy of what the runs left on the server.
     sc_test::TestDb copia(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Sqlite);
     dopoLeCorse = [&] {
-        ASSERT_EQ(QString(), sc_test::CopiaAzienda(postgres.database(), copia.database(), false));
+        ASSERT_EQ(QString(), copiaRigheAzienda(postgres.database(), copia.database(), false));
     };
 
     estraiInsiemeEControlla(copia.percorso());

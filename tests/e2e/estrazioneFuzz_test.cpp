@@ -2,9 +2,9 @@
 // the program as processes of their own. Each invoice ends complete, with a valid document, or
 // unprinted and named among the runs' errors; the stock stays consistent and no later run settles
 // an invoice twice. SC_TEST_SEED replays a seed; a failure prints it.
+#include "aziendaPostgres.h"
 #include "e2e/CorsaProgramma.h"
 #include "support/ControlloGiacenze.h"
-#include "support/CopiaAzienda.h"
 #include "support/SchemaFatturaPA.h"
 #include "support/TestDb.h"
 
@@ -364,7 +364,7 @@ TEST_F(EstrazioneFuzz, OnPostgresqlTooEachInvoiceIsCompleteOrUnprintedAndNamed)
         sqlite.setDatabaseName(corsa.demo() + u"/azienda.db"_s);
         ASSERT_TRUE(sqlite.open());
         ASSERT_EQ(QString(), limitaImportiFuzz(sqlite));
-        ASSERT_EQ(QString(), sc_test::CopiaAzienda(sqlite, postgres.database(), true));
+        ASSERT_EQ(QString(), copiaRigheAzienda(sqlite, postgres.database(), true));
         sqlite.close();
     }
     QSqlDatabase::removeDatabase(u"fuzz-sqlite"_s);
@@ -378,7 +378,7 @@ TEST_F(EstrazioneFuzz, OnPostgresqlTooEachInvoiceIsCompleteOrUnprintedAndNamed)
     }
     sc_test::TestDb copia(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Sqlite);
     estraiEControlla(copia.percorso(), [&] {
-        ASSERT_EQ(QString(), sc_test::CopiaAzienda(postgres.database(), copia.database(), false));
+        ASSERT_EQ(QString(), copiaRigheAzienda(postgres.database(), copia.database(), false));
     });
 }
 

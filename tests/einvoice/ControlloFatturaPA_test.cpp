@@ -351,6 +351,11 @@ TEST(ControlloFatturaPA, SchemaMessagesAreInItalianOncePerFault)
         QString documento;
         QString messaggio; ///< after "Documento non conforme allo schema (riga N del file): "
     } casi[] = {
+        {"quantity of one decimal",
+         controlloConBeni(controlloLinea(1, u"1.5"_s, u"1.00"_s, u"1.50"_s, u"22.00"_s)
+                          + controlloRiepilogo(u"22.00"_s, u"1.50"_s, u"0.33"_s)),
+         u"elemento Quantita: il valore '1.5' non ha la forma ammessa (cifre, decimali o "
+         "caratteri)"_s},
         {"quantity of nine decimals",
          controlloConBeni(controlloLinea(1, u"1.123456789"_s, u"1.00"_s, u"1.12"_s, u"22.00"_s)
                           + controlloRiepilogo(u"22.00"_s, u"1.12"_s, u"0.25"_s)),

@@ -8,13 +8,13 @@
 // points: SC_TEST_SEED replays them. SC_TEST_AFFIDABILITA=lungo: K = 100 over 1,000 invoices, on
 // PostgreSQL too.
 #include "ScalaDemo.h"
+#include "aziendaPostgres.h"
 #include "common/vitaProcesso.h"
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "support/AziendaDemoFixture.h"
 #include "support/ControlloAffidabilita.h"
-#include "support/CopiaAzienda.h"
 #include "support/SchemaFatturaPA.h"
 #include "support/TestDb.h"
 
@@ -182,7 +182,7 @@ protected:
             QSqlDatabase sqlite = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"arresti-sqlite"_s);
             sqlite.setDatabaseName(fileAzienda());
             EXPECT_TRUE(sqlite.open());
-            EXPECT_EQ(QString(), sc_test::CopiaAzienda(sqlite, m_postgres->database(), true));
+            EXPECT_EQ(QString(), copiaRigheAzienda(sqlite, m_postgres->database(), true));
             sqlite.close();
         }
         QSqlDatabase::removeDatabase(u"arresti-sqlite"_s);
@@ -197,8 +197,8 @@ protected:
     {
         if (!m_postgres)
             return fileAzienda();
-        EXPECT_EQ(QString(), sc_test::CopiaAzienda(m_postgres->database(),
-                                                   m_copiaPostgres->database(), false));
+        EXPECT_EQ(QString(),
+                  copiaRigheAzienda(m_postgres->database(), m_copiaPostgres->database(), false));
         return m_copiaPostgres->percorso();
     }
 

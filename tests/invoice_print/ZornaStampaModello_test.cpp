@@ -1,5 +1,5 @@
-#include "../suite/print/MenuDemo.h"
 #include "ZornaStampaFixture.h"
+#include "suite/print/MenuDemo.h"
 #include "suite/print/motore/MotoreModuli.h"
 #include "suite/print/valuta/ValutaEspressione.h"
 #include "support/AnagraficheFattura.h"

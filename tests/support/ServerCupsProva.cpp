@@ -1,11 +1,11 @@
 #include "support/ServerCupsProva.h"
 
-#include <QDeadlineTimer>
+#include "support/attesa.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <cups/cups.h>
 #include <unistd.h>
@@ -29,18 +29,6 @@ bool scrivi(const QString &percorso, const QByteArray &testo)
 {
     QFile f(percorso);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(testo) == testo.size();
-}
-
-// Waits for a condition, polling; false when the time ran out.
-template <typename F> bool attendi(F &&condizione, int ms)
-{
-    QDeadlineTimer scadenza(ms);
-    while (!condizione()) {
-        if (scadenza.hasExpired())
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
 }
 
 } // namespace
@@ -119,8 +107,8 @@ bool ServerCupsProva::Avvia(QString &motivo)
         return false;
     }
     avviato = true;
-    if (!attendi([&] { return QFileInfo::exists(socket) || cupsd.state() != QProcess::Running; },
-                 15000)
+    if (!sc_test::attendi(
+            [&] { return QFileInfo::exists(socket) || cupsd.state() != QProcess::Running; }, 15000)
         || cupsd.state() != QProcess::Running) {
         motivo = u"cupsd non è in ascolto: "_s + Registro();
         Ferma();
@@ -160,7 +148,7 @@ std::optional<ServerCupsProva::Lavoro> ServerCupsProva::AttendiLavoro(int numero
     if (!cartella)
         return std::nullopt;
     const QString base = cartella->path() + u"/lavori/"_s + QString::number(numero);
-    if (!attendi([&] { return QFileInfo::exists(base + u".doc"_s); }, ms))
+    if (!sc_test::attendi([&] { return QFileInfo::exists(base + u".doc"_s); }, ms))
         return std::nullopt;
     QFile doc(base + u".doc"_s);
     QFile info(base + u".info"_s);

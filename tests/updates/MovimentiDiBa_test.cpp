@@ -450,6 +450,32 @@ TEST_F(MovimentiDiBaTest, ChoosesTheFactorAndTheValueOfAComponent)
     }
 }
 
+// A sub-assembly linked in a unit other than its stock unit: its components come from its
+// quantity in the stock unit, the link's quantity times the unit's factor.
+TEST_F(MovimentiDiBaTest, ASubAssemblyLinkedInAnotherUnitExplodesItsStockQuantity)
+{
+    db.inserisci("Articoli", {{"Articolo", u"S"_s},
+                              {"Descrizione", u"Ripiano"_s},
+                              {"ArtMag", u"S"_s},
+                              {"ArtUM", u"PZ"_s},
+                              {"ArtUMVen", u"CF"_s},
+                              {"FatConVen", 4},
+                              {"DistBase", u"2"_s},
+                              {"IvaAcquisti", u"10"_s},
+                              {"IvaVendite", u"22"_s}});
+    articolo(u"P"_s, u"1"_s, u"Scaffale"_s);
+    legame(u"P"_s, u"S"_s, 2, u"CF"_s); // two cases of four shelves
+    legame(u"S"_s, u"C"_s, 3);          // three screws a shelf
+    rigaDocumento(1, u"P"_s, 1);
+
+    EXPECT_EQ(u"True 2024/2 2024/1"_s, crea().testo());
+
+    // 2 CF are 8 shelves, of 24 screws at 2.5; no row for the sub-assembly.
+    EXPECT_EQ(QStringList{u"1 C PZ 24 24 1 2.5 60"_s}, righe(1));
+    EXPECT_EQ(QStringList{u"1 P PZ 1 1 1 60 60"_s}, righe(2));
+    EXPECT_EQ(24, progressivo(u"QtaScarico"_s, u"C"_s));
+}
+
 TEST_F(MovimentiDiBaTest, AComponentOfNoKindCountsInItsParentWithoutARow)
 {
     // DistBase 0 and a text that is no number are none of 1, 2 and 3: priced, no row.

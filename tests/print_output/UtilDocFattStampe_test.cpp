@@ -1,11 +1,11 @@
 #include "core/StatoProgramma.h"
+#include "print_output/UtilDocFattStampe.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
 #include "support/ConProgramma.h"
 #include "support/FakeMessageService.h"
 #include "support/TestDb.h"
-#include "updates/UtilDocFattStampe.h"
 
 #include <QFile>
 #include <QTemporaryDir>

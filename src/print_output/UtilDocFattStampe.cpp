@@ -1,4 +1,4 @@
-#include "updates/UtilDocFattStampe.h"
+#include "print_output/UtilDocFattStampe.h"
 
 #include "core/StatoProgramma.h"
 #include "runtime/VbError.h"
