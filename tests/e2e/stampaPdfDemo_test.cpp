@@ -74,7 +74,7 @@ const QList<FatturaAttesa> &controllateAMano()
          {u"SRV-CONS Consulenza tecnica e progettazione impianti ORE 12 70,00 840,00 22"_s,
           u"Contributo integrativo cassa di previdenza 4% 33,60 22"_s},
          {u"22 IVA 22% 873,60 192,19"_s},
-         {u"29/04/2026 897,79"_s, u"Cassa previdenziale 33,60"_s, u"Imponibile 873,60"_s,
+         {u"30/04/2026 897,79"_s, u"Cassa previdenziale 33,60"_s, u"Imponibile 873,60"_s,
           u"Totale documento 1.065,79"_s, u"Ritenuta d'acconto 168,00"_s,
           u"Totale a pagare 897,79"_s, u"P.IVA IT 03987650169 C.F. FRRPLA72S03L400M"_s,
           u"PEC paolo.ferri@ingpec.example"_s,
@@ -255,6 +255,12 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
         {4, u"Vs. riferimento: Ordine n. 118 del 25/02/2026"_s},
         {5, u"Rif. DDT n. 3 del 03/03/2026"_s},
         {5, u"Rif. DDT n. 5 del 12/03/2026"_s},
+        {6, u"Rif. DDT n. 4 del 05/03/2026"_s},
+        {6, u"Rif. DDT n. 6 del 17/03/2026"_s},
+        {16, u"Rif. DDT n. 21 del 12/02/2026"_s},
+        {16, u"Rif. DDT n. 22 del 06/03/2026"_s},
+        {17, u"Rif. DDT n. 23 del 10/03/2026"_s},
+        {17, u"Rif. DDT n. 24 del 18/03/2026"_s},
         {7, u"Reso per difetto di fabbricazione"_s},
         {8, u"Scissione dei pagamenti: IVA da versare a cura del committente"_s},
         {8, u"Codice destinatario UFB4RT"_s},
@@ -263,6 +269,9 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
         {8, u"Totale documento 1.024,80"_s},
         {8, u"IVA in scissione pagamenti -184,80"_s},
         {8, u"Totale a pagare 840,00"_s},
+        // "30 gg data fattura" from the date printed on the invoice.
+        {8, u"30/04/2026 840,00"_s},
+        {19, u"30/04/2026 1.134,60"_s},
         {11, u"Verifica del progetto di impianto termico - pratica n. 2026/014"_s},
         {12, u"Operazione soggetta a inversione contabile ai sensi dell'art. 17 c.6 lett. a) DPR "
              "633/72: imposta a carico del committente."_s},
@@ -401,7 +410,7 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
                {u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.595,00 1.595,00 10"_s,
                 u"SRV-MONT Manodopera per installazione impianti ORE 6 54,90 329,40 22"_s},
                {u"10 IVA 10% 1.450,00 145,00"_s, u"22 IVA 22% 270,00 59,40"_s},
-               {u"23/03/2026 1.924,40"_s, u"Totale documento 1.924,40"_s,
+               {u"31/03/2026 1.924,40"_s, u"Totale documento 1.924,40"_s,
                 u"Totale a pagare 1.924,40"_s, u"C.F. RSSGLI85E52A794E"_s},
                {u"P.IVA RSSGLI85E52A794E"_s}},
               u"31/03/2026"_s, false);
@@ -415,7 +424,7 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
                 u"Lotto: L2601A quantità: 20,00"_s, u"Lotto: L2602B quantità: 16,00"_s,
                 u"POM-CIR Circolatore elettronico a basso consumo PZ 1 189,00 189,00 22"_s},
                {u"22 IVA 22% 412,20 90,68"_s},
-               {u"20/03/2026 502,88"_s, u"Totale documento 502,88"_s, u"Totale a pagare 502,88"_s},
+               {u"31/03/2026 502,88"_s, u"Totale documento 502,88"_s, u"Totale a pagare 502,88"_s},
                {}},
               u"31/03/2026"_s, false);
     EXPECT_TRUE(TestoPdf(file(5)).contains(u"FATTURA ACCOMPAGNATORIA"_s));
