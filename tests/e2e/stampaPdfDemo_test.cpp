@@ -460,4 +460,55 @@ TEST_F(StampaPdfDemo, StoppingThePrintAsItStartsNumbersNothingAndWritesNoFile)
     EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
 }
 
+/// The demo as a user finds it: the window's destination the printer, every other setting the
+/// demo's own.
+class StampaPdfImpostazioniDemo : public StampaPdfDemo
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+            GTEST_SKIP() << "pdftotext e pdfinfo (poppler-utils) non installati";
+        QString errore;
+        ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
+        ASSERT_TRUE(demo.impostaStampa(Diretta, u"StaVid"_s, u"0"_s, &errore))
+            << qPrintable(errore);
+    }
+};
+
+// The window opens with the automatic PDF names and the PDF printer: each invoice goes to its
+// own file, named without asking.
+TEST_F(StampaPdfImpostazioniDemo, AFinalPrintWritesEachInvoiceToItsOwnNamedPdf)
+{
+    stampa(1);
+
+    EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
+    for (const auto &[numRif, numero] : DaStampare)
+        EXPECT_FALSE(file(numero).isEmpty()) << numRif;
+    EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
+}
+
+// "Unico file pdf per tutte le fatture": the whole run in one file named by the demo, followed
+// by the print date.
+TEST_F(StampaPdfImpostazioniDemo, ASinglePdfHoldsTheWholeRun)
+{
+    const QStringList prima = demo.corsa().istantanea();
+    QList<QJsonObject> azioni{StampaDemo::azione(Diretta, u"spunta"_s, u"ChePdfUno"_s)};
+    azioni << StampaDemo::stampaEChiudi(Diretta, 0);
+
+    const std::optional<int> codice = demo.esegui(Diretta, azioni, LimiteMs);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    ASSERT_EQ(QStringList{u"Fatture_20260331.pdf"_s}, demo.filePdf())
+        << demo.messaggi().join(u'\n').toStdString();
+    const QString unico = demo.cartellaPdf() + u"/Fatture_20260331.pdf"_s;
+    EXPECT_EQ(DaStampare.size(), PaginePdf(unico));
+    const QString testo = TestoPdf(unico);
+    for (const auto &[numRif, numero] : DaStampare)
+        EXPECT_TRUE(testo.contains(u"rif.%1 del"_s.arg(numRif))) << numRif;
+    EXPECT_EQ(prima, demo.corsa().istantanea());
+}
+
 } // namespace
