@@ -35,15 +35,6 @@ LayoutMsgCom calcolaLayoutMsgCom(const IngressoLayoutMsgCom &in)
         altezzaEtichetta = in.altezzaACapo ? in.altezzaACapo(client) : altezzaEtichetta;
         out.etichettaACapo = true;
     }
-    // A window narrower than its title would show the title cut: it widens to the title, as
-    // far as the width allowed.
-    double allargamento = 0;
-    if (larghezza < in.larghezzaTitolo) {
-        const double massima = in.larghezzaSchermo * in.piLargForm / 100.0;
-        const double nuova = std::max(larghezza, std::min(in.larghezzaTitolo, massima));
-        allargamento = nuova - larghezza;
-        larghezza = nuova;
-    }
     client = larghezza - in.larghezzaCornice;
 
     const double necessaria = in.altezzaCornice + in.topEtichetta + altezzaEtichetta
@@ -72,8 +63,6 @@ LayoutMsgCom calcolaLayoutMsgCom(const IngressoLayoutMsgCom &in)
     out.spazioPulsanti =
         out.dimensionataSuPulsanti ? SpazioTraPulsanti : std::floor((client - count * bw) / count);
     double left = std::floor(out.spazioPulsanti / 2);
-    if (out.dimensionataSuPulsanti)
-        left += std::floor(allargamento / 2);
     for (int i = 0; i < count; ++i) {
         out.pulsanti << QRectF(left, topPulsanti, bw, bh);
         left += bw + out.spazioPulsanti;

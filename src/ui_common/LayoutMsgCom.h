@@ -22,9 +22,6 @@ struct IngressoLayoutMsgCom
     int piLargForm = 80;
     int piLatiForm = 600;
     bool pbSempreTxt = false;
-    /// The outer width the title needs to show whole; a window narrower than that widens to
-    /// it (within piLargForm per cent of the screen).
-    double larghezzaTitolo = 0;
     /// The label sized to its text without wrapping: the longest line by the number of lines.
     QSizeF etichetta;
     /// The label's height when its text wraps at the given width.
@@ -50,6 +47,5 @@ struct LayoutMsgCom
 /// shorter, as wide as the text plus the side margins when it fits in piLargForm per cent of
 /// the screen, otherwise that wide with the text wrapped; a text taller than the screen (or
 /// pbSempreTxt) goes into a scrolling text box at the usable screen height. The buttons share the
-/// width evenly, half a gap at either end (a 400-twip gap when the window is sized to them). A
-/// window too narrow for its title widens to it, its buttons and label centred.
+/// width evenly, half a gap at either end (a 400-twip gap when the window is sized to them).
 LayoutMsgCom calcolaLayoutMsgCom(const IngressoLayoutMsgCom &in);

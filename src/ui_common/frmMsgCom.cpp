@@ -3,7 +3,6 @@
 #include "runtime/VbError.h"
 #include "suite/messages/ImpostazioniMessaggi.h"
 #include "suite/messages/messaggiErrore.h"
-#include "ui_common/aspettoFinestre.h"
 #include "ui_common/codiciTasto.h"
 #include "ui_common/controlli.h"
 #include "ui_common/guida.h"
@@ -231,7 +230,6 @@ void frmMsgCom::disponi(const MsgComArgs &args)
     ingresso.piLargForm = args.piLargForm;
     ingresso.piLatiForm = args.piLatiForm;
     ingresso.pbSempreTxt = args.pbSempreTxt;
-    ingresso.larghezzaTitolo = pixelsToTwipsX(LarghezzaTitolo(windowTitle()));
     ingresso.etichetta =
         QSizeF(pixelsToTwipsX(naturale.width()), pixelsToTwipsY(naturale.height()));
     ingresso.altezzaACapo = [this](double larghezza) {

@@ -65,38 +65,6 @@ TEST(LayoutMsgCom, ShortTextTakesTheButtonsWidth)
     }
 }
 
-TEST(LayoutMsgCom, AWindowNarrowerThanItsTitleWidensToItWithItsButtonsCentred)
-{
-    struct Caso
-    {
-        const char *nome;
-        double etichetta;
-        int pulsanti;
-        double titolo;
-        double larghezza;
-        QList<double> lefts;
-    };
-    const QList<Caso> casi{
-        {"one button", 900, 1, 3600, 3600, {1042}},
-        {"two buttons", 900, 2, 4630, 4630, {600, 2515}},
-        {"buttons wider than the title", 900, 2, 3000, 3830, {200, 2115}},
-        {"a text that sets the width", 3000, 1, 4200, 4200, {1342}},
-        {"a title beyond 80 per cent of the screen", 900, 1, 20000, 12288, {5386}},
-    };
-    for (const Caso &c : casi) {
-        SCOPED_TRACE(c.nome);
-        IngressoLayoutMsgCom in = schermo({c.etichetta, Riga}, c.pulsanti);
-        in.larghezzaTitolo = c.titolo;
-
-        const LayoutMsgCom l = calcolaLayoutMsgCom(in);
-
-        EXPECT_EQ(c.larghezza, l.finestra.width());
-        EXPECT_EQ(c.lefts, lefts(l));
-        // The label stays in the middle.
-        EXPECT_EQ(std::floor((c.larghezza - c.etichetta) / 2), l.etichetta.left());
-    }
-}
-
 TEST(LayoutMsgCom, TheFrameIsAddedOutsideTheClientArea)
 {
     const LayoutMsgCom l = calcolaLayoutMsgCom(schermo({900, Riga}, 1, 120, 480));
