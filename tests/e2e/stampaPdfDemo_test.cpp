@@ -461,7 +461,9 @@ TEST_F(StampaPdfDemo, TheAccompanyingInvoiceKeepsAndPrintsTheTransportStartAndPi
 
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
-    EXPECT_EQ(QStringList{u"7|S|2026-03-31|03:12|2026-03-30|15:30"_s},
+    // Invoice 3, printed before, keeps its own.
+    EXPECT_EQ((QStringList{u"3|S|2026-02-10|09:30|2026-02-10|09:00"_s,
+                           u"7|S|2026-03-31|03:12|2026-03-30|15:30"_s}),
               demo.corsa().righe(u"SELECT NumRif, Stato, substr(DataInizioTrasp, 1, 10), "
                                  "substr(OraInizioTrasp, 12, 5), substr(DataRitiroMerce, 1, 10), "
                                  "substr(OraRitiroMerce, 12, 5) FROM FatTest WHERE Anno = 2026 "
