@@ -424,9 +424,13 @@ INSERT INTO DdtDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizio
 -- "S" accompanying, "D" retail; Riepilogativa "S" summary of delivery notes, RagDDT "A" with equal
 -- articles summed; TotMerce and TotDocum as the entry program left them. Lines: "A" articles, "D"
 -- descriptions; ValTotale is the amount after the discount chain ScontoTot; a line taken from a
--- delivery note names it (TipoProv "D"). Due dates as the entry program computed them from the
--- payment terms (from DataRif while the invoice is not printed): they add up to the amount to pay
--- (total less withholding tax, less VAT under split payment).
+-- delivery note names it (TipoProv "D"). A summary invoice carries the references of its delivery
+-- notes as the evasion of the notes writes them: a description line "Rif. DDT n. <n> del <date>"
+-- before the lines of each note, or all of them at the top when equal articles are summed. Due
+-- dates as the entry program computed them from the payment terms, from the invoice's date: the
+-- date printed on it (DataDoc) once printed, else the working date 31/03/2026, which a final print
+-- gives the invoice (the print date, Personal.Zornature.§DataDoc "N" in menu.ini). They add up to
+-- the amount to pay (total less withholding tax, less VAT under split payment).
 
 -- Invoice 1 (FT, 1/A of 15/01/2026): Edilnova Costruzioni S.p.A., direct invoice, printed and sent to the hub.
 -- Amounts: goods 1141.00, taxable 1166.00, VAT 256.52, total 1422.52
@@ -505,16 +509,18 @@ INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, Sco
 INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, FEBanca, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
     (2026, 6, 'FTR', '3', 'A', 0, '2026-03-31T00:00:00.000', '', 'N', 'S', 'A', '04', '10', '0008', 'BB30', 'BASE', 'BOC01', 'Euro', 1, 'N', 0, 0, 'N', 0, 'N', 'N', 0, 0, 838.00, 1022.36, 'SEDE', 'N', 'N');
 INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
-    (2026, 6, 1, 1, 'A', 'RAC-PF20', 'Raccordo a pressare diritto 20 mm', 'PZ', 1, 120, 3.70, 444.00, 859704, 444.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 'D', NULL, NULL, NULL),
-    (2026, 6, 2, 2, 'A', 'TUB-MS20', 'Tubo multistrato 20x2 mm', 'M', 1, 100, 2.30, 230.00, 445342, 230.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 'D', NULL, NULL, NULL),
-    (2026, 6, 3, 3, 'A', 'VAL-SF12', 'Valvola a sfera 1/2" in ottone', 'PZ', 1, 20, 8.20, 164.00, 317548, 164.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 'D', NULL, NULL, NULL);
+    (2026, 6, 1, 1, 'D', NULL, 'Rif. DDT n. 4 del 05/03/2026', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL),
+    (2026, 6, 2, 2, 'D', NULL, 'Rif. DDT n. 6 del 17/03/2026', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL),
+    (2026, 6, 3, 3, 'A', 'RAC-PF20', 'Raccordo a pressare diritto 20 mm', 'PZ', 1, 120, 3.70, 444.00, 859704, 444.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 'D', NULL, NULL, NULL),
+    (2026, 6, 4, 4, 'A', 'TUB-MS20', 'Tubo multistrato 20x2 mm', 'M', 1, 100, 2.30, 230.00, 445342, 230.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 'D', NULL, NULL, NULL),
+    (2026, 6, 5, 5, 'A', 'VAL-SF12', 'Valvola a sfera 1/2" in ottone', 'PZ', 1, 20, 8.20, 164.00, 317548, 164.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 'D', NULL, NULL, NULL);
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
     (2026, 6, 1, '2026-04-30T00:00:00.000', 1022.36, 1022.36, 0, 0, 'BB30', 'BB', 'N');
 INSERT INTO FatAccum (FatAnno, FatNumRif, FatRigDet, DdtAnno, DdtNumRif, DdtRigDet) VALUES
-    (2026, 6, 1, 2026, 4, 1),
-    (2026, 6, 1, 2026, 6, 1),
-    (2026, 6, 2, 2026, 4, 2),
-    (2026, 6, 3, 2026, 6, 2);
+    (2026, 6, 3, 2026, 4, 1),
+    (2026, 6, 3, 2026, 6, 1),
+    (2026, 6, 4, 2026, 4, 2),
+    (2026, 6, 5, 2026, 6, 2);
 
 -- Invoice 7 (FTA, not yet numbered): Idrotermica Seriana S.n.c. di Bonetti Luca & C., accompanying invoice with lots, not yet printed.
 -- Amounts: goods 412.20, taxable 412.20, VAT 90.68, total 502.88
@@ -524,7 +530,7 @@ INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizio
     (2026, 7, 1, 1, 'A', 'SIL-300', 'Sigillante siliconico neutro 300 ml', 'PZ', 1, 36, 6.20, 223.20, 432175, 223.20, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL),
     (2026, 7, 2, 2, 'A', 'POM-CIR', 'Circolatore elettronico a basso consumo', 'PZ', 1, 1, 189.00, 189.00, 365955, 189.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL);
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
-    (2026, 7, 1, '2026-03-20T00:00:00.000', 502.88, 502.88, 0, 0, 'RD', 'RD', 'N');
+    (2026, 7, 1, '2026-03-31T00:00:00.000', 502.88, 502.88, 0, 0, 'RD', 'RD', 'N');
 INSERT INTO FattRintraccia (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, Lotto, NrProgLotto, DataReg, Qta, TipOpe) VALUES
     (2026, 7, 1, 'SIL-300', '12', '20', '0001', 'L2601A', 1, '2026-03-20T00:00:00.000', 20, 'S'),
     (2026, 7, 1, 'SIL-300', '12', '20', '0001', 'L2602B', 1, '2026-03-20T00:00:00.000', 16, 'S');
@@ -538,7 +544,7 @@ INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizio
     (2026, 8, 2, 2, 'A', 'SRV-MONT', 'Manodopera per installazione impianti', 'ORE', 1, 6, 54.90, 329.40, 637807, 329.40, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0002', 'N', NULL, NULL, NULL, NULL),
     (2026, 8, 3, 3, 'D', NULL, 'Intervento di sostituzione del generatore di calore nell''abitazione del cliente', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL);
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
-    (2026, 8, 1, '2026-03-23T00:00:00.000', 1924.40, 1924.40, 0, 0, 'RD', 'RD', 'N');
+    (2026, 8, 1, '2026-03-31T00:00:00.000', 1924.40, 1924.40, 0, 0, 'RD', 'RD', 'N');
 
 -- Invoice 9 (NC, not yet numbered): Edilnova Costruzioni S.p.A., credit note on invoice 1/A, not yet printed.
 -- Amounts: goods 42.50, taxable 42.50, VAT 9.35, total 51.85
@@ -548,7 +554,7 @@ INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizio
     (2026, 9, 1, 1, 'A', 'VAL-SF12', 'Valvola a sfera 1/2" in ottone', 'PZ', 1, 5, 8.50, 42.50, 82291, 42.50, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL),
     (2026, 9, 2, 2, 'D', NULL, 'Reso per difetto di fabbricazione', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL);
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
-    (2026, 9, 1, '2026-03-25T00:00:00.000', 51.85, 51.85, 0, 0, 'RD', 'RD', 'N');
+    (2026, 9, 1, '2026-03-31T00:00:00.000', 51.85, 51.85, 0, 0, 'RD', 'RD', 'N');
 
 -- Invoice 10 (FTPA, not yet numbered): Comune di Borgo Orobico, public administration with split payment, not yet printed.
 -- Amounts: goods 840.00, taxable 840.00, VAT 184.80, total 1024.80, to pay 840.00
@@ -559,7 +565,7 @@ INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizio
     (2026, 10, 2, 2, 'A', 'SRV-MONT', 'Manodopera per installazione impianti', 'ORE', 1, 8, 45.00, 360.00, 697057, 360.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0002', 'N', NULL, NULL, NULL, NULL),
     (2026, 10, 3, 3, 'A', 'VAL-SF12', 'Valvola a sfera 1/2" in ottone', 'PZ', 1, 12, 8.50, 102.00, 197500, 102.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL);
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
-    (2026, 10, 1, '2026-04-25T00:00:00.000', 840.00, 840.00, 0, 0, 'BB30', 'BB', 'N');
+    (2026, 10, 1, '2026-04-30T00:00:00.000', 840.00, 840.00, 0, 0, 'BB30', 'BB', 'N');
 INSERT INTO FatTestFE (Anno, NumRif, FEOrdAcqIdDoc, FEOrdAcqData, FEOrdAcqCUP, FEOrdAcqCIG, FEAllegPdf) VALUES
     (2026, 10, 'DET-45/2026', '2026-02-20T00:00:00.000', 'J21B26000010004', 'B3C4D5E6F7', 'N');
 
@@ -594,7 +600,7 @@ INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizio
 INSERT INTO FatSpese (Anno, NumRif, Riga, Spesa, Iva, TipoAddebito, Percentuale, Importo, ImportoMin, ImportoMax, SoggRitAcc, CassaPrev, Gruppo, Mastro, Conto) VALUES
     (2026, 13, 1, 'CASSA', '22', 'P', 4, 33.60, 0, 0, 'S', 'S', '60', '20', '0002');
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
-    (2026, 13, 1, '2026-04-29T00:00:00.000', 897.79, 897.79, 0, 0, 'BB30', 'BB', 'N');
+    (2026, 13, 1, '2026-04-30T00:00:00.000', 897.79, 897.79, 0, 0, 'BB30', 'BB', 'N');
 
 -- Invoice 14 (FTRC, not yet numbered): Edilnova Costruzioni S.p.A., reverse charge (construction subcontract), not yet printed.
 -- Amounts: goods 1800.00, taxable 1800.00, VAT 0.00, total 1800.00
@@ -669,11 +675,6 @@ INSERT INTO MovMagTes (Anno, NumReg, DataReg, FattDocumento, PreDoc, NumDoc, Dat
     (2026, 8, '2026-03-05T00:00:00.000', 'DDT', '', 4, '2026-03-05T00:00:00.000', 'VEN', 'SEDE', NULL, '04', '10', '0008', 'Euro', 1, 0, 'A', 'DDT n. 4'),
     (2026, 9, '2026-03-12T00:00:00.000', 'DDT', '', 5, '2026-03-12T00:00:00.000', 'VEN', 'SEDE', NULL, '04', '10', '0001', 'Euro', 1, 0, 'A', 'DDT n. 5'),
     (2026, 10, '2026-03-17T00:00:00.000', 'DDT', '', 6, '2026-03-17T00:00:00.000', 'VEN', 'SEDE', NULL, '04', '10', '0008', 'Euro', 1, 0, 'A', 'DDT n. 6');
-
--- Description lines ("D") print through their note above, as the line entry keeps them: the text
--- also in NotaSopra, to be printed (NotaSopraStamp "S"), and DescPers1 "NS", printed but not
--- carried into the electronic invoice.
-UPDATE FatDett SET NotaSopra = Descrizione, NotaSopraStamp = 'S', NotaSottoStamp = 'N', DescPers1 = 'NS' WHERE TipoRiga = 'D';
 
 -- Movement lines; the lines of a delivery note name it (TipoProv "D"). The movements of delivery notes
 -- 1 and 2 were re-posted at the amounts of summary invoice 2 (ValUnitDocOrig holds their own).
@@ -833,8 +834,10 @@ INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, M
 INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, FEBanca, Iva, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, Peso, PercRitAcc, Agente1, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
     (2026, 18, 'FTR', '3', 'A', 0, '2026-03-31T00:00:00.000', '', 'N', 'S', '', '04', '10', '0004', 'BB60FM', 'EXPUSD', 'BOC01', 'NI8A', 'USD', 1.0820, 'N', 0, 0, 'N', 85, 0, 'AG03', 'S', 'N', 0.5, 0, 710.00, 710.00, 'SEDE', 'N', 'N');
 INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
-    (2026, 18, 1, 1, 'A', 'RAD-AL600', 'Radiatore in alluminio 600 mm', 'PZ', 1, 10, 52.00, 520.00, 930552, 480.59, NULL, 'S', 'NI8A', 'N', 'N', 'N', '60', '10', '0003', 'N', 'D', 2026, 21, 1),
-    (2026, 18, 2, 2, 'A', 'VAS-EXP8', 'Vaso di espansione 8 litri', 'PZ', 1, 5, 38.00, 190.00, 340009, 175.60, NULL, 'S', 'NI8A', 'N', 'N', 'N', '60', '10', '0003', 'N', 'D', 2026, 22, 1);
+    (2026, 18, 1, 1, 'D', NULL, 'Rif. DDT n. 21 del 12/02/2026', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL),
+    (2026, 18, 2, 2, 'A', 'RAD-AL600', 'Radiatore in alluminio 600 mm', 'PZ', 1, 10, 52.00, 520.00, 930552, 480.59, NULL, 'S', 'NI8A', 'N', 'N', 'N', '60', '10', '0003', 'N', 'D', 2026, 21, 1),
+    (2026, 18, 3, 3, 'D', NULL, 'Rif. DDT n. 22 del 06/03/2026', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL),
+    (2026, 18, 4, 4, 'A', 'VAS-EXP8', 'Vaso di espansione 8 litri', 'PZ', 1, 5, 38.00, 190.00, 340009, 175.60, NULL, 'S', 'NI8A', 'N', 'N', 'N', '60', '10', '0003', 'N', 'D', 2026, 22, 1);
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
     (2026, 18, 1, '2026-05-31T00:00:00.000', 710.00, 656.19, 0, 0, 'BB60FM', 'BB', 'N');
 
@@ -843,14 +846,16 @@ INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, Sco
 INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, FEBanca, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, Agente1, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
     (2026, 19, 'FTR', '3', 'A', 0, '2026-03-31T00:00:00.000', '', 'N', 'S', 'A', '04', '10', '0009', 'BB30', 'BASE', 'BOC01', 'Euro', 1, 'N', 0, 0, 'N', 0, 'AG04', 'S', 'N', 0, 0, 673.00, 821.06, 'SEDE', 'N', 'N');
 INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, PercProvv1, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
-    (2026, 19, 1, 1, 'A', 'MIX-TERM', 'Miscelatore termostatico 3/4"', 'PZ', 1, 10, 58.00, 580.00, 1123037, 580.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 1.5, 'D', NULL, NULL, NULL),
-    (2026, 19, 2, 2, 'A', 'VAS-EXP8', 'Vaso di espansione 8 litri', 'PZ', 1, 3, 31.00, 93.00, 180073, 93.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 1.5, 'D', NULL, NULL, NULL);
+    (2026, 19, 1, 1, 'D', NULL, 'Rif. DDT n. 23 del 10/03/2026', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL, NULL),
+    (2026, 19, 2, 2, 'D', NULL, 'Rif. DDT n. 24 del 18/03/2026', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL, NULL),
+    (2026, 19, 3, 3, 'A', 'MIX-TERM', 'Miscelatore termostatico 3/4"', 'PZ', 1, 10, 58.00, 580.00, 1123037, 580.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 1.5, 'D', NULL, NULL, NULL),
+    (2026, 19, 4, 4, 'A', 'VAS-EXP8', 'Vaso di espansione 8 litri', 'PZ', 1, 3, 31.00, 93.00, 180073, 93.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', 1.5, 'D', NULL, NULL, NULL);
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
     (2026, 19, 1, '2026-04-30T00:00:00.000', 821.06, 821.06, 0, 0, 'BB30', 'BB', 'N');
 INSERT INTO FatAccum (FatAnno, FatNumRif, FatRigDet, DdtAnno, DdtNumRif, DdtRigDet) VALUES
-    (2026, 19, 1, 2026, 23, 1),
-    (2026, 19, 1, 2026, 24, 1),
-    (2026, 19, 2, 2026, 23, 2);
+    (2026, 19, 3, 2026, 23, 1),
+    (2026, 19, 3, 2026, 24, 1),
+    (2026, 19, 4, 2026, 23, 2);
 
 -- Invoice 20 (NC, not yet numbered): Edilnova Costruzioni S.p.A., credit note on invoice 2/A for returned goods, with its agent's commission taken back, not yet printed.
 -- Amounts: goods 195.00, taxable 195.00, VAT 42.90, total 237.90
@@ -859,7 +864,7 @@ INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif,
 INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
     (2026, 20, 1, 1, 'A', 'RAC-PF20', 'Raccordo a pressare diritto 20 mm', 'PZ', 1, 50, 3.90, 195.00, 377573, 195.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL);
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
-    (2026, 20, 1, '2026-03-30T00:00:00.000', 237.90, 237.90, 0, 0, 'RD', 'RD', 'N');
+    (2026, 20, 1, '2026-03-31T00:00:00.000', 237.90, 237.90, 0, 0, 'RD', 'RD', 'N');
 
 -- Invoice 21 (FT, not yet numbered): Idrotermica Seriana S.n.c. di Bonetti Luca & C., services only (no stock line), agent paid line by line, not yet printed.
 -- Amounts: goods 930.00, taxable 930.00, VAT 204.60, total 1134.60
@@ -869,4 +874,9 @@ INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizio
     (2026, 21, 1, 1, 'A', 'SRV-MONT', 'Manodopera per installazione impianti', 'ORE', 1, 16, 45.00, 720.00, 1394114, 720.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0002', 'N', 3, NULL, NULL, NULL, NULL),
     (2026, 21, 2, 2, 'A', 'SRV-CONS', 'Consulenza tecnica e progettazione impianti', 'ORE', 1, 3, 70.00, 210.00, 406617, 210.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0002', 'N', 3, NULL, NULL, NULL, NULL);
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
-    (2026, 21, 1, '2026-04-29T00:00:00.000', 1134.60, 1134.60, 0, 0, 'BB30', 'BB', 'N');
+    (2026, 21, 1, '2026-04-30T00:00:00.000', 1134.60, 1134.60, 0, 0, 'BB30', 'BB', 'N');
+
+-- Description lines ("D") print through their note above, as the line entry keeps them: the text
+-- also in NotaSopra, to be printed (NotaSopraStamp "S"), and DescPers1 "NS", printed but not
+-- carried into the electronic invoice.
+UPDATE FatDett SET NotaSopra = Descrizione, NotaSopraStamp = 'S', NotaSottoStamp = 'N', DescPers1 = 'NS' WHERE TipoRiga = 'D';

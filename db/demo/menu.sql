@@ -1471,6 +1471,7 @@ INSERT INTO StaModCampi (Tipo, Programma, Modello, Sezione, FormatoRiga, Riga, G
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 23, 'C', 0, 3430, 5600, 240, '="Trasporto a cura: " & T_DescTrasporto', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 24, 'C', 5900, 3430, 5300, 240, '=IIf(Vuoto(T_RagSocVett), "", "Vettore: " & T_RagSocVett)', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 25, 'C', 0, 3670, 5600, 240, '=IIf(Vuoto(T_DataRitiro, 7), "", "Ritiro: " & T_DataRitiro & " " & T_OraRitiro)', '', '', 'S', '', 0, '', 'N', '', 'N'),
+    ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 48, 'C', 5900, 3670, 5300, 240, '=IIf(Vuoto(T_DataInizio, 7), "", "Inizio trasporto: " & T_DataInizio & IIf(Vuoto(T_OraInizio), "", " ore " & T_OraInizio))', '', '', 'S', '', 0, '', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 26, 'E', 0, 4100, 1450, 240, '', 'Codice', '', 'S', '', 0, 'G', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 27, 'E', 1500, 4100, 4350, 240, '', 'Descrizione', '', 'S', '', 0, 'G', 'N', '', 'N'),
     ('L', 'StampaFatturefrmQuibelAcc', 'FATTACC', 0, '', 28, 'E', 5900, 4100, 450, 240, '', 'UM', '', 'S', '', 0, 'G', 'N', '', 'N'),

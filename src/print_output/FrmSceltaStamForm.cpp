@@ -202,6 +202,13 @@ void FrmSceltaStamForm::creaControlli()
     creaPannelloPdfEmail(pic);
     pic->setVisible(false);
 
+    // The window's scaling moves and sizes its named controls: the fixed captions take a name,
+    // else at a scale other than 1 they would keep their place under a scaled font.
+    for (QLabel *etichetta : findChildren<QLabel *>()) {
+        if (etichetta->objectName().isEmpty())
+            etichetta->setObjectName(u"LabDidascalia"_s);
+    }
+
     resize(twipsToPixelsX(LarghezzaForm), twipsToPixelsY(AltezzaForm));
 }
 

@@ -37,12 +37,24 @@ constexpr qint32 ColoreErrore = 0xFF;
 // The save marks' column, twips from the left of their panel.
 constexpr double ColonnaSegni = 5280;
 constexpr double ColonnaSegniConfig = 5520;
+constexpr double LatoSegno = 255;
+constexpr double LarghezzaIntestazioneSegni = 720;
 // The sending types in the order of the option buttons of a configuration.
 const QString TipiInvio[] = {u"S"_s, u"C"_s, u"O"_s, u"E"_s, u""_s};
 
 void messaggio(const QString &testo)
 {
     msgCom(testo, u"&Ok"_s);
+}
+
+/// The heading "Salvare" over a column of save marks, ending where the marks end: the marks of
+/// a configuration lie at the window's right edge.
+void intestazioneSegni(QWidget *padre, double colonna, double top)
+{
+    auto *l = new QLabel(u"Salvare"_s, padre);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    posiziona(l, colonna + LatoSegno - LarghezzaIntestazioneSegni, top, LarghezzaIntestazioneSegni,
+              255);
 }
 
 } // namespace
@@ -63,7 +75,7 @@ void FrmSceltaStamForm::creaPannelloPdfEmail(QWidget *pic)
 {
     auto *titolo = new QLabel(u"Parametri per stampe pdf ed email"_s, pic);
     posiziona(titolo, 120, 60, 4000, 255);
-    posiziona(new QLabel(u"Salvare"_s, pic), ColonnaSegni - 120, 60, 600, 255);
+    intestazioneSegni(pic, ColonnaSegni, 60);
     const auto segno = [&](int voce, double top) {
         creaCheck(pic, u"ChePdfEmailSalva"_s, voce, QString(), ColonnaSegni, top, 255);
     };
@@ -89,13 +101,15 @@ void FrmSceltaStamForm::creaPannelloPdfEmail(QWidget *pic)
     auto *quale = new QComboBox(pic);
     registra(quale, u"CobQualeEmail"_s);
     quale->addItems({u"Standard"_s, u"Amministrativo"_s, u"Commerciale"_s, u"Spedizioni"_s});
-    posiziona(quale, 2520, 1560, 1320, 315);
+    // The two choices go on the line under their label, where the recipient boxes (always
+    // hidden here) would be: beside it their texts would not fit.
+    posiziona(quale, 120, 1890, 2280, 315);
     connect(quale, &QComboBox::activated, this,
             [this] { vb::guarded("CobQualeEmail_Click", [this] { CobQualeEmail_Click(); }); });
     auto *tutti = new QComboBox(pic);
     registra(tutti, u"cobEmailTuttiSost"_s);
     tutti->addItems({u"Valido per tutti"_s, u"Valore predefinito"_s});
-    posiziona(tutti, 3900, 1560, 1320, 315);
+    posiziona(tutti, 2460, 1890, 2280, 315);
     connect(tutti, &QComboBox::activated, this, [this] {
         vb::guarded("cobEmailTuttiSost_Click", [this] { cobEmailTuttiSost_Click(); });
     });
@@ -189,7 +203,7 @@ void FrmSceltaStamForm::creaConfigurazioneEmail(QWidget *pic, int k)
         creaCheck(attiva, u"ChePdfEmailSalva"_s, voce + offset, QString(), ColonnaSegniConfig, top,
                   255);
     };
-    posiziona(new QLabel(u"Salvare"_s, attiva), ColonnaSegniConfig - 120, 0, 600, 255);
+    intestazioneSegni(attiva, ColonnaSegniConfig, 0);
 
     QGroupBox *tipo =
         creaFrame(attiva, u"Tipo Invio"_s, k, QRectF(0, 240, 5400, 600), u"FraTipoInvio"_s);

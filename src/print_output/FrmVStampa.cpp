@@ -7,6 +7,7 @@
 #include "ui_common/guida.h"
 #include "ui_common/twips.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -206,23 +208,61 @@ void FrmVStampa::Form_Load()
     LabMsg->clear();
     ImpostaFinestraStampa(this, u"Visualizzazione Stampa"_s);
     // Without a size of its own (a factor under "Risoluzione Video") the preview takes the
-    // screen's whole free height.
-    if (odRisVidVal == 1)
-        adattaAlloSchermo();
+    // screen's whole free height; with one it still stays on the screen.
+    adattaAlloSchermo(odRisVidVal == 1);
     posizionaPagina(0, 0);
     impostaLoadOk(1);
 }
 
-void FrmVStampa::adattaAlloSchermo()
+namespace {
+
+/// The frame the window manager gives a window: this one's once it has been shown, before that
+/// that of another window of the program on screen; none without either.
+QMargins corniceFinestra(const QWidget *finestra)
+{
+    const auto cornice = [](const QWidget *w) {
+        const QRect f = w->frameGeometry();
+        const QRect g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                        f.bottom() - g.bottom());
+    };
+    if (const QMargins propria = cornice(finestra); !propria.isNull())
+        return propria;
+    for (const QWidget *altra : QApplication::topLevelWidgets()) {
+        if (altra != finestra && altra->isVisible() && !cornice(altra).isNull())
+            return cornice(altra);
+    }
+    return QMargins();
+}
+
+} // namespace
+
+QRect FrmVStampa::GeometriaNelloSchermo(const QRect &interno, const QMargins &cornice,
+                                        const QRect &libero, bool tuttaAltezza)
+{
+    const int larghezzaMassima = std::max(1, libero.width() - cornice.left() - cornice.right());
+    const int altezzaMassima = std::max(1, libero.height() - cornice.top() - cornice.bottom());
+    QRect r(interno.topLeft(),
+            QSize(std::min(interno.width(), larghezzaMassima),
+                  tuttaAltezza ? altezzaMassima : std::min(interno.height(), altezzaMassima)));
+    const int sinistra = libero.left() + cornice.left();
+    const int alto = libero.top() + cornice.top();
+    r.moveLeft(std::clamp(r.left(), sinistra, sinistra + larghezzaMassima - r.width()));
+    r.moveTop(tuttaAltezza ? alto : std::clamp(r.top(), alto, alto + altezzaMassima - r.height()));
+    return r;
+}
+
+void FrmVStampa::adattaAlloSchermo(bool tuttaAltezza)
 {
     const QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!schermo)
         return;
-    const QRect libero = schermo->availableGeometry();
-    // The title bar and the borders, when the window has been shown once.
-    const int cornice = std::max(0, frameGeometry().height() - height());
-    resize(std::min(width(), libero.width()), std::max(1, libero.height() - cornice));
-    move(std::max(libero.left(), std::min(x(), libero.right() - width())), libero.top());
+    const QMargins cornice = corniceFinestra(this);
+    const QRect r =
+        GeometriaNelloSchermo(geometry(), cornice, schermo->availableGeometry(), tuttaAltezza);
+    resize(r.size());
+    // A window's position is that of its frame.
+    move(r.topLeft() - QPoint(cornice.left(), cornice.top()));
 }
 
 bool FrmVStampa::scorriConRotella(QWheelEvent *event)
@@ -444,6 +484,15 @@ void FrmVStampa::showEvent(QShowEvent *event)
 {
     FormContratto::showEvent(event);
     vb::guarded("Form_Activate", [&] { DisponiAnteprima(); });
+    // The window manager's frame is known only once the window is on screen: a window that
+    // then sticks out of the free area is brought back in.
+    QTimer::singleShot(0, this, [this] {
+        vb::guarded("Form_Activate", [&] {
+            const QScreen *schermo = screen();
+            if (schermo && isVisible() && !schermo->availableGeometry().contains(frameGeometry()))
+                adattaAlloSchermo(false);
+        });
+    });
 }
 
 void FrmVStampa::changeEvent(QEvent *event)

@@ -6,7 +6,9 @@
 
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -67,6 +69,12 @@ public:
     /// The image the page picture shows (null when cleared).
     QImage ImmaginePagina() const { return m_immagine; }
 
+    /// Where the window's inside goes so that the whole window, its frame (title bar and
+    /// borders) included, lies in the screen's free area: no wider nor higher than that area,
+    /// as high as all of it with tuttaAltezza, moved in where it would stick out.
+    static QRect GeometriaNelloSchermo(const QRect &interno, const QMargins &cornice,
+                                       const QRect &libero, bool tuttaAltezza);
+
 protected:
     void Form_Load() override;
     void Form_Unload(qint16 &Cancel) override;
@@ -81,8 +89,9 @@ private:
     class PaginaImmagine;
 
     void creaControlli(); // FrmVStampa.cpp: controls, layout, waiting and leaving
-    /// The window as high as the screen leaves free, at its top.
-    void adattaAlloSchermo();
+    /// The window within the screen's free area (GeometriaNelloSchermo), as high as all of it
+    /// with tuttaAltezza.
+    void adattaAlloSchermo(bool tuttaAltezza);
     /// Moves the page by the wheel's turn; false when there is no bar to move.
     bool scorriConRotella(QWheelEvent *event);
     void posizionaPagina(double left, double top);

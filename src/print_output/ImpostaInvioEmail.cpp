@@ -107,10 +107,13 @@ void ImpostaInvioEmail(const QString &psEmailTo)
     const QList<Segnaposto> elenco = segnaposti(opzioni);
     valori.append({u"EmailOggetto"_s, riempi(ValoreParStampa(u"EmailOggetto"_s), elenco, true)});
     valori.append({u"EmailTesto"_s, riempi(ValoreParStampa(u"EmailTesto"_s), elenco, false)});
-    for (const QString &chiave :
-         {u"EmailFileLog"_s, u"EmailInd"_s, u"EmailCentro"_s, u"EmailSMTPtipo"_s}) {
-        valori.append({chiave, ValoreParStampa(chiave)});
-    }
+    valori.append({u"EmailFileLog"_s, ValoreParStampa(u"EmailFileLog"_s)});
+    valori.append({u"EmailInd"_s, ValoreParStampa(u"EmailInd"_s)});
+    // The sender's display name: the sending description, else the company's name.
+    const QString centro = ValoreParStampa(u"EmailCentro"_s);
+    valori.append({u"EmailCentro"_s,
+                   centro.trimmed().isEmpty() ? LeggiValoreMenu(u"descazie"_s).toText() : centro});
+    valori.append({u"EmailSMTPtipo"_s, ValoreParStampa(u"EmailSMTPtipo"_s)});
     valori.append({u"EmailServerSMTP"_s, server});
     valori.append({u"EmailReplay"_s, ValoreParStampa(u"EmailReplay"_s)});
     valori.append({u"EmailFlagNotifica"_s, vero(ValoreParStampa(u"EmailFlagNotifica"_s))});

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "runtime/Variant.h"
+#include "runtime/VbDate.h"
 
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 class QWidget;
 class RegistroForm;
@@ -51,6 +54,10 @@ bool VerificaFormAperte(const RegistroForm &forme);
 Variant VerificaOra(QWidget *casella, const QString &formato, const Variant &pv3 = Variant(),
                     const Variant &piObbligo = Variant(), const Variant &pv6 = Variant(),
                     const Variant &pv10 = Variant());
+
+/// The time a time box's text stands for, read as VerificaOra reads it ("3.12", "03:12",
+/// "0312"), as a date on day 0 (30/12/1899 03:12); nothing when the text is not a time.
+std::optional<vb::Date> TestoInOra(const QString &testo);
 
 /// The answer of a date check for a date that is missing or too early: the serial of the suite's
 /// empty date (01/01/100).

@@ -91,6 +91,14 @@ Variant VerificaOra(QWidget *casella, const QString &formato, const Variant &pv3
     return Variant(vb::Format(valore, formato.isEmpty() ? u"hh:mm"_s : formato));
 }
 
+std::optional<vb::Date> TestoInOra(const QString &testo)
+{
+    const std::optional<QTime> ora = leggiOra(testo.trimmed());
+    if (!ora)
+        return std::nullopt;
+    return vb::TimeSerial(ora->hour(), ora->minute(), ora->second());
+}
+
 qint32 VerificaData(QWidget *casella, const Variant &pvObbligo, bool &pbMostraMsg, QString *psMsg)
 {
     const QString testo = testoCasella(casella);

@@ -301,6 +301,16 @@ MisuraTesto MisuraDidascalia(const QWidget *controllo)
     return misura;
 }
 
+int LarghezzaTitolo(const QString &titolo)
+{
+    // The title bars of the usual window managers: an icon, three buttons and their margins.
+    constexpr int SpazioPulsantiTitolo = 120;
+    QFont carattere = CarattereFinestre();
+    carattere.setPixelSize(13);
+    carattere.setBold(true);
+    return QFontMetrics(carattere).horizontalAdvance(titolo) + SpazioPulsantiTitolo;
+}
+
 void AdattaDidascalia(QWidget *controllo)
 {
     if (!controllo || controllo->isWindow() || !controllo->parentWidget() || inLayout(controllo))

@@ -30,6 +30,10 @@ struct MisuraTesto
 /// need for other controls, pictures, rich text and empty captions.
 MisuraTesto MisuraDidascalia(const QWidget *controllo);
 
+/// The width in pixels a window needs for the window manager to show its whole title: the
+/// title in a bold windows' font, and room for the title bar's icon and buttons.
+int LarghezzaTitolo(const QString &titolo);
+
 /// Makes a caption fit its control: a control placed by hand grows to the right (a label aligned
 /// to the right grows to the left) as far as the next visible control on its line or the edge of
 /// its parent, and downward as far as the next control below; a caption that still does not fit

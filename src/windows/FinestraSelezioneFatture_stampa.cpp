@@ -14,6 +14,7 @@
 #include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "ui_common/StatoFinestre.h"
+#include "ui_common/UtilFinestre.h"
 #include "ui_common/coloriVb.h"
 #include "windows/FinestraSelezioneFatture.h"
 #include "windows/controlloDataStampa.h"
@@ -193,10 +194,13 @@ void FinestraSelezioneFatture::impostaClassiTrasporto(MotoreFattureBase &m)
     m.osZonA = msZonA;
     const UtilGenerali &u = UtilGenerali::istanza();
     const auto data = [&](int Index) { return u.TestoInData(Variant(testo(Index)), true); };
+    // The time boxes hold "hh.mm" as the window fills them in, or any time their check reads;
+    // a date reading would lose those, so they are read as times first.
+    const auto ora = [&](int Index) { return TestoInOra(testo(Index)).value_or(data(Index)); };
     m.otDataInizioTrasp = data(180);
-    m.otOraInizioTrasp = data(190);
+    m.otOraInizioTrasp = ora(190);
     m.otDataRitiroMerce = data(200);
-    m.otOraRitiroMerce = data(210);
+    m.otOraRitiroMerce = ora(210);
 }
 
 void FinestraSelezioneFatture::leggiOpzione(const QString &nome, qint16 &valore) const

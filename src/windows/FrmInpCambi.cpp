@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -93,18 +94,24 @@ void FrmInpCambi::Form_Load()
                 new QTableWidgetItem(u.NumeroInTesto(Variant(ogCambi->LeggiDouble(moneta)))));
         }
     }
-    // Each column as wide as its measure in the dialog's font, and never narrower than its
-    // heading.
-    const QFontMetrics misura(font());
+    // The window is scaled first: the widths are measured in its final fonts.
+    CompletaImpostaForm(this);
+    // Each column as wide as its measure in the grid's font, and never narrower than its
+    // heading in the heading's font.
+    const QFontMetrics misura(m_dbgCambi->font());
+    const QHeaderView *intestazione = m_dbgCambi->horizontalHeader();
+    const int margine = 2 * intestazione->style()->pixelMetric(QStyle::PM_HeaderMargin);
     const QString campioni[] = {u"Cod. Moneta  "_s, QString(20, u'M'), u"31/12/2000   "_s,
                                 QString(12, u'0')};
-    for (int c = ColMoneta; c <= ColCambio; ++c)
-        m_dbgCambi->setColumnWidth(c, std::max(misura.horizontalAdvance(campioni[c]),
-                                               m_dbgCambi->horizontalHeader()->sectionSizeHint(c)));
+    for (int c = ColMoneta; c <= ColCambio; ++c) {
+        const QString titolo = m_dbgCambi->model()->headerData(c, Qt::Horizontal).toString();
+        m_dbgCambi->setColumnWidth(
+            c, std::max({misura.horizontalAdvance(campioni[c]), intestazione->sectionSizeHint(c),
+                         intestazione->fontMetrics().horizontalAdvance(titolo) + margine}));
+    }
     if (m_dbgCambi->rowCount() > 0)
         m_dbgCambi->setCurrentCell(0, ColCambio);
     m_dbgCambi->horizontalScrollBar()->setValue(0);
-    CompletaImpostaForm(this);
     impostaLoadOk(1);
 }
 

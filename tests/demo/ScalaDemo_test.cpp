@@ -111,6 +111,13 @@ TEST(ScalaDemo, SummaryCopiesGatherDeliveryNotesOfTheirOwnWhoseMovementsArePoste
     EXPECT_EQ(80, db.valore(u"SELECT Count(DISTINCT fn || '|' || fr) FROM ("_s + bolleDiRiga
                             + u") WHERE fn > "_s + ultima)
                       .toInt());
+    // Each copy names its delivery notes as the evasion writes a summary invoice.
+    EXPECT_EQ(QStringList(), db.righe(demo_test::RiferimentiDdtMancanti(u"b.fn > "_s + ultima)));
+    EXPECT_EQ(QStringList{u"2"_s},
+              db.righe(u"SELECT DISTINCT Count(d.RigLiv) FROM FatTest t LEFT JOIN FatDett d ON "
+                       "d.Anno = t.Anno AND d.NumRif = t.NumRif AND d.TipoRiga = 'D' WHERE "
+                       "t.NumRif > "_s
+                       + ultima + u" AND t.Riepilogativa = 'S' GROUP BY t.NumRif"_s));
     // Each delivery-note line has its movement line, which names it.
     EXPECT_EQ(
         QStringList(),

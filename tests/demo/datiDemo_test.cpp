@@ -396,6 +396,18 @@ TEST_F(DatiDemo, VatNumbersAndFiscalCodesAreValid)
         ini::readString(menuIni, u"Valori", u"Ditta.CodFisc", QString())));
 }
 
+// Each summary invoice names every delivery note it sums up, as the evasion of the notes writes
+// it: a description line "Rif. DDT n. ... del ..." before the note's lines, printed.
+TEST_F(DatiDemo, SummaryInvoicesNameTheirDeliveryNotes)
+{
+    EXPECT_EQ(QStringList(), azienda.righe(demo_test::RiferimentiDdtMancanti()));
+    EXPECT_EQ((QStringList{u"2|2"_s, u"5|2"_s, u"6|2"_s, u"18|2"_s, u"19|2"_s}),
+              azienda.righe(u"SELECT t.NumRif, Count(d.RigLiv) FROM FatTest t LEFT JOIN FatDett "
+                            "d ON d.Anno = t.Anno AND d.NumRif = t.NumRif AND d.TipoRiga = 'D' "
+                            "AND d.Descrizione LIKE 'Rif. DDT n. %' WHERE t.Riepilogativa = 'S' "
+                            "GROUP BY t.NumRif ORDER BY t.NumRif"_s));
+}
+
 // Every print section of the INI file names a model that the menu database holds.
 TEST_F(DatiDemo, PrintModelsOfTheIniAreInTheMenuDatabase)
 {

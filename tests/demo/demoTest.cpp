@@ -99,4 +99,19 @@ QStringList Db::dump() const
     return righe;
 }
 
+QString RiferimentiDdtMancanti(const QString &condizione)
+{
+    return QStringLiteral(
+               "SELECT b.fn, b.dn FROM (SELECT Anno AS fa, NumRif AS fn, AnnoRifProv AS da, "
+               "NumRifProv AS dn, Min(RigDet) AS prima FROM FatDett WHERE TipoProv = 'D' AND "
+               "NumRifProv IS NOT NULL GROUP BY 1, 2, 3, 4 UNION SELECT FatAnno, FatNumRif, "
+               "DdtAnno, DdtNumRif, Min(FatRigDet) FROM FatAccum GROUP BY 1, 2, 3, 4) b JOIN "
+               "DdtTest h ON h.Anno = b.da AND h.NumRif = b.dn WHERE (%1) AND NOT EXISTS (SELECT "
+               "1 FROM FatDett r WHERE r.Anno = b.fa AND r.NumRif = b.fn AND r.TipoRiga = 'D' AND "
+               "r.RigDet < b.prima AND r.Descrizione = 'Rif. DDT n. ' || h.NumDoc || ' del ' || "
+               "strftime('%d/%m/%Y', substr(h.DataDoc, 1, 10)) AND r.NotaSopra = r.Descrizione "
+               "AND r.NotaSopraStamp = 'S' AND r.DescPers1 = 'NS') ORDER BY 1, 2")
+        .arg(condizione);
+}
+
 } // namespace demo_test

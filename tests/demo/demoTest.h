@@ -43,4 +43,11 @@ private:
     QString m_nome;
 };
 
+/// A query of the delivery notes that a summary invoice of a company sums up (through its lines
+/// or FatAccum) without naming them as the evasion of the notes does: a description line "Rif.
+/// DDT n. <n> del <dd/mm/yyyy>" before the note's first line, printed through its note above and
+/// kept out of the electronic invoice. Each row: invoice NumRif and note NumRif; condizione
+/// restricts the invoices (on the alias b.fn, their NumRif).
+QString RiferimentiDdtMancanti(const QString &condizione = QStringLiteral("1"));
+
 } // namespace demo_test

@@ -58,6 +58,13 @@ bool impostaStampa(StampaDemo &demo, const QList<std::pair<QString, QString>> &c
     return true;
 }
 
+/// The keys of a print to the printer named: the demo opens the window on the PDF printer with
+/// the automatic PDF names, which choosing another printer in the destination window clears.
+QList<std::pair<QString, QString>> stampante(const QString &nome)
+{
+    return {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, nome}, {u"PdfNomeAutom"_s, u"N"_s}};
+}
+
 /// The keys of a fixed-pitch print on the continuous-form model, to a file or a queue.
 QList<std::pair<QString, QString>> moduloContinuo(const QString &destinazione, bool coda)
 {
@@ -240,8 +247,7 @@ protected:
 TEST_F(StampaCodaDemo, AFinalPrintToAQueueSendsEachInvoiceAsTheSamePdfWithItsCopies)
 {
     QString errore;
-    ASSERT_TRUE(impostaStampa(
-        demo, {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, ServerCupsProva::Coda()}}, &errore))
+    ASSERT_TRUE(impostaStampa(demo, stampante(ServerCupsProva::Coda()), &errore))
         << qPrintable(errore);
     StampaDemo comePdf;
     ASSERT_TRUE(comePdf.prepara(&errore)) << qPrintable(errore);
@@ -361,32 +367,28 @@ TEST_P(StampaNonProntaDemo, NoInvoiceIsNumberedAndOneMessageNamesTheCause)
 
 INSTANTIATE_TEST_SUITE_P(
     Destinazioni, StampaNonProntaDemo,
-    testing::Values(
-        CasoNonPronta{"CodaInesistente",
-                      {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, u"assente"_s}},
-                      true,
-                      {},
-                      u"Stampante assente inesistente ("_s},
-        CasoNonPronta{"CodaFerma",
-                      {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, ServerCupsProva::Coda()}},
-                      true,
-                      [](ServerCupsProva &s, QString &m) { return s.FermaCoda(m); },
-                      u"Stampante prova ferma o non accetta lavori ("_s},
-        CasoNonPronta{"CodaCheRifiuta",
-                      {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, ServerCupsProva::Coda()}},
-                      true,
-                      [](ServerCupsProva &s, QString &m) { return s.RifiutaLavori(m); },
-                      u"Stampante prova ferma o non accetta lavori ("_s},
-        CasoNonPronta{"CupsNonRaggiungibile",
-                      {{u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, ServerCupsProva::Coda()}},
-                      false,
-                      {},
-                      u"Servizio di stampa (CUPS) non raggiungibile ("_s},
-        CasoNonPronta{"FileSenzaNome",
-                      {{u"StaVid"_s, u"2"_s}, {u"FileForm"_s, u"1"_s}, {u"FileName"_s, u""_s}},
-                      false,
-                      {},
-                      u"Stampa su file senza nome del file"_s}),
+    testing::Values(CasoNonPronta{"CodaInesistente",
+                                  stampante(u"assente"_s),
+                                  true,
+                                  {},
+                                  u"Stampante assente inesistente ("_s},
+                    CasoNonPronta{"CodaFerma", stampante(ServerCupsProva::Coda()), true,
+                                  [](ServerCupsProva &s, QString &m) { return s.FermaCoda(m); },
+                                  u"Stampante prova ferma o non accetta lavori ("_s},
+                    CasoNonPronta{"CodaCheRifiuta", stampante(ServerCupsProva::Coda()), true,
+                                  [](ServerCupsProva &s, QString &m) { return s.RifiutaLavori(m); },
+                                  u"Stampante prova ferma o non accetta lavori ("_s},
+                    CasoNonPronta{"CupsNonRaggiungibile",
+                                  stampante(ServerCupsProva::Coda()),
+                                  false,
+                                  {},
+                                  u"Servizio di stampa (CUPS) non raggiungibile ("_s},
+                    CasoNonPronta{
+                        "FileSenzaNome",
+                        {{u"StaVid"_s, u"2"_s}, {u"FileForm"_s, u"1"_s}, {u"FileName"_s, u""_s}},
+                        false,
+                        {},
+                        u"Stampa su file senza nome del file"_s}),
     [](const testing::TestParamInfo<CasoNonPronta> &i) { return std::string(i.param.nome); });
 
 // ---- E-mail
@@ -524,6 +526,10 @@ TEST_F(StampaEmailDemo, EachInvoiceWithAnAddressGoesToItWithItsPdfAndTheOtherIsM
         EXPECT_EQ(u"LOGIN"_s, m[u"auth"_s].toString()) << n;
         EXPECT_EQ(ServerSmtpProva::Utente(), m[u"login"_s].toString()) << n;
         EXPECT_EQ(u"fatture@orobicaforniture.example"_s, m[u"mail_from"_s].toString()) << n;
+        // No sending description in the settings: the company's name shows who writes.
+        EXPECT_EQ(u"\"Orobica Forniture Tecniche S.r.l.\" <fatture@orobicaforniture.example>"_s,
+                  m[u"from"_s].toString())
+            << n;
         EXPECT_EQ(QJsonArray{a.indirizzo}, m[u"rcpt_tos"_s].toArray()) << n;
         EXPECT_EQ(a.indirizzo, m[u"to"_s].toString()) << n;
         EXPECT_EQ(a.documento + u" n. "_s + numero

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -74,7 +77,7 @@ const QList<FatturaAttesa> &controllateAMano()
          {u"SRV-CONS Consulenza tecnica e progettazione impianti ORE 12 70,00 840,00 22"_s,
           u"Contributo integrativo cassa di previdenza 4% 33,60 22"_s},
          {u"22 IVA 22% 873,60 192,19"_s},
-         {u"29/04/2026 897,79"_s, u"Cassa previdenziale 33,60"_s, u"Imponibile 873,60"_s,
+         {u"30/04/2026 897,79"_s, u"Cassa previdenziale 33,60"_s, u"Imponibile 873,60"_s,
           u"Totale documento 1.065,79"_s, u"Ritenuta d'acconto 168,00"_s,
           u"Totale a pagare 897,79"_s, u"P.IVA IT 03987650169 C.F. FRRPLA72S03L400M"_s,
           u"PEC paolo.ferri@ingpec.example"_s,
@@ -255,6 +258,12 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
         {4, u"Vs. riferimento: Ordine n. 118 del 25/02/2026"_s},
         {5, u"Rif. DDT n. 3 del 03/03/2026"_s},
         {5, u"Rif. DDT n. 5 del 12/03/2026"_s},
+        {6, u"Rif. DDT n. 4 del 05/03/2026"_s},
+        {6, u"Rif. DDT n. 6 del 17/03/2026"_s},
+        {16, u"Rif. DDT n. 21 del 12/02/2026"_s},
+        {16, u"Rif. DDT n. 22 del 06/03/2026"_s},
+        {17, u"Rif. DDT n. 23 del 10/03/2026"_s},
+        {17, u"Rif. DDT n. 24 del 18/03/2026"_s},
         {7, u"Reso per difetto di fabbricazione"_s},
         {8, u"Scissione dei pagamenti: IVA da versare a cura del committente"_s},
         {8, u"Codice destinatario UFB4RT"_s},
@@ -263,6 +272,9 @@ TEST_F(StampaPdfDemo, AFinalPrintNumbersTheInvoicesAndWritesTheirValues)
         {8, u"Totale documento 1.024,80"_s},
         {8, u"IVA in scissione pagamenti -184,80"_s},
         {8, u"Totale a pagare 840,00"_s},
+        // "30 gg data fattura" from the date printed on the invoice.
+        {8, u"30/04/2026 840,00"_s},
+        {19, u"30/04/2026 1.134,60"_s},
         {11, u"Verifica del progetto di impianto termico - pratica n. 2026/014"_s},
         {12, u"Operazione soggetta a inversione contabile ai sensi dell'art. 17 c.6 lett. a) DPR "
              "633/72: imposta a carico del committente."_s},
@@ -401,7 +413,7 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
                {u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.595,00 1.595,00 10"_s,
                 u"SRV-MONT Manodopera per installazione impianti ORE 6 54,90 329,40 22"_s},
                {u"10 IVA 10% 1.450,00 145,00"_s, u"22 IVA 22% 270,00 59,40"_s},
-               {u"23/03/2026 1.924,40"_s, u"Totale documento 1.924,40"_s,
+               {u"31/03/2026 1.924,40"_s, u"Totale documento 1.924,40"_s,
                 u"Totale a pagare 1.924,40"_s, u"C.F. RSSGLI85E52A794E"_s},
                {u"P.IVA RSSGLI85E52A794E"_s}},
               u"31/03/2026"_s, false);
@@ -415,7 +427,7 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
                 u"Lotto: L2601A quantità: 20,00"_s, u"Lotto: L2602B quantità: 16,00"_s,
                 u"POM-CIR Circolatore elettronico a basso consumo PZ 1 189,00 189,00 22"_s},
                {u"22 IVA 22% 412,20 90,68"_s},
-               {u"20/03/2026 502,88"_s, u"Totale documento 502,88"_s, u"Totale a pagare 502,88"_s},
+               {u"31/03/2026 502,88"_s, u"Totale documento 502,88"_s, u"Totale a pagare 502,88"_s},
                {}},
               u"31/03/2026"_s, false);
     EXPECT_TRUE(TestoPdf(file(5)).contains(u"FATTURA ACCOMPAGNATORIA"_s));
@@ -427,6 +439,44 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
               demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Anno = 2026 "
                                  "AND NumRif IN (7, 8) ORDER BY NumDoc"_s));
     EXPECT_EQ(0, demo.corsa().righeLock());
+}
+
+// The accompanying invoice travels with the goods: the transport start and the pick-up typed in
+// the window, times in the "hh.mm" form the window proposes, are written with the numbering and
+// printed on the invoice.
+TEST_F(StampaPdfDemo, TheAccompanyingInvoiceKeepsAndPrintsTheTransportStartAndPickUpTyped)
+{
+    const QString finestra = u"frmQuibelAcc"_s;
+    QString errore;
+    ASSERT_TRUE(demo.destinazionePdf(finestra, &errore)) << qPrintable(errore);
+    QList<QJsonObject> azioni = StampaDemo::stampa(finestra, 1);
+    const QJsonObject stampaClic = azioni.takeLast();
+    for (const auto &[indice, testo] :
+         {std::pair{180, u"31/03/2026"_s}, std::pair{190, u"03.12"_s},
+          std::pair{200, u"30/03/2026"_s}, std::pair{210, u"15.30"_s}})
+        azioni << StampaDemo::azione(finestra, u"testo"_s, u"txt"_s, indice, testo);
+    azioni << stampaClic << StampaDemo::azione(finestra, u"chiudi"_s);
+
+    const std::optional<int> codice = demo.esegui(finestra, azioni, LimiteMs);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    // Invoice 3, printed before, keeps its own.
+    EXPECT_EQ((QStringList{u"3|S|2026-02-10|09:30|2026-02-10|09:00"_s,
+                           u"7|S|2026-03-31|03:12|2026-03-30|15:30"_s}),
+              demo.corsa().righe(u"SELECT NumRif, Stato, substr(DataInizioTrasp, 1, 10), "
+                                 "substr(OraInizioTrasp, 12, 5), substr(DataRitiroMerce, 1, 10), "
+                                 "substr(OraRitiroMerce, 12, 5) FROM FatTest WHERE Anno = 2026 "
+                                 "AND FattAccomp = 'S' ORDER BY NumRif"_s));
+    ASSERT_EQ(1, demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
+    const QStringList testo = righe(TestoPdf(demo.cartellaPdf() + u'/' + demo.filePdf().first()));
+    const auto contiene = [&](const QString &atteso) {
+        return std::any_of(testo.cbegin(), testo.cend(),
+                           [&](const QString &riga) { return riga.contains(atteso); });
+    };
+    EXPECT_TRUE(contiene(u"Inizio trasporto: 31/03/2026 ore 03:12"_s))
+        << testo.join(u'\n').toStdString();
+    EXPECT_TRUE(contiene(u"Ritiro: 30/03/2026 15:30"_s)) << testo.join(u'\n').toStdString();
 }
 
 TEST_F(StampaPdfDemo, StoppingThePrintAsItStartsNumbersNothingAndWritesNoFile)
@@ -449,6 +499,57 @@ TEST_F(StampaPdfDemo, StoppingThePrintAsItStartsNumbersNothingAndWritesNoFile)
     EXPECT_EQ((QStringList{u"Cambi: "_s, u"msgCom: Non ci sono dati nell'intervallo richiesto"_s}),
               demo.messaggi());
     EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
+}
+
+/// The demo as a user finds it: the window's destination the printer, every other setting the
+/// demo's own.
+class StampaPdfImpostazioniDemo : public StampaPdfDemo
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+            GTEST_SKIP() << "pdftotext e pdfinfo (poppler-utils) non installati";
+        QString errore;
+        ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
+        ASSERT_TRUE(demo.impostaStampa(Diretta, u"StaVid"_s, u"0"_s, &errore))
+            << qPrintable(errore);
+    }
+};
+
+// The window opens with the automatic PDF names and the PDF printer: each invoice goes to its
+// own file, named without asking.
+TEST_F(StampaPdfImpostazioniDemo, AFinalPrintWritesEachInvoiceToItsOwnNamedPdf)
+{
+    stampa(1);
+
+    EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
+    for (const auto &[numRif, numero] : DaStampare)
+        EXPECT_FALSE(file(numero).isEmpty()) << numRif;
+    EXPECT_EQ(QStringList{u"Cambi: "_s}, demo.messaggi());
+}
+
+// "Unico file pdf per tutte le fatture": the whole run in one file named by the demo, followed
+// by the print date.
+TEST_F(StampaPdfImpostazioniDemo, ASinglePdfHoldsTheWholeRun)
+{
+    const QStringList prima = demo.corsa().istantanea();
+    QList<QJsonObject> azioni{StampaDemo::azione(Diretta, u"spunta"_s, u"ChePdfUno"_s)};
+    azioni << StampaDemo::stampaEChiudi(Diretta, 0);
+
+    const std::optional<int> codice = demo.esegui(Diretta, azioni, LimiteMs);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    ASSERT_EQ(QStringList{u"Fatture_20260331.pdf"_s}, demo.filePdf())
+        << demo.messaggi().join(u'\n').toStdString();
+    const QString unico = demo.cartellaPdf() + u"/Fatture_20260331.pdf"_s;
+    EXPECT_EQ(DaStampare.size(), PaginePdf(unico));
+    const QString testo = TestoPdf(unico);
+    for (const auto &[numRif, numero] : DaStampare)
+        EXPECT_TRUE(testo.contains(u"rif.%1 del"_s.arg(numRif))) << numRif;
+    EXPECT_EQ(prima, demo.corsa().istantanea());
 }
 
 } // namespace

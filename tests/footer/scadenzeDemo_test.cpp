@@ -1,5 +1,7 @@
 #include "footer/ScadUtil.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/ini/profile.h"
+#include "suite/util/UtilGenerali.h"
 #include "support/AziendaDemoFixture.h"
 
 #include <QDate>
@@ -13,9 +15,15 @@ namespace {
 using ScadenzeDemo = AziendaDemoTest;
 
 // The demo invoices carry the due dates that the entry program computed from their payment
-// terms: the calculation gives them again, dates and amounts, from the amount they add up to.
+// terms and the date the invoice carries: its own once printed, else the working date on which
+// the demo prints it (the print date dates a final print). The calculation gives them again,
+// dates and amounts, from the amount they add up to; "30 gg data fattura" on an invoice printed
+// on 31/03/2026 falls on 30/04/2026.
 TEST_F(ScadenzeDemo, LeScadenzeMemorizzateDelleFattureDemo)
 {
+    const vb::Date lavoro = UtilGenerali::istanza().TestoInData(Variant(
+        ini::readString(cartella.filePath(u"menu.ini"_s), u"Menu", u"DataLavoro", QString())));
+    ASSERT_EQ(QDate(2026, 3, 31), lavoro.date());
     GestRecordset rs;
     const QString kTesta =
         rs.Apri(db, Programma().sIdDbAzienda, QString(),
@@ -45,8 +53,9 @@ TEST_F(ScadenzeDemo, LeScadenzeMemorizzateDelleFattureDemo)
         qint16 numErrori = 0;
         QString errori;
         vb::Date inizio;
+        const bool stampata = rs.Valore(kTesta, u"Stato"_s).toText() == u"S"_s;
         CalcolaScadenze(
-            rs.Valore(kTesta, u"DataRif"_s).toDate(), totale, 0,
+            stampata ? rs.Valore(kTesta, u"DataDoc"_s).toDate() : lavoro, totale, 0,
             rs.Valore(kTesta, u"Pagamento"_s).toText(), rs.Valore(kTesta, u"GruppoCli"_s).toText(),
             rs.Valore(kTesta, u"MastroCli"_s).toText(), rs.Valore(kTesta, u"ContoCli"_s).toText(),
             2, scadenze, importi, numScad, numErrori, errori, SpeseScadNessuna, Currency(), nullptr,

@@ -93,6 +93,6 @@ TEST_F(ZornaDemoTestaTest, WithholdingPensionFundAndDueDateTextsOfInvoice13)
     EXPECT_EQ(u"4"_s, testo(u"T_PercCassaPrevS"_s));
     EXPECT_EQ(Currency::fromDouble(33.6), campi.LeggiVar(u"T_TotCassaPrev"_s).toCurrency());
     EXPECT_EQ(u"33,60"_s, testo(u"T_TotCassaPrevS"_s));
-    EXPECT_EQ(u"29/04/2026 897,79"_s, testo(u"T_ScadTutte"_s));
+    EXPECT_EQ(u"30/04/2026 897,79"_s, testo(u"T_ScadTutte"_s));
     EXPECT_EQ(0, motore.miNumErrori) << motore.msErrori.toStdString();
 }

@@ -509,6 +509,39 @@ TEST_F(FrmVStampaTest, WithoutASizeOfItsOwnThePreviewTakesTheScreensFreeHeight)
     ridotta.ScaricaForzata();
 }
 
+// The whole window, title bar and borders included, stays on a 1024x768 screen whose panel
+// takes 28 pixels at the bottom.
+TEST(FrmVStampaSchermo, TheWindowWithItsFrameFitsTheScreensFreeArea)
+{
+    struct Caso
+    {
+        const char *nome;
+        QRect interno;
+        bool tuttaAltezza;
+        QRect atteso;
+    };
+    const QRect libero(0, 0, 1024, 740);
+    const QMargins cornice(1, 20, 1, 1);
+    const Caso casi[] = {
+        {"all the free height, below the title bar", QRect(0, 0, 800, 600), true,
+         QRect(1, 20, 800, 719)},
+        {"a size of its own that fits stays", QRect(100, 60, 600, 450), false,
+         QRect(100, 60, 600, 450)},
+        {"a size of its own too high shrinks", QRect(100, 60, 1200, 900), false,
+         QRect(1, 20, 1022, 719)},
+        {"a window off the bottom right moves in", QRect(600, 500, 600, 450), false,
+         QRect(423, 289, 600, 450)},
+        {"without a frame, the whole area", QRect(0, 0, 800, 600), true, QRect(0, 0, 800, 740)},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QMargins m = QByteArray(c.nome).startsWith("without") ? QMargins() : cornice;
+        const QRect r = FrmVStampa::GeometriaNelloSchermo(c.interno, m, libero, c.tuttaAltezza);
+        EXPECT_EQ(c.atteso, r);
+        EXPECT_TRUE(libero.contains(r.marginsAdded(m)));
+    }
+}
+
 TEST_F(FrmVStampaTest, ATallPageStartsAtTheTopAndScrollsWithTheWheel)
 {
     frm->show();

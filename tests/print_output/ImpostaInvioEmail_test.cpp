@@ -146,6 +146,32 @@ TEST_F(ImpostaInvioEmailTest, SendingValuesGoToTheOptionsWithThePassword)
     EXPECT_EQ(u"/etc/orobica/ca.pem"_s, opzione(u"EmailCaFile"_s));
 }
 
+TEST_F(ImpostaInvioEmailTest, TheSendersNameIsTheSendingDescriptionElseTheCompanysName)
+{
+    struct Caso
+    {
+        QString centro;
+        QString azienda;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {u"Ufficio fatture"_s, u"Orobica Forniture Tecniche S.r.l."_s, u"Ufficio fatture"_s},
+        {QString(), u"Orobica Forniture Tecniche S.r.l."_s, u"Orobica Forniture Tecniche S.r.l."_s},
+        {u"  "_s, u"Orobica Forniture Tecniche S.r.l."_s, u"Orobica Forniture Tecniche S.r.l."_s},
+        {QString(), QString(), QString()},
+    };
+    impostazioniComplete();
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(qPrintable(c.centro + u'|' + c.azienda));
+        menu.impostaValore(u"EmailCentro"_s, c.centro);
+        menu.impostaValore(u"DescAzie"_s, c.azienda);
+
+        ASSERT_EQ(0, errore().number());
+
+        EXPECT_EQ(c.atteso, opzione(u"EmailCentro"_s));
+    }
+}
+
 TEST_F(ImpostaInvioEmailTest, NotificationFlagIsATruthValueFalseWhenUnreadable)
 {
     struct Caso

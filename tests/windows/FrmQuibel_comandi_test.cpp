@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -33,7 +35,7 @@ struct Consegna
     QString tipoDocDa, tipoDocA, agenteDa, agenteA, gruppoDa, contoA, classe1A, catDa;
     qint32 numDocDa = 0, numDocA = 0;
     qint16 copie = -9, tipoSta = -9, ordine = -9, invEmail = -9, qualeEmail = -9, pec = -9;
-    vb::Date dataStampa, oraInizio;
+    vb::Date dataStampa, oraInizio, oraRitiro;
     OpzioniStampaBase *opzioni = nullptr;
     int destinazione = -9;
     bool pdfAutom = false, pdfUno = false, aggTutti = false;
@@ -70,6 +72,7 @@ public:
         c.pec = oiQualeEmailPec;
         c.dataStampa = otDataStampa;
         c.oraInizio = otOraInizioTrasp;
+        c.oraRitiro = otOraRitiroMerce;
         c.opzioni = ogOpzSta;
         c.destinazione = ogOpzSta ? ogOpzSta->StaVid() : -1;
         c.pdfAutom = obPdfAutom;
@@ -477,6 +480,42 @@ TEST_F(FrmQuibelComandiTest, StandardTimesFillThenPrint)
     frm->ComOraDef_Click(210);
     EXPECT_EQ(QString(), frm->testo(210));
     EXPECT_EQ(2, motore->corse.size());
+}
+
+// The time boxes hold "hh.mm" as the window fills the transport start in: the engine gets the
+// times typed, for the start and for the pick-up, as the boxes' own check reads them.
+TEST_F(FrmQuibelComandiTest, TheTimesTypedReachTheEngineAsTimes)
+{
+    struct Caso
+    {
+        QString testo;
+        QString atteso; ///< the time given, "" for the empty date
+    };
+    const Caso casi[] = {
+        {u"03.12"_s, u"03:12"_s}, {u"3.12"_s, u"03:12"_s},  {u"03:12"_s, u"03:12"_s},
+        {u"0312"_s, u"03:12"_s},  {u"23,59"_s, u"23:59"_s}, {u" 15.30 "_s, u"15:30"_s},
+        {QString(), QString()},   {u"25.00"_s, QString()},  {u"ore 3"_s, QString()}};
+    frm->txtCampo(190)->setVisible(true);
+    frm->txtCampo(210)->setVisible(true);
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(qPrintable(c.testo));
+        frm->impostaTesto(190, c.testo);
+        frm->impostaTesto(210, c.testo);
+        const qsizetype prima = motore->corse.size();
+
+        qobject_cast<QPushButton *>(frm->controllo(u"ComStampa"_s))->click();
+
+        ASSERT_EQ(prima + 1, motore->corse.size());
+        for (const vb::Date ora :
+             {motore->corse.constLast().oraInizio, motore->corse.constLast().oraRitiro}) {
+            if (c.atteso.isEmpty()) {
+                EXPECT_TRUE(vb::IsDataVuota(ora));
+            } else {
+                EXPECT_EQ(0, int(std::floor(ora.serial())));
+                EXPECT_EQ(c.atteso, vb::Format(ora, u"hh:mm"_s));
+            }
+        }
+    }
 }
 
 TEST_F(FrmQuibelComandiTest, ConfirmedTextsBecomeCurrentAndTheirNumberIsSaved)

@@ -4,9 +4,12 @@
 #include "print_output/FrmVStampa.h"
 #include "print_output/frmStampaInCorso.h"
 #include "print_output/frmVStaPar.h"
+#include "suite/decode/TabelleDecodifica.h"
 #include "suite/util/CollVett.h"
+#include "ui_common/DialogoRicerca.h"
 #include "ui_common/aperturaForm.h"
 #include "ui_common/aspettoFinestre.h"
+#include "ui_common/frmMsgCom.h"
 #include "updates/FinestreAggiornamentiSchermo.h"
 #include "updates/frmCreaDiba.h"
 #include "warehouse/FinestreMagazzinoSchermo.h"
@@ -19,38 +22,106 @@
 #include "windows/frmEmailTesti.h"
 #include "windows/frmSelClaAttrCF.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+/// The part of a control's rectangle (in its own pixels) left visible by its parents and its
+/// window: what lies beyond an edge is cut.
+QRect parteVisibile(const QWidget *c, const QRect &area)
+{
+    QRect visibile(c->mapTo(c->window(), area.topLeft()), area.size());
+    for (const QWidget *p = c->parentWidget(); p != nullptr; p = p->parentWidget()) {
+        const QRect spazio =
+            p->isWindow() ? p->rect() : p->rect().translated(p->mapTo(p->window(), QPoint()));
+        visibile &= spazio;
+        if (p->isWindow())
+            break;
+    }
+    return visibile;
+}
+
+QString voce(const QString &nomeFinestra, const QWidget *c)
+{
+    return u"%1.%2 (%3)"_s.arg(nomeFinestra,
+                               c->objectName() + u'(' + c->property("Index").toString() + u')',
+                               QString::fromLatin1(c->metaObject()->className()));
+}
+
 /// The captions of a window that do not fit their control, one line each: window, control,
-/// what the text needs and the room it has.
-QStringList didascalieTagliate(QWidget *finestra, const QString &nomeFinestra)
+/// what the text needs and the room it has. Labels and buttons in their control and inside the
+/// window's edges, every item of a list box in its text field, the column captions of a grid,
+/// and the window's title in its title bar (unless conTitolo is false).
+QStringList didascalieTagliate(QWidget *finestra, const QString &nomeFinestra,
+                               bool conTitolo = true)
 {
     QStringList tagliate;
+    const auto segnala = [&](const QString &chi, const QSize &testo, const QSize &spazio) {
+        tagliate << u"%1: testo %2x%3, spazio %4x%5"_s.arg(chi)
+                        .arg(testo.width())
+                        .arg(testo.height())
+                        .arg(spazio.width())
+                        .arg(spazio.height());
+    };
     const QList<QWidget *> controlli = finestra->findChildren<QWidget *>();
     for (const QWidget *c : controlli) {
         if (!c->isVisibleTo(finestra))
             continue;
+        if (const auto *lista = qobject_cast<const QComboBox *>(c)) {
+            QStyleOptionComboBox o;
+            o.initFrom(lista);
+            o.editable = lista->isEditable();
+            const QRect campo = lista->style()->subControlRect(QStyle::CC_ComboBox, &o,
+                                                               QStyle::SC_ComboBoxEditField, lista);
+            const QRect visibile = parteVisibile(lista, campo);
+            for (int i = 0; i < lista->count(); ++i) {
+                const QSize testo(lista->fontMetrics().horizontalAdvance(lista->itemText(i)),
+                                  lista->fontMetrics().height());
+                if (testo.width() > visibile.width())
+                    segnala(voce(nomeFinestra, c) + u" voce \""_s + lista->itemText(i) + u'"',
+                            testo, visibile.size());
+            }
+            continue;
+        }
+        if (const auto *intestazione = qobject_cast<const QHeaderView *>(c);
+            intestazione && intestazione->orientation() == Qt::Horizontal) {
+            const QAbstractItemModel *modello = intestazione->model();
+            const int margine = 2 * intestazione->style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int i = 0; modello && i < modello->columnCount(); ++i) {
+                if (intestazione->isSectionHidden(i))
+                    continue;
+                const QString testo = modello->headerData(i, Qt::Horizontal).toString();
+                const int serve = intestazione->fontMetrics().horizontalAdvance(testo) + margine;
+                if (serve > intestazione->sectionSize(i))
+                    segnala(voce(nomeFinestra, c) + u" colonna \""_s + testo + u'"',
+                            QSize(serve, 0), QSize(intestazione->sectionSize(i), 0));
+            }
+            continue;
+        }
         const MisuraTesto m = MisuraDidascalia(c);
         if (m.testo.isEmpty())
             continue;
-        if (m.testo.width() > m.area.width() || m.testo.height() > m.area.height())
-            tagliate << u"%1.%2 (%3): testo %4x%5, spazio %6x%7"_s.arg(nomeFinestra)
-                            .arg(c->objectName() + u'(' + c->property("Index").toString() + u')',
-                                 QString::fromLatin1(c->metaObject()->className()))
-                            .arg(m.testo.width())
-                            .arg(m.testo.height())
-                            .arg(m.area.width())
-                            .arg(m.area.height());
+        const QRect visibile = parteVisibile(c, m.area);
+        if (m.testo.width() > visibile.width() || m.testo.height() > visibile.height())
+            segnala(voce(nomeFinestra, c), m.testo, visibile.size());
     }
+    if (conTitolo && finestra->isWindow()
+        && LarghezzaTitolo(finestra->windowTitle()) > finestra->frameGeometry().width())
+        segnala(nomeFinestra + u" titolo \""_s + finestra->windowTitle() + u'"',
+                QSize(LarghezzaTitolo(finestra->windowTitle()), 0),
+                QSize(finestra->frameGeometry().width(), 0));
     return tagliate;
 }
 
@@ -98,6 +169,9 @@ TEST_F(DidascalieFinestreTest, EveryCaptionOfEveryWindowFits)
     opzioni.Sezione(Sezione);
     FrmSceltaStamForm &scelta = FormSceltaStampa();
     scelta.ogOpzSta = &opzioni;
+    // The print offers the choice of the customer's address: its two lists are shown.
+    scelta.oiQualeEmail = 2;
+    scelta.oiEmailTuttiSost = 2;
     scelta.Carica();
     scelta.CompilaForm(false);
     ASSERT_TRUE(scelta.VisDecodOk());
@@ -183,6 +257,40 @@ TEST_F(DidascalieFinestreTest, EveryCaptionOfEveryWindowFits)
     controlla(&FormCreaDiba(), u"frmCreaDiba"_s);
     creaDiba.Scarica();
     delete &FormCreaDiba();
+
+    // A short message: the window as wide as its button. Its title is not checked: a short
+    // message's window takes the width of its buttons, and the title bar shortens a longer title.
+    for (const QString &titolo : {u"Stampa Fatture"_s, u"Stampa Fatture di Accompagnamento"_s}) {
+        MsgComArgs messaggio;
+        messaggio.psLabel = u"Stampa terminata"_s;
+        messaggio.psCom1 = u"&Ok"_s;
+        messaggio.pvTitolo = titolo;
+        QTimer::singleShot(0, [&] {
+            frmMsgCom *f = frmMsgCom::istanza();
+            ASSERT_NE(nullptr, f);
+            tagliate << didascalieTagliate(f, u"frmMsgCom ("_s + titolo + u')', false);
+            f->ComEsegui().at(0)->click();
+        });
+        frmMsgCom::mostra(messaggio);
+    }
+
+    // The look-up of a document type, with the library's captions.
+    const TabellaDecodifica *documenti = CercaTabellaDecodifica(u"FattDocumento"_s);
+    ASSERT_NE(nullptr, documenti);
+    RichiestaRicerca ricerca;
+    ricerca.titolo = u"Ricerca "_s + documenti->titolo.toString();
+    ricerca.intestazioni = QStringList{u"Codice"_s, u"Descrizione"_s};
+    for (const QString &colonna : documenti->colonneAltre())
+        ricerca.intestazioni << IntestazioneColonnaDecodifica(colonna);
+    ricerca.cerca = [](ModoRicerca, const QString &) {
+        return QList<QList<Variant>>{{Variant(u"FA"_s), Variant(u"Fattura accompagnatoria"_s),
+                                      Variant(u"F"_s), Variant(u"S"_s), Variant(u"FATTACC"_s)},
+                                     {Variant(u"FT"_s), Variant(u"Fattura"_s), Variant(u"F"_s),
+                                      Variant(u"N"_s), Variant(u"FATTURA"_s)}};
+    };
+    DialogoRicerca dialogoRicerca(ricerca);
+    controlla(&dialogoRicerca, u"frmRicerca"_s);
+    dialogoRicerca.hide();
 
     Form1 prova1;
     controlla(&prova1, u"Form1"_s);

@@ -3,6 +3,7 @@
 #include "ConnessioneDemo.h"
 #include "runtime/VbError.h"
 
+#include <QDate>
 #include <QDir>
 #include <QHash>
 #include <QSqlError>
@@ -129,12 +130,22 @@ struct RigaMagazzino
     double prezzo = 0;
 };
 
-/// What a copy of a summary invoice takes from its model: the stock lines and the delivery notes
-/// (with their movements) whose headers its own delivery notes copy.
+/// A delivery note of a summary model: its NumRif, the NumMovim of its movement and its date.
+struct BollaModello
+{
+    int numRif = 0;
+    int movimento = 0;
+    QDate data;
+};
+
+/// What a copy of a summary invoice takes from its model: the stock lines, the delivery notes
+/// (with their movements) whose headers its own delivery notes copy, and the description line
+/// whose columns its reference lines take.
 struct ModelloRiepilogativo
 {
     QList<RigaMagazzino> righe;
-    QList<std::pair<int, int>> bolle; ///< NumRif of the delivery note, NumMovim of its movement
+    QList<BollaModello> bolle;
+    int rigaRiferimento = 0; ///< RigLiv of the model's first description line
 };
 
 ModelloRiepilogativo leggiModello(QSqlQuery &q, int modello)
@@ -148,23 +159,34 @@ ModelloRiepilogativo leggiModello(QSqlQuery &q, int modello)
     while (q.next())
         m.righe.append({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble()});
     q.prepare(QStringLiteral(
-        "SELECT DISTINCT t.NumRif, t.NumMovim FROM DdtTest t WHERE t.Anno = 2026 AND t.NumMovim "
-        "> 0 AND t.NumRif IN (SELECT NumRifProv FROM FatDett WHERE Anno = 2026 AND NumRif = :m "
-        "AND TipoProv = 'D' UNION SELECT DdtNumRif FROM FatAccum WHERE FatAnno = 2026 AND "
-        "FatNumRif = :m) ORDER BY t.NumRif"));
+        "SELECT DISTINCT t.NumRif, t.NumMovim, substr(t.DataDoc, 1, 10) FROM DdtTest t WHERE "
+        "t.Anno = 2026 AND t.NumMovim > 0 AND t.NumRif IN (SELECT NumRifProv FROM FatDett WHERE "
+        "Anno = 2026 AND NumRif = :m AND TipoProv = 'D' UNION SELECT DdtNumRif FROM FatAccum "
+        "WHERE FatAnno = 2026 AND FatNumRif = :m) ORDER BY t.NumRif"));
     q.bindValue(QStringLiteral(":m"), modello);
     esegui(q, QStringLiteral("DdtTest"));
     while (q.next())
-        m.bolle.append({q.value(0).toInt(), q.value(1).toInt()});
-    if (m.righe.isEmpty() || m.bolle.isEmpty())
+        m.bolle.append({q.value(0).toInt(), q.value(1).toInt(),
+                        QDate::fromString(q.value(2).toString(), Qt::ISODate)});
+    q.prepare(QStringLiteral("SELECT Coalesce(Min(RigLiv), 0) FROM FatDett WHERE Anno = 2026 AND "
+                             "NumRif = ? AND TipoRiga = 'D'"));
+    q.addBindValue(modello);
+    esegui(q, QStringLiteral("FatDett"));
+    q.next();
+    m.rigaRiferimento = q.value(0).toInt();
+    if (m.righe.isEmpty() || m.bolle.isEmpty() || m.rigaRiferimento == 0)
         vb::raise(3146, Sorgente,
-                  QStringLiteral("Fattura riepilogativa %1 senza righe o bolle").arg(modello));
+                  QStringLiteral("Fattura riepilogativa %1 senza righe, bolle o riferimenti")
+                      .arg(modello));
     return m;
 }
 
 /// Writes the copies of summary invoices: the lines, the delivery notes of each copy with their
 /// lines, and their movements as posting leaves them (unloads valued at the article's average
-/// cost of 2026); the progressives are brought up to them at the end (aggiornaProgressivi).
+/// cost of 2026); the progressives are brought up to them at the end (aggiornaProgressivi). As
+/// the evasion of the delivery notes writes a summary invoice, a description line "Rif. DDT n.
+/// <n> del <date>" comes before the lines of each note, or all of them at the top when equal
+/// articles are summed.
 class CopieRiepilogative
 {
 public:
@@ -185,6 +207,15 @@ public:
         m_movimento = q.value(0).toInt() + 1;
         primoMovimento = m_movimento;
 
+        m_riferimento = prepara(
+            db,
+            copiaRighe(db, QStringLiteral("FatDett"),
+                       {{QStringLiteral("numrif"), QStringLiteral(":nuovo")},
+                        {QStringLiteral("rigliv"), QStringLiteral(":riga")},
+                        {QStringLiteral("rigdet"), QStringLiteral(":riga")},
+                        {QStringLiteral("descrizione"), QStringLiteral(":testo")},
+                        {QStringLiteral("notasopra"), QStringLiteral(":testo")}},
+                       QStringLiteral("Anno = 2026 AND NumRif = :modello AND RigLiv = :origine")));
         m_righeFattura = prepara(
             db,
             copiaRighe(db, QStringLiteral("FatDett"),
@@ -228,7 +259,8 @@ public:
                     .arg(LireEuro, 0, 'f', 2));
         m_accumulo = prepara(db, QStringLiteral("INSERT INTO FatAccum (FatAnno, FatNumRif, "
                                                 "FatRigDet, DdtAnno, DdtNumRif, DdtRigDet) VALUES "
-                                                "(2026, :nuovo, :riga, 2026, :bolla, :riga)"));
+                                                "(2026, :nuovo, :rigafattura, 2026, :bolla, "
+                                                ":riga)"));
     }
 
     /// The lines of copy nuovo of a summary model, each from a delivery note of its own.
@@ -239,18 +271,37 @@ public:
         // Two delivery notes, as the models have; a single line needs one.
         const int quanteBolle = m_righe > 1 ? 2 : 1;
         int bolle[2] = {0, 0}, movimenti[2] = {0, 0};
+        QDate date[2];
         for (int b = 0; b < quanteBolle; ++b) {
             bolle[b] = m_bolla++;
             movimenti[b] = m_movimento++;
-            const auto &[bollaModello, movimentoModello] = m.bolle.at(b % m.bolle.size());
+            const BollaModello &origine = m.bolle.at(b % m.bolle.size());
+            date[b] = origine.data;
             eseguiCon(m_testataBolla, QStringLiteral("DdtTest"),
                       {{QStringLiteral(":bolla"), bolle[b]},
                        {QStringLiteral(":movimento"), movimenti[b]},
-                       {QStringLiteral(":origine"), bollaModello}});
+                       {QStringLiteral(":origine"), origine.numRif}});
             eseguiCon(m_testataMovimento, QStringLiteral("MovMagTes"),
                       {{QStringLiteral(":bolla"), bolle[b]},
                        {QStringLiteral(":movimento"), movimenti[b]},
-                       {QStringLiteral(":origine"), movimentoModello}});
+                       {QStringLiteral(":origine"), origine.movimento}});
+        }
+        // The invoice's own line keys: its reference lines come between the notes' lines.
+        int rigaFattura = 0;
+        const auto riferimento = [&](int b) {
+            eseguiCon(m_riferimento, QStringLiteral("FatDett"),
+                      {{QStringLiteral(":nuovo"), nuovo},
+                       {QStringLiteral(":riga"), ++rigaFattura},
+                       {QStringLiteral(":testo"),
+                        QStringLiteral("Rif. DDT n. %1 del %2")
+                            .arg(bolle[b])
+                            .arg(date[b].toString(QStringLiteral("dd/MM/yyyy")))},
+                       {QStringLiteral(":modello"), modello},
+                       {QStringLiteral(":origine"), m.rigaRiferimento}});
+        };
+        if (accumula) {
+            for (int b = 0; b < quanteBolle; ++b)
+                riferimento(b);
         }
         const QVariant nullo(QMetaType::fromType<int>());
         for (int riga = 1; riga <= m_righe; ++riga) {
@@ -258,9 +309,12 @@ public:
             // Without summing, the first half of the lines comes from the first note; summed,
             // each line gathers the same line of both notes, its quantity split between them.
             const int b = riga <= (m_righe + 1) / 2 ? 0 : 1;
+            if (!accumula && (riga == 1 || (b == 1 && riga == (m_righe + 1) / 2 + 1)))
+                riferimento(b);
+            ++rigaFattura;
             eseguiCon(m_righeFattura, QStringLiteral("FatDett"),
                       {{QStringLiteral(":nuovo"), nuovo},
-                       {QStringLiteral(":riga"), riga},
+                       {QStringLiteral(":riga"), rigaFattura},
                        {QStringLiteral(":annoprov"), accumula ? nullo : QVariant(2026)},
                        {QStringLiteral(":bollaprov"), accumula ? nullo : QVariant(bolle[b])},
                        {QStringLiteral(":rigaprov"), accumula ? nullo : QVariant(riga)},
@@ -278,6 +332,7 @@ public:
                 rigaBolla(modello, r, riga, bolle[k], movimenti[k], quantita[k]);
                 eseguiCon(m_accumulo, QStringLiteral("FatAccum"),
                           {{QStringLiteral(":nuovo"), nuovo},
+                           {QStringLiteral(":rigafattura"), rigaFattura},
                            {QStringLiteral(":riga"), riga},
                            {QStringLiteral(":bolla"), bolle[k]}});
             }
@@ -312,8 +367,8 @@ private:
     int m_bolla = 0;
     int m_movimento = 0;
     QHash<int, ModelloRiepilogativo> m_modelli;
-    QSqlQuery m_righeFattura, m_testataBolla, m_testataMovimento, m_rigaBolla, m_rigaMovimento,
-        m_accumulo;
+    QSqlQuery m_riferimento, m_righeFattura, m_testataBolla, m_testataMovimento, m_rigaBolla,
+        m_rigaMovimento, m_accumulo;
 };
 
 /// Brings the progressives of 2026 (ArticoliProg of the source warehouse, the sold totals of

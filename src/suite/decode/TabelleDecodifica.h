@@ -26,6 +26,7 @@ struct TabellaDecodifica
     QStringView filtro;      ///< condition always applied, empty when none
     ArgomentoDecodifica argomento;
     QStringView colonnaArgomento; ///< the column the fourth argument restricts
+    QStringView titolo;           ///< what the look-up window's caption names ("Tipo Documento")
 
     /// The code column(s) in order.
     QStringList colonneCodice() const;
@@ -34,6 +35,10 @@ struct TabellaDecodifica
     /// True for the account code, made of group, master and account.
     bool codiceConto() const;
 };
+
+/// The caption of a further look-up column ("FattAccomp" is "Accompagnatoria"); the column's
+/// name when it has none.
+QString IntestazioneColonnaDecodifica(const QString &colonna);
 
 /// The kind of that name (letter case ignored); nullptr when the library does not know it.
 const TabellaDecodifica *CercaTabellaDecodifica(const QString &tipo);

@@ -138,9 +138,10 @@ constexpr qsizetype LunghezzaMassimaCercata = 255;
 /// named the column ("NomeCol1".."NomeCol9") and gave it a heading ("DescCol1"..).
 QString intestazioneColonna(const ColonnaRicerca &c, const FinestraLibreria &decodifica)
 {
-    QString intestazione = c.tipo == ColonnaRicerca::Codice        ? u"Codice"_s
-                           : c.tipo == ColonnaRicerca::Descrizione ? u"Descrizione"_s
-                                                                   : c.nome;
+    QString intestazione = c.tipo == ColonnaRicerca::Codice ? u"Codice"_s
+                           : c.tipo == ColonnaRicerca::Descrizione
+                               ? u"Descrizione"_s
+                               : IntestazioneColonnaDecodifica(c.nome);
     for (int n = 1; n <= 9; ++n) {
         const QString nomeCol =
             decodifica.ovLeggiPar(u"NomeCol"_s + QString::number(n)).toText().trimmed();
@@ -288,7 +289,7 @@ Variant TeldoxAiutoDecod::ApriRicerca(const QString &tipo, QObject *casella, QOb
     auto ricerca = std::make_shared<Ricerca>();
 
     RichiestaRicerca richiesta;
-    richiesta.titolo = u"Ricerca "_s + t.tipo;
+    richiesta.titolo = u"Ricerca "_s + t.titolo.toString();
     richiesta.modo = codiceTasto == TastoF2   ? ModoRicerca::CodiceInizia
                      : codiceTasto == TastoF3 ? ModoRicerca::DescrizioneContiene
                                               : ModoRicerca::CodiceODescrizione;

@@ -309,9 +309,12 @@ TEST_F(TeldoxAiutoDecodTest, LookUpPutsTheChosenCodeIntoTheBox)
     EXPECT_EQ(u"0410"_s, finestra.richiesta.filtro);
     EXPECT_EQ((QStringList{u"04-10-0001"_s, u"04-10-0002"_s, u"04-10-0003"_s, u"04-10-0004"_s}),
               primaColonna(finestra.righe));
-    EXPECT_EQ((QStringList{u"Codice"_s, u"Descrizione"_s, u"Email"_s, u"Email2"_s, u"RagSoc"_s,
-                           u"Localita"_s, u"Pr"_s, u"PartIva"_s, u"CodFisc"_s}),
-              finestra.richiesta.intestazioni);
+    // The columns under readable captions, the window under the kind's name.
+    EXPECT_EQ(
+        (QStringList{u"Codice"_s, u"Descrizione"_s, u"Email"_s, u"Email 2"_s, u"Ragione Sociale"_s,
+                     u"Località"_s, u"Prov."_s, u"Partita IVA"_s, u"Codice Fiscale"_s}),
+        finestra.richiesta.intestazioni);
+    EXPECT_EQ(u"Ricerca Conto"_s, finestra.richiesta.titolo);
     EXPECT_EQ(u"04-10-0002"_s, casella.testo());
     EXPECT_EQ(u"Rossi Giulia"_s, etichetta.testo());
     EXPECT_EQ(Variant(u"Email2"_s), libreria.FrmRicerca()->ovLeggiPar(u"RetField"_s));

@@ -184,6 +184,41 @@ TEST_F(EmailLavoroTest, EachRecipientIsOneRcpt)
               server.Messaggio(1)->value(u"rcpt_tos"_s).toArray());
 }
 
+TEST_F(EmailLavoroTest, ASenderWithoutItsOwnNameShowsTheSendingDescription)
+{
+    struct Caso
+    {
+        QString ind;
+        QString centro;
+        QString da;
+    };
+    const Caso casi[] = {
+        {u"fatture@prova.it"_s, u"Orobica Forniture Tecniche S.r.l."_s,
+         u"\"Orobica Forniture Tecniche S.r.l.\" <fatture@prova.it>"_s},
+        {u"\"\" <fatture@prova.it>"_s, u"Orobica Forniture Tecniche S.r.l."_s,
+         u"\"Orobica Forniture Tecniche S.r.l.\" <fatture@prova.it>"_s},
+        {u"\"Centro Fatture\" <fatture@prova.it>"_s, u"Orobica Forniture Tecniche S.r.l."_s,
+         u"Centro Fatture <fatture@prova.it>"_s},
+        {u"fatture@prova.it"_s, QString(), u"fatture@prova.it"_s},
+    };
+    int numero = 0;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(qPrintable(c.ind + u'|' + c.centro));
+        OpzioniStampa o;
+        LavoroStampa l;
+        imposta(o, cartella.filePath(u"f%1.pdf"_s.arg(++numero)), u"cliente@esempio.it"_s);
+        o.ValoreOpzione(u"EmailInd"_s, 12, Variant(c.ind));
+        o.ValoreOpzione(u"EmailCentro"_s, 12, Variant(c.centro));
+
+        ASSERT_EQ(u"S"_s, stampa(o, l).stato);
+
+        ASSERT_EQ(numero, server.Messaggi());
+        EXPECT_EQ(c.da, server.Messaggio(numero)->value(u"from"_s).toString());
+        EXPECT_EQ(u"fatture@prova.it"_s,
+                  server.Messaggio(numero)->value(u"mail_from"_s).toString());
+    }
+}
+
 TEST_F(EmailLavoroTest, WrongPasswordFailsWith535)
 {
     OpzioniStampa o;

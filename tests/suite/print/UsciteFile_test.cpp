@@ -10,9 +10,11 @@
 #include "support/golden.h"
 #include "support/testfiles.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -275,6 +278,98 @@ TEST(UscitaXlsxTest, RefusedCharactersAndNonFiniteNumbersAreToldNotWritten)
                            u"Riga 1, colonna 2: numero non valido (INF), cella lasciata vuota"_s,
                            u"Riga 1, colonna 3: numero non valido (NAN), cella lasciata vuota"_s}),
               avvisi);
+}
+
+// A date or a number that the model prints as a text becomes a date or a number of the sheet,
+// shown as printed; codes and other texts stay texts.
+TEST(UscitaXlsxTest, TextsThatAreWhollyADateOrANumberAreRead)
+{
+    struct Caso
+    {
+        QString testo;
+        std::optional<double> numero; ///< the value of a number
+        std::optional<QDate> data;    ///< the value of a date
+        QString formato;
+    };
+    const Caso casi[] = {
+        {u"28/02/2026"_s, std::nullopt, QDate(2026, 2, 28), u"dd/mm/yyyy"_s},
+        {u"22"_s, 22, std::nullopt, u"0"_s},
+        {u"0"_s, 0, std::nullopt, u"0"_s},
+        {u"-4"_s, -4, std::nullopt, u"0"_s},
+        {u"22,50"_s, 22.5, std::nullopt, u"0.00"_s},
+        {u"0,5"_s, 0.5, std::nullopt, u"0.0"_s},
+        {u"1.234,50"_s, 1234.5, std::nullopt, u"#,##0.00"_s},
+        {u"1.234.567"_s, 1234567, std::nullopt, u"#,##0"_s},
+        {u"123456789012345"_s, 123456789012345.0, std::nullopt, u"0"_s},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(qPrintable(c.testo));
+        const std::optional<UscitaXlsx::ValoreTesto> v = UscitaXlsx::LeggiTesto(c.testo);
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(c.formato, v->formato);
+        if (c.data) {
+            ASSERT_EQ(Variant::Tipo::Date, v->valore.tipo());
+            EXPECT_EQ(*c.data, v->valore.toDate().toQDateTime().date());
+        } else {
+            ASSERT_EQ(Variant::Tipo::Double, v->valore.tipo());
+            EXPECT_EQ(*c.numero, v->valore.toDouble());
+        }
+    }
+    // Codes with leading zeros, numbers with letters or signs, dates of other forms or not
+    // real, too many digits: texts.
+    for (const QString &testo : {u"01029"_s,
+                                 u"0000000"_s,
+                                 u"00"_s,
+                                 u"4/A"_s,
+                                 u"10+5"_s,
+                                 u"22%"_s,
+                                 u"N4"_s,
+                                 u"1,"_s,
+                                 u",5"_s,
+                                 u"1.23"_s,
+                                 u"12.34,5"_s,
+                                 u"3 5"_s,
+                                 u" 22"_s,
+                                 u"31/02/2026"_s,
+                                 u"1/2/2026"_s,
+                                 u"28/02/26"_s,
+                                 u"31/12/1899"_s,
+                                 u"28/02/2026 10:00"_s,
+                                 u"1234567890123456"_s,
+                                 QString()}) {
+        EXPECT_FALSE(UscitaXlsx::LeggiTesto(testo).has_value()) << qPrintable(testo);
+    }
+}
+
+TEST_F(UsciteFileTest, TheSheetHoldsDueDatesAndRatesPrintedAsTextsAsDatesAndNumbers)
+{
+    const QString unzip = QStandardPaths::findExecutable(u"unzip"_s);
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip non installato";
+    PaginaStampa p;
+    p.numero = 1;
+    p.dimensione = QSize(11906, 16838);
+    p.elementi = {campo(10, 1, 1, 100, Variant(u"28/02/2026"_s), u"28/02/2026"_s),
+                  campo(10, 1, 2, 300, Variant(u"22"_s), u"22"_s),
+                  campo(10, 1, 3, 500, Variant(u"01029"_s), u"01029"_s)};
+    opzioni.FileForm(2);
+    opzioni.FileName(cartella.filePath(u"testi.xlsx"_s));
+
+    lavoro.AggiungiPagina(p);
+    lavoro.ChiudiLavoro();
+
+    QProcess unzipPagina;
+    unzipPagina.start(unzip, {u"-p"_s, opzioni.FileName(), u"xl/worksheets/sheet1.xml"_s});
+    unzipPagina.waitForFinished(30000);
+    const QString xml = QString::fromUtf8(unzipPagina.readAllStandardOutput());
+    // 28/02/2026 is the serial 46081; 22 a number; the code a text. Each in its own style.
+    const auto cella = [&](const QString &forma) {
+        return QRegularExpression(forma).match(xml).hasMatch();
+    };
+    EXPECT_TRUE(cella(uR"(<c r="A1" s="\d+"><v>46081</v></c>)"_s)) << xml.toStdString();
+    EXPECT_TRUE(cella(uR"(<c r="B1" s="\d+"><v>22</v></c>)"_s)) << xml.toStdString();
+    EXPECT_TRUE(cella(uR"(<c r="C1" s="\d+" t="inlineStr"><is><t>01029</t></is></c>)"_s))
+        << xml.toStdString();
 }
 
 TEST(UscitaXlsxTest, NamesAndMasks)

@@ -40,6 +40,19 @@ void scriviLog(const QString &file, const QString &riga)
         qCWarning(lcPrint) << "E-mail log not written:" << percorso << f.errorString();
 }
 
+/// The sender as the message shows it: the address with its own display name, else with the
+/// options' "EmailCentro" as display name when that is set.
+QString mittente(const QString &voce, const QString &nome)
+{
+    const qsizetype lt = voce.indexOf(u'<');
+    QString proprio = lt > 0 ? voce.left(lt).trimmed() : QString();
+    if (proprio.size() >= 2 && proprio.startsWith(u'"') && proprio.endsWith(u'"'))
+        proprio = proprio.mid(1, proprio.size() - 2).trimmed();
+    if (!proprio.isEmpty() || nome.trimmed().isEmpty())
+        return voce;
+    return u'"' + nome.trimmed() + u"\" <"_s + InvioEmail::Indirizzo(voce) + u'>';
+}
+
 } // namespace
 
 void LavoroStampa::inviaEmail(const QString &pdf)
@@ -76,7 +89,7 @@ void LavoroStampa::inviaEmail(const QString &pdf)
 
     if (errore.isEmpty()) {
         MessaggioEmail m;
-        m.da = testo(u"EmailInd");
+        m.da = mittente(testo(u"EmailInd"), testo(u"EmailCentro"));
         m.rispondiA = testo(u"EmailReplay");
         m.a = destinatari;
         m.nomeA = testo(u"EmailToName");

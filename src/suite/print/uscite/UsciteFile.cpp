@@ -7,8 +7,10 @@
 #include "suite/print/motore/PaginaStampa.h"
 #include "suite/util/caratteriXml.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -293,6 +295,32 @@ QString UscitaXlsx::FormatoNumero(const QString &maschera)
     return QString(maschera).replace(u'^', u'#');
 }
 
+std::optional<UscitaXlsx::ValoreTesto> UscitaXlsx::LeggiTesto(const QString &testo)
+{
+    static const QRegularExpression data(u"^(\\d{2})/(\\d{2})/(\\d{4})$"_s);
+    static const QRegularExpression cifre(
+        u"^-?(?:0|[1-9]\\d{0,2}((?:\\.\\d{3})+)|[1-9]\\d*)(?:,(\\d+))?$"_s);
+    if (const QRegularExpressionMatch m = data.match(testo); m.hasMatch()) {
+        const QDate giorno(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        if (!giorno.isValid() || giorno.year() < 1900)
+            return std::nullopt;
+        return ValoreTesto{Variant(vb::Date::fromQDate(giorno)), u"dd/mm/yyyy"_s};
+    }
+    const QRegularExpressionMatch m = cifre.match(testo);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString semplice = testo;
+    semplice.remove(u'.').replace(u',', u'.');
+    // Beyond 15 digits a Double no longer holds every digit: such a text stays a text.
+    if (std::count_if(semplice.cbegin(), semplice.cend(), [](QChar c) { return c.isDigit(); }) > 15)
+        return std::nullopt;
+    const qsizetype decimali = m.captured(2).size();
+    QString formato = m.hasCaptured(1) ? u"#,##0"_s : u"0"_s;
+    if (decimali > 0)
+        formato += u'.' + QString(decimali, u'0');
+    return ValoreTesto{Variant(semplice.toDouble()), formato};
+}
+
 void UscitaXlsx::Scrivi(const RigaEsportata &riga)
 {
     if (riga.vuota())
@@ -301,15 +329,25 @@ void UscitaXlsx::Scrivi(const RigaEsportata &riga)
     lxw_col_t colonna = 0;
     for (const CellaEsportata &c : riga.celle) {
         lxw_error esito = LXW_NO_ERROR;
-        if (numero(c.valore) && !std::isfinite(c.valore.toDouble())) {
+        Variant valore = c.valore;
+        QString formato = FormatoNumero(c.formato);
+        // A date or a number the model prints as a text (a due date, a VAT rate) is still a
+        // date or a number to whoever reads the sheet.
+        if (!numero(valore) && valore.tipo() != Variant::Tipo::Date) {
+            if (const std::optional<ValoreTesto> letto = LeggiTesto(c.testo)) {
+                valore = letto->valore;
+                formato = letto->formato;
+            }
+        }
+        if (numero(valore) && !std::isfinite(valore.toDouble())) {
             // A sheet has no infinite nor undefined number: the cell stays empty, and is told.
             libro->avviso(colonna,
                           u"numero non valido ("_s + c.testo + u"), cella lasciata vuota"_s);
-        } else if (numero(c.valore)) {
-            esito = worksheet_write_number(libro->foglio, libro->riga, colonna, c.valore.toDouble(),
-                                           libro->formato(FormatoNumero(c.formato), neretto));
-        } else if (c.valore.tipo() == Variant::Tipo::Date) {
-            const vb::Date d = c.valore.toDate();
+        } else if (numero(valore)) {
+            esito = worksheet_write_number(libro->foglio, libro->riga, colonna, valore.toDouble(),
+                                           libro->formato(formato, neretto));
+        } else if (valore.tipo() == Variant::Tipo::Date) {
+            const vb::Date d = valore.toDate();
             lxw_datetime dt{vb::Year(d), vb::Month(d),  vb::Day(d),
                             vb::Hour(d), vb::Minute(d), double(vb::Second(d))};
             esito = worksheet_write_datetime(libro->foglio, libro->riga, colonna, &dt,

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 /// One cell of an exported row: the field's value (a number, a date or a text) and its text as
 /// printed (with its mask); formato is the mask.
@@ -99,6 +100,19 @@ public:
     static QString NomeXlsx(const QString &percorso);
     /// A mask of the print models as a spreadsheet number format.
     static QString FormatoNumero(const QString &maschera);
+
+    /// A text cell written as a date or a number: its value and the number format that shows it
+    /// as the text reads.
+    struct ValoreTesto
+    {
+        Variant valore;
+        QString formato;
+    };
+    /// The date or number a printed text is as a whole: "dd/mm/yyyy" (a valid day from 1900)
+    /// as a date; "22", "-1,5", "1.234,50" (decimal comma, "." grouping by threes, at most 15
+    /// digits, no leading zero) as a number. Nothing for any other text: codes such as "01029"
+    /// or "0000000" stay texts.
+    static std::optional<ValoreTesto> LeggiTesto(const QString &testo);
 
     QStringList Avvisi() const override;
 
