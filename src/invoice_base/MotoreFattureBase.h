@@ -296,6 +296,9 @@ protected:
     QString msTipoOpCausale;        ///< operation letter of its warehouse causal
     // Causal lists of the run (personal parameters "MatrCausaliRientro", "MatrCausaliNoMovCar").
     QString msMatrCausaliRientro, msMatrCausaliNoMovCar;
+    /// Interrupted invoices whose settling at the run's start left their lock (now this
+    /// process's): the run passes them by, their entry made by the settling.
+    QList<std::pair<qint16, qint32>> mLockLasciati;
     bool mbAutofattura = false;   ///< self-billing document type
     bool mbTipoDocIntegr = false; ///< electronic type TD16 to TD20
 

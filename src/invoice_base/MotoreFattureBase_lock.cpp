@@ -204,6 +204,10 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
 
 int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
 {
+    // An invoice the settling left locked is skipped: its lock is this run's own now, and the
+    // settling's entry already names it.
+    if (mLockLasciati.contains(std::pair<qint16, qint32>(anno, numRif)))
+        return 1;
     int erroriLock = 0;
     RitentativiBlocco ritentativi;
     for (;;) {
@@ -312,6 +316,7 @@ void MotoreFattureBase::FinisceInterrotte()
 {
     if (oiTipoSta != 1)
         return;
-    for (const QString &testo : FinisceFattureInterrotte())
+    mLockLasciati.clear();
+    for (const QString &testo : FinisceFattureInterrotte(&mLockLasciati))
         AccodaErrore(0, testo);
 }

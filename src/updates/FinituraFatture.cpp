@@ -591,9 +591,29 @@ private:
     QString m_varie;
 };
 
+/// Whether the invoice's lock row is still there (true too when it cannot be read).
+bool lockPresente(GestDatabase &db, const LockInterrotto &l)
+{
+    try {
+        GestRecordset rs;
+        const QString k =
+            rs.Apri(db, db.chiaveAzienda(), QString(),
+                    u"SELECT count(*) AS Righe FROM LockGest WHERE Tipo = "_s
+                        + lit(Variant(u"F"_s), TipoValore::Testo) + u" AND Anno = "_s
+                        + lit(Variant(l.anno), TipoValore::Intero) + u" AND NumReg = "_s
+                        + lit(Variant(l.numRif), TipoValore::Lungo),
+                    false, GestRecordset::TipoSnapshot);
+        const bool presente = rs.Valore(k, u"Righe"_s).toLong() > 0;
+        rs.Chiudi(k);
+        return presente;
+    } catch (const VbError &) {
+        return true;
+    }
+}
+
 } // namespace
 
-QStringList FinisceFattureInterrotte()
+QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate)
 {
     GestDatabase &db = GestDatabase::globale();
     // A database without lock owners has no lock that can be told stale.
@@ -634,6 +654,8 @@ QStringList FinisceFattureInterrotte()
         }
         qCWarning(lcUpdates).noquote() << testo;
         testi << testo;
+        if (lasciate && lockPresente(db, l))
+            lasciate->append({l.anno, l.numRif});
     }
     return testi;
 }

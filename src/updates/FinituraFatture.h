@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 /// Settles, at the start of a final run (either engine, before its selection), the invoices whose
 /// final run was interrupted: each invoice lock (LockGest "F") whose owner process is gone is
@@ -34,5 +37,7 @@
 ///   to be completed, and listed.
 /// A lock without owner, or whose owner lives, is left alone. Each invoice met is logged and
 /// described in one text of the result, for the run's list. Errors of one invoice are part of
-/// its text; the others go on.
-QStringList FinisceFattureInterrotte();
+/// its text; the others go on. The invoices whose lock is still there afterwards (left held, or
+/// an error stopped their settling) are added to lasciate as (year, reference number): the run
+/// that follows must pass them by, not ask about a lock that is now its own.
+QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate = nullptr);

@@ -1,5 +1,8 @@
 #include "ZornaRunFixture.h"
+#include "common/vitaProcesso.h"
 #include "support/ElencoErrori.h"
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -213,6 +216,41 @@ TEST_F(ZornaAvvio, NumberingStopOnTheThirdOfFive)
     EXPECT_EQ((QStringList{u"1"_s, u"2"_s, u"3"_s}), lette) << "4 and 5 not opened";
     EXPECT_EQ((QStringList{u"Copia 1"_s, u"Copia 2"_s}), motore.copie());
     EXPECT_EQ(0, motore.oiStaAtt());
+}
+
+TEST_F(ZornaAvvio, AnInterruptedInvoiceTheSettlingLeavesLockedIsPassedByWithoutAQuestion)
+{
+    for (int n = 1; n <= 4; ++n)
+        fattura(n);
+    tdb.inserisci("LibriIva", {{"Anno", 2024}, {"TipoReg", u"V"_s}, {"Pref", u""_s}});
+    // 2 was left by a run that is gone, in a state the settling cannot complete: the settling
+    // takes its lock over and keeps it, listed.
+    GestDatabase altroDb;
+    altroDb.ApriDatabase(tdb.percorso());
+    auto morto = std::make_unique<VitaProcesso>();
+    morto->garantisci(altroDb, QString());
+    const QString processoMorto = morto->token();
+    morto.reset();
+    tdb.inserisci("LockGest", {{"Tipo", u"F"_s},
+                               {"Anno", 2024},
+                               {"NumReg", 2},
+                               {"Utente", u"MROSSI"_s},
+                               {"Stato", u"E"_s},
+                               {"Gestione", u"F"_s},
+                               {"Processo", processoMorto}});
+    motore.oiTipoSta = 1;
+    // Were the run to ask about its own lock, "Esci dalla stampa" would end it at 2.
+    messaggi.rispondi(3);
+    motore.AvviaStampa();
+    EXPECT_EQ((QStringList{u"Copia 1"_s, u"Copia 3"_s, u"Copia 4"_s}), motore.copie())
+        << motore.msErrori.toStdString();
+    EXPECT_TRUE(
+        motore.msErrori.contains(u"Fattura n.rif 2 anno 2024: elaborazione interrotta "
+                                 "nello stato E, fattura lasciata bloccata da completare"_s))
+        << motore.msErrori.toStdString();
+    EXPECT_FALSE(motore.msErrori.contains(u"in uso"_s)) << motore.msErrori.toStdString();
+    for (const QString &testo : testi())
+        EXPECT_FALSE(testo.contains(u"in uso"_s)) << testo.toStdString();
 }
 
 TEST_F(ZornaAvvio, TheErrorThatStopsTheRunEndsTheListAlsoPastItsThirtyEntries)

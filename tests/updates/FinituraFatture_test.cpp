@@ -134,9 +134,12 @@ TEST_F(FinituraFattureTest, EachStaleInvoiceIsSettledByItsState)
     fattura(9);
     lock(u"F"_s, 9, u"1"_s, QString());
 
-    const QStringList testi = FinisceFattureInterrotte();
+    QList<std::pair<qint16, qint32>> lasciate;
+    const QStringList testi = FinisceFattureInterrotte(&lasciate);
 
     ASSERT_EQ(7, testi.size()) << testi.join(u"\n"_s).toStdString();
+    // Only 7 keeps a lock, now this process's: the run that follows passes it by.
+    EXPECT_EQ((QList<std::pair<qint16, qint32>>{{qint16(2024), 7}}), lasciate);
     EXPECT_EQ(u"Fattura n.rif 1 anno 2024: elaborazione interrotta prima della registrazione "
               "(stato 1), riportata da emettere"_s,
               testi.at(0));
