@@ -1,6 +1,9 @@
 #include "suite/erroriSistema.h"
 
+#include "runtime/VbError.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -89,4 +92,20 @@ bool discoSenzaSpazio(const QString &percorso)
     }
     const QStorageInfo disco(cartella);
     return disco.isValid() && disco.isReady() && disco.bytesAvailable() < Minimo;
+}
+
+void erroreScritturaFile(const QFile &file, const QString &fonte)
+{
+    constexpr long ErrPercorso = 75;
+    constexpr long ErrDiscoPieno = 61;
+    long numero = file.error() == QFileDevice::ResourceError ? ErrDiscoPieno : ErrPercorso;
+    const QString testo = file.errorString();
+    QString causa = testoErroreSistema(testo);
+    // A write that failed without a cause (the PDF writer's) on a disk without room met a full
+    // disk.
+    if (causa == testo && discoSenzaSpazio(file.fileName())) {
+        numero = ErrDiscoPieno;
+        causa = testoErrno(ENOSPC);
+    }
+    vb::raise(numero, fonte, file.fileName() + QStringLiteral(": ") + causa);
 }

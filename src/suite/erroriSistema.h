@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFile;
+
 /// A text holding an error text of the system (the C library's for a file, SQLite's for a
 /// database) put in the program's words: each system text it knows is preceded by what happened
 /// in Italian and kept in brackets after it ("spazio su disco esaurito (No space left on
@@ -15,3 +17,8 @@ QString testoErrno(int numero);
 /// Whether the file system that holds percorso (a file or a folder, which may not exist yet) has
 /// no room left for a write: what a write that failed without a cause may have met.
 bool discoSenzaSpazio(const QString &percorso);
+
+/// Raises the error of a file write that failed: 61 when the disk is full (told by the file, or
+/// met by a write that failed without a cause on a disk without room), else 75; the text names
+/// the file and gives the system's cause in the program's words. fonte is the error's source.
+[[noreturn]] void erroreScritturaFile(const QFile &file, const QString &fonte);

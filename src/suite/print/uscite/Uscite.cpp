@@ -25,18 +25,9 @@ namespace {
 constexpr long ErrPercorso = 75;
 constexpr long ErrDiscoPieno = 61;
 
-[[noreturn]] void erroreFile(const QFile &file, const QString &fonte)
+[[noreturn]] void erroreFile(const QFile &file)
 {
-    long numero = file.error() == QFileDevice::ResourceError ? ErrDiscoPieno : ErrPercorso;
-    const QString testo = file.errorString();
-    QString causa = testoErroreSistema(testo);
-    // A write that failed without a cause (the PDF writer's) on a disk without room met a full
-    // disk.
-    if (causa == testo && discoSenzaSpazio(file.fileName())) {
-        numero = ErrDiscoPieno;
-        causa = testoErrno(ENOSPC);
-    }
-    vb::raise(numero, fonte, file.fileName() + u": "_s + causa);
+    erroreScritturaFile(file, u"LavoroStampa"_s);
 }
 
 /// Syncs the folder's entries (a file just renamed in it); a failure is left to the system, as
@@ -70,7 +61,7 @@ UscitaPdf::UscitaPdf(const QString &percorso_, const QString &suffisso)
     if (!QDir().mkpath(cartella))
         vb::raise(ErrPercorso, u"LavoroStampa"_s, u"Impossibile creare la cartella "_s + cartella);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        erroreFile(file, u"LavoroStampa"_s);
+        erroreFile(file);
 }
 
 UscitaPdf::~UscitaPdf()
@@ -93,16 +84,16 @@ void UscitaPdf::Pagina(const PaginaStampa &pagina)
         writer->setCreator(u"StampaFatture"_s);
         painter = std::make_unique<QPainter>();
         if (!painter->begin(writer.get()))
-            erroreFile(file, u"LavoroStampa"_s);
+            erroreFile(file);
     } else {
         writer->setPageSize(formato(pagina));
         if (!writer->newPage())
-            erroreFile(file, u"LavoroStampa"_s);
+            erroreFile(file);
     }
     DisegnaPagina(*painter, pagina);
     ++pagine;
     if (file.error() != QFileDevice::NoError)
-        erroreFile(file, u"LavoroStampa"_s);
+        erroreFile(file);
 }
 
 int UscitaPdf::Termina()
@@ -128,7 +119,7 @@ int UscitaPdf::Termina()
     file.close();
     if (errore) {
         file.remove();
-        erroreFile(file, u"LavoroStampa"_s);
+        erroreFile(file);
     }
     chiusa = true;
     passiProva::passo(passiProva::Passo::Scrittura, file.fileName());
@@ -289,7 +280,7 @@ void UscitaTestoFisso::Chiudi()
     QFile file(destinazione);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(dati) != dati.size()
         || !file.flush())
-        erroreFile(file, u"LavoroStampa"_s);
+        erroreFile(file);
     file.close();
     if (!imp.stampante)
         return;

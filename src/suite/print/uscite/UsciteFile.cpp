@@ -27,14 +27,7 @@ constexpr long ErrDiscoPieno = 61;
 
 [[noreturn]] void erroreFile(const QFile &file)
 {
-    long numero = file.error() == QFileDevice::ResourceError ? ErrDiscoPieno : ErrPercorso;
-    const QString testo = file.errorString();
-    QString causa = testoErroreSistema(testo);
-    if (causa == testo && discoSenzaSpazio(file.fileName())) {
-        numero = ErrDiscoPieno;
-        causa = testoErrno(ENOSPC);
-    }
-    vb::raise(numero, u"LavoroStampa"_s, file.fileName() + u": "_s + causa);
+    erroreScritturaFile(file, u"LavoroStampa"_s);
 }
 
 // Opens (or only tries, with prova) the file for writing, creating its folder; 75 when it cannot.
