@@ -10,6 +10,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
+#include "suite/erroriSistema.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
@@ -242,7 +243,11 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
         } catch (const VbError &) {
             // No recordset under the key: nothing is pending.
         }
-        const bool concorrente = errore.number() == 3022 || errore.number() == 3146;
+        // A full disk fails the insert with 3146 too: that is an error of its own, which the
+        // caller stops on, not another user's lock to wait for.
+        const bool concorrente =
+            errore.number() == 3022
+            || (errore.number() == 3146 && !testoDiscoPieno(errore.description()));
         if (pErrore)
             *pErrore = ErroreCorrente::da(errore);
         risultato = concorrente ? BloccoConcorrente : BloccoErrore;

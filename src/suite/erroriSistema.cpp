@@ -15,9 +15,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+/// The program's words for a disk without room.
+constexpr char16_t DiscoPieno[] = u"spazio su disco esaurito";
+
 /// The errors of the file system a user meets, each with its Italian words.
 const std::pair<int, const char16_t *> ErroriFile[] = {
-    {ENOSPC, u"spazio su disco esaurito"},
+    {ENOSPC, DiscoPieno},
     {EDQUOT, u"spazio su disco esaurito per l'utente (quota)"},
     {EROFS, u"il disco è di sola lettura"},
     {EACCES, u"permesso negato"},
@@ -33,7 +36,7 @@ const std::pair<int, const char16_t *> ErroriFile[] = {
 
 /// SQLite's texts of the same errors.
 const std::pair<const char16_t *, const char16_t *> ErroriSqlite[] = {
-    {u"database or disk is full", u"spazio su disco esaurito"},
+    {u"database or disk is full", DiscoPieno},
     {u"attempt to write a readonly database", u"il database è di sola lettura"},
     {u"disk I/O error", u"errore di lettura o scrittura sul disco"},
     {u"unable to open database file", u"impossibile aprire il file del database"},
@@ -71,6 +74,11 @@ QString testoErroreSistema(const QString &testo)
     for (const auto &[originale, italiano] : ErroriSqlite)
         traduci(risultato, QString::fromUtf16(originale), QString::fromUtf16(italiano));
     return risultato;
+}
+
+bool testoDiscoPieno(const QString &testo)
+{
+    return testoErroreSistema(testo).contains(QString::fromUtf16(DiscoPieno), Qt::CaseInsensitive);
 }
 
 QString testoErrno(int numero)

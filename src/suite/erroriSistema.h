@@ -14,6 +14,11 @@ QString testoErroreSistema(const QString &testo);
 /// testoErroreSistema gives it.
 QString testoErrno(int numero);
 
+/// Whether an error's text tells of a disk without room: the system's own text or the program's
+/// words for it, as testoErroreSistema gives them (a SQLite "database or disk is full", a server's
+/// "No space left on device").
+bool testoDiscoPieno(const QString &testo);
+
 /// Whether the file system that holds percorso (a file or a folder, which may not exist yet) has
 /// no room left for a write: what a write that failed without a cause may have met.
 bool discoSenzaSpazio(const QString &percorso);

@@ -337,6 +337,45 @@ TEST_F(BloccaRecordPostgresTest, ARowNotYetCommittedElsewhereGives3260AfterTheWa
     EXPECT_EQ(u"anna"_s, campo(u"Utente"_s));
 }
 
+// A full disk fails the insert of a lock row with the same 3146 as a failed statement: the
+// caller gets an error of its own, never another user taking the document at that moment (which
+// a user with "Riprova" would wait on for ever).
+class BloccaRecordSqliteTest : public BloccaRecordTest
+{
+protected:
+    BloccaRecordSqliteTest()
+        : BloccaRecordTest(sc_test::TestDb::Motore::Sqlite)
+    {}
+};
+
+TEST_F(BloccaRecordSqliteTest, AFullDiskIsAnErrorNotAnotherUsersLock)
+{
+    // The file may grow no more (a limit below its size is raised to its size): the lock rows
+    // fill the room its pages have left, then an insert needs a page it cannot get.
+    anna.db.Esegui(anna.k, u"PRAGMA max_page_count = 1"_s);
+    const QString varie(250, u'v');
+    int esito = BloccoPreso;
+    ErroreCorrente errore;
+    for (qint32 numero = 1; numero <= 1000 && esito == BloccoPreso; ++numero) {
+        QString chiave, utente, gestione = u"F"_s, altre = varie, stato;
+        esito = come(anna, [&] {
+            return BloccaRecord(u"5"_s, u"F"_s, 2024, numero, -1, -1, chiave, u"La fattura"_s,
+                                utente, gestione, altre, 0, QString(), 0, 0, 0, stato, &errore);
+        });
+    }
+
+    EXPECT_EQ(BloccoErrore, esito);
+    EXPECT_EQ(3146, errore.numero);
+    EXPECT_TRUE(
+        errore.descrizione.contains(u"spazio su disco esaurito (database or disk is full)"_s))
+        << errore.descrizione.toStdString();
+    ASSERT_EQ(1, messaggi.messaggi().size());
+    EXPECT_FALSE(messaggi.messaggi().at(0).testo.contains(u"in uso"_s))
+        << messaggi.messaggi().at(0).testo.toStdString();
+    EXPECT_TRUE(messaggi.messaggi().at(0).testo.contains(u"spazio su disco esaurito"_s))
+        << messaggi.messaggi().at(0).testo.toStdString();
+}
+
 TEST_F(BloccaRecordTest, OtherErrorsGiveThree)
 {
     QString chiave = u"DB_NON_APERTA"_s;

@@ -44,3 +44,23 @@ TEST(ErroriSistema, SystemTextsAreToldInItalianWithTheSystemsTextAfter)
     }
     EXPECT_EQ(u"spazio su disco esaurito ("_s + pieno + u')', testoErrno(ENOSPC));
 }
+
+TEST(ErroriSistema, AFullDiskIsToldFromEachSystemsTextAndOnlyFromThose)
+{
+    const QString pieno = strerrorProva(ENOSPC);
+    const QString quota = strerrorProva(EDQUOT);
+    for (const QString &testo :
+         QStringList{u"Chiamata al database non riuscita (database or disk is full)"_s,
+                     u"could not extend file \"base/16384/2619\": "_s + pieno,
+                     u"Chiamata al database non riuscita (could not write: "_s + quota + u')',
+                     testoErrno(ENOSPC)}) {
+        SCOPED_TRACE(testo.toStdString());
+        EXPECT_TRUE(testoDiscoPieno(testo));
+    }
+    for (const QString &testo :
+         QStringList{u"Chiamata al database non riuscita"_s, u"database is locked"_s,
+                     strerrorProva(EROFS), QString()}) {
+        SCOPED_TRACE(testo.toStdString());
+        EXPECT_FALSE(testoDiscoPieno(testo));
+    }
+}
