@@ -79,7 +79,7 @@ public:
     /// exit. An error after the option reads ends the run through its error list; one during
     /// them rises to the caller.
     virtual void AvviaStampa();
-    /// Whether the last run completed a document.
+    /// Whether the last run wrote a document: its hub file, or the document under its own name.
     bool DocScritto() const { return mbDocScritto; }
 
     // --- Progressive, file names and attachments of the current invoice --------------------
@@ -208,6 +208,9 @@ protected:
     /// by an earlier run goes. A failure is shown, leaves the document in osNomeFileXml and no
     /// hub file, and gives false.
     bool ConvFileHub();
+    /// Writes the closed document under its own name (osNomeFileXml), for its reader, when it
+    /// gets no hub file; a failure leaves it unwritten.
+    void LasciaDocumento();
     /// The closed document checked as the exchange system would check it (ControlloFatturaPA),
     /// when the writer found no missing field. A document that fails gets no hub file and is
     /// never marked for the hub: each fault is an entry of the run's errors naming the invoice,
@@ -452,6 +455,8 @@ protected:
     VociFatture mvTotRifiutate; ///< invoices whose document failed the check, for the closing
     bool mbDocScritto = false;
     bool mbDocumentoRifiutato = false; ///< the current invoice's document failed the check
+    /// The current invoice's hub file met a disk without room: every later one would too.
+    bool mbDiscoPieno = false;
 
     // The document being written: set by the run and the writer, and by the header loader.
     qint16 miCopia = 1;          ///< copy being written, from 1

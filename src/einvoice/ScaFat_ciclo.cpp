@@ -159,8 +159,18 @@ int ScaFat::ElaboraFattura(const QString &psErroriPrima, qint32 piRighePrima, bo
         bool superato = false;
         qint64 totale = 0;
         if (ControllaDimAllegati(superato, totale)) {
+            mbDiscoPieno = false;
             ScriviFattura();
             pbScritto = true;
+            // A disk without room would refuse every later document too, each invoice left
+            // numbered and locked without one: the run stops at this one, which the next run
+            // settles as it settles any interrupted invoice.
+            if (mbDiscoPieno && oiTipoSta == 1) {
+                AccodaErrore(75, FatturaCorrente()
+                                     + u": spazio su disco esaurito, estrazione interrotta"_s);
+                RigaLogFattura(psErroriPrima, piRighePrima);
+                return 2;
+            }
             if (superato)
                 msSegnalazioni += CrLf
                                   + u"Superata dimensione massima disponibile per gli "

@@ -61,7 +61,6 @@ void ScaFat::ScriviDocXml(bool &ok)
         ChiudiGruppoXml(u"FatturaElettronicaBody"_s);
         ChiudiGruppoXml(u"p:FatturaElettronica"_s);
         ok = true;
-        mbDocScritto = true;
     } catch (const VbError &e) {
         MsgErrfrm(e);
         ok = false;
@@ -95,6 +94,7 @@ void ScaFat::PreparaDocXml()
 
     miFileXml.reset();
     mbDocumentoRifiutato = false;
+    mbDiscoPieno = false;
     mbScoPagSuDett = uguale(valoreSelezione(u"ScoPagSuDett"_s).toText(), u"S"_s);
     miLivelloXml = 0;
     miNumDecMoneta = qint16(testa(u"Monete.NumDec"_s).toLong());

@@ -6,6 +6,7 @@
 #include "invoice_base/logging.h"
 #include "runtime/VbError.h"
 #include "suite/PassiProva.h"
+#include "suite/erroriSistema.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
 #include "suite/util/ListaErroriLimitata.h"
@@ -84,25 +85,36 @@ bool ScaFat::ConvFileHub()
         const QString nomeHub = NomeFileHub();
         QString errore;
         if (!ScriviFileIntero(nomeHub, Base64InByte(miFileXml->data(), "\r\n"),
-                              oiTipoSta == 1 || oiTipoSta == 2, errore))
+                              oiTipoSta == 1 || oiTipoSta == 2, errore)) {
+            mbDiscoPieno = testoDiscoPieno(errore) || discoSenzaSpazio(nomeHub);
             vb::raise(75, u"ConvFileHub"_s, nomeHub + u": "_s + errore);
+        }
         // The hub file replaces a document of the same name that an earlier run left.
         QFile::remove(documento);
 
+        mbDocScritto = true;
         if (obMsgXml)
             msgCom(u"Controllare porta aperta"_s, u"&Ok"_s, std::nullopt, std::nullopt,
                    std::nullopt, 80, false, 600);
         return true;
     } catch (const VbError &e) {
         // Without its hub file the document stays, for its reader.
-        if (miFileXml) {
-            QFile f(documento);
-            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                && f.write(miFileXml->data()) >= 0 && f.flush())
-                passiProva::passo(passiProva::Passo::Scrittura, documento);
-        }
+        if (miFileXml)
+            LasciaDocumento();
         MsgErrfrm(e, QString(), QString(), u"Invio file hub"_s);
         return false;
+    }
+}
+
+void ScaFat::LasciaDocumento()
+{
+    QFile documento(percorsi::locale(osNomeFileXml));
+    if (passiProva::discoPieno())
+        return;
+    if (documento.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && documento.write(miFileXml->data()) == miFileXml->data().size() && documento.flush()) {
+        passiProva::passo(passiProva::Passo::Scrittura, documento.fileName());
+        mbDocScritto = true;
     }
 }
 
@@ -131,9 +143,6 @@ bool ScaFat::ControllaDocumento()
         << "Documento rifiutato dal controllo:" << fattura << problemi.size() << "problemi";
 
     // No hub file: the document stays under its own name, for its reader.
-    QFile documento(percorsi::locale(osNomeFileXml));
-    if (documento.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && documento.write(miFileXml->data()) >= 0 && documento.flush())
-        passiProva::passo(passiProva::Passo::Scrittura, documento.fileName());
+    LasciaDocumento();
     return false;
 }

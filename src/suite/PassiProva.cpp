@@ -18,6 +18,7 @@ struct StatoPassi
 {
     qint64 fermaDopo = 0;
     qint64 pienoDa = 0;
+    bool pienoSoloFile = false;
     int registro = -1;
     qint64 fatti = 0;
     QHash<QString, qint64> statiScritti;
@@ -26,6 +27,7 @@ struct StatoPassi
     {
         fermaDopo = qgetenv("SC_TEST_KILL_AT").toLongLong();
         pienoDa = qgetenv("SC_TEST_DISK_FULL_AT").toLongLong();
+        pienoSoloFile = qgetenv("SC_TEST_DISK_FULL_FILES") == "1";
         const QString file = qEnvironmentVariable("SC_TEST_STEP_LOG");
         if (!file.isEmpty())
             registro = ::open(QFile::encodeName(file).constData(),
@@ -96,6 +98,11 @@ bool pieno()
 {
     const StatoPassi &s = statoPassi();
     return s.pienoDa > 0 && s.fatti + 1 >= s.pienoDa;
+}
+
+bool pienoDatabase()
+{
+    return !statoPassi().pienoSoloFile && pieno();
 }
 
 void statoLock(QStringView stato)

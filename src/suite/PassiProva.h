@@ -9,7 +9,9 @@
 /// lock-state write ("stato <state> <occurrence>"), each on disk before the next step.
 /// SC_TEST_DISK_FULL_AT=n: from the n-th counted step on the disk is full: every write of a file
 /// by the output code and every SQLite statement that writes (a commit included) fails as on a
-/// full disk, while reads and rollbacks go on. Unset, a step costs the test of one flag.
+/// full disk, while reads and rollbacks go on. SC_TEST_DISK_FULL_FILES=1 with it: only the files
+/// fail, the database's disk having room (a server's, or another disk). Unset, a step costs the
+/// test of one flag.
 namespace passiProva {
 
 enum class Passo : quint8
@@ -26,6 +28,7 @@ extern const bool attivi;
 void conta(Passo passo, QStringView cosa);
 void statoLock(QStringView stato);
 bool pieno();
+bool pienoDatabase();
 } // namespace dettaglio
 
 /// Whether any of the variables was set when the program started.
@@ -55,6 +58,15 @@ inline bool discoPieno()
 {
     if (dettaglio::attivi) [[unlikely]]
         return dettaglio::pieno();
+    return false;
+}
+
+/// Whether the database's disk is full for its next write: as discoPieno, unless only the files'
+/// disk is full (SC_TEST_DISK_FULL_FILES).
+inline bool discoPienoDatabase()
+{
+    if (dettaglio::attivi) [[unlikely]]
+        return dettaglio::pienoDatabase();
     return false;
 }
 

@@ -1,9 +1,10 @@
 // A final extraction of the demo company that meets a full disk (the test hook
 // SC_TEST_DISK_FULL_AT: from a step on, every write of a file and of SQLite fails as on a full
-// disk), the menu stand-in and the program as processes of their own; then the same run with room
-// again. The full run says so in Italian; the next settles the invoice it stopped at by itself,
-// and every invoice ends printed once, marked for the hub with its document, the stock
-// consistent and no lock left.
+// disk; with SC_TEST_DISK_FULL_FILES only the files, as when the database is on a server), the
+// menu stand-in and the program as processes of their own; then the same run with room again.
+// The full run says so in Italian and stops, leaving at most the invoice it stopped at; the next
+// settles that invoice by itself, and every invoice ends printed once, marked for the hub with
+// its document, the stock consistent and no lock left.
 #include "e2e/CorsaProgramma.h"
 #include "support/ControlloAffidabilita.h"
 #include "support/ControlloGiacenze.h"
@@ -48,6 +49,7 @@ struct DiscoPieno
     const char *nome;
     const char *dopo;
     const char *fine;
+    bool soloFile = false; ///< the database's disk has room
 };
 
 [[maybe_unused]] void PrintTo(const DiscoPieno &caso, std::ostream *os)
@@ -127,11 +129,16 @@ TEST_P(EstrazioneDiscoPieno, TheFullRunSaysSoAndTheNextSettlesTheStoppedInvoiceB
     ASSERT_GT(pieno, 0);
 
     corsa.impostaVariabile(u"SC_TEST_DISK_FULL_AT"_s, QString::number(pieno));
+    if (GetParam().soloFile)
+        corsa.impostaVariabile(u"SC_TEST_DISK_FULL_FILES"_s, u"1"_s);
     esegui();
     ASSERT_FALSE(HasFatalFailure());
     const QString piena = testi();
     EXPECT_TRUE(piena.contains(u"spazio su disco esaurito"_s)) << piena.toStdString();
     EXPECT_FALSE(piena.contains(u"Errore sconosciuto"_s)) << piena.toStdString();
+    // The disk refused the first document: the run does not say it wrote one.
+    if (GetParam().fine)
+        EXPECT_TRUE(piena.contains(u"File xml non generato"_s)) << piena.toStdString();
     EXPECT_EQ(QStringList(),
               sc_test::ControlloAffidabilita({corsa.demo() + u"/azienda.db"_s, corsa.uscita(), {}},
                                              sc_test::FaseAffidabilita::DopoArresto));
@@ -139,6 +146,7 @@ TEST_P(EstrazioneDiscoPieno, TheFullRunSaysSoAndTheNextSettlesTheStoppedInvoiceB
     // Room again: the next run settles the stopped invoice and prints the rest; one more finds
     // nothing left to settle.
     corsa.impostaVariabile(u"SC_TEST_DISK_FULL_AT"_s, QString());
+    corsa.impostaVariabile(u"SC_TEST_DISK_FULL_FILES"_s, QString());
     esegui();
     ASSERT_FALSE(HasFatalFailure());
     const QString dopo = testi().mid(piena.size());
@@ -166,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(PuntiDiDiscoPieno, EstrazioneDiscoPieno,
                              // The invoice's own movement lines being written.
                              DiscoPieno{"RigheMovimento", "stato 2 1", nullptr},
                              // The first document's hub file.
-                             DiscoPieno{"FileHub", nullptr, ".hub"}),
+                             DiscoPieno{"FileHub", nullptr, ".hub"},
+                             // The same, the database's disk having room: the run stops there
+                             // instead of numbering every invoice after it without its document.
+                             DiscoPieno{"FileHubSoloFile", nullptr, ".hub", true}),
                          [](const testing::TestParamInfo<DiscoPieno> &info) {
                              return std::string(info.param.nome);
                          });

@@ -291,7 +291,7 @@ void IstruzioneAperta::contaPrimoPasso(int rc)
 
 void IstruzioneAperta::discoPienoProva(const QString &sorgente) const
 {
-    if (!passiProva::discoPieno())
+    if (!passiProva::discoPienoDatabase())
         return;
     // A rollback, a savepoint and a read need no room; a commit writes the log.
     const bool scrive =

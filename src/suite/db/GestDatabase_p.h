@@ -113,8 +113,8 @@ public:
 
     /// Counts the statement as run at its first step that succeeded (rc of sqlite3_step).
     void contaPrimoPasso(int rc);
-    /// With the test's full disk (passiProva::discoPieno) a statement that writes, or a commit,
-    /// fails before its first step as SQLite fails it then (SQLITE_FULL).
+    /// With the test's full disk (passiProva::discoPienoDatabase) a statement that writes, or a
+    /// commit, fails before its first step as SQLite fails it then (SQLITE_FULL).
     void discoPienoProva(const QString &sorgente) const;
 };
 
