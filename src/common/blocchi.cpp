@@ -270,6 +270,36 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
     return risultato;
 }
 
+int PrendiLock(const RichiestaLock &richiesta, QString &chiave, LockTrovato &trovato,
+               ErroreCorrente *errore)
+{
+    const DocumentoLock &d = richiesta.documento;
+    trovato.gestione = richiesta.gestione;
+    trovato.varie = richiesta.varie;
+    return BloccaRecord(richiesta.stato, d.tipo, d.anno, d.numReg, -1, 0, chiave, d.descrizione,
+                        trovato.utente, trovato.gestione, trovato.varie, 0, richiesta.padre.tipo,
+                        richiesta.padre.anno, richiesta.padre.numReg, 0, trovato.stato, errore);
+}
+
+int RiprendiLock(const DocumentoLock &documento, QString &chiave, LockTrovato &trovato,
+                 ErroreCorrente *errore)
+{
+    trovato = {};
+    return BloccaRecord(QString(), documento.tipo, documento.anno, documento.numReg, -1, 0, chiave,
+                        documento.descrizione, trovato.utente, trovato.gestione, trovato.varie, -1,
+                        QString(), 0, 0, 0, trovato.stato, errore);
+}
+
+int RiscriviStatoLock(const QString &stato, QString &chiave, const DocumentoLock &documento,
+                      bool messaggi, ErroreCorrente *errore)
+{
+    LockTrovato nessuno;
+    return BloccaRecord(stato, documento.tipo, documento.anno, documento.numReg, 0,
+                        messaggi ? -1 : 0, chiave, documento.descrizione, nessuno.utente,
+                        nessuno.gestione, nessuno.varie, 0, QString(), 0, 0, 0, nessuno.stato,
+                        errore);
+}
+
 void RiscriviVarieLock(const QString &psChiave, const QString &psVarie)
 {
     StatoProgramma &stato = Programma();

@@ -34,13 +34,59 @@ enum EsitoBlocco : int
 /// psChiave "Standard" (any case) stands for the program's default lock key; on return the
 /// key of the lock recordset is in psChiave, or in the default key. Errors never rise: 3022
 /// and 3146 give 2 (with piMessaggi: "<descrizione> è in uso" in the system message box), any
-/// other 3 (with piMessaggi: the standard error box). The error met, when any, goes to
-/// pErrore when given, so that a caller can report it.
+/// other, a 3146 of a full disk too, 3 (with piMessaggi: the standard error box). The error met,
+/// when any, goes to pErrore when given, so that a caller can report it.
 int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, qint32 plNumReg,
                  int piNuovo, int piMessaggi, QString &psChiave, const QString &psDescrizione,
                  QString &psUtente, QString &psGestione, QString &psVarie, int piControllo,
                  const QString &psPadreTipo, qint16 piPadreAnno, qint32 plPadreNumReg, int piPropri,
                  QString &psStatoTrovato, ErroreCorrente *pErrore = nullptr);
+
+/// The document a lock row stands for, and how messages name it ("La fattura").
+struct DocumentoLock
+{
+    QString tipo{}; ///< "F" an invoice, "M" a warehouse movement; empty for none
+    qint16 anno = 0;
+    qint32 numReg = 0;
+    QString descrizione{};
+};
+
+/// A lock to take: what a new row is written with.
+struct RichiestaLock
+{
+    DocumentoLock documento{};
+    QString stato{};
+    QString gestione{}; ///< the program taking it, whose recovery utility frees it
+    QString varie{};
+    DocumentoLock padre{}; ///< the document it is taken for, when any
+};
+
+/// What the row of a lock found holds.
+struct LockTrovato
+{
+    QString utente{};
+    QString gestione{};
+    QString varie{};
+    QString stato{};
+};
+
+/// Takes the lock of a document, without messages (BloccaRecord's take form): BloccoPreso with
+/// a new row held under chiave; BloccoInUso when a row is there, its values in trovato;
+/// BloccoConcorrente or BloccoErrore with the error in errore.
+int PrendiLock(const RichiestaLock &richiesta, QString &chiave, LockTrovato &trovato,
+               ErroreCorrente *errore = nullptr);
+
+/// Takes up a document's lock row left by a run that did not end, without messages: BloccoPreso
+/// with the row held under chiave and its values in trovato (its user may be another);
+/// BloccoAssente when there is none; BloccoErrore with the error in errore.
+int RiprendiLock(const DocumentoLock &documento, QString &chiave, LockTrovato &trovato,
+                 ErroreCorrente *errore = nullptr);
+
+/// Writes a new state on the lock row held under chiave (BloccaRecord's refresh form):
+/// BloccoPreso, else the error's code, the error shown when messaggi and given in errore.
+/// documento only names the lock in the log and the message.
+int RiscriviStatoLock(const QString &stato, QString &chiave, const DocumentoLock &documento,
+                      bool messaggi, ErroreCorrente *errore = nullptr);
 
 /// Rewrites the Varie of the lock row held under the key ("Standard": the default key), as the
 /// refresh form of BloccaRecord rewrites its state: what a run records there for whoever settles

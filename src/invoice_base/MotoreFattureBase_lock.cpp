@@ -178,9 +178,7 @@ void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)
         rs.Aggiorna(msRsSelezione);
         // The lock's state tells that the invoice has its number: both reach other users, and
         // a crash leaves both, or neither, in one commit.
-        QString utente, gestione = u"F"_s, varie, stato;
-        BloccaRecord(StatiLock::FatturaNumerata, u"F"_s, anno, numRif, 0, -1, msLockFattura,
-                     QString(), utente, gestione, varie, 0, QString(), 0, 0, 0, stato);
+        RiscriviStatoLock(StatiLock::FatturaNumerata, msLockFattura, {u"F"_s, anno, numRif}, true);
         transazione->conferma();
         piRisultato = 0;
     } catch (const VbError &e) {
@@ -211,7 +209,8 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
     int erroriLock = 0;
     RitentativiBlocco ritentativi;
     for (;;) {
-        QString utente, gestione = u"F"_s, varie, stato;
+        LockTrovato trovato;
+        const QString &utente = trovato.utente;
         ErroreCorrente errore;
         int esito = BloccoErrore;
         {
@@ -219,9 +218,10 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
             // (after a crash it would only hold the invoice). Its commit reaches the disk with
             // the numbering's, which follows it.
             const SincroniaRimandata sincronia(gestoreDb());
-            esito = BloccaRecord(StatiLock::FatturaPresa, u"F"_s, anno, numRif, -1, 0,
-                                 msLockFattura, u"La fattura"_s, utente, gestione, varie, 0,
-                                 QString(), 0, 0, 0, stato, &errore);
+            esito = PrendiLock({.documento = {u"F"_s, anno, numRif, u"La fattura"_s},
+                                .stato = StatiLock::FatturaPresa,
+                                .gestione = u"F"_s},
+                               msLockFattura, trovato, &errore);
         }
         if (esito == BloccoPreso)
             return 0;

@@ -74,21 +74,19 @@ QString SqlBolleFattura(qint16 piAnno, qint32 plNumRif, bool pbFatAccum)
            + u.ValoreSql(Variant(u"D"_s), TipoValore::Testo) + u" ORDER BY DdtTest.NumMovim"_s;
 }
 
-bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QString &psGestione,
-                           bool pbAssenteAmmesso, int *piEsito)
+bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, bool pbAssenteAmmesso,
+                           int *piEsito)
 {
     const qint32 numMov = rs.Valore(psChiave, u"DdtTest.NumMovim"_s).toLong();
     if (numMov <= 0)
         return true;
     const qint16 annoMov = qint16(rs.Valore(psChiave, u"DdtTest.AnnoMovim"_s).toLong());
-    QString chiaveLock, utente, stato, varieLock;
-    QString gestione = psGestione;
-    const int esito =
-        BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, annoMov, numMov, -1, 0, chiaveLock,
-                     DescrizioneLock, utente, gestione, varieLock, -1, QString(), 0, 0, 0, stato);
+    QString chiaveLock;
+    LockTrovato trovato;
+    const int esito = RiprendiLock({u"M"_s, annoMov, numMov, DescrizioneLock}, chiaveLock, trovato);
     if (piEsito)
         *piEsito = esito;
-    if (esito == BloccoPreso && utenteCorrente(utente, chiaveLock)) {
+    if (esito == BloccoPreso && utenteCorrente(trovato.utente, chiaveLock)) {
         SbloccaRecord(chiaveLock, -1);
         return true;
     }
@@ -118,12 +116,16 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
         const qint16 annoMov = qint16(rs.Valore(psChiave, u"DdtTest.AnnoMovim"_s).toLong());
         RitentativiBlocco ritentativi;
         while (numMov > 0) {
-            QString chiaveLock, utente, stato, varieLock = varie;
-            QString gestione = psGestione;
+            QString chiaveLock;
+            LockTrovato trovato;
             ErroreCorrente errore;
-            plErrore = BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, annoMov, numMov, -1, 0,
-                                    chiaveLock, DescrizioneLock, utente, gestione, varieLock, 0,
-                                    u"F"_s, piAnno, plNumRif, 0, stato, &errore);
+            plErrore = PrendiLock({.documento = {u"M"_s, annoMov, numMov, DescrizioneLock},
+                                   .stato = StatiLock::MovimentoPreso,
+                                   .gestione = psGestione,
+                                   .varie = varie,
+                                   .padre = {u"F"_s, piAnno, plNumRif}},
+                                  chiaveLock, trovato, &errore);
+            const QString &utente = trovato.utente;
             if (plErrore == BloccoInUso || plErrore == BloccoConcorrente) {
                 if (utenteCorrente(utente, chiaveLock)) {
                     plErrore = 0;
@@ -178,7 +180,7 @@ int AggiornamentiFatturaProgramma::BloccaMovBolleFattura(qint16 piAnno, qint32 p
     // last; one that cannot be released stops the run, even when the user chose to go on.
     for (rs.Precedente(psChiave); !rs.InizioRecord(psChiave); rs.Precedente(psChiave)) {
         int esito = BloccoPreso;
-        if (!SbloccaMovimentoBolla(rs, psChiave, psGestione, false, &esito)) {
+        if (!SbloccaMovimentoBolla(rs, psChiave, false, &esito)) {
             plErrore = -7000 - esito;
             psErrore = u"Errore durante la cancellazione dei loc test. movim. (Prob. durante il "
                        "loc iniz.)"_s;

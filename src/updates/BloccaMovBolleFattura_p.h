@@ -15,8 +15,8 @@ QString SqlBolleFattura(qint16 piAnno, qint32 plNumRif, bool pbFatAccum);
 /// movement, or (pbAssenteAmmesso) when no lock stands on it; false when another user holds it
 /// or the lock cannot be read. piEsito gets the answer of the check of the lock: 0 found, 4
 /// missing, 3 an error.
-bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, const QString &psGestione,
-                           bool pbAssenteAmmesso, int *piEsito = nullptr);
+bool SbloccaMovimentoBolla(GestRecordset &rs, const QString &psChiave, bool pbAssenteAmmesso,
+                           int *piEsito = nullptr);
 
 /// The program's own post-print updates, with the one state of each update module that the
 /// runs of both engines share.

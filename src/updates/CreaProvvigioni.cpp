@@ -74,12 +74,7 @@ void chiudiAgente(GestRecordset &rs, AgenteFattura &agente)
 
 void statoLockFattura(const QString &stato, QString &psKeyLock)
 {
-    QString utente;
-    QString gestione;
-    QString varie;
-    QString statoTrovato;
-    BloccaRecord(stato, QString(), 0, 0, 0, -1, psKeyLock, u"Il movimento"_s, utente, gestione,
-                 varie, 0, QString(), 0, 0, 0, statoTrovato);
+    RiscriviStatoLock(stato, psKeyLock, {.descrizione = u"Il movimento"_s}, true);
 }
 
 } // namespace

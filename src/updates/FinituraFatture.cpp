@@ -71,10 +71,9 @@ public:
     /// Takes the lock over; false when it went meanwhile or another process took it first.
     bool subentra()
     {
-        QString utente, gestione = u"F"_s, varie, stato;
-        const int esito = BloccaRecord(StatiLock::FatturaNumerata, u"F"_s, m_lock.anno,
-                                       m_lock.numRif, -1, 0, m_chiave, u"La fattura"_s, utente,
-                                       gestione, varie, -1, QString(), 0, 0, 0, stato);
+        LockTrovato trovato;
+        const int esito =
+            RiprendiLock({u"F"_s, m_lock.anno, m_lock.numRif, u"La fattura"_s}, m_chiave, trovato);
         if (esito != BloccoPreso || !SubentraLock(m_chiave))
             return false;
         GestRecordset &rs = *Programma().ogRsLock;
@@ -303,10 +302,9 @@ private:
     /// Takes over a movement's lock into chiave: false when there is none.
     bool lockMovimento(qint16 anno, qint32 numero, QString &chiave, QString &stato)
     {
-        QString utente, gestione = u"F"_s, varie;
-        const int esito = BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, anno, numero, -1, 0,
-                                       chiave, u"Movimenti di magazzino"_s, utente, gestione, varie,
-                                       -1, QString(), 0, 0, 0, stato);
+        LockTrovato trovato;
+        const int esito =
+            RiprendiLock({u"M"_s, anno, numero, u"Movimenti di magazzino"_s}, chiave, trovato);
         if (esito == BloccoPreso && SubentraLock(chiave)) {
             stato = Programma().ogRsLock->Valore(chiave, u"Stato"_s).toText();
             return true;
@@ -323,7 +321,7 @@ private:
             return false;
         vb::raise(3260, u"FinisceFattureInterrotte"_s,
                   u"movimento "_s + QString::number(numero) + u" anno "_s + QString::number(anno)
-                      + u" in uso da "_s + utente);
+                      + u" in uso da "_s + trovato.utente);
     }
 
     /// Posts a movement whose lock is held under chiave: from the start ("0"), or the scratch

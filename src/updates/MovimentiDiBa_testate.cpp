@@ -97,22 +97,22 @@ bool MovimentiDiBa::CreaTestMovDiBa(MovDiBa &pMov, int piTipo)
             .esegui(prepara, scrivi);
         rs.VaiUltimoModificato(pMov.ChiaveTes);
 
-        QString utente;
-        QString gestione = u"M"_s;
-        QString varie;
-        QString stato;
+        LockTrovato trovato;
         ErroreCorrente errore;
         // Under the document's movement: whoever settles an interrupted posting finds it there.
-        const int blocco = BloccaRecord(u"0"_s, u"M"_s, miAnno, pMov.NumReg, -1, 0, pMov.ChiaveLock,
-                                        u"Caricamento Movimenti di magazzino"_s, utente, gestione,
-                                        varie, 0, u"M"_s, miAnno, mlNumReg, 0, stato, &errore);
+        const int blocco = PrendiLock(
+            {.documento = {u"M"_s, miAnno, pMov.NumReg, u"Caricamento Movimenti di magazzino"_s},
+             .stato = u"0"_s,
+             .gestione = u"M"_s,
+             .padre = {u"M"_s, miAnno, mlNumReg}},
+            pMov.ChiaveLock, trovato, &errore);
         // A header without its lock could never be posted: it goes back with the transaction.
         if (blocco != BloccoPreso)
             vb::raise(errore.numero != 0 ? errore.numero : 3260, u"CreaTestMovDiBa"_s,
                       errore.numero != 0
                           ? errore.descrizione
                           : u"Movimento "_s + QString::number(miAnno) + u"/"_s
-                                + QString::number(pMov.NumReg) + u" in uso da "_s + utente);
+                                + QString::number(pMov.NumReg) + u" in uso da "_s + trovato.utente);
         pMov.UltimaRiga = 0;
         transazione.conferma();
         m_create << pMov.NumReg;

@@ -21,12 +21,7 @@ namespace {
 /// not examined, BloccaRecord shows its own errors.
 void statoLockBolla(const QString &psStato, QString &psChiaveLockFat)
 {
-    QString utente;
-    QString gestione = u"M"_s;
-    QString varie;
-    QString statoTrovato;
-    BloccaRecord(psStato, QString(), 0, 0, 0, -1, psChiaveLockFat, u"Il movimento"_s, utente,
-                 gestione, varie, 0, QString(), 0, 0, 0, statoTrovato);
+    RiscriviStatoLock(psStato, psChiaveLockFat, {.descrizione = u"Il movimento"_s}, true);
 }
 
 /// A line of the line query that becomes a movement line: an article line ("A") of an article

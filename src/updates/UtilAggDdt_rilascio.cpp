@@ -61,7 +61,7 @@ void UtilAggDdt::RilasciaMovFattura(GestRecordset &pgRecordset, QString &psChiav
                 // Under a savepoint: a check that failed leaves the transaction usable for the
                 // commit of the locks released before.
                 Transazione sblocco;
-                if (!SbloccaMovimentoBolla(rs, psChiaveMovMag, u"F"_s, false, &esito)) {
+                if (!SbloccaMovimentoBolla(rs, psChiaveMovMag, false, &esito)) {
                     // The locks released so far stay released; the later ones stay held.
                     sblocco.annulla();
                     chiudiChiaveLock(psChiaveLockMov);

@@ -31,13 +31,10 @@ bool utenteDelMenu(const QString &utente, const QString &chiaveLock)
     return LockProprio(utente, chiaveLock);
 }
 
-/// Rewrites the state of a lock held under chiave (the refresh form of BloccaRecord).
+/// Rewrites the state of a lock held under chiave, without messages.
 void statoLock(const QString &stato, QString &chiave)
 {
-    QString utente, varie, statoTrovato;
-    QString gestione = u"M"_s;
-    BloccaRecord(stato, QString(), 0, 0, 0, 0, chiave, u"Il movimento"_s, utente, gestione, varie,
-                 0, QString(), 0, 0, 0, statoTrovato);
+    RiscriviStatoLock(stato, chiave, {.descrizione = u"Il movimento"_s}, false);
 }
 
 /// Closes the lock's recordset without touching its row: the lock stays held.
@@ -125,12 +122,11 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
 
             // The lock taken before numbering, taken over whatever its state.
             chiaveLock.clear();
-            QString utente, varie, stato;
-            QString gestione = u"F"_s;
+            LockTrovato trovato;
             ErroreCorrente errore;
-            const int esito = BloccaRecord(StatiLock::MovimentoPreso, u"M"_s, anno, numero, -1, 0,
-                                           chiaveLock, DescrizioneMovimenti, utente, gestione,
-                                           varie, -1, QString(), 0, 0, 0, stato, &errore);
+            const int esito = RiprendiLock({u"M"_s, anno, numero, DescrizioneMovimenti}, chiaveLock,
+                                           trovato, &errore);
+            const QString &utente = trovato.utente;
             // Resuming, a movement without lock is one re-posted already.
             if (pbRiprendi && esito == BloccoAssente) {
                 chiaveLock.clear();

@@ -68,12 +68,8 @@ QString condizioneMovimento(qint16 piAnno, qint32 plNumReg)
 int statoBloccoMovimento(const QString &psStato, qint16 piAnno, qint32 plNumReg,
                          QString &psChiaveLock, ErroreCorrente &errore)
 {
-    QString utente;
-    QString gestione = u"M"_s;
-    QString varie;
-    QString statoTrovato;
-    return BloccaRecord(psStato, u"M"_s, piAnno, plNumReg, 0, -1, psChiaveLock, u"Il movimento"_s,
-                        utente, gestione, varie, 0, QString(), 0, 0, 0, statoTrovato, &errore);
+    return RiscriviStatoLock(psStato, psChiaveLock, {u"M"_s, piAnno, plNumReg, u"Il movimento"_s},
+                             true, &errore);
 }
 
 /// The first failure of a re-posting: its number and a text naming the movement.

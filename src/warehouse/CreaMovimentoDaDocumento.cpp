@@ -105,10 +105,12 @@ void MovimentiMagazzinoProgramma::CreaMovimentoDaDocumento(
 
     if (psPadreTipo.isEmpty())
         psPadreTipo = psGestione;
-    QString gestione = psGestione;
-    QString varie = QString::number(piAnno) + u"-"_s + QString::number(plNumRif);
-    QString stato;
-    BloccaRecord(u"0"_s, u"M"_s, piAnnoMov, plNumMov, -1, 0, psChiaveLockMov,
-                 u"Movimenti di magazzino"_s, psUtente, gestione, varie, 0, psPadreTipo, piAnno,
-                 plNumRif, 0, stato);
+    LockTrovato trovato;
+    PrendiLock({.documento = {u"M"_s, piAnnoMov, plNumMov, u"Movimenti di magazzino"_s},
+                .stato = u"0"_s,
+                .gestione = psGestione,
+                .varie = QString::number(piAnno) + u"-"_s + QString::number(plNumRif),
+                .padre = {psPadreTipo, piAnno, plNumRif}},
+               psChiaveLockMov, trovato);
+    psUtente = trovato.utente;
 }
