@@ -13,13 +13,12 @@ struct ErroreCorrente;
 /// Result codes of BloccaRecord.
 enum EsitoBlocco : int
 {
-    BloccoPreso = 0, ///< lock taken, state rewritten, or in check mode a row exists
-    BloccoInUso = 1, ///< held by another user (or by the same one, own locks not accepted)
-    BloccoConcorrente =
-        2, ///< errors 3022/3146 (not a full disk): another user took it at the same moment
-    BloccoErrore = 3,  ///< any other database error
-    BloccoAssente = 4, ///< check mode and no row
-    BloccoProprio = 5, ///< held by the same user and own locks accepted: nothing written
+    BloccoPreso = 0,       ///< lock taken, state rewritten, or in check mode a row exists
+    BloccoInUso = 1,       ///< held by another user (or by the same one, own locks not accepted)
+    BloccoConcorrente = 2, ///< 3022/3146 (not a full disk): another user took it at that moment
+    BloccoErrore = 3,      ///< any other database error
+    BloccoAssente = 4,     ///< check mode and no row
+    BloccoProprio = 5,     ///< held by the same user and own locks accepted: nothing written
 };
 
 /// Takes, checks or refreshes the lock of a document: a row of table LockGest (Tipo, Anno,

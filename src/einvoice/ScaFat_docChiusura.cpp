@@ -108,9 +108,9 @@ bool ScaFat::ConvFileHub()
 
 void ScaFat::LasciaDocumento()
 {
-    QFile documento(percorsi::locale(osNomeFileXml));
     if (passiProva::discoPieno())
         return;
+    QFile documento(percorsi::locale(osNomeFileXml));
     if (documento.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && documento.write(miFileXml->data()) == miFileXml->data().size() && documento.flush()) {
         passiProva::passo(passiProva::Passo::Scrittura, documento.fileName());
