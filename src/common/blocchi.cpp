@@ -300,6 +300,25 @@ int RiscriviStatoLock(const QString &stato, QString &chiave, const DocumentoLock
                         errore);
 }
 
+std::optional<QString> StatoLockDocumento(GestDatabase &db, const QString &chiaveDb,
+                                          const DocumentoLock &documento)
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    GestRecordset rs;
+    const QString k =
+        rs.Apri(db, chiaveDb, QString(),
+                u"SELECT Stato FROM LockGest WHERE Tipo = "_s
+                    + u.ValoreSql(Variant(documento.tipo), TipoValore::Testo) + u" AND Anno = "_s
+                    + u.ValoreSql(Variant(documento.anno), TipoValore::Intero) + u" AND NumReg = "_s
+                    + u.ValoreSql(Variant(documento.numReg), TipoValore::Lungo),
+                false, GestRecordset::TipoSnapshot);
+    std::optional<QString> stato;
+    if (!rs.Vuoto(k))
+        stato = rs.Valore(k, u"Stato"_s).toText();
+    rs.Chiudi(k);
+    return stato;
+}
+
 void RiscriviVarieLock(const QString &psChiave, const QString &psVarie)
 {
     StatoProgramma &stato = Programma();

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class GestDatabase;
 class GestRecordset;
@@ -86,6 +87,11 @@ int RiprendiLock(const DocumentoLock &documento, QString &chiave, LockTrovato &t
 /// documento only names the lock in the log and the message.
 int RiscriviStatoLock(const QString &stato, QString &chiave, const DocumentoLock &documento,
                       bool messaggi, ErroreCorrente *errore = nullptr);
+
+/// The state of a document's lock row as the table holds it (not a recordset's copy), in the
+/// database under chiaveDb; nothing when there is no row. Errors rise.
+std::optional<QString> StatoLockDocumento(GestDatabase &db, const QString &chiaveDb,
+                                          const DocumentoLock &documento);
 
 /// Rewrites the Varie of the lock row held under the key ("Standard": the default key), as the
 /// refresh form of BloccaRecord rewrites its state: what a run records there for whoever settles

@@ -10,39 +10,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-/// Syncs the folder's entries (a file just linked under its name). False with psErrore.
-bool sincronizzaCartella(const QString &psCartella, QString &psErrore)
-{
-    const int fd = ::open(QFile::encodeName(psCartella).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        psErrore = testoErrno(errno);
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
-/// What a write of the file met, in the program's words; a write that failed without a cause on a
-/// disk without room met a full disk.
-QString erroreScrittura(const QFileDevice &file, const QString &psPercorso)
-{
-    const QString testo = file.errorString();
-    const QString tradotto = testoErroreSistema(testo);
-    if (tradotto == testo && discoSenzaSpazio(psPercorso))
-        return testoErrno(ENOSPC);
-    return tradotto;
-}
-
-} // namespace
 
 bool ScriviFileIntero(const QString &psPercorso, const QByteArray &dati, bool pbSincrono,
                       QString &psErrore)
@@ -55,17 +24,17 @@ bool ScriviFileIntero(const QString &psPercorso, const QByteArray &dati, bool pb
         QSaveFile file(psPercorso);
         file.setDirectWriteFallback(false);
         if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.flush()) {
-            psErrore = erroreScrittura(file, psPercorso);
+            psErrore = causaErroreScrittura(file);
             return false;
         }
         passiProva::passo(passiProva::Passo::Scrittura, psPercorso);
         if (!file.commit()) {
-            psErrore = erroreScrittura(file, psPercorso);
+            psErrore = causaErroreScrittura(file);
             return false;
         }
         passiProva::passo(passiProva::Passo::Rinomina, psPercorso);
         // The new name itself on disk too: the folder's entry is what a reader finds.
-        if (sincronizzaCartella(QFileInfo(psPercorso).absolutePath(), psErrore))
+        if (sincronizzaCartella(QFileInfo(psPercorso).absolutePath(), &psErrore))
             return true;
         QFile::remove(psPercorso);
         return false;
@@ -78,12 +47,12 @@ bool ScriviFileIntero(const QString &psPercorso, const QByteArray &dati, bool pb
             break; // not a clash of names: the folder cannot take the file
     }
     if (!file.isOpen()) {
-        psErrore = erroreScrittura(file, psPercorso);
+        psErrore = causaErroreScrittura(file);
         return false;
     }
     const bool scritto = file.write(dati) == dati.size() && file.flush();
     if (!scritto)
-        psErrore = erroreScrittura(file, psPercorso);
+        psErrore = causaErroreScrittura(file);
     file.close();
     if (scritto)
         passiProva::passo(passiProva::Passo::Scrittura, file.fileName());

@@ -140,17 +140,10 @@ bool ScaFat::RegistrazioneIniziata()
 {
     if (msLockFattura.isEmpty())
         return false;
-    const UtilGenerali &u = UtilGenerali::istanza();
-    GestRecordset rs;
-    const QString k = rs.Apri(
-        gestoreDb(), chiaveDbAzienda(), QString(),
-        u"SELECT Stato FROM LockGest WHERE Tipo = "_s
-            + u.ValoreSql(Variant(u"F"_s), TipoValore::Testo) + u" AND Anno = "_s
-            + u.ValoreSql(valoreSelezione(u"Anno"_s), TipoValore::Intero) + u" AND NumReg = "_s
-            + u.ValoreSql(valoreSelezione(u"NumRif"_s), TipoValore::Lungo),
-        false, GestRecordset::TipoSnapshot);
-    const QString stato = rs.Vuoto(k) ? QString() : rs.Valore(k, u"Stato"_s).toText();
-    rs.Chiudi(k);
+    const QString stato = StatoLockDocumento(gestoreDb(), chiaveDbAzienda(),
+                                             {u"F"_s, qint16(valoreSelezione(u"Anno"_s).toLong()),
+                                              valoreSelezione(u"NumRif"_s).toLong()})
+                              .value_or(QString());
     return !stato.isEmpty() && stato != StatiLock::FatturaPresa
            && stato != StatiLock::FatturaNumerata;
 }

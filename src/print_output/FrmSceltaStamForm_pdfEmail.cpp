@@ -37,7 +37,7 @@ constexpr qint32 ColoreErrore = 0xFF;
 // The save marks' column, twips from the left of their panel.
 constexpr double ColonnaSegni = 5280;
 constexpr double ColonnaSegniConfig = 5520;
-constexpr double LatoSegno = 255;
+constexpr double LatoSegno = 255; // a save mark's width
 constexpr double LarghezzaIntestazioneSegni = 720;
 // The sending types in the order of the option buttons of a configuration.
 const QString TipiInvio[] = {u"S"_s, u"C"_s, u"O"_s, u"E"_s, u""_s};
@@ -77,7 +77,7 @@ void FrmSceltaStamForm::creaPannelloPdfEmail(QWidget *pic)
     posiziona(titolo, 120, 60, 4000, 255);
     intestazioneSegni(pic, ColonnaSegni, 60);
     const auto segno = [&](int voce, double top) {
-        creaCheck(pic, u"ChePdfEmailSalva"_s, voce, QString(), ColonnaSegni, top, 255);
+        creaCheck(pic, u"ChePdfEmailSalva"_s, voce, QString(), ColonnaSegni, top, LatoSegno);
     };
     const struct
     {
@@ -201,7 +201,7 @@ void FrmSceltaStamForm::creaConfigurazioneEmail(QWidget *pic, int k)
     const int offset = 100 * k;
     const auto segno = [&](int voce, double top) {
         creaCheck(attiva, u"ChePdfEmailSalva"_s, voce + offset, QString(), ColonnaSegniConfig, top,
-                  255);
+                  LatoSegno);
     };
     intestazioneSegni(attiva, ColonnaSegniConfig, 0);
 

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -102,18 +104,39 @@ bool discoSenzaSpazio(const QString &percorso)
     return disco.isValid() && disco.isReady() && disco.bytesAvailable() < Minimo;
 }
 
+QString causaErroreScrittura(const QFileDevice &file, bool *discoPieno)
+{
+    const QString testo = file.errorString();
+    const QString causa = testoErroreSistema(testo);
+    // A write that failed without a cause (the PDF writer's) on a disk without room met a full
+    // disk.
+    if (causa == testo && discoSenzaSpazio(file.fileName())) {
+        if (discoPieno)
+            *discoPieno = true;
+        return testoErrno(ENOSPC);
+    }
+    return causa;
+}
+
+bool sincronizzaCartella(const QString &cartella, QString *errore)
+{
+    const int fd =
+        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool sincronizzata = fd >= 0 && ::fsync(fd) == 0;
+    if (!sincronizzata && errore)
+        *errore = testoErrno(errno);
+    if (fd >= 0)
+        ::close(fd);
+    return sincronizzata;
+}
+
 void erroreScritturaFile(const QFile &file, const QString &fonte)
 {
     constexpr long ErrPercorso = 75;
     constexpr long ErrDiscoPieno = 61;
-    long numero = file.error() == QFileDevice::ResourceError ? ErrDiscoPieno : ErrPercorso;
-    const QString testo = file.errorString();
-    QString causa = testoErroreSistema(testo);
-    // A write that failed without a cause (the PDF writer's) on a disk without room met a full
-    // disk.
-    if (causa == testo && discoSenzaSpazio(file.fileName())) {
-        numero = ErrDiscoPieno;
-        causa = testoErrno(ENOSPC);
-    }
+    bool pieno = false;
+    const QString causa = causaErroreScrittura(file, &pieno);
+    const long numero =
+        pieno || file.error() == QFileDevice::ResourceError ? ErrDiscoPieno : ErrPercorso;
     vb::raise(numero, fonte, file.fileName() + QStringLiteral(": ") + causa);
 }

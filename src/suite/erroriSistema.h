@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFile;
+class QFileDevice;
 
 /// A text holding an error text of the system (the C library's for a file, SQLite's for a
 /// database) put in the program's words: each system text it knows is preceded by what happened
@@ -22,6 +23,15 @@ bool testoDiscoPieno(const QString &testo);
 /// Whether the file system that holds percorso (a file or a folder, which may not exist yet) has
 /// no room left for a write: what a write that failed without a cause may have met.
 bool discoSenzaSpazio(const QString &percorso);
+
+/// The cause of a failed write of the file, in the program's words: the file's own error, or, for
+/// a write that failed without a cause on a disk without room, the full disk's (and then
+/// discoPieno, when given, is set).
+QString causaErroreScrittura(const QFileDevice &file, bool *discoPieno = nullptr);
+
+/// Syncs a folder's entries (a file just renamed in it), so that the name is on disk too; false,
+/// with the system's cause in errore when given, when it cannot.
+bool sincronizzaCartella(const QString &cartella, QString *errore = nullptr);
 
 /// Raises the error of a file write that failed: 61 when the disk is full (told by the file, or
 /// met by a write that failed without a cause on a disk without room), else 75; the text names

@@ -593,17 +593,7 @@ private:
 bool lockPresente(GestDatabase &db, const LockInterrotto &l)
 {
     try {
-        GestRecordset rs;
-        const QString k =
-            rs.Apri(db, db.chiaveAzienda(), QString(),
-                    u"SELECT count(*) AS Righe FROM LockGest WHERE Tipo = "_s
-                        + lit(Variant(u"F"_s), TipoValore::Testo) + u" AND Anno = "_s
-                        + lit(Variant(l.anno), TipoValore::Intero) + u" AND NumReg = "_s
-                        + lit(Variant(l.numRif), TipoValore::Lungo),
-                    false, GestRecordset::TipoSnapshot);
-        const bool presente = rs.Valore(k, u"Righe"_s).toLong() > 0;
-        rs.Chiudi(k);
-        return presente;
+        return StatoLockDocumento(db, db.chiaveAzienda(), {u"F"_s, l.anno, l.numRif}).has_value();
     } catch (const VbError &) {
         return true;
     }

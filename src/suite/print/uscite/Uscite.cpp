@@ -14,7 +14,6 @@
 #include <QPdfWriter>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <iconv.h>
 #include <unistd.h>
 
@@ -28,18 +27,6 @@ constexpr long ErrDiscoPieno = 61;
 [[noreturn]] void erroreFile(const QFile &file)
 {
     erroreScritturaFile(file, u"LavoroStampa"_s);
-}
-
-/// Syncs the folder's entries (a file just renamed in it); a failure is left to the system, as
-/// the rename itself is done.
-void sincronizzaCartella(const QString &percorso)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(percorso).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 QPageSize formato(const PaginaStampa &pagina)
@@ -139,7 +126,8 @@ void UscitaPdf::Chiudi()
         vb::raise(ErrPercorso, u"LavoroStampa"_s,
                   percorso + u": impossibile completare il file PDF"_s);
     }
-    sincronizzaCartella(percorso);
+    // The folder's entry synced too; a failure is left to the system, the rename being done.
+    sincronizzaCartella(QFileInfo(percorso).absolutePath());
     passiProva::passo(passiProva::Passo::Rinomina, percorso);
 }
 
