@@ -1,10 +1,12 @@
 #include "HubInvio.h"
 #include "suite/db/GestDatabase.h"
+#include "support/DiscoPiccolo.h"
 #include "support/TestDb.h"
 #include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -113,22 +115,129 @@ TEST_F(HubInvioTest, FilesNoRecordMarksStayWhereTheyAre)
 }
 
 // A hand-over stopped between its two records: a record left being sent whose file was moved is
-// finished and its file not sent again; one whose file is still here is sent.
+// finished and its file not sent again; one whose file is still here is sent. A copy to another
+// file system stopped once renamed into place, before its document went, is sent too, not sent
+// again under another name; the name aside of a copy stopped before its rename goes.
 TEST_F(HubInvioTest, AHandOverStoppedHalfwayIsFinishedNeverSentTwice)
 {
     QDir().mkpath(uscita);
     sc_test::writeBytes(in(uscita, "MOSSO.hub"), "mosso");
     sc_test::writeBytes(in(hub, "RIMASTO.hub"), "rimasto");
+    sc_test::writeBytes(in(uscita, "COPIATO.hub"), "copiato");
+    sc_test::writeBytes(in(hub, "COPIATO.hub"), "copiato");
+    sc_test::writeBytes(in(uscita, "ALTRO.hub"), "altro");
+    sc_test::writeBytes(in(hub, "ALTRO.hub"), "altro, nuovo");
+    sc_test::writeBytes(in(uscita, "RIMASTO.hub.k3f9.tmp"), "rima");
     segna(1, "MOSSO.hub", "T");
     segna(2, "RIMASTO.hub", "T");
+    segna(3, "COPIATO.hub", "T");
+    segna(4, "ALTRO.hub", "T");
 
     const EsitoHub esito = sposta(uscita);
 
     EXPECT_EQ(0, esito.codice);
-    EXPECT_EQ(1, esito.inviati);
-    EXPECT_EQ((QStringList{QStringLiteral("MOSSO.hub"), QStringLiteral("RIMASTO.hub")}),
-              QDir(uscita).entryList(QDir::Files));
-    EXPECT_EQ(QStringLiteral("I,I"), stati());
+    EXPECT_EQ(3, esito.inviati);
+    EXPECT_TRUE(esito.completo());
+    // Another document under the name already in the outbox is sent beside it.
+    EXPECT_EQ((QStringList{QStringLiteral("ALTRO.hub"), QStringLiteral("ALTRO_1.hub"),
+                           QStringLiteral("COPIATO.hub"), QStringLiteral("MOSSO.hub"),
+                           QStringLiteral("RIMASTO.hub")}),
+              QDir(uscita).entryList(QDir::Files, QDir::Name));
+    EXPECT_EQ(QByteArray("altro, nuovo"), sc_test::readBytes(in(uscita, "ALTRO_1.hub")));
+    EXPECT_EQ(QStringList(), QDir(hub).entryList(QDir::Files));
+    EXPECT_EQ(QStringLiteral("I,I,I,I"), stati());
+}
+
+/// An outbox on a small file system of its own: every document is copied there, none renamed.
+struct UscitaPiccola
+{
+    const char *nome;
+    qint64 dimensione;    ///< of the file system, in bytes
+    bool pienoPrima;      ///< filled up before the hand-over
+    int attesiInviatiMin; ///< documents that fit, at least
+    int attesiInviatiMax; ///< and at most
+};
+
+/// Fills a file system up: writes a file there until the disk refuses more.
+void riempi(const QString &cartella)
+{
+    QFile f(QDir(cartella).filePath(QStringLiteral("riempitivo")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray blocco(4096, 'x');
+    while (f.write(blocco) == blocco.size() && f.flush()) {
+    }
+    f.close();
+}
+
+// Each document goes whole or stays: on a file system that fills up mid-way (the documents under
+// 16 KB too), a document the outbox refuses stays in the hub folder with its record "A", is named
+// with the cause among those not sent, and leaves nothing in the outbox; those sent are there
+// byte for byte.
+TEST_F(HubInvioTest, AnOutboxOnAnotherFileSystemTakesEachDocumentWholeOrLeavesItMarked)
+{
+    const QList<UscitaPiccola> casi = {
+        {"room for every document", 1024 * 1024, false, 6, 6},
+        {"a file system that fills up mid-way", 64 * 1024, false, 1, 5},
+        {"a full file system", 64 * 1024, true, 0, 0},
+    };
+    for (const UscitaPiccola &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        sc_test::DiscoPiccolo disco(caso.dimensione);
+        SC_ESCI_SENZA_DISCO_PICCOLO(disco);
+        const QString uscitaPiccola = disco.percorso() + QStringLiteral("/uscita");
+        ASSERT_TRUE(QDir().mkpath(uscitaPiccola));
+        if (caso.pienoPrima) {
+            ASSERT_NO_FATAL_FAILURE(riempi(disco.percorso()));
+        }
+        tdb.esegui(QStringLiteral("DELETE FROM FatTestFE"));
+        QHash<QString, QByteArray> contenuti;
+        for (int n = 1; n <= 6; ++n) {
+            const QByteArray nome = "IT01_0000" + QByteArray::number(n) + ".hub";
+            // 14 KB each, the last 3 KB: four fill 64 KB.
+            const QByteArray contenuto(n < 6 ? 14000 : 3000, char('a' + n));
+            ASSERT_TRUE(sc_test::writeBytes(in(hub, nome.constData()), contenuto));
+            contenuti.insert(QString::fromUtf8(nome), contenuto);
+            segna(n, nome.constData());
+        }
+
+        const EsitoHub esito = sposta(uscitaPiccola);
+
+        EXPECT_EQ(0, esito.codice);
+        EXPECT_GE(esito.inviati, caso.attesiInviatiMin);
+        EXPECT_LE(esito.inviati, caso.attesiInviatiMax);
+        EXPECT_EQ(6, esito.inviati + esito.nonInviati.size());
+        EXPECT_EQ(esito.nonInviati.isEmpty(), esito.completo());
+        const QStringList inUscita = QDir(uscitaPiccola).entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(esito.inviati, inUscita.size()) << inUscita.join(u' ').toStdString();
+        QStringList attesi;
+        for (int n = 1; n <= 6; ++n) {
+            const QString nome = QStringLiteral("IT01_0000%1.hub").arg(n);
+            const bool nonInviato = esito.nonInviati.contains(nome);
+            attesi << (nonInviato ? QStringLiteral("A") : QStringLiteral("I"));
+            const QString dove = nonInviato ? hub : uscitaPiccola;
+            EXPECT_EQ(contenuti.value(nome), sc_test::readBytes(QDir(dove).filePath(nome)))
+                << nome.toStdString();
+            EXPECT_EQ(nonInviato, !inUscita.contains(nome)) << nome.toStdString();
+        }
+        EXPECT_EQ(attesi.join(u','), stati());
+        for (const QString &causa : esito.causeNonInviati)
+            EXPECT_TRUE(causa.startsWith(QStringLiteral("spazio su disco esaurito")))
+                << causa.toStdString();
+        if (!esito.nonInviati.isEmpty()) {
+            EXPECT_TRUE(esito.testo.startsWith(QStringLiteral(": ") + esito.nonInviati.first()))
+                << esito.testo.toStdString();
+            EXPECT_TRUE(esito.testo.contains(QStringLiteral(" - spazio su disco esaurito")))
+                << esito.testo.toStdString();
+        }
+        // With room again, the documents left are sent, each once.
+        if (!disco.ridimensiona(1024 * 1024))
+            ADD_FAILURE() << "tmpfs non ridimensionato";
+        const EsitoHub dopo = sposta(uscitaPiccola);
+        EXPECT_TRUE(dopo.completo()) << dopo.testo.toStdString();
+        EXPECT_EQ(6, QDir(uscitaPiccola).entryList(QDir::Files).size());
+        EXPECT_EQ(QStringLiteral("I,I,I,I,I,I"), stati());
+        EXPECT_TRUE(QDir(hub).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(HubInvioTest, MissingFoldersAndAnUnreadableDatabaseAreReported)

@@ -4,23 +4,229 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/erroriSistema.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+/// Whether a name is taken in the outbox: by a file, a folder or a link, a dangling one too.
+bool nomeOccupato(const QDir &uscita, const QString &nome)
+{
+    const QFileInfo f(uscita.filePath(nome));
+    return f.exists() || f.isSymLink();
+}
 
 QString destinazioneLibera(const QDir &uscita, const QFileInfo &file)
 {
     QString nome = file.fileName();
-    for (int i = 1; uscita.exists(nome); ++i)
+    for (int i = 1; nomeOccupato(uscita, nome); ++i)
         nome = file.completeBaseName() + QLatin1Char('_') + QString::number(i) + QLatin1Char('.')
                + file.suffix();
     return uscita.filePath(nome);
+}
+
+/// Renames da to a, never over a file: 0, or the system's error number (EEXIST when a is taken,
+/// EXDEV when the two are on different file systems).
+int rinominaSenzaSostituire(const QString &da, const QString &a)
+{
+    const QByteArray origine = QFile::encodeName(da);
+    const QByteArray destinazione = QFile::encodeName(a);
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
+                    RENAME_NOREPLACE)
+        == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the no-replace rename: a new link, then the old name goes.
+    if (::link(origine.constData(), destinazione.constData()) != 0)
+        return errno;
+    ::unlink(origine.constData());
+    return 0;
+}
+
+/// Renames da into the outbox under the document's free name there (the next one when another
+/// takes it meanwhile): 0, or the system's error number.
+int rinominaInUscita(const QString &da, const QDir &uscita, const QFileInfo &documento)
+{
+    int errore = EEXIST;
+    for (int prova = 0; prova < 100 && errore == EEXIST; ++prova)
+        errore = rinominaSenzaSostituire(da, destinazioneLibera(uscita, documento));
+    return errore;
+}
+
+/// A document of the hub folder held for its move: the file open and locked, so that another
+/// hand-over of the company that meets it waits, then finds it moved. Released when destroyed.
+class DocumentoBloccato
+{
+public:
+    explicit DocumentoBloccato(const QString &percorso)
+        : m_percorso(percorso)
+    {
+        m_fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (m_fd < 0) {
+            m_errore = errno;
+            return;
+        }
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat aperto = {};
+        struct stat attuale = {};
+        if (::fstat(m_fd, &aperto) != 0) {
+            m_errore = errno;
+            return;
+        }
+        m_dimensione = aperto.st_size;
+        // Moved while this one waited: the name is gone, or names another file.
+        if (::lstat(QFile::encodeName(percorso).constData(), &attuale) != 0
+            || attuale.st_dev != aperto.st_dev || attuale.st_ino != aperto.st_ino)
+            m_errore = ENOENT;
+    }
+    ~DocumentoBloccato()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DocumentoBloccato(const DocumentoBloccato &) = delete;
+    DocumentoBloccato &operator=(const DocumentoBloccato &) = delete;
+
+    /// 0 when the document is here and held; ENOENT when another hand-over moved it.
+    int errore() const { return m_errore; }
+    int fd() const { return m_fd; }
+    qint64 dimensione() const { return m_dimensione; }
+
+private:
+    QString m_percorso;
+    int m_fd = -1;
+    int m_errore = 0;
+    qint64 m_dimensione = 0;
+};
+
+/// Copies the held document into the outbox whole or not at all: into a name aside, synced,
+/// renamed to its free name, its size compared with the document's; then the document goes from
+/// the hub folder. False, with the cause, when the copy cannot be completed: the outbox keeps
+/// nothing of it and the document stays.
+bool copiaInUscita(const DocumentoBloccato &origine, const QFileInfo &documento, const QDir &uscita,
+                   QString &causa)
+{
+    QFile sorgente;
+    QFile copia;
+    for (int prova = 0; prova < 8 && !copia.isOpen(); ++prova) {
+        copia.setFileName(
+            uscita.filePath(documento.fileName() + QLatin1Char('.')
+                            + QString::number(QRandomGenerator::global()->generate(), 36)
+                            + QStringLiteral(".tmp")));
+        if (!copia.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !copia.exists())
+            break; // not a clash of names: the outbox cannot take the file
+    }
+    if (!copia.isOpen()) {
+        causa = causaErroreScrittura(copia);
+        return false;
+    }
+    if (!sorgente.open(origine.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        causa = testoErroreSistema(sorgente.errorString());
+        copia.remove();
+        return false;
+    }
+    bool copiato = true;
+    while (copiato && !sorgente.atEnd()) {
+        const QByteArray blocco = sorgente.read(64 * 1024);
+        if (blocco.isEmpty() && sorgente.error() != QFileDevice::NoError) {
+            causa = testoErroreSistema(sorgente.errorString());
+            copiato = false;
+        } else if (copia.write(blocco) != blocco.size()) {
+            causa = causaErroreScrittura(copia);
+            copiato = false;
+        }
+    }
+    if (copiato && !copia.flush()) {
+        causa = causaErroreScrittura(copia);
+        copiato = false;
+    }
+    // On disk before it takes the document's name: the hub may take it at once.
+    if (copiato && ::fsync(copia.handle()) != 0) {
+        causa = testoErrno(errno);
+        copiato = false;
+    }
+    copia.close();
+    if (copiato && copia.size() != origine.dimensione()) {
+        causa = QStringLiteral("copia incompleta (%1 byte di %2)")
+                    .arg(copia.size())
+                    .arg(origine.dimensione());
+        copiato = false;
+    }
+    if (!copiato) {
+        copia.remove();
+        return false;
+    }
+    const int errore = rinominaInUscita(copia.fileName(), uscita, documento);
+    if (errore != 0) {
+        causa = testoErrno(errore);
+        copia.remove();
+        return false;
+    }
+    QString errSincronia;
+    if (!sincronizzaCartella(uscita.absolutePath(), &errSincronia))
+        qCWarning(lcMenu) << "cartella di uscita dell'HUB non sincronizzata:" << errSincronia;
+    if (::unlink(QFile::encodeName(documento.filePath()).constData()) != 0 && errno != ENOENT)
+        // Sent: the copy is whole in the outbox. The file left here is marked by no record.
+        qCWarning(lcMenu) << "file per l'HUB copiato ma non rimosso:" << documento.fileName()
+                          << testoErrno(errno);
+    return true;
+}
+
+/// Moves the held document into the outbox: a rename where the outbox is on the hub folder's
+/// file system, else a whole copy (copiaInUscita). False, with the cause, when it stays.
+bool spostaInUscita(const DocumentoBloccato &origine, const QFileInfo &documento,
+                    const QDir &uscita, QString &causa)
+{
+    const int errore = rinominaInUscita(documento.filePath(), uscita, documento);
+    if (errore == EXDEV)
+        return copiaInUscita(origine, documento, uscita, causa);
+    if (errore != 0) {
+        causa = testoErrno(errore);
+        return false;
+    }
+    QString errSincronia;
+    if (!sincronizzaCartella(uscita.absolutePath(), &errSincronia))
+        qCWarning(lcMenu) << "cartella di uscita dell'HUB non sincronizzata:" << errSincronia;
+    return true;
+}
+
+/// Whether the outbox already holds the document whole under its own name: a copy renamed into
+/// place by a hand-over stopped before it removed the document.
+bool giaInUscita(const QDir &uscita, const QFileInfo &documento)
+{
+    QFile inviato(uscita.filePath(documento.fileName()));
+    QFile qui(documento.filePath());
+    return inviato.size() == qui.size() && inviato.open(QIODevice::ReadOnly)
+           && qui.open(QIODevice::ReadOnly) && inviato.readAll() == qui.readAll();
+}
+
+/// Removes from the outbox the names aside of the document's copies that a stopped hand-over
+/// left. Only the hand-over that holds the document copies it: none of them is being written.
+void rimuoviCopieInterrotte(const QDir &uscita, const QFileInfo &documento)
+{
+    const QString inizio = documento.fileName() + QLatin1Char('.');
+    for (const QString &nome : uscita.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (nome.startsWith(inizio) && nome.endsWith(QLatin1String(".tmp"))
+            && nome.size() > inizio.size() + 4 && !QFile::remove(uscita.filePath(nome)))
+            qCWarning(lcMenu) << "copia interrotta non rimossa dalla cartella di uscita:" << nome;
+    }
 }
 
 /// The hub states of a record: marked to be sent, being sent (the file is moved between this
@@ -47,8 +253,8 @@ QHash<QString, Segnato> documentiSegnati(GestDatabase &db, const QString &chiave
         rs.Apri(db, chiaveDb, QString(),
                 QStringLiteral("SELECT Anno, NumRif, FEFileXML, FEHubInvio FROM FatTestFE WHERE "
                                "FEHubInvio IN (")
-                    + u.ValoreSql(Variant(DaInviare), 8) + QStringLiteral(", ")
-                    + u.ValoreSql(Variant(InInvio), 8) + QStringLiteral(")"),
+                    + u.ValoreSql(Variant(DaInviare), TipoValore::Testo) + QStringLiteral(", ")
+                    + u.ValoreSql(Variant(InInvio), TipoValore::Testo) + QStringLiteral(")"),
                 false, GestRecordset::TipoSnapshot);
     for (; !rs.FineRecord(k); rs.Successivo(k)) {
         const QString nome = rs.Valore(k, QStringLiteral("FEFileXML")).toText().trimmed();
@@ -69,9 +275,37 @@ void segnaStato(GestDatabase &db, const QString &chiaveDb, const Segnato &fattur
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     db.Esegui(chiaveDb, QStringLiteral("UPDATE FatTestFE SET FEHubInvio = ")
-                            + u.ValoreSql(Variant(stato), 8) + QStringLiteral(" WHERE Anno = ")
-                            + u.ValoreSql(fattura.anno, 2) + QStringLiteral(" AND NumRif = ")
-                            + u.ValoreSql(fattura.numRif, 3));
+                            + u.ValoreSql(Variant(stato), TipoValore::Testo)
+                            + QStringLiteral(" WHERE Anno = ")
+                            + u.ValoreSql(fattura.anno, TipoValore::Intero)
+                            + QStringLiteral(" AND NumRif = ")
+                            + u.ValoreSql(fattura.numRif, TipoValore::Lungo));
+}
+
+/// The documents not sent, with their causes: each cause once, after the names it stopped (the
+/// first few of them, then how many more).
+QString testoNonInviati(const EsitoHub &esito)
+{
+    constexpr qsizetype MassimoNomi = 10;
+    QStringList cause;
+    QHash<QString, QStringList> nomi;
+    for (qsizetype i = 0; i < esito.nonInviati.size(); ++i) {
+        const QString &causa = esito.causeNonInviati.value(i);
+        if (!nomi.contains(causa))
+            cause.append(causa);
+        nomi[causa].append(esito.nonInviati.at(i));
+    }
+    QStringList parti;
+    for (const QString &causa : std::as_const(cause)) {
+        const QStringList &elenco = nomi.value(causa);
+        QString parte = elenco.mid(0, MassimoNomi).join(QStringLiteral(", "));
+        if (elenco.size() > MassimoNomi)
+            parte += QStringLiteral(" e altre ") + QString::number(elenco.size() - MassimoNomi);
+        if (!causa.isEmpty())
+            parte += QStringLiteral(" - ") + causa;
+        parti.append(parte);
+    }
+    return QStringLiteral(": ") + parti.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -116,6 +350,11 @@ EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita
         esito.testo = QStringLiteral("Database dell'azienda non leggibile: ") + e.description();
         return esito;
     }
+    const auto nonInviato = [&esito](const QFileInfo &documento, const QString &causa) {
+        esito.nonInviati.append(documento.fileName());
+        esito.causeNonInviati.append(causa);
+        qCWarning(lcMenu) << "file per l'HUB non inviato:" << documento.fileName() << causa;
+    };
     for (const QFileInfo &documento : file) {
         if (documento.suffix().compare(QLatin1String("hub"), Qt::CaseInsensitive) != 0)
             continue;
@@ -127,43 +366,59 @@ EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita
                            << documento.fileName();
             continue;
         }
+        const DocumentoBloccato bloccato(documento.filePath());
+        bool inviato = bloccato.errore() == ENOENT;
+        if (bloccato.errore() != 0 && !inviato) {
+            nonInviato(documento, testoErrno(bloccato.errore()));
+            continue;
+        }
         // Recorded as being sent before the move and as sent after it: a stop in between is
-        // finished by the next hand-over, never sent twice.
-        try {
-            segnaStato(db, chiaveDb, *fattura, InInvio);
-        } catch (const VbError &e) {
-            qCWarning(lcMenu) << "stato di invio non registrato per" << documento.fileName()
-                              << e.number();
-            esito.nonInviati.append(documento.fileName());
-            continue;
-        }
-        if (!QFile::rename(documento.filePath(), destinazioneLibera(uscita, documento))) {
-            // Gone from the hub folder since it was listed: another hand-over of the same
-            // company moved it, so it is sent. Marking it to be sent again would leave a sent
-            // document waiting for ever.
-            const bool spostatoDaAltri = !QFileInfo::exists(documento.filePath());
-            if (spostatoDaAltri)
-                ++esito.inviati;
-            else
-                esito.nonInviati.append(documento.fileName());
+        // finished by the next hand-over, never sent twice. The states are written while the
+        // document is held, so that another hand-over's never come between them.
+        if (!inviato) {
             try {
-                segnaStato(db, chiaveDb, *fattura, spostatoDaAltri ? Inviato : DaInviare);
-            } catch (const VbError &) {
-                // Left being sent: the next hand-over sends it, or finishes it when its file
-                // is gone.
+                segnaStato(db, chiaveDb, *fattura, InInvio);
+            } catch (const VbError &e) {
+                nonInviato(documento, QStringLiteral("stato di invio non registrato: ")
+                                          + testoErroreSistema(e.description()));
+                continue;
             }
-            continue;
+            QString causa;
+            if (fattura->inInvio)
+                rimuoviCopieInterrotte(uscita, documento);
+            // A hand-over stopped between the copy's rename and the document's removal left the
+            // whole copy in the outbox: it is sent, never sent again under another name.
+            if (fattura->inInvio && giaInUscita(uscita, documento)) {
+                QFile qui(documento.filePath());
+                inviato = qui.remove();
+                if (!inviato)
+                    causa = testoErroreSistema(qui.errorString());
+            } else {
+                inviato = spostaInUscita(bloccato, documento, uscita, causa);
+            }
+            if (!inviato) {
+                nonInviato(documento, causa);
+                try {
+                    segnaStato(db, chiaveDb, *fattura, DaInviare);
+                } catch (const VbError &) {
+                    // Left being sent: the next hand-over sends it.
+                }
+                continue;
+            }
         }
+        // Moved here, or by another hand-over of the same company since it was listed: sent
+        // either way. Marking it to be sent again would leave a sent document waiting for ever.
         ++esito.inviati;
         try {
             segnaStato(db, chiaveDb, *fattura, Inviato);
         } catch (const VbError &e) {
             // Left being sent with its file gone: the next hand-over finishes the record.
+            ++esito.statiSospesi;
             qCWarning(lcMenu) << "stato di invio non registrato per" << documento.fileName()
                               << e.number();
         }
     }
     if (!esito.nonInviati.isEmpty())
-        esito.testo = QStringLiteral(": ") + esito.nonInviati.join(QStringLiteral(", "));
+        esito.testo = testoNonInviati(esito);
     return esito;
 }

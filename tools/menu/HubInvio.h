@@ -6,25 +6,36 @@
 class GestDatabase;
 
 /// Outcome of a hub send: the code (0 = done), a text (on success the files that could not be
-/// moved, else the reason), the number of documents sent, the marked documents that could
-/// not be moved, and the ".hub" files left where they are because no record marks them.
+/// moved, each cause after the names it stopped, else the reason), the number of documents sent,
+/// the marked documents that could not be moved with the cause of each, the ".hub" files left
+/// where they are because no record marks them, and how many documents were sent with their
+/// record left being sent.
 struct EsitoHub
 {
     int codice = 0;
     QString testo;
     int inviati = 0;
     QStringList nonInviati;
+    QStringList causeNonInviati; ///< in the order of nonInviati
     QStringList nonSegnati;
+    int statiSospesi = 0;
+
+    /// Whether every marked document was handed over and its record finished.
+    bool completo() const { return codice == 0 && nonInviati.isEmpty() && statiSospesi == 0; }
 };
 
 /// Hands the company's hub documents over: moves into the outbox folder (created when missing)
 /// every regular ".hub" file of the hub folder that a FatTestFE row of the company database
 /// (chiaveDb of db) marks to be sent ("A" in FEHubInvio, the file's name in FEFileXML; names
 /// and marks compared without regard to letter case), and sets that row's FEHubInvio to "I".
-/// Any other ".hub" file stays (a pre-print's copy, a document of an interrupted run) and is
-/// named in nonSegnati. A file whose name is taken in the outbox gets "_1", "_2"... before its
-/// extension, so nothing is overwritten. A marked file that another hand-over of the company
-/// moved while this one ran is sent: its row is set to "I" and it counts in inviati. Codes: 2
-/// no hub folder, 3 outbox not usable, 4 the company database cannot be read.
+/// A file moves by a rename where the outbox is on the hub folder's file system; else it is
+/// copied whole (into a name aside, synced, renamed, its size compared) before it is removed,
+/// and a copy that fails (a full disk) leaves the file, its row "A" and no part of it in the
+/// outbox. While a file moves it is held (a lock on the open file), so that another hand-over of
+/// the company waits for it. Any other ".hub" file stays (a pre-print's copy, a document of an
+/// interrupted run) and is named in nonSegnati. A file whose name is taken in the outbox gets "_1",
+/// "_2"... before its extension, so nothing is overwritten. A marked file that another hand-over of
+/// the company moved while this one ran is sent: its row is set to "I" and it counts in inviati.
+/// Codes: 2 no hub folder, 3 outbox not usable, 4 the company database cannot be read.
 EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita, GestDatabase &db,
                        const QString &chiaveDb);
