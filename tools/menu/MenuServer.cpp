@@ -463,9 +463,10 @@ EsitoHub MenuServer::consegnaHub()
     esito = spostaFileHub(m_impostazioni.impostazione(QStringLiteral("CartellaHub")),
                           m_impostazioni.impostazione(QStringLiteral("CartellaUscitaHub")), db,
                           chiaveDb);
-    // Handed over: nothing waits for the next start. A failure leaves the mark, so that the
+    // Every document handed over and recorded: nothing waits for the next start. A failure,
+    // or a document left in the hub folder or being sent, leaves the mark, so that the
     // stand-in's next start or launch of the program tries again.
-    if (esito.codice == 0)
+    if (esito.completo())
         QFile::remove(fileHubInCorso());
     return esito;
 }
@@ -475,8 +476,8 @@ bool MenuServer::riprendiHub()
     if (!QFileInfo::exists(fileHubInCorso()))
         return false;
     const EsitoHub esito = consegnaHub();
-    qCInfo(lcMenu) << "invio all'HUB ripreso: esito" << esito.codice << "documenti"
-                   << esito.inviati;
+    qCInfo(lcMenu) << "invio all'HUB ripreso: esito" << esito.codice << "documenti" << esito.inviati
+                   << "non inviati" << esito.nonInviati.size();
     registra(QStringLiteral("Invio all'HUB ripreso"),
              {QString::number(esito.codice), esito.testo, QString::number(esito.inviati)});
     Q_EMIT hubConcluso(esito.codice, esito.inviati);
@@ -486,7 +487,8 @@ bool MenuServer::riprendiHub()
 void MenuServer::eseguiHub(const QString &richiesta)
 {
     const EsitoHub esito = consegnaHub();
-    qCInfo(lcMenu) << "invio all'HUB: esito" << esito.codice << "documenti" << esito.inviati;
+    qCInfo(lcMenu) << "invio all'HUB: esito" << esito.codice << "documenti" << esito.inviati
+                   << "non inviati" << esito.nonInviati.size();
     // Elements: 0 the request kind, 1 the request, 2 the outcome code, 3 the text, 4 the
     // number of documents not moved, 5 the outbox folder, 6 the number of documents sent.
     const ListaValori lista{QStringLiteral("FEInvio"),

@@ -93,6 +93,26 @@ protected:
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
+    /// Invoice n's record marks the document nome to be sent.
+    void segnaDocumento(int n, const QString &nome)
+    {
+        azienda.inserisci("FatTestFE", {{"Anno", 2024},
+                                        {"NumRif", n},
+                                        {"FEHubInvio", QStringLiteral("A")},
+                                        {"FEFileXML", nome}});
+    }
+
+    /// Keeps the outcome of a hub request that the program receives (the command "FEInvio").
+    void raccogliEsitoHub(std::optional<Variant> &esito)
+    {
+        client.impostaGestoreEseguiComando([&esito](const QString &, const QString &,
+                                                    const QString &comando,
+                                                    const Variant &parametro, Variant &) {
+            if (comando == QLatin1String("FEInvio"))
+                esito = parametro;
+        });
+    }
+
     /// Sends a command from the menu and waits for the program's answer.
     MenuCanale::Esito comandoDalMenu(const QString &comando, const Variant &parametro = Variant())
     {
@@ -272,16 +292,9 @@ TEST_F(MenuCollegamento, HubRequestMovesTheHubFilesAndAnswersFEInvio)
     sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_00003.xht")), "c");
     // The company's records mark the two documents to be sent.
     for (int n : {1, 2})
-        azienda.inserisci("FatTestFE", {{"Anno", 2024},
-                                        {"NumRif", n},
-                                        {"FEHubInvio", QStringLiteral("A")},
-                                        {"FEFileXML", QStringLiteral("IT01_0000%1.hub").arg(n)}});
+        segnaDocumento(n, QStringLiteral("IT01_0000%1.hub").arg(n));
     std::optional<Variant> esito;
-    client.impostaGestoreEseguiComando([&](const QString &, const QString &, const QString &comando,
-                                           const Variant &parametro, Variant &) {
-        if (comando == QLatin1String("FEInvio"))
-            esito = parametro;
-    });
+    raccogliEsitoHub(esito);
 
     client.InviaRichiesta(QStringLiteral("Tutti"), QStringLiteral("FEInvio-ScaFat-mario"));
 
@@ -300,11 +313,7 @@ TEST_F(MenuCollegamento, HubRequestWithoutCredentialsMovesNothing)
     ASSERT_TRUE(impostazioni.carica(cartella.path()));
     sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_00001.hub")), "a");
     std::optional<Variant> esito;
-    client.impostaGestoreEseguiComando([&](const QString &, const QString &, const QString &comando,
-                                           const Variant &parametro, Variant &) {
-        if (comando == QLatin1String("FEInvio"))
-            esito = parametro;
-    });
+    raccogliEsitoHub(esito);
 
     client.InviaRichiesta(QStringLiteral("Tutti"), QStringLiteral("FEInvio-ScaFat-mario"));
 
@@ -322,10 +331,7 @@ TEST_F(MenuCollegamento, AHubRequestThatDidNotEndIsTakenUpAtTheNextStart)
 {
     const QString documento = QDir(hub).filePath(QStringLiteral("IT01_00001.hub"));
     sc_test::writeBytes(documento, "a");
-    azienda.inserisci("FatTestFE", {{"Anno", 2024},
-                                    {"NumRif", 1},
-                                    {"FEHubInvio", QStringLiteral("A")},
-                                    {"FEFileXML", QStringLiteral("IT01_00001.hub")}});
+    segnaDocumento(1, QStringLiteral("IT01_00001.hub"));
     const auto avvia = [this](const char *socket) {
         auto menu = std::make_unique<MenuStandin>();
         QString errore;
@@ -369,6 +375,46 @@ TEST_F(MenuCollegamento, AHubRequestThatDidNotEndIsTakenUpAtTheNextStart)
               azienda.valore(u"SELECT FEHubInvio FROM FatTestFE"_s).toString());
     // Taken up once: the next start has nothing to do.
     EXPECT_FALSE(menu->server().riprendiHub());
+}
+
+// A hand-over that leaves a marked document (here the company's disk refuses its record) names it
+// with the cause and keeps its mark: the next start sends what is left.
+TEST_F(MenuCollegamento, AHandOverThatLeavesADocumentSaysWhyAndIsTakenUpAgain)
+{
+    for (int n : {1, 2}) {
+        sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_0000%1.hub").arg(n)), "a");
+        segnaDocumento(n, QStringLiteral("IT01_0000%1.hub").arg(n));
+    }
+    azienda.esegui(u"CREATE TRIGGER disco_pieno BEFORE UPDATE ON FatTestFE WHEN OLD.NumRif = 2 "
+                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s);
+    std::optional<Variant> esito;
+    raccogliEsitoHub(esito);
+
+    client.InviaRichiesta(QStringLiteral("Tutti"), QStringLiteral("FEInvio-ScaFat-mario"));
+
+    ASSERT_TRUE(attendi([&] { return esito.has_value(); }));
+    EXPECT_EQ(Variant(0), elementoLista(*esito, 2));
+    const QString nonInviati = elementoLista(*esito, 3).toText();
+    EXPECT_TRUE(nonInviati.startsWith(u": IT01_00002.hub - stato di invio non registrato: "_s))
+        << nonInviati.toStdString();
+    EXPECT_TRUE(nonInviati.contains(u"spazio su disco esaurito"_s)) << nonInviati.toStdString();
+    EXPECT_EQ(Variant(1), elementoLista(*esito, 4));
+    EXPECT_EQ(Variant(1), elementoLista(*esito, 6));
+    const QString segno = cartella.filePath(QStringLiteral("invio-hub.in-corso"));
+    EXPECT_TRUE(QFileInfo::exists(segno));
+
+    azienda.esegui(u"DROP TRIGGER disco_pieno"_s);
+    EXPECT_TRUE(server.riprendiHub());
+
+    EXPECT_EQ((QStringList{QStringLiteral("IT01_00001.hub"), QStringLiteral("IT01_00002.hub")}),
+              QDir(uscita).entryList(QDir::Files, QDir::Name));
+    EXPECT_EQ(QStringLiteral("I,I"),
+              azienda
+                  .valore(u"SELECT group_concat(FEHubInvio, ',') FROM (SELECT FEHubInvio FROM "
+                          "FatTestFE ORDER BY NumRif)"_s)
+                  .toString());
+    EXPECT_FALSE(QFileInfo::exists(segno));
+    EXPECT_FALSE(server.riprendiHub());
 }
 
 // With a data source name for the company, the hand-over opens it as the program does: with the
@@ -421,11 +467,7 @@ TEST_F(MenuCollegamento, AHubRequestOpensADataSourceWithTheMenusSqlLogin)
                   + "\n");
     ASSERT_TRUE(impostazioni.carica(cartella.path()));
     std::optional<Variant> esito;
-    client.impostaGestoreEseguiComando([&](const QString &, const QString &, const QString &comando,
-                                           const Variant &parametro, Variant &) {
-        if (comando == QLatin1String("FEInvio"))
-            esito = parametro;
-    });
+    raccogliEsitoHub(esito);
 
     client.InviaRichiesta(QStringLiteral("Tutti"), QStringLiteral("FEInvio-ScaFat-mario"));
 
