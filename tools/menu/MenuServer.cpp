@@ -20,8 +20,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <memory>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 struct MenuServer::Sessione
@@ -92,35 +95,65 @@ MenuServer::~MenuServer()
 {
     for (const std::unique_ptr<Sessione> &sessione : m_sessioni)
         sessione->canale->disconnect(this);
+    // The socket goes before the lock that keeps it this stand-in's.
+    m_server->close();
+    if (m_bloccoSocket >= 0)
+        ::close(m_bloccoSocket);
 }
 
 bool MenuServer::avvia(const QString &percorsoSocket, QString *errore)
 {
     m_percorso = percorsoSocket;
+    const auto inEsecuzione = [&] {
+        if (errore)
+            *errore = QStringLiteral("Un altro menu è già in esecuzione (") + percorsoSocket
+                      + QLatin1Char(')');
+        return false;
+    };
+    // One stand-in per socket: each holds the lock of a file beside it while it runs (the system
+    // releases it however the stand-in ends), so that two started at once do not both listen.
+    if (!prendiBloccoSocket())
+        return inEsecuzione();
+    // Listening replaces the socket file: a stand-in that answers on it keeps it.
+    if (QFileInfo::exists(percorsoSocket) || QFileInfo(percorsoSocket).isSymLink()) {
+        QLocalSocket prova;
+        prova.connectToServer(percorsoSocket);
+        if (prova.waitForConnected(1000))
+            return inEsecuzione();
+        // A socket left behind by a menu that ended abruptly.
+        QLocalServer::removeServer(percorsoSocket);
+    }
     if (m_server->listen(percorsoSocket)) {
         m_sorveglianza->start();
         return true;
-    }
-    if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
-        QLocalSocket prova;
-        prova.connectToServer(percorsoSocket);
-        if (prova.waitForConnected(1000)) {
-            if (errore)
-                *errore = QStringLiteral("Un altro menu è già in esecuzione (") + percorsoSocket
-                          + QLatin1Char(')');
-            return false;
-        }
-        // A socket left behind by a menu that ended abruptly.
-        QLocalServer::removeServer(percorsoSocket);
-        if (m_server->listen(percorsoSocket)) {
-            m_sorveglianza->start();
-            return true;
-        }
     }
     if (errore)
         *errore = QStringLiteral("Impossibile aprire il collegamento del menu (") + percorsoSocket
                   + QStringLiteral("): ") + m_server->errorString();
     return false;
+}
+
+bool MenuServer::prendiBloccoSocket()
+{
+    if (m_bloccoSocket >= 0)
+        return true;
+    const int fd = ::open(QFile::encodeName(m_percorso + QStringLiteral(".lock")).constData(),
+                          O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat dati = {};
+    // A file of another user (a shared temporary folder) is not ours to lock: the check of a
+    // live listener alone stands.
+    if (fd < 0 || ::fstat(fd, &dati) != 0 || dati.st_uid != ::geteuid()) {
+        qCWarning(lcMenu) << "file di blocco del collegamento non utilizzabile:" << m_percorso;
+        if (fd >= 0)
+            ::close(fd);
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_bloccoSocket = fd;
+    return true;
 }
 
 QString MenuServer::percorsoSocket() const

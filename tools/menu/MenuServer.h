@@ -36,7 +36,10 @@ public:
     explicit MenuServer(MenuImpostazioni &impostazioni, QObject *parent = nullptr);
     ~MenuServer() override;
 
-    /// Starts listening on the socket path; false, with the reason, when it cannot.
+    /// Starts listening on the socket path; false, with the reason, when it cannot: "Un altro
+    /// menu è già in esecuzione" while another stand-in holds the path (the lock of the file
+    /// "<path>.lock", left in place) or answers on it. A socket file that nobody answers on is
+    /// taken over.
     bool avvia(const QString &percorsoSocket, QString *errore = nullptr);
     QString percorsoSocket() const;
     /// The user whose programs are admitted: this process's user (tests change it).
@@ -115,6 +118,8 @@ private:
     /// Listens again on the socket when the server stopped (Qt closes it when a connection
     /// cannot be accepted, as when descriptors run out).
     void sorveglia();
+    /// Takes the lock of the file beside the socket; false when another stand-in holds it.
+    bool prendiBloccoSocket();
 
     MenuImpostazioni &m_impostazioni;
     QLocalServer *m_server;
@@ -126,4 +131,5 @@ private:
     QString m_percorso;
     int m_attesaRegistrazione = 30000;
     QTimer *m_sorveglianza;
+    int m_bloccoSocket = -1; ///< the open lock file while this stand-in holds the socket
 };

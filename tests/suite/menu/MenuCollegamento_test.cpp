@@ -34,6 +34,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -415,6 +419,54 @@ TEST_F(MenuCollegamento, AHandOverThatLeavesADocumentSaysWhyAndIsTakenUpAgain)
                   .toString());
     EXPECT_FALSE(QFileInfo::exists(segno));
     EXPECT_FALSE(server.riprendiHub());
+}
+
+// One stand-in per socket: a second is refused while the first answers, whose programs still
+// reach it; so is one while another holds the socket's lock (two started at once). A socket file
+// that nobody answers on (its stand-in was killed) is taken over.
+TEST_F(MenuCollegamento, ASecondStandInIsRefusedWhileAnotherHoldsTheSocket)
+{
+    const QString percorso = cartella.filePath(QStringLiteral("menu.sock"));
+    const auto avviaAltro = [](const QString &socket, QString &errore) {
+        MenuImpostazioni altre;
+        MenuServer altro{altre};
+        return altro.avvia(socket, &errore);
+    };
+    QString errore;
+
+    EXPECT_FALSE(avviaAltro(percorso, errore));
+    EXPECT_EQ(u"Un altro menu è già in esecuzione ("_s + percorso + u')', errore);
+    MenuClientSocket nuovo{percorso};
+    nuovo.impostaAttesaMassima(10000);
+    EXPECT_NO_THROW(nuovo.Connetti(server.preparaLancio(QStringLiteral("frmScaFat")),
+                                   QStringLiteral("StampaFatture"), QStringLiteral("frmScaFat")));
+    EXPECT_EQ(QStringLiteral("mario"), nuovo.Utente());
+
+    const QString bloccato = cartella.filePath(QStringLiteral("bloccato.sock"));
+    QFile blocco(bloccato + QStringLiteral(".lock"));
+    ASSERT_TRUE(blocco.open(QIODevice::ReadWrite));
+    ASSERT_EQ(0, ::flock(blocco.handle(), LOCK_EX | LOCK_NB));
+    errore.clear();
+    EXPECT_FALSE(avviaAltro(bloccato, errore));
+    EXPECT_EQ(u"Un altro menu è già in esecuzione ("_s + bloccato + u')', errore);
+    EXPECT_FALSE(QFileInfo::exists(bloccato));
+    blocco.close();
+
+    const QString abbandonato = cartella.filePath(QStringLiteral("abbandonato.sock"));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un indirizzo = {};
+    indirizzo.sun_family = AF_UNIX;
+    const QByteArray nome = QFile::encodeName(abbandonato);
+    ASSERT_LT(nome.size(), qsizetype(sizeof(indirizzo.sun_path)));
+    std::copy(nome.cbegin(), nome.cend(), indirizzo.sun_path);
+    ASSERT_EQ(0, ::bind(fd, reinterpret_cast<sockaddr *>(&indirizzo), sizeof(indirizzo)));
+    ::close(fd);
+    MenuImpostazioni altre;
+    MenuServer ripreso{altre};
+    EXPECT_TRUE(ripreso.avvia(abbandonato, &errore)) << qPrintable(errore);
+    QLocalSocket prova;
+    prova.connectToServer(abbandonato);
+    EXPECT_TRUE(prova.waitForConnected(5000));
 }
 
 // With a data source name for the company, the hand-over opens it as the program does: with the
