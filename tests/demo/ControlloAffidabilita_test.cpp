@@ -69,8 +69,16 @@ public:
                                               fase);
     }
 
+    /// The check with the hub's outbox too.
+    QStringList controllaConUscita(FaseAffidabilita fase) const
+    {
+        return sc_test::ControlloAffidabilita(
+            {db.percorso(), cartella.path(), nullptr, true, uscita.path()}, fase);
+    }
+
     sc_test::TestDb db;
     QTemporaryDir cartella;
+    QTemporaryDir uscita; ///< the hub's outbox
 };
 
 /// The faults a case expects, in order: one text, several, or none.
@@ -258,6 +266,83 @@ TEST(ControlloAffidabilita, NamesEachFaultAndAllowsWhatAnInterruptedInvoiceLeave
             azienda.db.esegui(sql);
         caso.file(QDir(azienda.cartella.path()));
         EXPECT_EQ(caso.attese.righe, azienda.controlla(caso.fase));
+    }
+}
+
+struct CasoUscitaHub
+{
+    const char *nome;
+    QStringList istruzioni;
+    std::function<void(const QDir &hub, const QDir &uscita)> file;
+    FaseAffidabilita fase;
+    AtteseAffidabilita attese;
+};
+
+/// The document of invoice 2 taken from the hub folder into the outbox, its record sent.
+const QString SecondaInviata = u"UPDATE FatTestFE SET FEHubInvio = 'I' WHERE NumRif = 2"_s;
+
+void spostaSeconda(const QDir &hub, const QDir &uscita)
+{
+    QFile::rename(hub.filePath(nomeDocumentoAff(2)), uscita.filePath(nomeDocumentoAff(2)));
+}
+
+TEST(ControlloAffidabilita, WithTheHubsOutboxEachDocumentSentIsThereWholeAndOnce)
+{
+    SC_ESCI_SENZA_SCHEMA_FATTURAPA();
+    const FaseAffidabilita arresto = FaseAffidabilita::DopoArresto;
+    const FaseAffidabilita finale = FaseAffidabilita::Finale;
+    const QList<CasoUscitaHub> casi = {
+        {"a document handed over", {SecondaInviata}, spostaSeconda, finale, {}},
+        {"a document sent emptied",
+         {SecondaInviata},
+         [](const QDir &hub, const QDir &uscita) {
+             QFile::remove(hub.filePath(nomeDocumentoAff(2)));
+             scriviDocumentoAff(uscita.filePath(nomeDocumentoAff(2)), QByteArray());
+         },
+         arresto,
+         u"fattura 2026/2: file inviato IT03125460166_00002.hub non decodificato"_s},
+        {"a document sent missing from the outbox",
+         {SecondaInviata},
+         [](const QDir &hub, const QDir &) { QFile::remove(hub.filePath(nomeDocumentoAff(2))); },
+         arresto,
+         u"fattura 2026/2: file inviato IT03125460166_00002.hub assente"_s},
+        {"a document sent twice under another name",
+         {SecondaInviata},
+         [](const QDir &hub, const QDir &uscita) {
+             QFile::copy(hub.filePath(nomeDocumentoAff(2)),
+                         uscita.filePath(u"IT03125460166_00002_1.hub"_s));
+             spostaSeconda(hub, uscita);
+         },
+         arresto,
+         u"file inviato IT03125460166_00002_1.hub senza registrazione"_s},
+        {"a copy's name aside after a stop",
+         {},
+         [](const QDir &, const QDir &uscita) {
+             scriviDocumentoAff(uscita.filePath(nomeDocumentoAff(1) + u".k3f9.tmp"_s), "x");
+         },
+         arresto,
+         {}},
+        {"a copy's name aside after the last run",
+         {},
+         [](const QDir &, const QDir &uscita) {
+             scriviDocumentoAff(uscita.filePath(nomeDocumentoAff(1) + u".k3f9.tmp"_s), "x");
+         },
+         finale,
+         u"file inviato IT03125460166_00001.hub.k3f9.tmp: copia non completata"_s},
+        {"a record left being sent after the last run",
+         {u"UPDATE FatTestFE SET FEHubInvio = 'T' WHERE NumRif = 2"_s},
+         [](const QDir &, const QDir &) {},
+         finale,
+         u"fattura 2026/2: invio all'HUB non concluso"_s},
+    };
+    for (const CasoUscitaHub &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        AziendaAffidabilitaProva azienda;
+        ASSERT_TRUE(azienda.uscita.isValid());
+        for (const QString &sql : caso.istruzioni)
+            azienda.db.esegui(sql);
+        caso.file(QDir(azienda.cartella.path()), QDir(azienda.uscita.path()));
+        EXPECT_EQ(caso.attese.righe, azienda.controllaConUscita(caso.fase));
     }
 }
 

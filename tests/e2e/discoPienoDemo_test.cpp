@@ -4,11 +4,15 @@
 // menu stand-in and the program as processes of their own; then the same run with room again.
 // The full run says so in Italian and stops, leaving at most the invoice it stopped at; the next
 // settles that invoice by itself, and every invoice ends printed once, marked for the hub with
-// its document, the stock consistent and no lock left.
+// its document, the stock consistent and no lock left. Last, a hub hand-over whose outbox, a
+// file system of its own, fills up.
 #include "e2e/CorsaProgramma.h"
 #include "support/ControlloAffidabilita.h"
 #include "support/ControlloGiacenze.h"
+#include "support/DiscoPiccolo.h"
+#include "support/SchemaFatturaPA.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 
@@ -181,3 +185,72 @@ INSTANTIATE_TEST_SUITE_P(PuntiDiDiscoPieno, EstrazioneDiscoPieno,
                          [](const testing::TestParamInfo<DiscoPieno> &info) {
                              return std::string(info.param.nome);
                          });
+
+// The hand-over of a final run meets its outbox, a small file system of its own, full half-way:
+// the documents that fit go whole, the others stay marked in the hub folder, the user is told
+// which and why, and the hand-over stays pending; with room again the stand-in's next start sends
+// the rest, each once.
+TEST(ConsegnaHubUscitaPiena, TheDocumentsAFullOutboxRefusesStayMarkedAndGoOnceItHasRoom)
+{
+    SC_ESCI_SENZA_SCHEMA_FATTURAPA();
+    sc_test::DiscoPiccolo disco(64 * 1024);
+    SC_ESCI_SENZA_DISCO_PICCOLO(disco);
+    CorsaProgramma corsa;
+    ASSERT_TRUE(corsa.valida());
+    QString errore;
+    ASSERT_TRUE(corsa.creaDemo(&errore)) << qPrintable(errore);
+    const QString uscitaHub = disco.percorso() + u"/hub-uscita"_s;
+    ASSERT_TRUE(CorsaProgramma::riscriviIni(corsa.demo() + u"/menu.ini"_s,
+                                            {{u"CartellaUscitaHub"_s, uscitaHub}}));
+    const sc_test::AziendaAffidabilita azienda{
+        corsa.demo() + u"/azienda.db"_s, corsa.uscita(), {}, true, uscitaHub};
+    const auto corri = [&corsa](QList<QJsonObject> azioni) {
+        azioni.prepend(azionePiena(u"opzione"_s, u"OptCarHub"_s, 0));
+        azioni.prepend(azionePiena(u"opzione"_s, u"OptTipoSta"_s, 1));
+        azioni.prepend(azionePiena(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s));
+        corsa.impostaAzioni(azioni);
+        const CorsaProgramma::Esito esito = corsa.eseguiFinestra(FinestraPiena, LimitePienoMs);
+        EXPECT_TRUE(esito.finito) << esito.uscita.toStdString();
+        EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();
+        EXPECT_TRUE(corsa.processiRimasti().isEmpty());
+    };
+    const auto documenti = [](const QString &cartella) {
+        return QDir(cartella).entryList({u"*.hub"_s}, QDir::Files, QDir::Name);
+    };
+    const auto stati = [&corsa] {
+        return corsa.righe(u"SELECT FEHubInvio, count(*) FROM FatTestFE WHERE NumRif >= 4 GROUP "
+                           "BY FEHubInvio ORDER BY FEHubInvio"_s);
+    };
+    QJsonObject attesa = azionePiena(u"attendi"_s, QString(), -1, u"non inviate"_s);
+    attesa.insert(u"limiteMs"_s, LimitePienoMs);
+
+    corri({azionePiena(u"clic"_s, u"ComEstrai"_s), attesa, azionePiena(u"chiudi"_s)});
+
+    const qsizetype inviati = documenti(uscitaHub).size();
+    const qsizetype rimasti = documenti(corsa.uscita()).size();
+    EXPECT_GT(inviati, 0);
+    EXPECT_GT(rimasti, 0);
+    EXPECT_EQ(18, inviati + rimasti);
+    EXPECT_EQ((QStringList{u"A|%1"_s.arg(rimasti), u"I|%1"_s.arg(inviati)}), stati());
+    QString esito;
+    for (const CorsaProgramma::Messaggio &m : corsa.messaggi())
+        if (m.testo.startsWith(u"Inviate "_s))
+            esito = m.testo;
+    EXPECT_TRUE(
+        esito.startsWith(u"Inviate %1 fatture\r\nFatture non inviate per errori: "_s.arg(inviati)))
+        << esito.toStdString();
+    EXPECT_TRUE(esito.contains(u" - spazio su disco esaurito"_s)) << esito.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(corsa.demo() + u"/invio-hub.in-corso"_s));
+    EXPECT_EQ(QStringList(),
+              sc_test::ControlloAffidabilita(azienda, sc_test::FaseAffidabilita::Finale));
+
+    ASSERT_TRUE(disco.ridimensiona(4 * 1024 * 1024));
+    corri({azionePiena(u"clic"_s, u"ComEstrai"_s), azionePiena(u"chiudi"_s)});
+
+    EXPECT_EQ(18, documenti(uscitaHub).size()) << documenti(uscitaHub).join(u' ').toStdString();
+    EXPECT_EQ(QStringList(), documenti(corsa.uscita()));
+    EXPECT_EQ(QStringList{u"I|18"_s}, stati());
+    EXPECT_FALSE(QFileInfo::exists(corsa.demo() + u"/invio-hub.in-corso"_s));
+    EXPECT_EQ(QStringList(),
+              sc_test::ControlloAffidabilita(azienda, sc_test::FaseAffidabilita::Finale));
+}

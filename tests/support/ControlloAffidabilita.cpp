@@ -39,6 +39,7 @@ public:
         blocchi();
         appoggio();
         documenti();
+        uscitaHub();
         provvigioni();
         produzione();
         if (m_finale)
@@ -203,38 +204,30 @@ private:
         }
     }
 
-    void documenti()
+    /// Checks in the folder the document of each record in the hub state given (documentoValido,
+    /// the fault named "fattura <invoice>: file<detto> <name>"); returns every name the records
+    /// give, in lower case.
+    QSet<QString> documentiInStato(const QDir &cartella, const QString &stato, const QString &detto)
     {
-        const QDir cartella(m_azienda.cartellaHub);
         QSet<QString> registrati;
-        const bool schema = sc_test::motivoSchemaAssente().isEmpty();
         for (const QVariantList &r :
              righe(u"SELECT Anno, NumRif, FEFileXML, FEHubInvio FROM FatTestFE WHERE FEFileXML "
                    "IS NOT NULL AND FEFileXML <> '' ORDER BY Anno, NumRif"_s)) {
             const QString nome = QDir::fromNativeSeparators(r[2].toString()).section(u'/', -1);
-            const QString fattura = chiaveDoc(r[0], r[1]);
             registrati.insert(nome.toLower());
-            // A document the hub took ("I" sent, or a later state) left the folder.
-            if (r[3].toString().compare(u"A"_s, Qt::CaseInsensitive) != 0)
-                continue;
-            QFile file(cartella.filePath(nome));
-            if (!file.open(QIODevice::ReadOnly)) {
-                m_errori << u"fattura "_s + fattura + u": file "_s + nome + u" assente"_s;
-                continue;
-            }
-            const QByteArray xml = QByteArray::fromBase64(file.readAll());
-            if (!xml.contains("FatturaElettronica")) {
-                m_errori << u"fattura "_s + fattura + u": file "_s + nome + u" non decodificato"_s;
-                continue;
-            }
-            if (!schema)
-                continue;
-            const testing::AssertionResult valida =
-                sc_test::FatturaPAValida(QString::fromUtf8(xml));
-            if (!valida)
-                m_errori << u"fattura "_s + fattura + u": file "_s + nome + u" non valido: "_s
-                                + QString::fromUtf8(valida.message());
+            if (r[3].toString().compare(stato, Qt::CaseInsensitive) == 0)
+                documentoValido(cartella, nome,
+                                u"fattura "_s + chiaveDoc(r[0], r[1]) + u": file"_s + detto + u' '
+                                    + nome);
         }
+        return registrati;
+    }
+
+    void documenti()
+    {
+        const QDir cartella(m_azienda.cartellaHub);
+        // A document the hub took ("I" sent, or a later state) left the folder.
+        const QSet<QString> registrati = documentiInStato(cartella, u"A"_s, QString());
         // The interrupted invoice's document, named in its lock, may be anywhere between
         // written and recorded: itself and its writer's temporary files ("<name>.<suffix>").
         const QString permesso = m_finale ? QString() : m_fileFattura.section(u'/', -1).toLower();
@@ -251,6 +244,48 @@ private:
             if (!baseFile.isEmpty() && minuscolo.section(u'.', 0, 0) == baseFile)
                 continue;
             m_errori << u"file "_s + nome + u" senza registrazione"_s;
+        }
+    }
+
+    /// The document nome of the folder, read, decoded and checked against the schema (when it
+    /// is here); a fault named after chi otherwise.
+    void documentoValido(const QDir &cartella, const QString &nome, const QString &chi)
+    {
+        QFile file(cartella.filePath(nome));
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_errori << chi + u" assente"_s;
+            return;
+        }
+        const QByteArray xml = QByteArray::fromBase64(file.readAll());
+        if (!xml.contains("FatturaElettronica")) {
+            m_errori << chi + u" non decodificato"_s;
+            return;
+        }
+        if (!m_schema)
+            return;
+        const testing::AssertionResult valida = sc_test::FatturaPAValida(QString::fromUtf8(xml));
+        if (!valida)
+            m_errori << chi + u" non valido: "_s + QString::fromUtf8(valida.message());
+    }
+
+    void uscitaHub()
+    {
+        if (m_finale)
+            for (const QVariantList &r :
+                 righe(u"SELECT Anno, NumRif FROM FatTestFE WHERE FEHubInvio = 'T' ORDER BY "
+                       "Anno, NumRif"_s))
+                m_errori << u"fattura "_s + chiaveDoc(r[0], r[1])
+                                + u": invio all'HUB non concluso"_s;
+        if (m_azienda.cartellaUscitaHub.isEmpty())
+            return;
+        const QDir uscita(m_azienda.cartellaUscitaHub);
+        const QSet<QString> registrati = documentiInStato(uscita, u"I"_s, u" inviato"_s);
+        for (const QString &nome : uscita.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            const QString minuscolo = nome.toLower();
+            if (minuscolo.endsWith(u".hub"_s) && !registrati.contains(minuscolo))
+                m_errori << u"file inviato "_s + nome + u" senza registrazione"_s;
+            else if (m_finale && minuscolo.contains(u".hub."_s))
+                m_errori << u"file inviato "_s + nome + u": copia non completata"_s;
         }
     }
 
@@ -326,6 +361,7 @@ private:
     QString m_fattura;     ///< the interrupted invoice ("year/number"), if any
     QString m_fileFattura; ///< the document its lock names
     QSet<QString> m_movimenti;
+    bool m_schema = sc_test::motivoSchemaAssente().isEmpty(); ///< documents checked against it
 };
 
 } // namespace

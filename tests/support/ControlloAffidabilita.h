@@ -27,6 +27,9 @@ struct AziendaAffidabilita
     /// Whether the company manages size levels ("Mag.GesTaglie"): the stock check then files
     /// each line under its own levels.
     bool livelliGestiti = true;
+    /// The hub's outbox, when the company's documents were handed over: then each record sent
+    /// ("I") has its document there, whole and valid, and each document there has its record.
+    QString cartellaUscitaHub = {};
 };
 
 /// Checks what no kill, no second user and no odd data may break in a company:
@@ -41,10 +44,14 @@ struct AziendaAffidabilita
 ///   here); a ".hub" or ".xht" without a record is
 ///   only the one named in the interrupted invoice's lock (LockGest.Varie), with the writer's
 ///   temporary files beside it;
+/// - with the hub's outbox: every record sent ("I") has its document there, decoded and valid; a
+///   ".hub" there without a record (one sent twice under another name) or a copy's name aside
+///   ("<name>.<suffix>") after the last run is a fault;
 /// - commissions at most once per invoice and agent; each production movement named by one
 ///   document header, none made by posting and named by none;
-/// - finally: no lock, no scratch row, every invoice complete (printed with its record, each
-///   ".hub" with its record), commissions exactly where the invoice's agents earn them.
+/// - finally: no lock, no scratch row, no record left being sent ("T"), every invoice complete
+///   (printed with its record, each ".hub" with its record), commissions exactly where the
+///   invoice's agents earn them.
 /// Returns one readable line per fault; empty when everything holds.
 QStringList ControlloAffidabilita(const AziendaAffidabilita &azienda, FaseAffidabilita fase);
 
