@@ -75,7 +75,6 @@ class DocumentoBloccato
 {
 public:
     explicit DocumentoBloccato(const QString &percorso)
-        : m_percorso(percorso)
     {
         m_fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (m_fd < 0) {
@@ -110,7 +109,6 @@ public:
     qint64 dimensione() const { return m_dimensione; }
 
 private:
-    QString m_percorso;
     int m_fd = -1;
     int m_errore = 0;
     qint64 m_dimensione = 0;
@@ -182,10 +180,12 @@ bool copiaInUscita(const DocumentoBloccato &origine, const QFileInfo &documento,
     QString errSincronia;
     if (!sincronizzaCartella(uscita.absolutePath(), &errSincronia))
         qCWarning(lcMenu) << "cartella di uscita dell'HUB non sincronizzata:" << errSincronia;
-    if (::unlink(QFile::encodeName(documento.filePath()).constData()) != 0 && errno != ENOENT)
+    if (::unlink(QFile::encodeName(documento.filePath()).constData()) != 0 && errno != ENOENT) {
         // Sent: the copy is whole in the outbox. The file left here is marked by no record.
+        const QString motivo = testoErrno(errno);
         qCWarning(lcMenu) << "file per l'HUB copiato ma non rimosso:" << documento.fileName()
-                          << testoErrno(errno);
+                          << motivo;
+    }
     return true;
 }
 
