@@ -134,8 +134,8 @@ TEST_F(ModelliDemoTest, NeighbouringColumnsOfThePageModelsStandApart)
                         continue;
                     EXPECT_GE(b.x - (a.x + a.larghezza), Distacco)
                         << d.modello.toStdString() << ": "
-                        << (a.testo + a.espressione).toStdString() << " and "
-                        << (b.testo + b.espressione).toStdString();
+                        << QString(a.testo + a.espressione).toStdString() << " and "
+                        << QString(b.testo + b.espressione).toStdString();
                 }
             }
         }
