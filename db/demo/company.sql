@@ -430,7 +430,10 @@ INSERT INTO DdtDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizio
 -- dates as the entry program computed them from the payment terms, from the invoice's date: the
 -- date printed on it (DataDoc) once printed, else the working date 31/03/2026, which a final print
 -- gives the invoice (the print date, Personal.Zornature.§DataDoc "N" in menu.ini). They add up to
--- the amount to pay (total less withholding tax, less VAT under split payment).
+-- the amount to pay (total less withholding tax, less VAT under split payment). An invoice that
+-- charges the stamp duty has the stamp in its e-invoice record (FatTestFE) as the entry writes it:
+-- FENumeroBollo "SI" (stamp duty paid virtually) and FEImportoBollo, the stamp charged; its
+-- FatturaPA document carries them as DatiBollo.
 
 -- Invoice 1 (FT, 1/A of 15/01/2026): Edilnova Costruzioni S.p.A., direct invoice, printed and sent to the hub.
 -- Amounts: goods 1141.00, taxable 1166.00, VAT 256.52, total 1422.52
@@ -589,6 +592,8 @@ INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizio
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
     (2026, 12, 1, '2026-04-30T00:00:00.000', 2288.50, 2288.50, 0, 0, 'RB3060', 'RB', 'N'),
     (2026, 12, 2, '2026-05-31T00:00:00.000', 2288.50, 2288.50, 0, 0, 'RB3060', 'RB', 'N');
+INSERT INTO FatTestFE (Anno, NumRif, FENumeroBollo, FEImportoBollo) VALUES
+    (2026, 12, 'SI', 2.00);
 
 -- Invoice 13 (FT, not yet numbered): Ferri Paolo, consultancy with withholding tax and pension fund, not yet printed.
 -- Amounts: goods 840.00, taxable 873.60, VAT 192.19, total 1065.79, withholding 168.00, to pay 897.79

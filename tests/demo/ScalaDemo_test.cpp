@@ -52,6 +52,14 @@ TEST(ScalaDemo, AddsUnprintedCopiesOfTheDemoKindsWithTheLinesAsked)
                      .toInt());
     EXPECT_GE(db.valore(u"SELECT Count(DISTINCT FattDocumento) FROM FatTest"_s + copie).toInt(), 5);
     EXPECT_EQ(0, db.valore(u"SELECT Count(*) FROM FatScadenze"_s + copie).toInt());
+    // A copy that charges the stamp duty keeps the stamp of its e-invoice record.
+    const QString bollo = u" FROM FatTest t LEFT JOIN FatTestFE e ON e.Anno = t.Anno AND e.NumRif "
+                          "= t.NumRif WHERE t.Bolli = 'S' AND t.NumRif > "_s
+                          + ultima;
+    EXPECT_LT(0, db.valore(u"SELECT Count(*)"_s + bollo).toInt());
+    EXPECT_EQ(
+        QStringList{u"SI|2"_s},
+        db.righe(u"SELECT DISTINCT Coalesce(e.FENumeroBollo, ''), e.FEImportoBollo"_s + bollo));
 }
 
 TEST(ScalaDemo, TheSameSeedGivesTheSameCompany)

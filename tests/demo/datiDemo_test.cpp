@@ -367,6 +367,18 @@ TEST_F(DatiDemo, TotalsAndDueDatesAddUp)
         EXPECT_EQ(totale, centesimi(f.at(5).toDouble()))
             << "TotDocum, invoice " << numRif.toStdString();
         EXPECT_EQ(daPagare, scadenze) << "due dates, invoice " << numRif.toStdString();
+        // The stamp charged, in the e-invoice record as the entry writes it for the document.
+        const QString bolloFe =
+            azienda
+                .righe(
+                    QStringLiteral("SELECT Coalesce(FENumeroBollo, ''), Coalesce(FEImportoBollo, "
+                                   "0) FROM FatTestFE WHERE Anno = 2026 AND NumRif = %1")
+                        .arg(numRif))
+                .value(0, QStringLiteral("|0"));
+        EXPECT_EQ(bolli > 0 ? QStringLiteral("SI") : QString(), bolloFe.section(u'|', 0, 0))
+            << "stamp of the e-invoice record, invoice " << numRif.toStdString();
+        EXPECT_EQ(bolli, centesimi(bolloFe.section(u'|', 1).toDouble()))
+            << "stamp of the e-invoice record, invoice " << numRif.toStdString();
     }
 }
 

@@ -96,6 +96,19 @@ const QList<FatturaAttesa> &controllateAMano()
           u"Importo USD"_s, u"Totale a pagare USD 7.590,00"_s,
           u"Importi in USD, cambio 1,082 per 1 EUR"_s, u"totale documento EUR 7.014,79"_s},
          {u"364127890 C.F."_s, u"Imponibile 0,00"_s}},
+        // The sealant by lot and the pumps by serial number: each lot and the serial numbers
+        // under their article's line.
+        {16,
+         14,
+         1,
+         u"Idrotermica Seriana S.n.c."_s,
+         {u"SIL-300 Sigillante siliconico neutro 300 ml PZ 10 6,20 62,00 22"_s,
+          u"Lotto: L2601A quantità: 6,00"_s, u"Lotto: L2602B quantità: 4,00"_s,
+          u"POM-CIR Circolatore elettronico a basso consumo PZ 2 189,00 378,00 22"_s,
+          u"Matricole: CIR26-000107, CIR26-000108"_s},
+         {u"22 IVA 22% 440,00 96,80"_s},
+         {u"31/03/2026 536,80"_s, u"Totale documento 536,80"_s, u"Totale a pagare 536,80"_s},
+         {}},
     };
     return fatture;
 }
@@ -418,7 +431,8 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
                {u"P.IVA RSSGLI85E52A794E"_s}},
               u"31/03/2026"_s, false);
     // Accompanying: 36 x 6.20 with its two lots and 189.00, at 22 %; no pickup date, so no
-    // pickup line; the goods go to the customer's own address.
+    // pickup line; the goods go to the customer's own address, with the delivery terms and the
+    // weight stored.
     controlla({7,
                5,
                1,
@@ -427,7 +441,8 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
                 u"Lotto: L2601A quantità: 20,00"_s, u"Lotto: L2602B quantità: 16,00"_s,
                 u"POM-CIR Circolatore elettronico a basso consumo PZ 1 189,00 189,00 22"_s},
                {u"22 IVA 22% 412,20 90,68"_s},
-               {u"31/03/2026 502,88"_s, u"Totale documento 502,88"_s, u"Totale a pagare 502,88"_s},
+               {u"31/03/2026 502,88"_s, u"Totale documento 502,88"_s, u"Totale a pagare 502,88"_s,
+                u"Resa: Franco destino"_s, u"Peso: 35 kg"_s},
                {}},
               u"31/03/2026"_s, false);
     EXPECT_TRUE(TestoPdf(file(5)).contains(u"FATTURA ACCOMPAGNATORIA"_s));

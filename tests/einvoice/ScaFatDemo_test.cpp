@@ -200,3 +200,49 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesADocumentForTheHubForEach
     EXPECT_EQ(18, testo.count(u"\r\n"_s));
     EXPECT_FALSE(testo.contains(u"Movimento di magazzino"_s)) << testo.toStdString();
 }
+
+// The stamp duty that an invoice's footer charges reaches its document as a virtual stamp with
+// its amount; no other document declares one.
+TEST_F(ScaFatDemoTest, EveryDocumentWhoseFooterChargesTheStampDeclaresItAsVirtual)
+{
+    motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
+    motore.oiVersione = 2;
+    motore.AvviaStampa();
+    ASSERT_EQ(QString(), motore.msErrori);
+
+    const QDir uscita(cartella.filePath(u"uscita"_s));
+    GestRecordset rs;
+    const QString k = rs.Apri(db, QString(), QString(),
+                              u"SELECT FatTest.NumRif, FatTestFE.FEFileXML FROM FatTest JOIN "
+                              "FatTestFE ON FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = "
+                              "FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s,
+                              false, GestRecordset::TipoSnapshot);
+    int conBollo = 0, documenti = 0;
+    for (rs.PrimoRecord(k); !rs.FineRecord(k); rs.Successivo(k)) {
+        const qint32 numRif = qint32(rs.Valore(k, u"NumRif"_s).toLong());
+        SCOPED_TRACE(numRif);
+        scCalcPiedeFat piede;
+        piede.CalcPiedeFat(2026, numRif, false, -1);
+        ASSERT_EQ(0, piede.oiNumErrori) << piede.osErrori.toStdString();
+        QFile f(uscita.filePath(rs.Valore(k, u"FEFileXML"_s).toText()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QString documento = QString::fromUtf8(QByteArray::fromBase64(f.readAll()));
+        ++documenti;
+        SC_EXPECT_FATTURAPA_VALIDA(documento);
+
+        const QRegularExpressionMatch bollo =
+            QRegularExpression(u"<DatiBollo>\\s*<BolloVirtuale>SI</BolloVirtuale>\\s*"
+                               "<ImportoBollo>([0-9.]+)</ImportoBollo>\\s*</DatiBollo>"_s)
+                .match(documento);
+        if (piede.odTotBolli > Currency()) {
+            ++conBollo;
+            ASSERT_TRUE(bollo.hasMatch()) << documento.toStdString();
+            EXPECT_EQ(piede.odTotBolli, Currency::fromDouble(bollo.captured(1).toDouble()));
+        } else {
+            EXPECT_FALSE(documento.contains(u"DatiBollo"_s));
+        }
+    }
+    rs.Chiudi(k);
+    EXPECT_EQ(18, documenti);
+    EXPECT_EQ(1, conBollo);
+}
