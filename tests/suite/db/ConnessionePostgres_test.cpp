@@ -10,6 +10,7 @@
 #include "suite/db/GestRecordset.h"
 #include "support/ServerPostgresProva.h"
 #include "support/TestDb.h"
+#include "support/attesa.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -25,28 +26,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 using sc_test::TestDb;
-
-// The warnings Qt's logging receives while the object lives.
-class AvvisiRaccolti
-{
-public:
-    AvvisiRaccolti() { s_precedente = qInstallMessageHandler(&raccogli); }
-    ~AvvisiRaccolti()
-    {
-        qInstallMessageHandler(s_precedente);
-        s_testi.clear();
-    }
-    static QStringList tutti() { return s_testi; }
-
-private:
-    static void raccogli(QtMsgType tipo, const QMessageLogContext &, const QString &testo)
-    {
-        if (tipo == QtWarningMsg)
-            s_testi.append(testo);
-    }
-    static inline QtMessageHandler s_precedente = nullptr;
-    static inline QStringList s_testi;
-};
 
 // An environment variable set for the object's life, its value before given back after.
 class VariabileProva
@@ -207,23 +186,23 @@ TEST(ConnessionePostgres, ARoleWithoutRightsIsToldSoAndOneThatMayOnlyReadKeepsTh
     // The program's functions are not in the schema yet, and the role may not make them: told
     // once, naming them and the way to add them.
     {
-        const AvvisiRaccolti avvisi;
+        const sc_test::RegistroLog log;
         for (int volta = 0; volta < 2; ++volta) {
             GestDatabase db;
             db.ApriDatabase(comeRuolo(lettore));
         }
-        const QStringList tutti = AvvisiRaccolti::tutti();
-        ASSERT_EQ(1, tutti.size()) << tutti.join(u'\n').toStdString();
-        EXPECT_TRUE(tutti[0].contains(u"Funzioni SQL del programma mancanti"_s))
-            << tutti[0].toStdString();
-        EXPECT_TRUE(tutti[0].contains(u"sc_ucase(text)"_s)) << tutti[0].toStdString();
-        EXPECT_TRUE(tutti[0].contains(u"GRANT CREATE ON SCHEMA"_s)) << tutti[0].toStdString();
+        const QStringList funzioni = sc_test::RegistroLog::righe().filter(u"Funzion"_s);
+        ASSERT_EQ(1, funzioni.size()) << funzioni.join(u'\n').toStdString();
+        EXPECT_TRUE(funzioni[0].contains(u"Funzioni SQL del programma mancanti"_s))
+            << funzioni[0].toStdString();
+        EXPECT_TRUE(funzioni[0].contains(u"sc_ucase(text)"_s)) << funzioni[0].toStdString();
+        EXPECT_TRUE(funzioni[0].contains(u"GRANT CREATE ON SCHEMA"_s)) << funzioni[0].toStdString();
     }
 
     GestDatabase db;
     // The owner's connection makes them; the others use them from then on, without a word.
     const QString proprietario = db.ApriDatabase(tdb.percorso());
-    const AvvisiRaccolti avvisi;
+    const sc_test::RegistroLog log;
     const QString k = db.ApriDatabase(comeRuolo(lettore));
     const auto chiave = [&db](const QString &chiaveDb) {
         const auto t = db.connessione(chiaveDb).tabella(u"FatTest"_s);
@@ -246,8 +225,8 @@ TEST(ConnessionePostgres, ARoleWithoutRightsIsToldSoAndOneThatMayOnlyReadKeepsTh
             << e.what();
         EXPECT_TRUE(e.description().contains(u"permission denied for table monete"_s)) << e.what();
     }
-    EXPECT_TRUE(AvvisiRaccolti::tutti().filter(u"Funzion"_s).isEmpty())
-        << AvvisiRaccolti::tutti().join(u'\n').toStdString();
+    EXPECT_TRUE(sc_test::RegistroLog::righe().filter(u"Funzion"_s).isEmpty())
+        << sc_test::RegistroLog::righe().join(u'\n').toStdString();
 }
 
 // The private server, stopped under an open connection as a crash or a power cut stops it.
