@@ -176,14 +176,13 @@ QString taglia(const QString &testo, qint16 n)
     return testo.mid(inizio);
 }
 
-/// The text with every character above massimo, or that XML does not allow, replaced by "_";
-/// true in sostituiti when one was. Control characters are left to the escaping, which makes
-/// them "_" without a warning.
+/// The text with every character above massimo, or that XML does not allow (a control
+/// character among them), replaced by "_"; true in sostituiti when one was.
 QString sostituisciOltre(const QString &testo, char32_t massimo, bool &sostituiti)
 {
     const bool oltre = std::any_of(testo.cbegin(), testo.cend(), [massimo](QChar c) {
         const char16_t u = c.unicode();
-        return char32_t(u) > massimo || u >= 0xFFFE || c.isSurrogate();
+        return char32_t(u) > massimo || c.isSurrogate() || !CarattereXml(u);
     });
     if (!oltre) {
         sostituiti = false;

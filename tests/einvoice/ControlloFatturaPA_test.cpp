@@ -243,6 +243,8 @@ TEST(ControlloFatturaPA, EachBrokenRuleIsCaughtWithItsCode)
         {"contribution counts in the taxable amount",
          controlloConGenerali(RitenutaDoc + controlloCassa(u"22.00"_s, u"SI"_s), linea100 + riep22),
          u"00422"_s},
+        {"rate of the only contribution without summary",
+         controlloConGenerali(controlloCassa(u"10.00"_s, {}), linea100 + riep22), u"00419"_s},
         {"contribution of zero rate without nature",
          controlloConGenerali(controlloCassa(u"0.00"_s, {}),
                               linea100 + riep22
@@ -293,6 +295,8 @@ TEST(ControlloFatturaPA, EachBrokenRuleIsCaughtWithItsCode)
          u""_s},
         {"purchase from abroad with an Italian seller", controlloSostituito(u"TD01"_s, u"TD17"_s),
          u"00473"_s},
+        {"purchase from San Marino with an Italian seller",
+         controlloSostituito(u"TD01"_s, u"TD28"_s), u"00473"_s},
         {"document number without digits",
          controlloSostituito(u"<Numero>15</Numero>"_s, u"<Numero>A/B</Numero>"_s), u"00425"_s},
         {"document without a number breaks the schema",

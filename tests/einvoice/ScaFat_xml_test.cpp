@@ -99,8 +99,9 @@ TEST_F(ScaFatXmlTest, FieldRules)
         {"euro in a Latin type", u"5 €"_s, u"Descrizione"_s, 1, u"Linea 1"_s, 1000, 0, false, false,
          false, u"<Descrizione>5 _</Descrizione>"_s, u""_s,
          u"\r\nDescrizione della riga: Descrizione Linea 1 caratteri non ammessi"_s},
-        {"control character", u"a\u0001b"_s, u"Descrizione"_s, 0, u""_s, 0, 0, false, false, false,
-         u"<Descrizione>a_b</Descrizione>"_s, u""_s, u""_s},
+        {"control characters", u"a\u0001b\u001Fc"_s, u"Descrizione"_s, 0, u"Linea 4"_s, 0, 0, false,
+         false, false, u"<Descrizione>a_b_c</Descrizione>"_s, u""_s,
+         u"\r\nDescrizione della riga: Descrizione Linea 4 caratteri non ammessi"_s},
         // Characters XML does not allow, in a field of any character: refused like the others;
         // a character beyond the first plane stays whole.
         {"non-characters and a lone surrogate in free text",

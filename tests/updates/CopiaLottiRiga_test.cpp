@@ -178,6 +178,25 @@ TEST_F(CopiaLottiRigaTest, MergingAddsTheQuantityToTheRowAlreadyThere)
     EXPECT_TRUE(righe.at(2).startsWith(u"2026|77|1|ART01|12|20|0001|L3|2|"_s));
 }
 
+// Two rows of one lot told apart by their progressive: each quantity goes to the row of its own.
+TEST_F(CopiaLottiRigaTest, MergingTwoRowsOfOneLotAddsEachToItsOwnProgressive)
+{
+    lottoFattura(1, u"L2"_s, 2, {{"NrProgLotto", 2}});
+    lottoGiaCopiato(1, u"L2"_s, 7);
+    movimenti.lottoVenduto("MovMagRintracciaApp", 77, 1, u"ART01"_s, u"L2"_s, 5,
+                           {{"Anno", 2026}, {"TipOpe", QVariant()}, {"NrProgLotto", 2}});
+    copia(apriRiga(1, u"4"_s), 1, QString(), true);
+
+    EXPECT_TRUE(messaggi.messaggi().isEmpty());
+    QSqlQuery q(db.database());
+    ASSERT_TRUE(q.exec(u"SELECT NrProgLotto, Qta FROM MovMagRintracciaApp WHERE Lotto = 'L2' "
+                       "ORDER BY NrProgLotto"_s));
+    QStringList l2;
+    while (q.next())
+        l2 << q.value(0).toString() + u' ' + q.value(1).toString();
+    EXPECT_EQ((QStringList{u"1 8.5"_s, u"2 7"_s}), l2);
+}
+
 TEST_F(CopiaLottiRigaTest, AnyOtherErrorIsShownAndRises)
 {
     const QString riga = apriRiga(1, u"3"_s);

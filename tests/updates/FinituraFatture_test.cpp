@@ -179,3 +179,27 @@ TEST_F(FinituraFattureTest, EachStaleInvoiceIsSettledByItsState)
     // Run again: what is left is held by a live owner, this process among them.
     EXPECT_EQ(QStringList(), FinisceFattureInterrotte());
 }
+
+// A document already handed to the hub ('I') keeps its mark when its invoice is settled again;
+// one recorded but not sent is marked to go, under its new name.
+TEST_F(FinituraFattureTest, ASettledDocumentAlreadySentIsNotSentAgain)
+{
+    for (const auto &[numRif, stato] : {std::pair{1, u"I"_s}, std::pair{2, u"E"_s}}) {
+        fattura(numRif);
+        const QString nome = u"IT01_0000%1.hub"_s.arg(numRif);
+        lock(u"F"_s, numRif, u"F"_s, processoMorto, file(nome));
+        crea(nome);
+        tdb.inserisci("FatTestFE", {{"Anno", 2024},
+                                    {"NumRif", numRif},
+                                    {"FEHubInvio", stato},
+                                    {"FEHubTermInvio", u"ABIANCHI"_s},
+                                    {"FEFileXML", u"vecchio.hub"_s}});
+    }
+
+    EXPECT_EQ(2, FinisceFattureInterrotte().size());
+
+    EXPECT_EQ(u"1 I vecchio.hub ABIANCHI|2 A IT01_00002.hub MROSSI"_s,
+              righe(u"SELECT NumRif, FEHubInvio, FEFileXML, FEHubTermInvio FROM FatTestFE ORDER BY "
+                    "NumRif"_s));
+    EXPECT_EQ(u"S|S"_s, righe(u"SELECT Stato FROM FatTest ORDER BY NumRif"_s));
+}

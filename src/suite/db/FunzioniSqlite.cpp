@@ -11,16 +11,29 @@
 
 namespace {
 
+// Texts go in and out as UTF-8, the databases' own encoding: SQLite's conversion to UTF-16
+// would turn U+FFFE and U+FFFF into U+FFFD.
+QByteArrayView byteTesto(sqlite3_value *v)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return p ? QByteArrayView(p, sqlite3_value_bytes(v)) : QByteArrayView();
+}
+
 QString testo(sqlite3_value *v)
 {
-    const void *p = sqlite3_value_text16(v);
-    const int byte = sqlite3_value_bytes16(v);
-    return p ? QString::fromUtf16(static_cast<const char16_t *>(p), byte / 2) : QString();
+    return QString::fromUtf8(byteTesto(v));
+}
+
+void risultatoByte(sqlite3_context *ctx, QByteArrayView s)
+{
+    // A null pointer would make the result Null: an empty text stays a text.
+    sqlite3_result_text64(ctx, s.isNull() ? "" : s.data(), sqlite3_uint64(s.size()),
+                          SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void risultatoTesto(sqlite3_context *ctx, const QString &s)
 {
-    sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    risultatoByte(ctx, s.toUtf8());
 }
 
 bool nullo(sqlite3_value *v)
@@ -139,20 +152,21 @@ template <int (*Parte)(vb::Date)> void parteData(sqlite3_context *ctx, int, sqli
 // The legacy `&`: Null parts count as "", the result is Null only when every part is Null.
 void sc_concat(sqlite3_context *ctx, int argc, sqlite3_value **a)
 {
-    QString s;
+    // The parts' bytes are joined as they are: a text comes back exactly as stored.
+    QByteArray s;
     bool tuttiNull = true;
     for (int i = 0; i < argc; ++i) {
         if (nullo(a[i]))
             continue;
         tuttiNull = false;
         if (sqlite3_value_type(a[i]) == SQLITE_FLOAT)
-            s += Variant(sqlite3_value_double(a[i])).toText();
+            s += Variant(sqlite3_value_double(a[i])).toText().toUtf8();
         else
-            s += testo(a[i]);
+            s += byteTesto(a[i]);
     }
     if (tuttiNull)
         return sqlite3_result_null(ctx);
-    risultatoTesto(ctx, s);
+    risultatoByte(ctx, s);
 }
 
 } // namespace

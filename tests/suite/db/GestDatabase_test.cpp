@@ -346,6 +346,40 @@ TEST_F(GestDatabaseTest, TranslatedFunctionsRunOnTheBackend)
     }
 }
 
+// Texts pass the translated functions as written: U+FFFE and U+FFFF (which SQLite's conversion
+// to UTF-16 turns into U+FFFD), a character beyond the first plane, an embedded NUL.
+TEST_F(GestDatabaseTest, TextFunctionsGiveBackEveryCharacterAsWritten)
+{
+    const QString raro = u"a\uFFFEb\uFFFF\U0001F600c"_s;
+    tdb.inserisci("Monete", {{"Moneta", u"EUR"_s}, {"Descrizione", raro}});
+    const QString letterale = UtilGenerali::istanza().ValoreSql(Variant(raro), 8);
+    struct Caso
+    {
+        QString espressione;
+        QString atteso;
+    } casi[] = {
+        {letterale + u" & Moneta"_s, raro + u"EUR"_s},
+        {u"Moneta & Descrizione & Cee"_s, u"EUR"_s + raro},
+        {u"UCase(Descrizione & "_s + letterale + u')', u"A\uFFFEB\uFFFF\U0001F600C"_s.repeated(2)},
+        {u"LCase$(Moneta & Descrizione)"_s, u"eur"_s + raro},
+        {u"Left$(Descrizione, 4)"_s, u"a\uFFFEb\uFFFF"_s},
+        {u"Mid(Descrizione, 2, 3)"_s, u"\uFFFEb\uFFFF"_s},
+    };
+    for (const Caso &c : casi) {
+        const Variant v = primo(u"SELECT "_s + c.espressione + u" AS x FROM Monete"_s);
+        EXPECT_EQ(Variant(c.atteso), v) << c.espressione.toStdString();
+    }
+    // PostgreSQL stores no NUL in a text.
+    if (tdb.postgres())
+        return;
+    const QString nul = u"x"_s + QChar(u'\0') + u"\uFFFFy"_s;
+    tdb.inserisci("Monete", {{"Moneta", u"NUL"_s}, {"Descrizione", nul}});
+    EXPECT_EQ(Variant(u"NUL-"_s + nul),
+              primo(u"SELECT Moneta & '-' & Descrizione FROM Monete WHERE Moneta = 'NUL'"_s));
+    EXPECT_EQ(Variant(nul.toUpper()),
+              primo(u"SELECT UCase(Descrizione) FROM Monete WHERE Moneta = 'NUL'"_s));
+}
+
 // The literals that the utility library writes find the values that the recordsets store.
 TEST_F(GestDatabaseTest, LiteralsOfTheUtilityLibraryMatchTheStoredValues)
 {
