@@ -38,6 +38,15 @@ QString UtilGenerali::CartellaUscita() const
     return c.endsWith(u'/') ? c : c + u'/';
 }
 
+QString UtilGenerali::CartellaLavoro() const
+{
+    const QString c = cartellaUtente("SC_WORK_DIR", QStandardPaths::GenericDataLocation,
+                                     QStringLiteral("stampafatture/lavoro"));
+    if (!QDir().mkpath(c))
+        qCWarning(lcSuite) << "Impossibile creare la cartella di lavoro delle stampe" << c;
+    return c.endsWith(u'/') ? c : c + u'/';
+}
+
 QString UtilGenerali::CartellaPredefinita() const
 {
     return cartellaUtente("SC_CONFIG_DIR", QStandardPaths::GenericConfigLocation,
