@@ -238,7 +238,8 @@ TEST_F(StampaDestinazioniDemo, AFixedPitchFileNamedInTheWindowTakesThePrintInste
         << qPrintable(errore);
     const QString scelta = u"FrmSceltaStamForm"_s;
     QList<QJsonObject> azioni{StampaDemo::azione(Diretta, u"clic"_s, u"comSceStam"_s)};
-    azioni << stampaFinale(1) << StampaDemo::azione(scelta, u"file"_s, QString(), -1, file)
+    azioni << stampaFinale(1) << StampaDemo::azione(scelta, u"opzione"_s, u"OptStampaSu"_s, 3)
+           << StampaDemo::azione(scelta, u"file"_s, QString(), -1, file)
            << StampaDemo::azione(scelta, u"clic"_s, u"ComOpz"_s, 3)
            << StampaDemo::azione(scelta, u"clic"_s, u"ComChiudi"_s);
 
