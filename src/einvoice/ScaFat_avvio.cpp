@@ -70,13 +70,14 @@ void ScaFat::AvviaStampa()
             osAllegati = msAllegatiFinestra;
             throw;
         }
-        // The run ends in order: the invoice in progress gets no log line and keeps the
-        // lock that numbering took for it; the entry names it.
+        // The run ends in order: the invoice in progress gets no log line; the entry names it,
+        // and one numbered by this run is settled at once, with an entry of its own.
         const qint32 erroriPrima = miNumErrori;
         AccodaErrore(-qint32(e.number()),
                      TestoArresto(u"("_s + msContestoErrore + u") Errore durante la stampa: "_s
                                   + e.description()));
         ErroreArrestoInElenco(erroriPrima);
+        SistemaFatturaFermata();
         obStaAtt = false;
     }
     FineEstrazione();

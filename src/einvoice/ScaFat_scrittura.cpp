@@ -77,6 +77,7 @@ void ScaFat::ScriviFattura()
     mbMarcaturaAperta = false;
     if (moErroreRecord)
         MsgErrfrm(*std::exchange(moErroreRecord, std::nullopt));
+    SistemaFatturaFermata();
 }
 
 bool ScaFat::ScriviCopie()
@@ -238,4 +239,5 @@ void ScaFat::RilasciaFatturaNonScritta()
     if (mbMovMagazzino)
         RilasciaMovimentoFattura();
     FinAggFat();
+    SistemaFatturaFermata();
 }

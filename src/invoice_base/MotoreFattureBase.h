@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class GestDatabase;
@@ -162,6 +163,12 @@ public:
     /// At the start of a final run, before the selection: settles the invoices whose final run
     /// was interrupted (FinisceFattureInterrotte), each listed as an entry of the run's list.
     void FinisceInterrotte();
+    /// After the work on an invoice that this final run numbered has ended (FinAggFat, its
+    /// commit done, or an error that stops the run): when an error kept its lock, the invoice is
+    /// settled at once as the next run would settle it (FinisceFatturaFermata: back to be
+    /// issued, or its posting finished and the invoice ended, or left held), and an entry names
+    /// it, its number, the first error it added and what became of it. Nothing otherwise.
+    void SistemaFatturaFermata();
 
     /// Appends an entry "Errore n°<n> : <text> in <procedure> di Zorna" and a line break;
     /// 30 entries at most, then "..............".
@@ -502,4 +509,14 @@ private:
         bool escluso = false; // the cap kept it out
     } m_ultimoErrore;
     bool mbRunArrestato = false;
+    // The invoice this final run numbered last, until SistemaFatturaFermata: its number as
+    // printed and where its entries begin in msErrori.
+    struct FatturaNumerata
+    {
+        qint16 anno = 0;
+        qint32 numRif = 0;
+        QString numero;
+        qsizetype inizioErrori = 0;
+    };
+    std::optional<FatturaNumerata> m_numerata;
 };

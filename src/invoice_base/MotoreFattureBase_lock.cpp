@@ -1,3 +1,4 @@
+#include "common/anni.h"
 #include "common/blocchi.h"
 #include "common/causali.h"
 #include "common/valute.h"
@@ -21,6 +22,7 @@
 #include "warehouse/MovimentiMagazzino.h"
 
 #include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,12 +40,18 @@ QString testoFattura(qint32 numRif, qint16 anno)
 
 int MotoreFattureBase::NumeraEBloccaFattura()
 {
+    m_numerata.reset();
     if (oiTipoSta != 1)
         return 0;
     int risultato = 0;
     PrendeNumeroELock(risultato);
-    if (risultato != 1 && risultato != 2)
+    if (risultato != 1 && risultato != 2) {
+        const qint16 anno = qint16(valoreSelezione(u"Anno"_s).toLong());
+        m_numerata = FatturaNumerata{
+            anno, valoreSelezione(u"NumRif"_s).toLong(),
+            ComponiNumeroDocumento(msPreDoc, valoreSelezione(u"NumDoc"_s), true), msErrori.size()};
         return 0;
+    }
     FinAggFat();
     return risultato;
 }
@@ -311,6 +319,28 @@ void MotoreFattureBase::FinAggFat()
 {
     if (miNumErrCodice <= miNumErrCodiceIniz && !msLockFattura.isEmpty())
         SbloccaRecord(msLockFattura, -1);
+}
+
+void MotoreFattureBase::SistemaFatturaFermata()
+{
+    const std::optional<FatturaNumerata> fattura = std::exchange(m_numerata, std::nullopt);
+    if (!fattura || msLockFattura.isEmpty())
+        return;
+    const QString esito = FinisceFatturaFermata(fattura->anno, fattura->numRif, msLockFattura);
+    // The invoice's first entry tells why it stopped: its text without the entry's heading.
+    QString causa;
+    const QStringList voci = msErrori.mid(fattura->inizioErrori).split(u"\r\n"_s);
+    for (const QString &voce : voci) {
+        if (voce.isEmpty() || voce.startsWith(u'.'))
+            continue;
+        const qsizetype inizio = voce.indexOf(u" : "_s);
+        causa = inizio >= 0 ? voce.mid(inizio + 3) : voce;
+        break;
+    }
+    AccodaErrore(0, testoFattura(fattura->numRif, fattura->anno) + u" (n° "_s + fattura->numero
+                        + u") non completata dopo la numerazione"_s
+                        + (causa.isEmpty() ? QString() : u" per l'errore: "_s + causa) + u"; "_s
+                        + esito);
 }
 
 void MotoreFattureBase::FinisceInterrotte()

@@ -167,7 +167,7 @@ void Zorna::AvviaStampa()
         // The entry names the procedure the error came from; the run's own steps name the run.
         NomeProcCorrente = u"AvviaStampa"_s;
     }
-    // An invoice numbered but left unprinted gives back its movement and its lock.
+    // An invoice numbered but left unfinished is settled at once, as the next run would.
     RilasciaFatturaNumerata();
     FineStampa();
 }

@@ -216,9 +216,10 @@ void Zorna::AggiornaDopoStampa()
         FinAggFat();
         fine.conferma();
     }
+    mbFatturaNumerata = false;
+    SistemaFatturaFermata();
     if (stampata && !mbLavoroConsegnato)
         RegistraFatturaNelLavoro();
-    mbFatturaNumerata = false;
 }
 
 void Zorna::RilasciaFatturaNumerata()
@@ -226,13 +227,5 @@ void Zorna::RilasciaFatturaNumerata()
     if (!mbFatturaNumerata)
         return;
     mbFatturaNumerata = false;
-    try {
-        if (mbMovMagazzino)
-            RilasciaMovimentoFattura();
-        if (!msLockFattura.isEmpty())
-            SbloccaRecord(msLockFattura, -1);
-    } catch (const VbError &e) {
-        AccodaErrore(qint32(e.number()), u"Fattura n.rif "_s + valoreSelezione(u"NumRif"_s).toText()
-                                             + u": blocco non rilasciato: "_s + e.description());
-    }
+    SistemaFatturaFermata();
 }

@@ -48,10 +48,15 @@ void messaggioAltraSessione(const QString &nome)
 }
 
 /// A file dialog's answer as the options keep it: a ".xls" name becomes ".xlsx", as the
-/// spreadsheet writer writes.
-QString nomeFoglio(const QString &nome)
+/// spreadsheet writer writes, and a name without extension takes the one of its format's
+/// filter.
+QString nomeFileStampa(const QString &nome, int formato)
 {
-    return nome.endsWith(u".xls"_s, Qt::CaseInsensitive) ? nome + u"x"_s : nome;
+    if (formato == 2 && nome.endsWith(u".xls"_s, Qt::CaseInsensitive))
+        return nome + u"x"_s;
+    if (nome.isEmpty() || !QFileInfo(nome).suffix().isEmpty())
+        return nome;
+    return nome + (formato == 2 ? u".xlsx"_s : u".txt"_s);
 }
 
 /// The save dialog of a print file, from the options' start folder.
@@ -435,7 +440,7 @@ void FrmSceltaStamForm::ComOpz_Click(int Index)
             o.FileForm(filtro == 1 ? 2 : filtro == 2 ? 0 : 1);
         else
             o.FileForm(filtro == 1 ? 0 : 1);
-        o.FileName(o.FileForm() == 2 ? nomeFoglio(risposta.primo()) : risposta.primo());
+        o.FileName(nomeFileStampa(risposta.primo(), o.FileForm()));
         MostraOpzFile();
         break;
     }
@@ -445,6 +450,8 @@ void FrmSceltaStamForm::ComOpz_Click(int Index)
         if (risposta.annullata())
             break;
         o.FisFileName(risposta.primo());
+        // A file named here is written as a file: it is no printer's queue any more.
+        o.FisStampante(false);
         MostraFileFisso();
         VisStaAttuale();
         break;

@@ -34,7 +34,7 @@ void InizializzaMotoreStampa(LavoroStampa &lavoro)
     lavoro.FormGrandezza(finestre ? finestre->Grandezza() : nullptr);
     lavoro.StampanteLavoro(ContestoStampanti::istanza().StampanteDiLavoro());
     lavoro.TerminaleLavoro(nomeTerminale());
-    lavoro.DirLavoro(UtilGenerali::istanza().CartellaUscita());
+    lavoro.DirLavoro(UtilGenerali::istanza().CartellaLavoro());
     lavoro.MostraMessaggi(true);
     lavoro.StileEtichette(u"CorpoLab"_s);
     lavoro.StileCampi(u"CorpoCampo"_s);

@@ -1,5 +1,6 @@
 #include "ui_common/azioniTest.h"
 
+#include "suite/messages/LogMessageService.h"
 #include "ui_common/FormContratto.h"
 #include "ui_common/casellaTesto.h"
 #include "ui_common/controlli.h"
@@ -272,6 +273,15 @@ bool esegui(FormContratto *frm, const Azione &a, QString *motivo)
             return true;
         *motivo = u"finestra %1 non chiusa entro %2 ms"_s.arg(nome).arg(a.limiteMs);
         return false;
+    }
+    if (a.azione == u"file") {
+        auto *log = dynamic_cast<LogMessageService *>(&MessageService::attivo());
+        if (log == nullptr) {
+            *motivo = u"nessun registro dei messaggi"_s;
+            return false;
+        }
+        log->rispondiFile(a.valore.toString());
+        return true;
     }
     if (!a.registra.isEmpty()) {
         QWidget *letto = controlli::membro(frm, a.registra, -1);

@@ -24,7 +24,9 @@ class FormContratto;
 /// - "attendi": runs the event loop until the message log holds a message whose text contains
 ///   "valore", or any text of "valore" when it is a list (at most "limiteMs", default 20000);
 /// - "attendiChiusura": runs the event loop until no visible window is named "valore" (at
-///   most "limiteMs").
+///   most "limiteMs");
+/// - "file": the next file dialog of the message log answers "valore", the name a user types
+///   there (no control).
 ///
 /// Any action may also carry:
 /// - "finche": the action is repeated, one repetition each time the window's event loop gets

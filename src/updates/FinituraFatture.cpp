@@ -82,6 +82,16 @@ public:
         return true;
     }
 
+    /// Takes the lock that this process holds under chiave, its row read again.
+    void tieni(const QString &chiave)
+    {
+        m_chiave = chiave;
+        GestRecordset &rs = *Programma().ogRsLock;
+        rs.Riapri(m_chiave);
+        m_stato = rs.Valore(m_chiave, u"Stato"_s).toText();
+        m_varie = rs.Valore(m_chiave, u"Varie"_s).toText();
+    }
+
     QString settle()
     {
         if (m_stato == StatiLock::FatturaPresa || m_stato == StatiLock::FatturaNumerata)
@@ -646,4 +656,23 @@ QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate)
             lasciate->append({l.anno, l.numRif});
     }
     return testi;
+}
+
+QString FinisceFatturaFermata(qint16 anno, qint32 numRif, QString &chiave)
+{
+    GestDatabase &db = GestDatabase::globale();
+    const LockInterrotto l{anno, numRif, ProcessoCorrente()};
+    QString testo;
+    try {
+        Finitura finitura(db, l);
+        finitura.tieni(chiave);
+        testo = finitura.settle();
+    } catch (const VbError &e) {
+        testo = fatturaTesto(l) + u": elaborazione interrotta non sistemata: "_s + e.description();
+    }
+    // The settling released the row or closed its key: the caller's key stands on nothing.
+    chiave.clear();
+    qCWarning(lcUpdates).noquote() << testo;
+    const QString nome = fatturaTesto(l) + u": "_s;
+    return testo.startsWith(nome) ? testo.mid(nome.size()) : testo;
 }

@@ -41,3 +41,11 @@
 /// an error stopped their settling) are added to lasciate as (year, reference number): the run
 /// that follows must pass them by, not ask about a lock that is now its own.
 QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate = nullptr);
+
+/// Settles at once an invoice that an error stopped after its number, in the run that numbered
+/// it, as the next run would settle it were the run interrupted there: its lock row, which this
+/// process holds under chiave, is settled by its state as above (the invoice back to be issued,
+/// or its posting finished and the invoice ended, or left held and listed). Returns what became
+/// of the invoice, without naming it; an error of the settling is part of that text. chiave is
+/// emptied: the row is released, or left with its key closed for the next run to settle.
+QString FinisceFatturaFermata(qint16 anno, qint32 numRif, QString &chiave);

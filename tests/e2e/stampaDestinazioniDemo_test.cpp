@@ -3,7 +3,8 @@
 // formats, the spreadsheet), a queue of a private CUPS server and e-mail through the test SMTP
 // server (STARTTLS, AUTH LOGIN), as a user runs them; and destinations that cannot take the job
 // (a queue missing, stopped or refusing jobs, CUPS out of reach, a file without a name), which
-// the run refuses before it numbers anything.
+// the run refuses before it numbers anything; the fixed-pitch file named in the destination
+// window; the pages a printer did not take, kept out of the hub folder.
 #include "e2e/StampaDemo.h"
 #include "suite/print/uscite/Uscite.h"
 #include "support/ServerCupsProva.h"
@@ -14,7 +15,9 @@
 #include "support/testfiles.h"
 
 #include <QDate>
+#include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -222,6 +225,35 @@ TEST_F(StampaDestinazioniDemo, TheFixedPitchMarginAndWidthShapeTheFile)
     EXPECT_EQ(atteso.toStdString(), QString::fromUtf8(sc_test::readBytes(file)).toStdString());
 }
 
+// As a user does it: the window opened on the continuous form to a printer ("Stampa su:
+// Stampante", a queue of a CUPS server out of reach), "Nome File" names a file. The final print
+// writes the demo's pages into that file, as the golden text, and nothing of it stays in the hub
+// folder.
+TEST_F(StampaDestinazioniDemo, AFixedPitchFileNamedInTheWindowTakesThePrintInsteadOfThePrinter)
+{
+    const QString file = stampe() + u"/fatture-fisso.txt"_s;
+    demo.impostaAmbiente(u"CUPS_SERVER"_s, demo.corsa().percorso(u"nessuno.sock"_s));
+    QString errore;
+    ASSERT_TRUE(impostaStampa(demo, moduloContinuo(ServerCupsProva::Coda(), true), &errore))
+        << qPrintable(errore);
+    const QString scelta = u"FrmSceltaStamForm"_s;
+    QList<QJsonObject> azioni{StampaDemo::azione(Diretta, u"clic"_s, u"comSceStam"_s)};
+    azioni << stampaFinale(1) << StampaDemo::azione(scelta, u"opzione"_s, u"OptStampaSu"_s, 3)
+           << StampaDemo::azione(scelta, u"file"_s, QString(), -1, file)
+           << StampaDemo::azione(scelta, u"clic"_s, u"ComOpz"_s, 3)
+           << StampaDemo::azione(scelta, u"clic"_s, u"ComChiudi"_s);
+
+    const std::optional<int> codice = demo.esegui(Diretta, azioni, LimiteMs);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    soloMessaggiDellaStampa(demo.messaggi());
+    sc_test::confrontaGolden(u"print/demo_fattmod.txt"_s,
+                             QString::fromUtf8(sc_test::readBytes(file)));
+    EXPECT_EQ(QStringList(), QDir(demo.corsa().uscita()).entryList(QDir::Files | QDir::Hidden));
+    EXPECT_EQ(0, demo.corsa().righeLock());
+}
+
 // ---- Printer
 
 /// A final print on the private CUPS server's queue, named in the program's environment.
@@ -390,6 +422,63 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         u"Stampa su file senza nome del file"_s}),
     [](const testing::TestParamInfo<CasoNonPronta> &i) { return std::string(i.param.nome); });
+
+// ---- A printer that does not take the job
+
+/// A print to a queue the printing system cannot reach: the keys of the print section and the
+/// end of the name of the file that keeps its pages.
+struct CasoNonConsegnata
+{
+    const char *nome;
+    QList<std::pair<QString, QString>> chiavi;
+    QString spool;
+};
+
+void PrintTo(const CasoNonConsegnata &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class StampaNonConsegnataDemo : public StampaDestinazioniDemo,
+                                public testing::WithParamInterface<CasoNonConsegnata>
+{
+};
+
+// A pre-print (no destination check before it) that CUPS refuses keeps the pages it could not
+// hand over in the work folder, named in the message: nothing of the print is left in the hub
+// folder, whose files the hub hand-over reads.
+TEST_P(StampaNonConsegnataDemo, ThePagesAreKeptOutsideTheHubFolder)
+{
+    const CasoNonConsegnata &c = GetParam();
+    demo.impostaAmbiente(u"CUPS_SERVER"_s, demo.corsa().percorso(u"nessuno.sock"_s));
+    QString errore;
+    ASSERT_TRUE(impostaStampa(demo, c.chiavi, &errore)) << qPrintable(errore);
+
+    const std::optional<int> codice =
+        demo.esegui(Diretta, StampaDemo::stampaEChiudi(Diretta, 0), LimiteMs);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    const QString messaggi = demo.messaggi().join(u'\n');
+    static const QRegularExpression conservate(
+        u"Le pagine non stampate sono conservate nel file (\\S+)"_s);
+    const QRegularExpressionMatch trovato = conservate.match(messaggi);
+    ASSERT_TRUE(trovato.hasMatch()) << messaggi.toStdString();
+    const QString spool = trovato.captured(1);
+    EXPECT_TRUE(spool.endsWith(c.spool)) << spool.toStdString();
+    EXPECT_TRUE(QFileInfo(spool).size() > 0) << spool.toStdString();
+    EXPECT_NE(QFileInfo(demo.corsa().uscita()).canonicalFilePath(),
+              QFileInfo(spool).canonicalPath());
+    EXPECT_EQ(QStringList(), QDir(demo.corsa().uscita()).entryList(QDir::Files | QDir::Hidden));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinazioni, StampaNonConsegnataDemo,
+    testing::Values(
+        CasoNonConsegnata{"ModuloContinuo", moduloContinuo(ServerCupsProva::Coda(), true),
+                          u".spool.txt"_s},
+        CasoNonConsegnata{"Stampante", stampante(ServerCupsProva::Coda()), u".spool.pdf"_s}),
+    [](const testing::TestParamInfo<CasoNonConsegnata> &i) { return std::string(i.param.nome); });
 
 // ---- E-mail
 

@@ -2,6 +2,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
 #include "support/ContaCommit.h"
+#include "support/ControlloAffidabilita.h"
 #include "support/ElencoErrori.h"
 #include "support/RegistrazioniProva.h"
 #include "support/RegoleRegistrazioneProva.h"
@@ -61,6 +62,12 @@ protected:
         apri();
     }
     QString nomeDocumento() const { return QFileInfo(motore.osNomeFileXml).fileName(); }
+    /// The reliability check of the company after a run that may leave an invoice to be issued.
+    QStringList affidabilita() const
+    {
+        return sc_test::ControlloAffidabilita({tdb.percorso(), cartella.filePath(u"uscita"_s)},
+                                              sc_test::FaseAffidabilita::DopoArresto);
+    }
     QString uscita(const QString &nome) const { return cartella.filePath(u"uscita/"_s + nome); }
     void crea(const QString &percorso, qint64 byte = 1)
     {
@@ -707,11 +714,19 @@ TEST_F(ScaFatCicloTest, AHubRecordThatCannotBeWrittenIsShownOnceTheMarksHaveEnde
         << scritture.join(u',').toStdString();
     EXPECT_TRUE(motore.msErrori.contains(u"fattura elettronica non registrata"_s))
         << motore.msErrori.toStdString();
-    // Numbered, not marked printed, and its lock kept for the recovery tool.
+    // Numbered, not marked printed, and settled by the run itself: back to be issued, its lock
+    // and document gone, an entry naming it.
     EXPECT_EQ(u"1 "_s, valore(u"SELECT NumDoc || ' ' || ifnull(Stato, '') FROM FatTest "
                               "WHERE NumRif = 16"_s));
     EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM FatTestFE WHERE NumRif = 16"_s));
-    EXPECT_EQ(u"16"_s, valore(u"SELECT group_concat(NumReg) FROM LockGest WHERE Tipo = 'F'"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+    EXPECT_TRUE(motore.msErrori.contains(u"Fattura n.rif 16 anno 2024 (n° 1/A) non completata dopo "
+                                         "la numerazione per l'errore: "_s))
+        << motore.msErrori.toStdString();
+    EXPECT_TRUE(motore.msErrori.contains(u"riportata da emettere"_s))
+        << motore.msErrori.toStdString();
+    EXPECT_TRUE(QDir(uscita(QString())).entryList({u"*.hub"_s}, QDir::Files).isEmpty());
+    EXPECT_EQ(QStringList(), affidabilita());
 }
 
 TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
@@ -732,8 +747,15 @@ TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
         << motore.msErrori.toStdString();
     EXPECT_EQ(u"S,S,"_s, valore(u"SELECT group_concat(Stato, ',') FROM FatTest WHERE NumRif >= "
                                 "16 ORDER BY NumRif"_s));
-    // The invoice in progress keeps its lock and gets no log line.
-    EXPECT_EQ(u"18"_s, valore(u"SELECT group_concat(NumReg) FROM LockGest WHERE Tipo = 'F'"_s));
+    // The invoice in progress gets no log line; numbered, it is settled at once, back to be
+    // issued, its lock gone, with an entry that names it and the error.
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+    EXPECT_EQ(u"3|"_s, valore(u"SELECT NumDoc || '|' || ifnull(Stato, '') FROM FatTest WHERE "
+                              "NumRif = 18"_s));
+    EXPECT_TRUE(motore.msErrori.contains(u"Fattura n.rif 18 anno 2024 (n° 3/A) non completata dopo "
+                                         "la numerazione per l'errore: () Errore durante la "
+                                         "stampa: "_s))
+        << motore.msErrori.toStdString();
     EXPECT_EQ(2, log().count(u"\r\n"_s));
     EXPECT_FALSE(messaggi.testi().contains(u"Non ci sono dati nell'intervallo richiesto"_s));
 }
@@ -892,7 +914,9 @@ TEST_P(ScaFatRegoleTest, TheUpdatesCalledAfterTheDocument)
 INSTANTIATE_TEST_SUITE_P(Combinazioni, ScaFatRegoleTest,
                          ::testing::ValuesIn(sc_test::regoleRegistrazione()));
 
-TEST_F(ScaFatMagazzinoTest, PostingErrorsKeepTheInvoiceUnprintedAndLocked)
+// Errors of the posting leave the invoice unprinted; the run settles it at once, as the next run
+// would: its lock and reserved movement gone, an entry naming it and the first error.
+TEST_F(ScaFatMagazzinoTest, PostingErrorsLeaveTheInvoiceUnprintedAndSettledAtOnce)
 {
     tdb.esegui(u"UPDATE FattDocumenti SET Segno = '-'"_s);
     sc_test::RegistrazioniProva registrazioni;
@@ -904,8 +928,14 @@ TEST_F(ScaFatMagazzinoTest, PostingErrorsKeepTheInvoiceUnprintedAndLocked)
     EXPECT_EQ(2, motore.miNumErrCodice);
     EXPECT_EQ(u"|0"_s, valore(u"SELECT Stato || '|' || (SELECT count(*) FROM FatTestFE) FROM "
                               "FatTest WHERE NumRif = 16"_s));
-    EXPECT_EQ(u"1"_s, valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s));
-    EXPECT_TRUE(log().endsWith(u" - Errori: primo / secondo / \r\n"_s)) << log().toStdString();
+    EXPECT_EQ(u"0|0"_s, valore(u"SELECT (SELECT count(*) FROM LockGest) || '|' || (SELECT "
+                               "count(*) FROM MovMagTes)"_s));
+    EXPECT_TRUE(log().contains(u" - Errori: primo / secondo / Errore n°0 : Fattura n.rif 16 anno "
+                               "2024 (n° 1/A) non completata dopo la numerazione per l'errore: "
+                               "primo; elaborazione interrotta prima della registrazione (stato "
+                               "1), riportata da emettere in "_s))
+        << log().toStdString();
+    EXPECT_EQ(QStringList(), affidabilita());
     // Its document, written before the posting, is not left for the hub without its record.
     EXPECT_FALSE(QFile::exists(uscita(u"IT01234567890_AA001.hub"_s)));
 }
@@ -938,7 +968,12 @@ TEST_F(ScaFatMagazzinoTest, AFailedWriteInAFinalRunIsAnErrorOfTheInvoice)
         << motore.msErrori.toStdString();
     EXPECT_EQ(u"1||0"_s, valore(u"SELECT NumDoc || '|' || Stato || '|' || (SELECT count(*) FROM "
                                 "FatTestFE) FROM FatTest WHERE NumRif = 16"_s));
-    EXPECT_EQ(u"1"_s, valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s));
+    // Numbered and stopped: settled by the run itself, no lock left.
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+    EXPECT_TRUE(motore.msErrori.contains(u"Fattura n.rif 16 anno 2024 (n° 1/A) non completata dopo "
+                                         "la numerazione"_s))
+        << motore.msErrori.toStdString();
+    EXPECT_EQ(QStringList(), affidabilita());
 }
 
 // The release after a failed write that fails itself adds its entry to the invoice's errors.
@@ -957,7 +992,8 @@ TEST_F(ScaFatMagazzinoTest, AFailedReleaseAfterAFailedWriteIsListedToo)
         << motore.msErrori.toStdString();
     EXPECT_EQ(u"1||0"_s, valore(u"SELECT NumDoc || '|' || Stato || '|' || (SELECT count(*) FROM "
                                 "FatTestFE) FROM FatTest WHERE NumRif = 16"_s));
-    EXPECT_EQ(u"1"_s, valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F'"_s));
+    // The settling gives back what the release left: no lock stays.
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
 }
 
 TEST_F(ScaFatMagazzinoTest, TheLogLineFollowsTheErrorCountersNotTheListText)

@@ -5,6 +5,7 @@
 #include "suite/db/GestDatabase_p.h"
 #include "support/AggiornamentiInoltrati.h"
 #include "support/ContaCommit.h"
+#include "support/ControlloAffidabilita.h"
 #include "support/FakeSistemaStampanti.h"
 #include "support/RegistrazioniProva.h"
 #include "support/RegoleRegistrazioneProva.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QSqlQuery>
 
+#include <functional>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -228,6 +230,96 @@ TEST_F(ZornaRegistrazioneReale, AFailedPrintGivesTheReservationBackWithoutCommis
         EXPECT_EQ(u"|0|0|0|0|0"_s, esitoRegistrazione()) << motore.msErrori.toStdString();
     }
 }
+
+/// An invoice stopped in a final print: where, the copy that plays it, and what the run
+/// leaves (esitoRegistrazione) and says of the invoice.
+struct CasoFermata
+{
+    const char *nome;
+    QString guasto; ///< SQL applied to the company before the run
+    std::function<void(ZornaRun &, bool &)> copia;
+    QString esito;
+    QString voce; ///< a text of the run's list
+};
+
+void PrintTo(const CasoFermata &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+/// The footer's entry for an invoice whose lines it cannot read.
+const QString SenzaDettagli = u"Errore n°0 : Documento senza dettagli: 1 2024 in CalcPiedeFat "
+                              "(Lettura Dettagli Normali)\r\n"_s;
+
+class ZornaFermata : public ZornaRegistrazioneReale, public testing::WithParamInterface<CasoFermata>
+{
+};
+
+// An invoice that an error stops after its number is settled by the run that stopped it, as the
+// next run would settle it: no lock is left behind, and an entry names the invoice, its number
+// and the error. One refused before its number is refused as before.
+TEST_P(ZornaFermata, TheRunThatStopsAnInvoiceSettlesIt)
+{
+    const CasoFermata &c = GetParam();
+    if (!c.guasto.isEmpty())
+        tdb.esegui(c.guasto);
+    motore.copia = [&](bool &ok) {
+        ok = true;
+        if (c.copia)
+            c.copia(motore, ok);
+    };
+
+    motore.AvviaStampa();
+
+    EXPECT_EQ(c.esito, esitoRegistrazione()) << motore.msErrori.toStdString();
+    EXPECT_TRUE(motore.msErrori.contains(c.voce)) << motore.msErrori.toStdString();
+    EXPECT_TRUE(motore.msLockFattura.isEmpty());
+    EXPECT_EQ(QStringList(),
+              sc_test::ControlloAffidabilita({tdb.percorso(), cartella.filePath(u"hub"_s)},
+                                             sc_test::FaseAffidabilita::DopoArresto));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fermate, ZornaFermata,
+    testing::Values(
+        // The header's codes lost: refused before the number, nothing numbered, locked or
+        // posted.
+        CasoFermata{"PrimaDelNumero",
+                    u"UPDATE FatTest SET Moneta = NULL, Pagamento = NULL, FattDocumento = NULL, "
+                    "Cambio = NULL"_s,
+                    {},
+                    u"|0|0|0|0|0"_s,
+                    u"Fattura rif. n° 1: manca nei tipi documento di fatturazione il codice"_s},
+        // Stopped after its number, nothing posted: back to be issued at once, its lock gone.
+        CasoFermata{"DopoIlNumero",
+                    {},
+                    [](ZornaRun &m, bool &ok) {
+                        m.AccodaErroriCalcolo(1, SenzaDettagli);
+                        ok = false;
+                    },
+                    u"|0|0|0|0|0"_s,
+                    u"Fattura n.rif 1 anno 2024 (n° 1) non completata dopo la numerazione per "
+                    "l'errore: Documento senza dettagli: 1 2024 in CalcPiedeFat (Lettura Dettagli "
+                    "Normali); elaborazione interrotta prima della registrazione (stato 1), "
+                    "riportata da emettere"_s},
+        // An error that stops the run after the number: the same, as the run ends.
+        CasoFermata{
+            "ArrestoDopoIlNumero",
+            {},
+            [](ZornaRun &, bool &) { vb::raise(3146, u"StampaCopia"_s, u"disco non pronto"_s); },
+            u"|0|0|0|0|0"_s,
+            u"Fattura n.rif 1 anno 2024 (n° 1) non completata dopo la numerazione per "
+            "l'errore: (Stampa Fattura) Errore durante la stampa: disco non pronto"_s},
+        // The copy printed despite the error, so its posting began: the posting is finished
+        // and the invoice ended at once, listed to be printed again.
+        CasoFermata{"DopoLaRegistrazione",
+                    {},
+                    [](ZornaRun &m, bool &) { m.AccodaErroriCalcolo(1, SenzaDettagli); },
+                    u"S|1|1|1|1|0"_s,
+                    u"Fattura n.rif 1 anno 2024 (n° 1) non completata dopo la numerazione per "
+                    "l'errore: Documento senza dettagli: 1 2024 in CalcPiedeFat (Lettura Dettagli "
+                    "Normali); elaborazione interrotta dopo la registrazione, completata"_s}),
+    [](const testing::TestParamInfo<CasoFermata> &i) { return std::string(i.param.nome); });
 
 /// The program's own updates, noting the company connection's sync level ("PRAGMA synchronous":
 /// 1 NORMAL, 2 FULL) when the posting starts.

@@ -302,6 +302,11 @@ TEST_F(FrmSceltaStamFormTest, FileDialogSetsNameAndFormatFromTheFilter)
         int formato;
     } casi[] = {{1, u"/tmp/f.xls"_s, u"/tmp/f.xlsx"_s, 2},
                 {1, u"/tmp/g.xlsx"_s, u"/tmp/g.xlsx"_s, 2},
+                // A name typed without extension takes its filter's.
+                {1, u"/tmp/fatture"_s, u"/tmp/fatture.xlsx"_s, 2},
+                {2, u"/tmp/fatture"_s, u"/tmp/fatture.txt"_s, 0},
+                {3, u"/tmp/dati.2026/fatture"_s, u"/tmp/dati.2026/fatture.txt"_s, 1},
+                {2, u"/tmp/f.csv"_s, u"/tmp/f.csv"_s, 0},
                 {2, u"/tmp/f.txt"_s, u"/tmp/f.txt"_s, 0},
                 {3, u"/tmp/t.txt"_s, u"/tmp/t.txt"_s, 1}};
     for (const auto &c : casi) {
@@ -346,6 +351,34 @@ TEST_F(FrmSceltaStamFormTest, CancelledFileDialogsKeepTheFileValues)
     EXPECT_EQ(u"Testo|*.txt"_s, messaggi.messaggi().last().richiesta.filtro);
     EXPECT_EQ(u"/tmp/aghi.txt"_s, opzioni.FisFileName());
     EXPECT_EQ(u"/tmp/aghi.txt"_s, testo(u"LabFileStampaFis"_s));
+}
+
+// "Nome File" under "Stampa su: Stampante" of the fixed-pitch frame makes the file the output:
+// the queue chosen before is left, and a printer chosen afterwards takes its place again.
+TEST_F(FrmSceltaStamFormTest, NamingTheFixedPitchFileLeavesThePrinterAndAPrinterTakesItBack)
+{
+    aggiungiCoda(u"Aghi"_s, u"Epson LX"_s, u"usb://Epson/LX"_s, true);
+    opzioni.DoveStampo(u"M"_s);
+    opzioni.StaVid(3);
+    opzioni.FisStampante(true);
+    opzioni.FisFileName(u"prova"_s);
+    ASSERT_TRUE(finestra.VisDecodOk());
+    ASSERT_TRUE(finestra.opzione(u"OptStampaSu"_s, 3)->isChecked());
+    messaggi.rispondiFile({{u"/tmp/fatture-fisso.txt"_s}, 1});
+
+    finestra.ComOpz_Click(3);
+
+    EXPECT_EQ(3, opzioni.StaVid());
+    EXPECT_FALSE(opzioni.FisStampante());
+    EXPECT_EQ(u"/tmp/fatture-fisso.txt"_s, opzioni.FisFileName());
+    EXPECT_TRUE(
+        testo(u"labStaAttuale"_s).startsWith(u"File a caratteri fissi /tmp/fatture-fisso.txt"_s))
+        << testo(u"labStaAttuale"_s).toStdString();
+
+    finestra.ComUsaDef_Click(3);
+
+    EXPECT_TRUE(opzioni.FisStampante());
+    EXPECT_EQ(u"usb://Epson/LX"_s, opzioni.FisFileName());
 }
 
 TEST_F(FrmSceltaStamFormTest, PrinterOptionsButtonOnlyClearsTheScreenChoice)

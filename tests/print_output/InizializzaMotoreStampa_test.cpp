@@ -25,17 +25,22 @@ class InizializzaMotoreStampaTest : public ConStampanti
 protected:
     InizializzaMotoreStampaTest()
         : m_uscitaPrima(qgetenv("SC_OUTPUT_DIR"))
+        , m_lavoroPrima(qgetenv("SC_WORK_DIR"))
     {
         qputenv("SC_OUTPUT_DIR", cartella.filePath(u"uscita"_s).toLocal8Bit());
+        qputenv("SC_WORK_DIR", cartella.filePath(u"lavoro"_s).toLocal8Bit());
         aggiungiCoda(u"Laser"_s, u"HP LaserJet"_s, u"ipp://srv/printers/laser"_s, true);
         Programma().DirImgEmail = u"/dati/immagini"_s;
     }
     ~InizializzaMotoreStampaTest() override
     {
-        if (m_uscitaPrima.isEmpty())
-            qunsetenv("SC_OUTPUT_DIR");
-        else
-            qputenv("SC_OUTPUT_DIR", m_uscitaPrima);
+        for (const auto &[nome, prima] :
+             {std::pair{"SC_OUTPUT_DIR", m_uscitaPrima}, {"SC_WORK_DIR", m_lavoroPrima}}) {
+            if (prima.isEmpty())
+                qunsetenv(nome);
+            else
+                qputenv(nome, prima);
+        }
     }
 
     Variant valore(const QString &nome)
@@ -50,6 +55,7 @@ protected:
 
 private:
     QByteArray m_uscitaPrima;
+    QByteArray m_lavoroPrima;
 };
 
 TEST_F(InizializzaMotoreStampaTest, WiresWindowsPrinterIdentityStylesAndNamedValues)
@@ -64,7 +70,9 @@ TEST_F(InizializzaMotoreStampaTest, WiresWindowsPrinterIdentityStylesAndNamedVal
     ASSERT_NE(nullptr, lavoro.StampanteLavoro());
     EXPECT_EQ(u"Laser"_s, lavoro.StampanteLavoro()->NomeDispositivo());
     EXPECT_EQ(u"PC7"_s, lavoro.TerminaleLavoro());
-    EXPECT_EQ(QDir::fromNativeSeparators(cartella.filePath(u"uscita"_s)) + u'/',
+    // The spool files and the pages a printer did not take stay out of the output folder, which
+    // the hub hand-over reads.
+    EXPECT_EQ(QDir::fromNativeSeparators(cartella.filePath(u"lavoro"_s)) + u'/',
               lavoro.DirLavoro());
     EXPECT_TRUE(lavoro.MostraMessaggi());
     EXPECT_EQ(u"CorpoLab"_s, lavoro.StileEtichette());

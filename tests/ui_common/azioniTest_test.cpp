@@ -1,3 +1,4 @@
+#include "suite/messages/MessageService.h"
 #include "support/attesa.h"
 #include "ui_common/FinestreFixture.h"
 #include "ui_common/azioniTest.h"
@@ -293,6 +294,27 @@ TEST_F(AzioniTestTest, WaitingForAWindowToCloseEndsWhenItIsClosed)
     EXPECT_EQ(0, fini);
     delete finestra;
     delete altra;
+}
+
+// "file" answers the next file dialog with the name a user would type, in the dialog's start
+// folder; the dialog after it has the suggested file again (none here: cancelled).
+TEST_F(AzioniTestTest, AFileActionAnswersTheNextFileDialog)
+{
+    scrivi(R"({"finestra": "FrmProva", "azione": "file", "valore": "fatture-fisso.txt"})");
+    auto *finestra = new FinestraAzioni(u"FrmProva"_s);
+    finestra->apri();
+    QCoreApplication::processEvents();
+    RichiestaFile richiesta;
+    richiesta.titolo = u"Nome del file di stampa"_s;
+    richiesta.cartellaIniziale = cartella.path();
+
+    const RispostaFile prima = MessageService::attivo().salvaFile(richiesta);
+    const RispostaFile seconda = MessageService::attivo().salvaFile(richiesta);
+
+    EXPECT_EQ(cartella.filePath(u"fatture-fisso.txt"_s), prima.primo());
+    EXPECT_TRUE(seconda.annullata());
+    EXPECT_EQ(0, fini);
+    delete finestra;
 }
 
 } // namespace

@@ -95,14 +95,15 @@ RichiestaCambi LogMessageService::chiediCambi(const RichiestaCambi &richiesta)
 }
 
 RispostaFile LogMessageService::rispostaFile(const char *tipo, const RichiestaFile &richiesta,
-                                             bool deveEsistere) const
+                                             bool deveEsistere)
 {
     RispostaFile risposta;
-    if (!richiesta.nomeFile.isEmpty()) {
+    const QString nome = m_risposteFile.isEmpty() ? richiesta.nomeFile : m_risposteFile.takeFirst();
+    if (!nome.isEmpty()) {
         const QString percorso =
-            QFileInfo(richiesta.nomeFile).isRelative() && !richiesta.cartellaIniziale.isEmpty()
-                ? QDir(richiesta.cartellaIniziale).filePath(richiesta.nomeFile)
-                : richiesta.nomeFile;
+            QFileInfo(nome).isRelative() && !richiesta.cartellaIniziale.isEmpty()
+                ? QDir(richiesta.cartellaIniziale).filePath(nome)
+                : nome;
         if (!deveEsistere || QFileInfo::exists(percorso)) {
             risposta.file << percorso;
             risposta.indiceFiltro = richiesta.indiceFiltro;

@@ -2,6 +2,8 @@
 
 #include "suite/messages/MessageService.h"
 
+#include <QStringList>
+
 class QJsonObject;
 
 /// The message service of whole runs without a user: each message becomes one JSON line in a
@@ -26,6 +28,10 @@ public:
     RispostaFile apriFile(const RichiestaFile &richiesta) override;
     /// The suggested file (in the start folder when it names no folder); cancelled when none.
     RispostaFile salvaFile(const RichiestaFile &richiesta) override;
+    /// The name that the next file dialog answers, open or save, as a user types it: taken
+    /// instead of the suggested file (in the start folder when it names no folder), with the
+    /// filter the dialog proposes. The test actions' "file" sets it.
+    void rispondiFile(const QString &nome) { m_risposteFile.append(nome); }
     /// The start folder when it exists, else cancelled.
     RispostaFile scegliCartella(const RichiestaFile &richiesta) override;
     /// The rows logged, answered with the proposed rates.
@@ -40,8 +46,8 @@ public:
 
 private:
     void scrivi(const QJsonObject &riga) const;
-    RispostaFile rispostaFile(const char *tipo, const RichiestaFile &richiesta,
-                              bool deveEsistere) const;
+    RispostaFile rispostaFile(const char *tipo, const RichiestaFile &richiesta, bool deveEsistere);
 
     QString m_file;
+    QStringList m_risposteFile;
 };

@@ -166,6 +166,10 @@ public:
     /// The output folder of prints and documents, ending with "/": $SC_OUTPUT_DIR, or
     /// "stampafatture/uscita" in the user's data folder; created when missing.
     QString CartellaUscita() const;
+    /// The folder of the print jobs' work files (spool files, preview pages, the pages a printer
+    /// did not take), ending with "/": $SC_WORK_DIR, or "stampafatture/lavoro" in the user's data
+    /// folder; created when missing. Never the output folder, whose files the hub hand-over reads.
+    QString CartellaLavoro() const;
     /// The default folder searched for the INI files: $SC_CONFIG_DIR, or "stampafatture" in the
     /// user's configuration folder.
     QString CartellaPredefinita() const;

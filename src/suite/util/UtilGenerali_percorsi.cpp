@@ -18,6 +18,17 @@ QString cartellaUtente(const char *variabile, QStandardPaths::StandardLocation d
     return percorsi::locale(c);
 }
 
+/// A folder of the program's files in the user's data folder ("stampafatture/<sotto>", or the
+/// variable's), created when missing, ending with "/".
+QString cartellaDati(const char *variabile, const QString &sotto)
+{
+    const QString c = cartellaUtente(variabile, QStandardPaths::GenericDataLocation,
+                                     QStringLiteral("stampafatture/") + sotto);
+    if (!QDir().mkpath(c))
+        qCWarning(lcSuite) << "Impossibile creare la cartella" << c;
+    return c.endsWith(u'/') ? c : c + u'/';
+}
+
 } // namespace
 
 QString UtilGenerali::ComponiPercorso(const QString &nome, const QString &unita,
@@ -31,11 +42,12 @@ QString UtilGenerali::ComponiPercorso(const QString &nome, const QString &unita,
 
 QString UtilGenerali::CartellaUscita() const
 {
-    const QString c = cartellaUtente("SC_OUTPUT_DIR", QStandardPaths::GenericDataLocation,
-                                     QStringLiteral("stampafatture/uscita"));
-    if (!QDir().mkpath(c))
-        qCWarning(lcSuite) << "Impossibile creare la cartella di uscita" << c;
-    return c.endsWith(u'/') ? c : c + u'/';
+    return cartellaDati("SC_OUTPUT_DIR", QStringLiteral("uscita"));
+}
+
+QString UtilGenerali::CartellaLavoro() const
+{
+    return cartellaDati("SC_WORK_DIR", QStringLiteral("lavoro"));
 }
 
 QString UtilGenerali::CartellaPredefinita() const

@@ -80,6 +80,7 @@ TEST(OpzioniStampaTest, DescriptionOfTheCurrentDestination)
         QString stampante;
         int cassetto;
         QString atteso;
+        bool fisStampante = true;
     };
     const QList<Caso> casi = {
         {0, u"Ufficio"_s, 0, u"Stampante Ufficio"_s},
@@ -88,6 +89,8 @@ TEST(OpzioniStampaTest, DescriptionOfTheCurrentDestination)
         {1, QString(), 0, u"Video (125%)"_s},
         {2, QString(), 0, u"File fatture.csv (Testo)"_s},
         {3, QString(), 0, u"Stampante ad aghi /dev/lp0"_s},
+        // The fixed-pitch output named as a file is told as one.
+        {3, QString(), 0, u"File a caratteri fissi /dev/lp0"_s, false},
     };
     for (const Caso &c : casi) {
         OpzioniStampa o;
@@ -98,6 +101,7 @@ TEST(OpzioniStampaTest, DescriptionOfTheCurrentDestination)
         o.FileName(u"fatture.csv"_s);
         o.FileForm(1);
         o.FisFileName(u"/dev/lp0"_s);
+        o.FisStampante(c.fisStampante);
         EXPECT_EQ(c.atteso, o.DescStampaAttuale(&laser));
     }
     OpzioniStampa o;

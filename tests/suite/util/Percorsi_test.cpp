@@ -123,6 +123,30 @@ TEST_F(PercorsiTest, OutputAndDefaultFolders)
     EXPECT_EQ(m_dir.path() + QLatin1String("/config"), u.CartellaPredefinita());
 }
 
+// The print jobs' work files have a folder of their own, made when missing: never the output
+// folder, which the hub hand-over reads.
+TEST_F(PercorsiTest, WorkFolderOfThePrintsIsNotTheOutputFolder)
+{
+    UtilGenerali &u = UtilGenerali::istanza();
+    const QByteArray datiPrima = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (m_dir.path() + QLatin1String("/dati")).toUtf8());
+
+    const QString predefinita = u.CartellaLavoro();
+    qputenv("SC_WORK_DIR", (m_dir.path() + QLatin1String("/lavoro")).toUtf8());
+    const QString impostata = u.CartellaLavoro();
+    qunsetenv("SC_WORK_DIR");
+    if (datiPrima.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", datiPrima);
+
+    EXPECT_EQ(m_dir.path() + QLatin1String("/dati/stampafatture/lavoro/"), predefinita);
+    EXPECT_TRUE(QFileInfo(predefinita).isDir());
+    EXPECT_EQ(m_dir.path() + QLatin1String("/lavoro/"), impostata);
+    EXPECT_TRUE(QFileInfo(impostata).isDir());
+    EXPECT_NE(u.CartellaUscita(), predefinita);
+}
+
 TEST_F(PercorsiTest, IniReadsGoThroughTheMappedPaths)
 {
     UtilGenerali &u = UtilGenerali::istanza();

@@ -76,7 +76,8 @@ QString OpzioniStampa::DescStampaAttuale(const Stampante *stampante) const
         testo = u"File %1 (%2)"_s.arg(m_FileName, DescFormatoFile(m_FileForm));
         break;
     case 3:
-        testo = u"Stampante ad aghi "_s + m_FisFileName;
+        testo = (m_FisStampante ? u"Stampante ad aghi "_s : u"File a caratteri fissi "_s)
+                + m_FisFileName;
         break;
     default: {
         QString nome = m_NomeStampante;
