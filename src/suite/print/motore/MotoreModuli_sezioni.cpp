@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -49,6 +50,35 @@ QFontMetricsF misuraFont(const StileFont &f)
     return QFontMetricsF(FontTwips(f), &riferimento);
 }
 
+// The longest prefix of a word, from its character da on, that fits the width: at least one
+// character, the whole rest when it fits. The prefixes are tried at doubling lengths, then the
+// last step is halved, so a word costs measures of a line's length a number of times that grows
+// with the logarithm of the line, not of the word: a word of a whole book breaks in linear time.
+// It breaks where a search of every prefix from the longest down would (the width of a prefix
+// never shrinks as characters are added).
+qsizetype prefissoCheSta(QStringView parola, qsizetype da, double larghezza,
+                         const std::function<double(const QString &)> &misura)
+{
+    const qsizetype resto = parola.size() - da;
+    const auto sta = [&](qsizetype n) { return misura(parola.mid(da, n).toString()) <= larghezza; };
+    qsizetype dentro = 0; // the longest length known to fit
+    qsizetype fuori = 0;  // the shortest length known not to fit
+    for (qsizetype n = 1;; n = std::min(2 * n, resto)) {
+        if (!sta(n)) {
+            fuori = n;
+            break;
+        }
+        dentro = n;
+        if (n == resto)
+            return resto;
+    }
+    while (fuori - dentro > 1) {
+        const qsizetype n = dentro + (fuori - dentro) / 2;
+        (sta(n) ? dentro : fuori) = n;
+    }
+    return std::max<qsizetype>(dentro, 1);
+}
+
 // Greedy wrapping by words; a word wider than the line is broken between characters. Every
 // paragraph of the text gives at least one line. A width of 0 or less does not wrap.
 QStringList aCapo(const QString &testo, double larghezza,
@@ -76,14 +106,16 @@ QStringList aCapo(const QString &testo, double larghezza,
             }
             if (!riga.isEmpty())
                 righe.append(riga);
-            riga = parola;
-            while (riga.size() > 1 && misura(riga) > larghezza) {
-                qsizetype n = riga.size() - 1;
-                while (n > 1 && misura(riga.left(n)) > larghezza)
-                    --n;
-                righe.append(riga.left(n));
-                riga = riga.mid(n);
+            // The word alone on its lines, broken while what is left of it is wider than one.
+            qsizetype da = 0;
+            while (parola.size() - da > 1) {
+                const qsizetype n = prefissoCheSta(parola, da, larghezza, misura);
+                if (n == parola.size() - da)
+                    break;
+                righe.append(parola.mid(da, n));
+                da += n;
             }
+            riga = parola.mid(da);
         }
         righe.append(riga);
     }
