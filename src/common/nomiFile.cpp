@@ -15,3 +15,9 @@ QString valorePerNomeFile(const QString &valore)
         risultato.replace(u".."_s, u"_"_s);
     return risultato;
 }
+
+QString nomePdfPrestampa(const QString &percorso)
+{
+    const qsizetype barra = percorso.lastIndexOf(u'/');
+    return percorso.left(barra + 1) + u"Prestampa_"_s + percorso.mid(barra + 1);
+}

@@ -60,7 +60,10 @@ QString ScaFat::pdfNomeFileAlleg(const QString &psDirPdf)
     }
     if (!nome.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         nome += u".pdf"_s;
-    const QString percorso = percorsi::unisci(percorsi::locale(psDirPdf), nome);
+    QString percorso = percorsi::unisci(percorsi::locale(psDirPdf), nome);
+    // A pre-print attaches the pre-print's PDF of the invoice.
+    if (oiTipoSta == 0)
+        percorso = nomePdfPrestampa(percorso);
     return QFileInfo(percorso).isFile() ? percorso : QString();
 }
 

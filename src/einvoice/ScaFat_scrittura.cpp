@@ -13,6 +13,7 @@
 #include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
+#include "updates/FattureDaRistampare.h"
 #include "updates/StatiLock.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,10 @@ void ScaFat::ScriviFattura()
         } else {
             PassoRecord(false, inserito);
             passoRecord = true;
+            if (ok)
+                TogliDaRistampare(gestoreDb(), chiaveDbAzienda(), DaRistampare::Documento,
+                                  {{qint16(valoreSelezione(u"Anno"_s).toLong()),
+                                    valoreSelezione(u"NumRif"_s).toLong()}});
         }
         if (passoRecord && !inserito)
             MarcaHub();

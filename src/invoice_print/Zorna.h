@@ -467,6 +467,9 @@ protected:
     /// The invoices of the current job marked printed ("n° 4/A del 31/03/2026"), until the job
     /// is handed over.
     QStringList msFattureNelLavoro;
+    /// The invoices (year, reference number) a reprint put in the job, to take off the list of
+    /// those to reprint once the job is handed over.
+    QList<std::pair<qint16, qint32>> mRistampateNelLavoro;
     /// The job could not be handed over: the one message of the run about it, shown at the end.
     QString msConsegnaFallita;
     /// The current invoice's own job was handed over before the invoice was marked printed.

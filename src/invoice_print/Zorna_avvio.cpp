@@ -17,9 +17,11 @@
 #include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
 #include "suite/print/motore/MotoreModuli.h"
+#include "suite/print/uscite/Uscite.h"
 #include "suite/print/valuta/ValutaEspressione.h"
 #include "suite/print/valuta/ValutaEspressioneGlobale.h"
 #include "suite/util/CollVett.h"
+#include "suite/util/Percorsi.h"
 #include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
@@ -243,6 +245,10 @@ bool Zorna::PreparaStampa()
     mgStaMod->ImpostaValoreModulo(u"MargineSinistro"_s, 12, Variant(p.ModMrSin));
 
     ImpostaCartellaPdf();
+    // A run killed before its PDF was renamed left the working file, empty or whole: it goes,
+    // whichever run it was (the invoice's reprint writes the document).
+    if (obPdfAutom && ogOpzSta->StaVid() == 0 && !msDirPdf.isEmpty())
+        RimuoviPdfAbbandonati(percorsi::locale(msDirPdf));
     mgStampa->ImpostaValoreLavoro(u"EmailErrMsg"_s, 12, Variant(false));
     mdErroriEmail = 0;
 

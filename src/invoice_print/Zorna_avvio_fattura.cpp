@@ -150,6 +150,9 @@ bool Zorna::StampaFattura()
     StampaCopie();
     if (oiTipoSta == 1)
         AggiornaDopoStampa();
+    else if (oiTipoSta == 2 && mbStampaOk)
+        mRistampateNelLavoro.append(
+            {qint16(valoreSelezione(u"Anno"_s).toLong()), valoreSelezione(u"NumRif"_s).toLong()});
     return true;
 }
 

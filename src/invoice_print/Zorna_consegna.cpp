@@ -6,6 +6,9 @@
 #include "suite/print/OpzioniStampaBase.h"
 #include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/util/confronti.h"
+#include "updates/FattureDaRistampare.h"
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,8 +55,11 @@ bool Zorna::ConsegnaLavoro(bool pbFineRun)
         else
             mgStampa->FineStampa();
         msFattureNelLavoro.clear();
+        TogliDaRistampare(gestoreDb(), chiaveDbAzienda(), DaRistampare::Stampa,
+                          std::exchange(mRistampateNelLavoro, {}));
         return true;
     } catch (const VbError &e) {
+        mRistampateNelLavoro.clear();
         QString testo = u"Stampa non consegnata: "_s + e.description();
         if (!msFattureNelLavoro.isEmpty()) {
             testo += u"\r\nFatture numerate e segnate come stampate ma non stampate: "_s

@@ -110,6 +110,8 @@ QString Zorna::NomePdfFattura()
         percorso = CampoInNome(percorso);
     }
     percorso += u".pdf"_s;
+    if (oiTipoSta == 0)
+        percorso = nomePdfPrestampa(percorso);
     percorso = percorsoSicuro(nomiEntroIlLimite(percorso, cartella));
     if (!percorso.isEmpty() && uguale(osPdfNomeMostra, u"S"_s))
         msgCom(u"Stampo su file: "_s + percorso, u"&Ok"_s, std::nullopt, std::nullopt, std::nullopt,

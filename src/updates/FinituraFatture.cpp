@@ -14,6 +14,7 @@
 #include "suite/util/confronti.h"
 #include "updates/AggiornamentiFattura.h"
 #include "updates/BloccaMovBolleFattura_p.h"
+#include "updates/FattureDaRistampare.h"
 #include "updates/StatiLock.h"
 #include "updates/logging.h"
 #include "warehouse/MovimentiMagazzino.h"
@@ -198,6 +199,11 @@ private:
                              + doveFattura(u"FatTest"_s, m_lock));
         if (!file.isEmpty() && !senzaDocumento)
             registraDocumento(QFileInfo(file).fileName(), hub);
+        // The notice to reprint outlives this run: kept in the same commit.
+        if (file.isEmpty() || senzaDocumento)
+            RicordaDaRistampare(m_db, m_k,
+                                file.isEmpty() ? DaRistampare::Stampa : DaRistampare::Documento,
+                                m_lock.anno, m_lock.numRif);
         SbloccaRecord(m_chiave, -1);
         transazione.conferma();
         if (senzaDocumento)
@@ -636,7 +642,8 @@ QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate)
         rs.Chiudi(k);
     }
 
-    QStringList testi;
+    // The invoices an earlier settling completed and nobody reprinted yet, first.
+    QStringList testi = AvvisiDaRistampare(db, db.chiaveAzienda());
     for (const LockInterrotto &l : std::as_const(candidati)) {
         if (!ProcessoScaduto(l.processo))
             continue;

@@ -20,7 +20,8 @@
 ///   whose document is not on disk is ended without it (marked printed, no record, the lock
 ///   released) and listed to be reprinted, which writes the document and marks it for the hub;
 ///   an invoice of a print run (Varie empty), whose copies had not left the run, is listed to
-///   be reprinted;
+///   be reprinted; an invoice to reprint is kept in that commit among those to reprint
+///   (RicordaDaRistampare), listed first by every later settling until its reprint;
 /// - "2" (an invoice's own movement lines being written): the movement's scratch rows emptied,
 ///   then the invoice's update from its start (AggiornaFattura: posting, commissions);
 /// - "3" (lines written): the production movements found by their parent (the document's

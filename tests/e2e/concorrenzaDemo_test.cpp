@@ -5,6 +5,8 @@
 // once, with one record and one document, and the reliability check holds.
 #include "aziendaPostgres.h"
 #include "e2e/CorsaProgramma.h"
+#include "e2e/StampaDemo.h"
+#include "suite/ini/profile.h"
 #include "support/ControlloAffidabilita.h"
 #include "support/ControlloGiacenze.h"
 #include "support/SchemaFatturaPA.h"
@@ -239,7 +241,8 @@ protected:
 
     /// Starts a user's stand-in with the extraction window; its output goes to a file of its
     /// sandbox, so that neither run waits on a full pipe while the test waits on the other.
-    static std::unique_ptr<QProcess> avvia(CorsaProgramma &corsa, const QList<QJsonObject> &azioni)
+    static std::unique_ptr<QProcess> avvia(CorsaProgramma &corsa, const QList<QJsonObject> &azioni,
+                                           const QString &finestra = FinestraConcorrenza)
     {
         corsa.impostaAzioni(azioni);
         auto processo = std::make_unique<QProcess>();
@@ -247,8 +250,7 @@ protected:
         processo->setWorkingDirectory(corsa.percorso(QString()));
         processo->setProcessChannelMode(QProcess::MergedChannels);
         processo->setStandardOutputFile(corsa.percorso(u"uscita.txt"_s));
-        processo->start(QStringLiteral(SC_MENU_STANDIN),
-                        corsa.argomentiFinestra(FinestraConcorrenza));
+        processo->start(QStringLiteral(SC_MENU_STANDIN), corsa.argomentiFinestra(finestra));
         return processo;
     }
 
@@ -309,6 +311,55 @@ TEST_F(ConcorrenzaDemo, TwoUsersLoadingTheHubAtOnceRecordEachDocumentSentOnce)
             EXPECT_FALSE(m.testo.contains(u"non inviate"_s)
                          || m.testo.contains(u"Errore nell'invio delle fatture"_s))
                 << m.testo.toStdString();
+}
+
+// One user pre-prints the invoices while another prints them for good, both to PDF in one folder
+// with the automatic names: the pre-print names its PDFs with the numbers the final print is
+// giving, yet every invoice the final print printed keeps its whole PDF.
+TEST_F(ConcorrenzaDemo, APrePrintBesideAFinalPrintLeavesEveryFinalInvoiceWithItsPdf)
+{
+    ASSERT_NO_FATAL_FAILURE(preparaAziende(40));
+    const QString finestra = u"FrmQuibelDir"_s;
+    const QString cartellaPdf = primo.demo() + u"/pdf"_s;
+    const QString sezione = u"StampaFatture"_s + finestra;
+    const QList<std::pair<QString, QString>> stampaPdf{
+        {u"StaVid"_s, u"0"_s}, {u"NomeStampante"_s, u"PDFCreator"_s}, {u"PdfNomeAutom"_s, u"S"_s}};
+    for (CorsaProgramma *corsa : {&primo, &secondo}) {
+        const QString teldox = corsa->demo() + u"/teldox.ini"_s;
+        ASSERT_TRUE(CorsaProgramma::riscriviIni(teldox, {{u"DirPdf"_s, cartellaPdf}}));
+        for (const auto &[chiave, valore] : stampaPdf)
+            ASSERT_TRUE(ini::writeString(teldox, sezione, chiave, valore));
+    }
+    const QStringList fatture = righeAzienda(
+        azienda(), u"SELECT Anno || '/' || NumRif FROM FatTest WHERE COALESCE(Stato, '') = '' "
+                   "AND FattAccomp = 'N' ORDER BY Anno, NumRif"_s);
+    ASSERT_GE(fatture.size(), 40);
+
+    const int limiteMs = provaLunga() ? 3600000 : 900000;
+    const std::unique_ptr<QProcess> finale =
+        avvia(primo, StampaDemo::stampaEChiudi(finestra, 1), finestra);
+    const std::unique_ptr<QProcess> prestampa =
+        avvia(secondo, StampaDemo::stampaEChiudi(finestra, 0), finestra);
+    ASSERT_TRUE(finale->waitForStarted(limiteMs));
+    ASSERT_TRUE(prestampa->waitForStarted(limiteMs));
+    attendi(*finale, primo, limiteMs);
+    attendi(*prestampa, secondo, limiteMs);
+
+    sc_test::AziendaAffidabilita controllo{azienda(), primo.uscita(), nullptr};
+    controllo.cartellaPdf = cartellaPdf;
+    controllo.inizioNomePdf = [](qint64 numDoc, const QString &preDoc) {
+        return u"Fattura_%1_%2_"_s.arg(numDoc).arg(preDoc.toUpper());
+    };
+    controllo.fatturePdf = fatture;
+    EXPECT_EQ(QStringList(),
+              sc_test::ControlloAffidabilita(controllo, sc_test::FaseAffidabilita::Finale));
+    EXPECT_EQ(QStringList(), righeAzienda(azienda(), u"SELECT Anno || '/' || NumRif FROM FatTest "
+                                                     "WHERE COALESCE(Stato, '') = '' AND "
+                                                     "FattAccomp = 'N'"_s));
+    // The pre-print wrote its PDFs too, each marked as a pre-print's.
+    EXPECT_FALSE(QDir(cartellaPdf).entryList({u"Prestampa_Fattura_*.pdf"_s}).isEmpty());
+    for (const CorsaProgramma::Messaggio &m : primo.messaggi())
+        EXPECT_FALSE(m.testo.contains(u"Stampa non consegnata"_s)) << m.testo.toStdString();
 }
 
 TEST_F(ConcorrenzaDemo, OnPostgresqlTooBothUsersNamingOneSchema)

@@ -9,6 +9,7 @@
 #include "support/ControlloAffidabilita.h"
 #include "support/ControlloGiacenze.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -33,6 +34,9 @@ struct StampaInterrotta
     /// Instead of a lock state: the kill at the first step of a clean print whose log line ends
     /// with this text.
     const char *passo = nullptr;
+    /// The invoices the last run lists as interrupted: a second one when the settling run was
+    /// killed after it completed the first.
+    int interrotte = 1;
 };
 
 [[maybe_unused]] void PrintTo(const StampaInterrotta &caso, std::ostream *os)
@@ -141,22 +145,38 @@ TEST_P(StampaInterrottaDemo, TheNextFinalPrintSettlesTheInterruptedInvoiceAndGoe
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice);
     EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());
+    // The working file of a PDF that a kill left, empty or whole, is gone before any reprint.
+    EXPECT_EQ(QStringList(), QDir(demo.cartellaPdf()).entryList({u"*.tmp"_s}, QDir::Files));
 
     const QString messaggi = demo.messaggi().join(u'\n');
     EXPECT_TRUE(messaggi.contains(QString::fromLatin1(GetParam().esito))) << messaggi.toStdString();
-    EXPECT_EQ(1, messaggi.count(u"elaborazione interrotta"_s)) << messaggi.toStdString();
-    // An invoice completed past its numbering never reached the PDF: the user reprints it.
-    if (messaggi.contains(u"ristampare la fattura"_s)) {
-        const QRegularExpressionMatch interrotta =
-            QRegularExpression(u"Fattura n\\.rif (\\d+) anno 2026: elaborazione interrotta"_s)
-                .match(messaggi);
-        ASSERT_TRUE(interrotta.hasMatch()) << messaggi.toStdString();
-        const int numRif = interrotta.captured(1).toInt();
+    EXPECT_EQ(GetParam().interrotte, messaggi.count(u"elaborazione interrotta"_s))
+        << messaggi.toStdString();
+    // An invoice completed past its numbering never reached the PDF: the user reprints it, and
+    // is told so by every final run until then.
+    QList<int> daRistampare;
+    QRegularExpressionMatchIterator avvisi =
+        QRegularExpression(u"Fattura n\\.rif (\\d+) anno 2026: [^\\r\\n]*ristampare la fattura"_s)
+            .globalMatch(messaggi);
+    while (avvisi.hasNext())
+        daRistampare << avvisi.next().captured(1).toInt();
+    EXPECT_EQ(messaggi.count(u"ristampare la fattura"_s), daRistampare.size());
+    for (const int numRif : std::as_const(daRistampare)) {
         const std::optional<int> ristampa =
             demo.esegui(FinestraStampaInterrotta,
                         StampaDemo::stampaEChiudi(FinestraStampaInterrotta, 2, numRif, numRif),
                         LimiteStampaInterrottaMs);
         ASSERT_EQ(std::optional<int>(0), ristampa) << qPrintable(demo.uscita());
+    }
+    if (!daRistampare.isEmpty()) {
+        const qsizetype prima = demo.messaggi().join(u'\n').size();
+        ASSERT_EQ(std::optional<int>(0),
+                  demo.esegui(FinestraStampaInterrotta,
+                              StampaDemo::stampaEChiudi(FinestraStampaInterrotta, 1),
+                              LimiteStampaInterrottaMs))
+            << qPrintable(demo.uscita());
+        const QString dopo = demo.messaggi().join(u'\n').mid(prima);
+        EXPECT_FALSE(dopo.contains(u"ristampare"_s)) << dopo.toStdString();
     }
     // Every invoice of the window printed, each with a number of its own and its PDF.
     EXPECT_EQ(QStringList(), demo.corsa().righe(u"SELECT NumRif FROM FatTest WHERE NumRif IN ("_s
@@ -200,7 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Inside the hand-over of the first invoice's PDF (LavoroStampa::FineStampa):
         // written, not yet renamed; then renamed, the invoice not yet marked.
         StampaInterrotta{nullptr, "completata; la stampa potrebbe mancare", nullptr, ".pdf.tmp"},
-        StampaInterrotta{nullptr, "completata; la stampa potrebbe mancare", nullptr, ".pdf"}),
+        StampaInterrotta{nullptr, "completata; la stampa potrebbe mancare", nullptr, ".pdf"},
+        // The run that settles the first invoice killed at its own next one, before it showed
+        // its list: the next run lists both to be reprinted.
+        StampaInterrotta{"F:1", "completata; la stampa potrebbe mancare", "F:1", nullptr, 2}),
     [](const testing::TestParamInfo<StampaInterrotta> &info) {
         return std::to_string(info.index);
     });

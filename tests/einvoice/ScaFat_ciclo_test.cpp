@@ -233,6 +233,14 @@ TEST_F(ScaFatCicloTest, InvoicePdfByMode)
     motore.AllegaPdf();
     EXPECT_FALSE(motore.mbPdfAggiunto);
     EXPECT_EQ(u"/vecchio/"_s + pdf.toUpper(), motore.osAllegati);
+
+    // A pre-print attaches the pre-print's PDF of the invoice, never the final print's.
+    crea(cartellaPdf + u"/Prestampa_"_s + pdf);
+    motore.oiTipoSta = 0;
+    motore.osAllegati.clear();
+    apri();
+    motore.AllegaPdf();
+    EXPECT_EQ(cartellaPdf + u"/Prestampa_"_s + pdf + u" --> AL01"_s, motore.osAllegati);
 }
 
 TEST_F(ScaFatCicloTest, AttachmentSizeUnderEachPolicy)

@@ -43,13 +43,22 @@ TEST_F(ZornaPdf, SinglePdfTakesTheRunsPrintDate)
     EXPECT_EQ(u"/pdf/Riepilogo20240303.pdf"_s, nome());
 }
 
-TEST_F(ZornaPdf, PrePrintNumbers)
+// A pre-print names its PDFs with the numbers to come, marked as a pre-print's: never the name
+// of a final print's document, which a final run beside it may be writing.
+TEST_F(ZornaPdf, PrePrintNumbersInNamesOfItsOwn)
 {
     motore.oiTipoSta = 0;
+    EXPECT_EQ(u"/pdf/Prestampa_Fatt_2024030315_A_cli.pdf"_s, nome()) << "numbered already";
+    motore.oiTipoSta = 1;
+    EXPECT_EQ(u"/pdf/Fatt_2024030315_A_cli.pdf"_s, nome());
+    motore.oiTipoSta = 0;
     tdb.esegui(u"UPDATE FatTest SET NumDoc = 0"_s);
-    EXPECT_EQ(u"/pdf/Fatt_20240303_cli.pdf"_s, nome()) << "no counter, no number part";
+    EXPECT_EQ(u"/pdf/Prestampa_Fatt_20240303_cli.pdf"_s, nome()) << "no counter, no number part";
     motore.UltNumPreStampa().ScriviLong(u"a"_s, true, 41);
-    EXPECT_EQ(u"/pdf/Fatt_2024030342_A_cli.pdf"_s, nome());
+    EXPECT_EQ(u"/pdf/Prestampa_Fatt_2024030342_A_cli.pdf"_s, nome());
+    motore.osPdfNomeDoc = u"clienti/§NumDoc§"_s;
+    EXPECT_EQ(u"/pdf/clienti/Prestampa_42_A.pdf"_s, nome());
+    motore.osPdfNomeDoc.clear();
 
     // Self-billing: the customer's counter, read only.
     motore.UltNumPreStampa().Svuota();
@@ -61,9 +70,15 @@ TEST_F(ZornaPdf, PrePrintNumbers)
         motore.msPreDoc = u"0003"_s;
         return motore.NomePdfFattura();
     };
-    EXPECT_EQ(u"/pdf/Fatt_202403031_0003_cli.pdf"_s, autofattura());
+    EXPECT_EQ(u"/pdf/Prestampa_Fatt_202403031_0003_cli.pdf"_s, autofattura());
     tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFC0003"_s}, {"Numero", 41}});
-    EXPECT_EQ(u"/pdf/Fatt_2024030342_0003_cli.pdf"_s, autofattura());
+    EXPECT_EQ(u"/pdf/Prestampa_Fatt_2024030342_0003_cli.pdf"_s, autofattura());
+
+    // One PDF for the run: the pre-print's is its own too.
+    motore.mbAutofattura = false;
+    motore.obPdfUno = true;
+    motore.osPdfNomeRiep = u"Riepilogo"_s;
+    EXPECT_EQ(u"/pdf/Prestampa_Riepilogo.pdf"_s, nome());
 }
 
 TEST_F(ZornaPdf, TemplateAndFieldPlaceholder)

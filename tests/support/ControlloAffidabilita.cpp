@@ -44,10 +44,44 @@ public:
         produzione();
         if (m_finale)
             fattureComplete();
+        pdf();
         return m_errori;
     }
 
 private:
+    /// Each printed invoice of fatturePdf has a whole PDF; finally no working file is left.
+    void pdf()
+    {
+        if (m_azienda.cartellaPdf.isEmpty() || !m_azienda.inizioNomePdf)
+            return;
+        const QDir cartella(m_azienda.cartellaPdf);
+        const QStringList file = cartella.entryList(QDir::Files, QDir::Name);
+        for (const QVariantList &r :
+             righe(u"SELECT Anno, NumRif, NumDoc, PreDoc FROM FatTest WHERE Stato = 'S' AND "
+                   "NumDoc > 0 ORDER BY Anno, NumRif"_s)) {
+            const QString fattura = chiaveDoc(r[0], r[1]);
+            if (!m_azienda.fatturePdf.contains(fattura))
+                continue;
+            const QString inizio = m_azienda.inizioNomePdf(r[2].toLongLong(), r[3].toString());
+            QString trovato;
+            for (const QString &nome : file)
+                if (nome.startsWith(inizio) && nome.endsWith(u".pdf"_s))
+                    trovato = nome;
+            QFile f(cartella.filePath(trovato));
+            const QByteArray contenuto =
+                !trovato.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            if (trovato.isEmpty())
+                m_errori << u"fattura "_s + fattura + u" stampata senza il suo PDF ("_s + inizio
+                                + u"…)"_s;
+            else if (!contenuto.startsWith("%PDF-") || !contenuto.right(32).contains("%%EOF"))
+                m_errori << u"fattura "_s + fattura + u": PDF incompleto: "_s + trovato;
+        }
+        if (m_finale) {
+            for (const QString &nome : cartella.entryList({u"*.pdf.tmp"_s}, QDir::Files))
+                m_errori << u"file di lavoro di un PDF rimasto: "_s + nome;
+        }
+    }
+
     QList<QVariantList> righe(const QString &sql)
     {
         QList<QVariantList> trovate;

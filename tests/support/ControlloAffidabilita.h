@@ -30,6 +30,12 @@ struct AziendaAffidabilita
     /// The hub's outbox, when the company's documents were handed over: then each record sent
     /// ("I") has its document there, whole and valid, and each document there has its record.
     QString cartellaUscitaHub = {};
+    /// The folder of the final print's PDFs, and how the name of an invoice's PDF begins, from its
+    /// number and prefix; unset, PDFs are not checked.
+    QString cartellaPdf;
+    std::function<QString(qint64 numDoc, const QString &preDoc)> inizioNomePdf;
+    /// The invoices ("year/reference number") a final print to PDF printed.
+    QStringList fatturePdf;
 };
 
 /// Checks what no kill, no second user and no odd data may break in a company:
@@ -51,7 +57,9 @@ struct AziendaAffidabilita
 ///   document header, none made by posting and named by none;
 /// - finally: no lock, no scratch row, no record left being sent ("T"), every invoice complete
 ///   (printed with its record, each ".hub" with its record), commissions exactly where the
-///   invoice's agents earn them.
+///   invoice's agents earn them;
+/// - with a PDF folder: every invoice that the final print printed (fatturePdf, printed) has its
+///   whole PDF there, and finally no working file ("*.pdf.tmp") is left in the folder.
 /// Returns one readable line per fault; empty when everything holds.
 QStringList ControlloAffidabilita(const AziendaAffidabilita &azienda, FaseAffidabilita fase);
 

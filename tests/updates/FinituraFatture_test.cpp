@@ -4,6 +4,7 @@
 #include "suite/db/GestDatabase.h"
 #include "support/ConProgramma.h"
 #include "support/TestDb.h"
+#include "updates/FattureDaRistampare.h"
 #include "updates/FinituraFatture.h"
 
 #include <QDir>
@@ -176,8 +177,22 @@ TEST_F(FinituraFattureTest, EachStaleInvoiceIsSettledByItsState)
     EXPECT_EQ(u"1 "_s, lockDi(9));
     EXPECT_EQ(u"7|8|9"_s, righe(u"SELECT NumReg FROM LockGest WHERE Tipo = 'F' ORDER BY NumReg"_s));
 
-    // Run again: what is left is held by a live owner, this process among them.
+    // Run again: what is left is held by a live owner, this process among them; the invoices
+    // to reprint are told again, whatever ended the run that completed them, until reprinted.
+    const QStringList daRistampare{
+        u"Fattura n.rif 3 anno 2024: completata dopo un'elaborazione interrotta, la stampa "
+        "potrebbe mancare: ristampare la fattura (Ristampa)"_s,
+        u"Fattura n.rif 6 anno 2024: completata dopo un'elaborazione interrotta senza il "
+        "documento: ristampare la fattura (Ristampa) per scriverlo e inviarlo all'hub"_s};
+    EXPECT_EQ(daRistampare, FinisceFattureInterrotte());
+    // A reprint of the other kind leaves the notice.
+    TogliDaRistampare(db, db.chiaveAzienda(), DaRistampare::Documento, {{qint16(2024), 3}});
+    TogliDaRistampare(db, db.chiaveAzienda(), DaRistampare::Stampa, {{qint16(2024), 6}});
+    EXPECT_EQ(daRistampare, FinisceFattureInterrotte());
+    TogliDaRistampare(db, db.chiaveAzienda(), DaRistampare::Stampa, {{qint16(2024), 3}});
+    TogliDaRistampare(db, db.chiaveAzienda(), DaRistampare::Documento, {{qint16(2024), 6}});
     EXPECT_EQ(QStringList(), FinisceFattureInterrotte());
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM DocDaElab"_s));
 }
 
 // A document already handed to the hub ('I') keeps its mark when its invoice is settled again;

@@ -148,6 +148,58 @@ TEST_F(LavoroStampaTest, PdfOfATwoPageInvoice)
     sc_test::confrontaGolden(u"print/lavoro_pdf.txt"_s, testo);
 }
 
+// A document already under the name (a final print's) is replaced in one rename, never removed
+// first: when the job cannot put its own in place (its working file gone), the old one stays.
+// A second job of the same name refuses the working file the first is writing.
+TEST(UscitaPdf, ReplacesTheFileOfItsNameInOneRenameAndNeverRemovesItFirst)
+{
+    QTemporaryDir cartella;
+    const QString pdf = cartella.filePath(u"Fattura_35_A.pdf"_s);
+    ASSERT_TRUE(sc_test::writeBytes(pdf, "finale"));
+    {
+        UscitaPdf uscita(pdf);
+        uscita.Pagina(paginaFissa(1));
+        EXPECT_EQ(75, vbtest::errorOf([&] { UscitaPdf(pdf).Pagina(paginaFissa(1)); }));
+        // Another writer of the name took the working file away.
+        ASSERT_TRUE(QFile::rename(pdf + u".tmp"_s, cartella.filePath(u"altro.pdf"_s)));
+        EXPECT_EQ(75, vbtest::errorOf([&] { uscita.Chiudi(); }));
+    }
+    EXPECT_EQ(QByteArray("finale"), sc_test::readBytes(pdf));
+
+    {
+        UscitaPdf uscita(pdf);
+        uscita.Pagina(paginaFissa(1));
+        uscita.Pagina(paginaFissa(2));
+        uscita.Chiudi();
+    }
+    EXPECT_EQ(2, PaginePdf(pdf));
+    EXPECT_FALSE(QFileInfo::exists(pdf + u".tmp"_s));
+}
+
+// What a killed run leaves (an empty or whole working file, in the folder or a subfolder) goes;
+// the working file of a job still writing, and every other file, stay.
+TEST(UscitaPdf, WorkingFilesThatNoJobHoldsAreRemoved)
+{
+    QTemporaryDir cartella;
+    const QDir d(cartella.path());
+    ASSERT_TRUE(d.mkpath(u"clienti"_s));
+    const QStringList abbandonati{u"a.pdf.tmp"_s, u"clienti/b.pdf.tmp"_s};
+    const QStringList altri{u"a.pdf"_s, u"c.tmp"_s, u"d.hub.x1.tmp"_s};
+    for (const QString &nome : abbandonati + altri)
+        ASSERT_TRUE(sc_test::writeBytes(d.filePath(nome), nome == u"a.pdf.tmp" ? "" : "%PDF"));
+    UscitaPdf inCorso(d.filePath(u"e.pdf"_s));
+    inCorso.Pagina(paginaFissa(1));
+
+    RimuoviPdfAbbandonati(cartella.path());
+
+    for (const QString &nome : abbandonati)
+        EXPECT_FALSE(QFileInfo::exists(d.filePath(nome))) << nome.toStdString();
+    for (const QString &nome : altri + QStringList{u"e.pdf.tmp"_s})
+        EXPECT_TRUE(QFileInfo::exists(d.filePath(nome))) << nome.toStdString();
+    inCorso.Chiudi();
+    EXPECT_EQ(1, PaginePdf(d.filePath(u"e.pdf"_s)));
+}
+
 TEST_F(LavoroStampaTest, PageRangeDropsTheFirstPage)
 {
     const QString pdf = cartella.filePath(u"fattura.pdf"_s);

@@ -6,6 +6,8 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/print/motore/MotoreModuli.h"
+#include "suite/print/motore/PaginaStampa.h"
+#include "suite/print/uscite/DisegnaPagina.h"
 #include "suite/print/valuta/ValutaEspressione.h"
 #include "suite/util/CollVett.h"
 #include "support/EventiMotoreScript.h"
@@ -14,12 +16,19 @@
 #include "support/golden.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <random>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using sc_test::TestDb;
@@ -441,6 +450,133 @@ TEST_F(MotoreModuliTest, AModelOpenedAgainIsReusedUntilItsSourceIsSetAgain)
     EXPECT_EQ(u"FATTURA"_s, titolo(1));
     EXPECT_EQ(u"NOTA"_s, titolo(2));
     EXPECT_EQ(u"FATTURA"_s, titolo(4));
+}
+
+namespace {
+
+/// Aborts the test program when it is still running after the limit: a hang is the fault the
+/// test looks for, never the time it takes.
+class GuardiaBlocco
+{
+public:
+    GuardiaBlocco(std::chrono::seconds limite, const char *cosa)
+        : m_filo([this, limite, cosa] {
+            std::unique_lock<std::mutex> attesa(m_mutex);
+            if (!m_fine.wait_for(attesa, limite, [this] { return m_fatto; })) {
+                std::fprintf(stderr, "%s: still running after %lld s\n", cosa,
+                             static_cast<long long>(limite.count()));
+                std::abort();
+            }
+        })
+    {}
+    ~GuardiaBlocco()
+    {
+        {
+            const std::lock_guard<std::mutex> blocco(m_mutex);
+            m_fatto = true;
+        }
+        m_fine.notify_all();
+        m_filo.join();
+    }
+    GuardiaBlocco(const GuardiaBlocco &) = delete;
+    GuardiaBlocco &operator=(const GuardiaBlocco &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_fine;
+    bool m_fatto = false;
+    std::thread m_filo;
+};
+
+/// The measure of the layout engine for a font: the 1440-dpi reference device, without hinting.
+QFontMetricsF metricheRiferimento(const StileFont &font)
+{
+    static const QImage riferimento = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(1440 / 0.0254));
+        img.setDotsPerMeterY(qRound(1440 / 0.0254));
+        return img;
+    }();
+    return QFontMetricsF(FontTwips(font), &riferimento);
+}
+
+/// A word wider than its line broken as it always was: while what is left is wider than the
+/// line, every prefix tried from the longest down, the first that fits (at least a character)
+/// making a line.
+QStringList spezzaOgniPrefisso(QString parola, double larghezza, const QFontMetricsF &fm)
+{
+    QStringList righe;
+    while (parola.size() > 1 && fm.horizontalAdvance(parola) > larghezza) {
+        qsizetype n = parola.size() - 1;
+        while (n > 1 && fm.horizontalAdvance(parola.left(n)) > larghezza)
+            --n;
+        righe.append(parola.left(n));
+        parola = parola.mid(n);
+    }
+    righe.append(parola);
+    return righe;
+}
+
+} // namespace
+
+// Section 27's growing field, 6000 twips wide, given one word.
+TEST_F(MotoreModuliTest, AWordWiderThanItsLineBreaksWhereEveryPrefixTriedWouldBreakIt)
+{
+    std::mt19937 generatore(20261214);
+    const QString lettere = u"WMmiIl.,0ùÈ@_-"_s;
+    std::uniform_int_distribution<qsizetype> lettera(0, lettere.size() - 1);
+    const auto parolaCasuale = [&](qsizetype lunghezza) {
+        QString parola;
+        for (qsizetype i = 0; i < lunghezza; ++i)
+            parola += lettere.at(lettera(generatore));
+        return parola;
+    };
+    const auto righeStampate = [&] {
+        QStringList righe;
+        for (const PaginaStampa &pagina : std::as_const(lavoro.pagine))
+            righe += LavoroStampaRegistra::Testi(pagina, 27);
+        return righe;
+    };
+    const auto fontStampato = [&] {
+        for (const ElementoPagina &e : std::as_const(lavoro.pagine.first().elementi))
+            if (e.sezione == 27)
+                return e.font;
+        return StileFont();
+    };
+
+    // Widths of every kind, each word as the character-by-character search broke it.
+    const QStringList parole{parolaCasuale(2),   parolaCasuale(70),  parolaCasuale(400),
+                             QString(300, u'W'), QString(500, u'i'), u"W"_s + QString(90, u'.')};
+    for (const QString &parola : parole) {
+        SCOPED_TRACE(parola.toStdString());
+        lavoro.pagine.clear();
+        inizioCopia();
+        riga(parola);
+        dettaglio(27);
+        motore.FineDocumento();
+        ASSERT_FALSE(lavoro.pagine.isEmpty());
+        EXPECT_EQ(spezzaOgniPrefisso(parola, 6000, metricheRiferimento(fontStampato())),
+                  righeStampate());
+    }
+
+    // A note of one word of 100,000 characters: each line the longest part that fits.
+    const QString lunga = parolaCasuale(100000);
+    lavoro.pagine.clear();
+    inizioCopia();
+    riga(lunga);
+    {
+        const GuardiaBlocco guardia(std::chrono::seconds(120), "100,000-character word");
+        dettaglio(27);
+    }
+    motore.FineDocumento();
+    const QStringList righe = righeStampate();
+    ASSERT_GT(righe.size(), 100);
+    EXPECT_EQ(lunga, righe.join(QString()));
+    const QFontMetricsF fm = metricheRiferimento(fontStampato());
+    for (qsizetype i = 0; i + 1 < righe.size(); ++i) {
+        ASSERT_LE(fm.horizontalAdvance(righe[i]), 6000) << i;
+        ASSERT_GT(fm.horizontalAdvance(righe[i] + righe[i + 1].front()), 6000) << i;
+    }
 }
 
 TEST_F(MotoreModuliTest, ErrorThrownByTheProgramRises)

@@ -13,9 +13,11 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -49,6 +51,65 @@ QFontMetricsF misuraFont(const StileFont &f)
     return QFontMetricsF(FontTwips(f), &riferimento);
 }
 
+// The longest prefix of a word, from its character da on, that fits the width: at least one
+// character, the whole rest when it fits. The search starts from a guess (prova: the sum of the
+// characters' own widths, which kerning may move by a character or two), steps away from it by
+// doubling steps until the answer is bracketed, then halves the bracket: a line costs a few
+// measures of a line's length, so a word of a whole book breaks in linear time. It breaks where a
+// search of every prefix from the longest down would (the width of a prefix never shrinks as
+// characters are added).
+qsizetype prefissoCheSta(QStringView parola, qsizetype da, qsizetype prova, double larghezza,
+                         const std::function<double(const QString &)> &misura)
+{
+    const qsizetype resto = parola.size() - da;
+    const auto sta = [&](qsizetype n) { return misura(parola.mid(da, n).toString()) <= larghezza; };
+    // dentro fits (0: nothing), fuori does not; stepping out from the guess until both are known.
+    qsizetype dentro = 0;
+    qsizetype fuori = std::clamp<qsizetype>(prova, 1, resto);
+    if (sta(fuori)) {
+        dentro = fuori;
+        for (qsizetype passo = 1;; passo *= 2) {
+            if (dentro == resto)
+                return resto;
+            fuori = std::min(dentro + passo, resto);
+            if (!sta(fuori))
+                break;
+            dentro = fuori;
+        }
+    } else {
+        for (qsizetype passo = 1; fuori > 1; passo *= 2) {
+            const qsizetype n = std::max<qsizetype>(fuori - passo, 1);
+            if (sta(n)) {
+                dentro = n;
+                break;
+            }
+            fuori = n;
+        }
+    }
+    while (fuori - dentro > 1) {
+        const qsizetype n = dentro + (fuori - dentro) / 2;
+        (sta(n) ? dentro : fuori) = n;
+    }
+    return std::max<qsizetype>(dentro, 1);
+}
+
+// Whether the text fits the width. A long one is measured by prefixes of doubling length up to
+// the first that does not fit: measuring a text of a whole book at once costs far more than the
+// line it may fill.
+bool entra(QStringView testo, double larghezza,
+           const std::function<double(const QString &)> &misura)
+{
+    constexpr qsizetype Breve = 256;
+    if (testo.size() <= Breve)
+        return misura(testo.toString()) <= larghezza;
+    for (qsizetype n = Breve;; n = std::min(2 * n, testo.size())) {
+        if (misura(testo.left(n).toString()) > larghezza)
+            return false;
+        if (n == testo.size())
+            return true;
+    }
+}
+
 // Greedy wrapping by words; a word wider than the line is broken between characters. Every
 // paragraph of the text gives at least one line. A width of 0 or less does not wrap.
 QStringList aCapo(const QString &testo, double larghezza,
@@ -63,27 +124,39 @@ QStringList aCapo(const QString &testo, double larghezza,
         }
         const QStringList parole = paragrafo.split(u' ', Qt::SkipEmptyParts);
         // Most texts fit their line: one measure instead of one for each word.
-        if (const QString intera = parole.join(u' '); misura(intera) <= larghezza) {
+        if (const QString intera = parole.join(u' '); entra(intera, larghezza, misura)) {
             righe.append(intera);
             continue;
         }
         QString riga;
+        QHash<QChar, double> larghezze; // each character's own width, for a guess
         for (const QString &parola : parole) {
             const QString prova = riga.isEmpty() ? parola : riga + u' ' + parola;
-            if (misura(prova) <= larghezza) {
+            if (entra(prova, larghezza, misura)) {
                 riga = prova;
                 continue;
             }
             if (!riga.isEmpty())
                 righe.append(riga);
-            riga = parola;
-            while (riga.size() > 1 && misura(riga) > larghezza) {
-                qsizetype n = riga.size() - 1;
-                while (n > 1 && misura(riga.left(n)) > larghezza)
-                    --n;
-                righe.append(riga.left(n));
-                riga = riga.mid(n);
+            // The word alone on its lines, broken while what is left of it is wider than one.
+            qsizetype da = 0;
+            while (parola.size() - da > 1) {
+                double somma = 0;
+                qsizetype stima = da;
+                for (; stima < parola.size(); ++stima) {
+                    double &l = larghezze[parola.at(stima)];
+                    if (l == 0)
+                        l = std::max(misura(QString(parola.at(stima))), 1e-9);
+                    if ((somma += l) > larghezza)
+                        break;
+                }
+                const qsizetype n = prefissoCheSta(parola, da, stima - da, larghezza, misura);
+                if (n == parola.size() - da)
+                    break;
+                righe.append(parola.mid(da, n));
+                da += n;
             }
+            riga = parola.mid(da);
         }
         righe.append(riga);
     }

@@ -4,17 +4,22 @@
 #include "suite/PassiProva.h"
 #include "suite/erroriSistema.h"
 #include "suite/print/lavoro/FinestreStampa.h"
+#include "suite/print/logging.h"
 #include "suite/print/motore/PaginaStampa.h"
 #include "suite/print/uscite/DisegnaPagina.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +32,19 @@ constexpr long ErrDiscoPieno = 61;
 [[noreturn]] void erroreFile(const QFile &file)
 {
     erroreScritturaFile(file, u"LavoroStampa"_s);
+}
+
+/// Whether the open file fd is the one the name names now.
+bool stessoFile(int fd, const QString &nome)
+{
+    struct stat aperto
+    {
+    };
+    struct stat nominato
+    {
+    };
+    return ::fstat(fd, &aperto) == 0 && ::stat(QFile::encodeName(nome).constData(), &nominato) == 0
+           && aperto.st_dev == nominato.st_dev && aperto.st_ino == nominato.st_ino;
 }
 
 QPageSize formato(const PaginaStampa &pagina)
@@ -47,7 +65,29 @@ UscitaPdf::UscitaPdf(const QString &percorso_, const QString &suffisso)
     const QString cartella = QFileInfo(file.fileName()).absolutePath();
     if (!QDir().mkpath(cartella))
         vb::raise(ErrPercorso, u"LavoroStampa"_s, u"Impossibile creare la cartella "_s + cartella);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The working file is held by a lock while it is written, so that a file left by a run
+    // that was killed can be told from one being written (RimuoviPdfAbbandonati), and two jobs
+    // of one name never write into the same file. It is emptied only once held.
+    for (int prova = 0;; ++prova) {
+        if (!file.open(QIODevice::ReadWrite))
+            erroreFile(file);
+        if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0) {
+            const int codice = errno;
+            file.close();
+            vb::raise(ErrPercorso, u"LavoroStampa"_s,
+                      file.fileName() + u": "_s
+                          + (codice == EWOULDBLOCK ? u"file in scrittura da un'altra stampa"_s
+                                                   : testoErrno(codice)));
+        }
+        // A file renamed or removed between the opening and the lock is another one's.
+        if (stessoFile(file.handle(), file.fileName()))
+            break;
+        file.close();
+        if (prova == 8)
+            vb::raise(ErrPercorso, u"LavoroStampa"_s,
+                      file.fileName() + u": file in scrittura da un'altra stampa"_s);
+    }
+    if (!file.resize(0))
         erroreFile(file);
 }
 
@@ -103,11 +143,14 @@ int UscitaPdf::Termina()
         vb::raise(codice == ENOSPC || codice == EDQUOT ? ErrDiscoPieno : ErrPercorso,
                   u"LavoroStampa"_s, file.fileName() + u": "_s + testoErrno(codice));
     }
-    file.close();
     if (errore) {
+        file.close();
         file.remove();
         erroreFile(file);
     }
+    // A file still to be renamed stays open, and held, until it is (Chiudi).
+    if (file.fileName() == percorso)
+        file.close();
     chiusa = true;
     passiProva::passo(passiProva::Passo::Scrittura, file.fileName());
     return pagine;
@@ -120,15 +163,40 @@ void UscitaPdf::Chiudi()
     Termina();
     if (file.fileName() == percorso)
         return;
-    QFile::remove(percorso);
-    if (!file.rename(percorso)) {
+    // One rename puts the document in place of any file of its name: there is never a moment
+    // without a file under the name, and a rename that fails leaves the file that was there.
+    const int esito = ::rename(QFile::encodeName(file.fileName()).constData(),
+                               QFile::encodeName(percorso).constData());
+    const int codice = errno;
+    file.close();
+    if (esito != 0) {
         file.remove();
         vb::raise(ErrPercorso, u"LavoroStampa"_s,
-                  percorso + u": impossibile completare il file PDF"_s);
+                  percorso + u": impossibile completare il file PDF ("_s + testoErrno(codice)
+                      + u")"_s);
     }
     // The folder's entry synced too; a failure is left to the system, the rename being done.
     sincronizzaCartella(QFileInfo(percorso).absolutePath());
     passiProva::passo(passiProva::Passo::Rinomina, percorso);
+}
+
+void RimuoviPdfAbbandonati(const QString &cartella)
+{
+    if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
+        return;
+    QDirIterator voci(cartella, {u"*.pdf.tmp"_s}, QDir::Files | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    while (voci.hasNext()) {
+        const QString nome = voci.next();
+        const int fd = ::open(QFile::encodeName(nome).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Held: a job is writing it. Free and still under its name: nobody is.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stessoFile(fd, nome)
+            && ::unlink(QFile::encodeName(nome).constData()) == 0)
+            qCInfo(lcPrint).noquote() << "file PDF di una stampa interrotta rimosso:" << nome;
+        ::close(fd);
+    }
 }
 
 // ---- Printer

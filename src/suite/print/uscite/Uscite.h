@@ -33,11 +33,14 @@ public:
 };
 
 /// A PDF file written page by page; a file of another name until Chiudi renames it, so that
-/// nobody takes a half-written document for a finished one.
+/// nobody takes a half-written document for a finished one. The rename replaces a file of the
+/// name in one step, never removing it first. The working file is held (flock) while it is
+/// written: a second job of the same name refuses it (75) instead of writing into it.
 class UscitaPdf : public UscitaStampa
 {
 public:
-    /// Creates the missing folders and opens percorso + suffisso; 75 when it cannot.
+    /// Creates the missing folders and opens percorso + suffisso; 75 when it cannot or another
+    /// job holds that file.
     UscitaPdf(const QString &percorso, const QString &suffisso = QStringLiteral(".tmp"));
     ~UscitaPdf() override;
     void Pagina(const PaginaStampa &pagina) override;
@@ -55,6 +58,10 @@ private:
     int pagine = 0;
     bool chiusa = false;
 };
+
+/// Removes, in the folder and its subfolders, the working files of PDFs ("*.pdf.tmp") that no
+/// job holds: what a run killed before its PDF was renamed leaves.
+void RimuoviPdfAbbandonati(const QString &cartella);
 
 /// Parameters of a submission to a queue.
 struct InvioStampante
