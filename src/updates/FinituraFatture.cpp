@@ -93,7 +93,7 @@ public:
         m_varie = rs.Valore(m_chiave, u"Varie"_s).toText();
     }
 
-    QString settle()
+    QString risolvi()
     {
         if (m_stato == StatiLock::FatturaPresa || m_stato == StatiLock::FatturaNumerata)
             return annulla();
@@ -652,7 +652,7 @@ QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate)
             Finitura finitura(db, l);
             if (!finitura.subentra())
                 continue;
-            testo = finitura.settle();
+            testo = finitura.risolvi();
         } catch (const VbError &e) {
             testo =
                 fatturaTesto(l) + u": elaborazione interrotta non sistemata: "_s + e.description();
@@ -673,7 +673,7 @@ QString FinisceFatturaFermata(qint16 anno, qint32 numRif, QString &chiave)
     try {
         Finitura finitura(db, l);
         finitura.tieni(chiave);
-        testo = finitura.settle();
+        testo = finitura.risolvi();
     } catch (const VbError &e) {
         testo = fatturaTesto(l) + u": elaborazione interrotta non sistemata: "_s + e.description();
     }
