@@ -114,6 +114,34 @@ int rigaEtichetta(const ModelloStampa &m, int sezione, const QString &testo)
     return -1;
 }
 
+// A right-aligned column of the article lines ends well before the left-aligned one after it, in
+// the headings as in the lines: no two headings read as one ("Importo IVA", "PrezzoSconto").
+TEST_F(ModelliDemoTest, NeighbouringColumnsOfThePageModelsStandApart)
+{
+    constexpr int Distacco = 100; // twips, about 1.8 mm
+    for (const ModelloDemo &d : modelliDemo) {
+        if (d.dove != u"L"_s)
+            continue;
+        const ModelloStampa m = carica(d);
+        const QList<QList<CampoModello>> righe = {
+            campiInRiga(m, 0, rigaEtichetta(m, 0, u"Importo"_s)),
+            campiInRiga(m, 1, rigaEtichetta(m, 1, u"Importo"_s)), campiInRiga(m, 20, 0)};
+        for (const QList<CampoModello> &campi : righe) {
+            ASSERT_GT(campi.size(), 6) << d.modello.toStdString();
+            for (const CampoModello &a : campi) {
+                for (const CampoModello &b : campi) {
+                    if (a.allinea != u'D' || b.allinea != u'S' || b.x <= a.x)
+                        continue;
+                    EXPECT_GE(b.x - (a.x + a.larghezza), Distacco)
+                        << d.modello.toStdString() << ": "
+                        << QString(a.testo + a.espressione).toStdString() << " and "
+                        << QString(b.testo + b.espressione).toStdString();
+                }
+            }
+        }
+    }
+}
+
 // The continuous forms' article lines hold the whole article code (with its sizes and colours),
 // the discount chain and the VAT code in columns of their own, under headings of their own, in
 // the form's 80 columns.
