@@ -431,7 +431,8 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
                {u"P.IVA RSSGLI85E52A794E"_s}},
               u"31/03/2026"_s, false);
     // Accompanying: 36 x 6.20 with its two lots and 189.00, at 22 %; no pickup date, so no
-    // pickup line; the goods go to the customer's own address.
+    // pickup line; the goods go to the customer's own address, with the delivery terms and the
+    // weight stored.
     controlla({7,
                5,
                1,
@@ -440,7 +441,8 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
                 u"Lotto: L2601A quantità: 20,00"_s, u"Lotto: L2602B quantità: 16,00"_s,
                 u"POM-CIR Circolatore elettronico a basso consumo PZ 1 189,00 189,00 22"_s},
                {u"22 IVA 22% 412,20 90,68"_s},
-               {u"31/03/2026 502,88"_s, u"Totale documento 502,88"_s, u"Totale a pagare 502,88"_s},
+               {u"31/03/2026 502,88"_s, u"Totale documento 502,88"_s, u"Totale a pagare 502,88"_s,
+                u"Resa: Franco destino"_s, u"Peso: 35 kg"_s},
                {}},
               u"31/03/2026"_s, false);
     EXPECT_TRUE(TestoPdf(file(5)).contains(u"FATTURA ACCOMPAGNATORIA"_s));

@@ -64,7 +64,8 @@ TEST_F(ModelliDemoTest, EveryModelLoadsWithoutErrors)
     }
 }
 
-// Page fields use the base font Liberation Sans; each custom font of the demo serves one field.
+// Page fields use the base font Liberation Sans; each proportional custom font of the demo serves
+// one field, the fixed-pitch one (3) none: no value of a page prints in a typewriter face.
 TEST_F(ModelliDemoTest, PageModelsUseTheModelFontsAndTheCustomOnes)
 {
     QMap<QString, int> usi;
@@ -80,10 +81,9 @@ TEST_F(ModelliDemoTest, PageModelsUseTheModelFontsAndTheCustomOnes)
             }
         }
     }
-    EXPECT_EQ((QStringList{u"FFPers-§-01"_s, u"FFPers-§-02"_s, u"FFPers-§-03"_s}), usi.keys());
+    EXPECT_EQ((QStringList{u"FFPers-§-01"_s, u"FFPers-§-02"_s}), usi.keys());
     EXPECT_EQ(1, usi.value(u"FFPers-§-01"_s));
     EXPECT_EQ(1, usi.value(u"FFPers-§-02"_s));
-    EXPECT_EQ(1, usi.value(u"FFPers-§-03"_s));
 }
 
 /// The text and value items of a model's section that stand on its row y.
