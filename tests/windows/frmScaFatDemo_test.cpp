@@ -69,6 +69,23 @@ protected:
         qunsetenv("SC_DRIVE_ROOT");
         qunsetenv(LogMessageService::VariabileAmbiente);
     }
+    /// The window loaded for a final run at the end of March loaded on the hub at once, its
+    /// messages logged from here on.
+    frmScaFat *finestraFinale()
+    {
+        auto *frm = new frmScaFat;
+        frm->osFattAcc = u"N"_s;
+        frm->setOsKeySec(u"SEC"_s);
+        frm->Carica();
+        if (frm->oiLoadOk() != 1)
+            return frm;
+        frm->impostaTesto(170, u"31/03/2026"_s);
+        frm->opzione(u"OptTipoSta"_s, 1)->setChecked(true);
+        frm->opzione(u"OptCarHub"_s, 0)->setChecked(true);
+        qputenv(LogMessageService::VariabileAmbiente,
+                cartella.filePath(u"messaggi.jsonl"_s).toUtf8());
+        return frm;
+    }
     QList<QJsonObject> righeLog() const
     {
         QFile f(cartella.filePath(u"messaggi.jsonl"_s));
@@ -91,15 +108,8 @@ protected:
 
 TEST_F(frmScaFatDemoTest, AFinalRunWithoutAUserTakesTheDollarRateOfItsDateAndAsksTheHub)
 {
-    auto *frm = new frmScaFat;
-    frm->osFattAcc = u"N"_s;
-    frm->setOsKeySec(u"SEC"_s);
-    frm->Carica();
+    frmScaFat *frm = finestraFinale();
     ASSERT_EQ(1, frm->oiLoadOk());
-    frm->impostaTesto(170, u"31/03/2026"_s);
-    frm->opzione(u"OptTipoSta"_s, 1)->setChecked(true);
-    frm->opzione(u"OptCarHub"_s, 0)->setChecked(true);
-    qputenv(LogMessageService::VariabileAmbiente, cartella.filePath(u"messaggi.jsonl"_s).toUtf8());
 
     frm->ComEstrai_Click();
 
@@ -143,15 +153,8 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
     Programma().sIdDbAzienda = db.ApriDatabase(pg.percorso());
     db.impostaChiaveAzienda(Programma().sIdDbAzienda);
 
-    auto *frm = new frmScaFat;
-    frm->osFattAcc = u"N"_s;
-    frm->setOsKeySec(u"SEC"_s);
-    frm->Carica();
+    frmScaFat *frm = finestraFinale();
     ASSERT_EQ(1, frm->oiLoadOk());
-    frm->impostaTesto(170, u"31/03/2026"_s);
-    frm->opzione(u"OptTipoSta"_s, 1)->setChecked(true);
-    frm->opzione(u"OptCarHub"_s, 0)->setChecked(true);
-    qputenv(LogMessageService::VariabileAmbiente, cartella.filePath(u"messaggi.jsonl"_s).toUtf8());
     const auto testi = [this] {
         QStringList t;
         for (const QJsonObject &riga : righeLog())
