@@ -6,6 +6,7 @@
 #include "core/StatoProgramma.h"
 #include "einvoice/ScaFat.h"
 #include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
 #include "suite/decode/TeldoxAiutoDecod.h"
 #include "suite/ini/IniFile.h"
 #include "suite/messages/LogMessageService.h"
@@ -68,6 +69,23 @@ protected:
         qunsetenv("SC_DRIVE_ROOT");
         qunsetenv(LogMessageService::VariabileAmbiente);
     }
+    /// The window loaded for a final run at the end of March loaded on the hub at once, its
+    /// messages logged from here on.
+    frmScaFat *finestraFinale()
+    {
+        auto *frm = new frmScaFat;
+        frm->osFattAcc = u"N"_s;
+        frm->setOsKeySec(u"SEC"_s);
+        frm->Carica();
+        if (frm->oiLoadOk() != 1)
+            return frm;
+        frm->impostaTesto(170, u"31/03/2026"_s);
+        frm->opzione(u"OptTipoSta"_s, 1)->setChecked(true);
+        frm->opzione(u"OptCarHub"_s, 0)->setChecked(true);
+        qputenv(LogMessageService::VariabileAmbiente,
+                cartella.filePath(u"messaggi.jsonl"_s).toUtf8());
+        return frm;
+    }
     QList<QJsonObject> righeLog() const
     {
         QFile f(cartella.filePath(u"messaggi.jsonl"_s));
@@ -90,15 +108,8 @@ protected:
 
 TEST_F(frmScaFatDemoTest, AFinalRunWithoutAUserTakesTheDollarRateOfItsDateAndAsksTheHub)
 {
-    auto *frm = new frmScaFat;
-    frm->osFattAcc = u"N"_s;
-    frm->setOsKeySec(u"SEC"_s);
-    frm->Carica();
+    frmScaFat *frm = finestraFinale();
     ASSERT_EQ(1, frm->oiLoadOk());
-    frm->impostaTesto(170, u"31/03/2026"_s);
-    frm->opzione(u"OptTipoSta"_s, 1)->setChecked(true);
-    frm->opzione(u"OptCarHub"_s, 0)->setChecked(true);
-    qputenv(LogMessageService::VariabileAmbiente, cartella.filePath(u"messaggi.jsonl"_s).toUtf8());
 
     frm->ComEstrai_Click();
 
@@ -142,15 +153,8 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
     Programma().sIdDbAzienda = db.ApriDatabase(pg.percorso());
     db.impostaChiaveAzienda(Programma().sIdDbAzienda);
 
-    auto *frm = new frmScaFat;
-    frm->osFattAcc = u"N"_s;
-    frm->setOsKeySec(u"SEC"_s);
-    frm->Carica();
+    frmScaFat *frm = finestraFinale();
     ASSERT_EQ(1, frm->oiLoadOk());
-    frm->impostaTesto(170, u"31/03/2026"_s);
-    frm->opzione(u"OptTipoSta"_s, 1)->setChecked(true);
-    frm->opzione(u"OptCarHub"_s, 0)->setChecked(true);
-    qputenv(LogMessageService::VariabileAmbiente, cartella.filePath(u"messaggi.jsonl"_s).toUtf8());
     const auto testi = [this] {
         QStringList t;
         for (const QJsonObject &riga : righeLog())
@@ -170,7 +174,8 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
     const QStringList prima = testi();
     const QString tutte = prima.join(u"\n"_s);
     EXPECT_EQ(TestoRunConnessionePersa(), prima.value(prima.size() - 1)) << tutte.toStdString();
-    EXPECT_EQ(1, tutte.count(u"la connessione al server del database si è interrotta"_s))
+    EXPECT_TRUE(tutte.contains(u"Errore durante la stampa: Chiamata al database non riuscita (la "
+                               "connessione al server del database si è interrotta"_s))
         << tutte.toStdString();
     EXPECT_FALSE(tutte.contains(u"in uso"_s)) << tutte.toStdString();
     EXPECT_FALSE(tutte.contains(u"completata"_s)) << tutte.toStdString();
@@ -182,7 +187,13 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
     EXPECT_TRUE(dopo.contains(u"Estrazione completata - invio in corso"_s))
         << dopo.join(u"\n"_s).toStdString();
     EXPECT_FALSE(ConnessioneAziendaPersa());
-    EXPECT_EQ(0, pg.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
-    EXPECT_EQ(18, pg.valore(u"SELECT count(*) FROM FatTestFE WHERE FEHubInvio = 'A'"_s).toInt());
+    // Read on the program's connection, opened again (the fixture's own went with the server).
+    const auto conta = [this](const QString &sql) {
+        GestRecordset rs;
+        const QString r = rs.Apri(db, Programma().sIdDbAzienda, QString(), sql);
+        return rs.Valore(r, u"n"_s).toLong();
+    };
+    EXPECT_EQ(0, conta(u"Select count(*) as n from LockGest"_s));
+    EXPECT_EQ(18, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s));
     EXPECT_EQ(18, QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
 }

@@ -218,8 +218,9 @@ void sollevaConCausa(const QString &sorgente, const QString &causa, const QStrin
     QString testo = testoServer.trimmed();
     if (testo.endsWith(QLatin1String("()")))
         testo = testo.chopped(2).trimmed();
-    const QString descrizione = descrizioneErroreDb(vb::ErrOdbc) + QStringLiteral(" (") + causa
-                                + QStringLiteral(". Messaggio del server: ") + testo + u')';
+    const QString descrizione =
+        descrizioneErroreDb(vb::ErrOdbc) + QStringLiteral(" (") + causa
+        + (testo.isEmpty() ? QString() : QStringLiteral(". Messaggio del server: ") + testo) + u')';
     qCWarning(lcSuiteDb).noquote()
         << "Errore" << vb::ErrOdbc << "in" << sorgente << ":" << descrizione;
     throw VbError(vb::ErrOdbc, descrizione, sorgente);

@@ -660,8 +660,13 @@ void GestDatabase::impostaChiaveAzienda(const QString &chiave)
 
 void ConnessioneDb::errore(const QSqlError &e, const QString &sorgente) const
 {
-    if (tipo != TipoDb::SQLite && erroreConnessionePersa(e))
+    // Once gone, the connection's later failures (Qt's driver then reports the database closed,
+    // without a text of the server's) are told as the loss they come from.
+    if (tipo != TipoDb::SQLite && (persa || erroreConnessionePersa(e))) {
         persa = true;
+        sollevaConCausa(sorgente, testoConnessionePersa(),
+                        e.databaseText().isEmpty() ? e.driverText() : e.databaseText());
+    }
     const int esteso = sqlite ? sqlite3_extended_errcode(sqlite) : 0;
     sollevaErroreDb(e, tipo, sorgente, esteso);
 }
