@@ -31,6 +31,16 @@ struct CasoProvvigione
 
 const QList<CasoProvvigione> &casiProvvigione()
 {
+    // The lines of the cases per quantity, per line with a discount and at VAT-inclusive prices.
+    static const QList<sc_test::TestDb::Campo> rigaQta = {
+        {"Qta", 10}, {"ValUnitario", 20}, {"ValTotale", 200}, {"PercProvv1", 1.5}};
+    static const QList<sc_test::TestDb::Campo> rigaScontata = {{"Qta", 3},
+                                                               {"ValUnitario", 10},
+                                                               {"ValTotale", 27},
+                                                               {"ScontoTot", u"10"_s},
+                                                               {"PercProvv1", 5}};
+    static const QList<sc_test::TestDb::Campo> rigaIvata = {
+        {"Qta", 1}, {"ValUnitario", 122}, {"ValTotale", 122}, {"PercProvv1", 5}};
     static const QList<CasoProvvigione> casi = {
         {"TotaleMerce",
          u"T"_s,
@@ -112,7 +122,7 @@ const QList<CasoProvvigione> &casiProvvigione()
          u"Q"_s,
          u"N"_s,
          {{"FattDocumento", u"NC"_s}},
-         {{"Qta", 10}, {"ValUnitario", 20}, {"ValTotale", 200}, {"PercProvv1", 1.5}},
+         rigaQta,
          false,
          u"Articolo 1"_s,
          10,
@@ -127,11 +137,7 @@ const QList<CasoProvvigione> &casiProvvigione()
          u"L"_s,
          u"N"_s,
          {{"FattDocumento", u"NC"_s}},
-         {{"Qta", 3},
-          {"ValUnitario", 10},
-          {"ValTotale", 27},
-          {"ScontoTot", u"10"_s},
-          {"PercProvv1", 5}},
+         rigaScontata,
          true,
          u"Articolo 1"_s,
          3,
@@ -146,7 +152,7 @@ const QList<CasoProvvigione> &casiProvvigione()
          u"N"_s,
          u"N"_s,
          {{"FattDocumento", u"NC"_s}, {"PrezziIvati", u"S"_s}},
-         {{"Qta", 1}, {"ValUnitario", 122}, {"ValTotale", 122}, {"PercProvv1", 5}},
+         rigaIvata,
          false,
          u"Articolo 1"_s,
          1,
@@ -176,7 +182,7 @@ const QList<CasoProvvigione> &casiProvvigione()
          u"Q"_s,
          u"N"_s,
          {},
-         {{"Qta", 10}, {"ValUnitario", 20}, {"ValTotale", 200}, {"PercProvv1", 1.5}},
+         rigaQta,
          false,
          u"Articolo 1"_s,
          10,
@@ -191,11 +197,7 @@ const QList<CasoProvvigione> &casiProvvigione()
          u"L"_s,
          u"N"_s,
          {},
-         {{"Qta", 3},
-          {"ValUnitario", 10},
-          {"ValTotale", 27},
-          {"ScontoTot", u"10"_s},
-          {"PercProvv1", 5}},
+         rigaScontata,
          true,
          u"Articolo 1"_s,
          3,
@@ -210,11 +212,7 @@ const QList<CasoProvvigione> &casiProvvigione()
          u"L"_s,
          u"N"_s,
          {{"ScontoPag", u"2"_s}},
-         {{"Qta", 3},
-          {"ValUnitario", 10},
-          {"ValTotale", 27},
-          {"ScontoTot", u"10"_s},
-          {"PercProvv1", 5}},
+         rigaScontata,
          true,
          u"Articolo 1"_s,
          3,
@@ -229,7 +227,7 @@ const QList<CasoProvvigione> &casiProvvigione()
          u"N"_s,
          u"N"_s,
          {{"PrezziIvati", u"S"_s}},
-         {{"Qta", 1}, {"ValUnitario", 122}, {"ValTotale", 122}, {"PercProvv1", 5}},
+         rigaIvata,
          false,
          u"Articolo 1"_s,
          1,
