@@ -254,10 +254,17 @@ TEST_F(ZornaAvvio, TheErrorThatStopsTheRunNamesTheInvoiceItStoppedAt)
         motore.AvviaStampa();
 
         EXPECT_EQ(c.copie, motore.copie());
-        EXPECT_TRUE(motore.msErrori.endsWith(
+        const QString arresto =
             u"Errore n°-6 : (Stampa Fattura) Errore durante la stampa: Overflow (Fattura n.rif "
-            "%1 anno 2024) in AvviaStampa di Zorna\r\n"_s.arg(c.guasta)))
-            << motore.msErrori.toStdString();
+            "%1 anno 2024) in AvviaStampa di Zorna\r\n"_s.arg(c.guasta);
+        // A final print settles the invoice it numbered at once: its entry follows.
+        const QString sistemata =
+            c.tipoSta == 1 ? u"Errore n°0 : Fattura n.rif %1 anno 2024 (n° %1) non completata "
+                             "dopo la numerazione per l'errore: "_s.arg(c.guasta)
+                           : QString();
+        EXPECT_TRUE(motore.msErrori.contains(arresto + sistemata)) << motore.msErrori.toStdString();
+        if (c.tipoSta != 1)
+            EXPECT_TRUE(motore.msErrori.endsWith(arresto)) << motore.msErrori.toStdString();
     }
 }
 
