@@ -331,7 +331,7 @@ TEST_F(ConcorrenzaDemo, APrePrintBesideAFinalPrintLeavesEveryFinalInvoiceWithIts
                    "AND FattAccomp = 'N' ORDER BY Anno, NumRif"_s);
     ASSERT_GE(fatture.size(), 40);
 
-    const int limiteMs = provaLunga() ? 3600000 : 900000;
+    const int limiteMs = sc_test::AffidabilitaLunga() ? 3600000 : 900000;
     const std::unique_ptr<QProcess> finale =
         avvia(primo, StampaDemo::stampaEChiudi(finestra, 1), finestra);
     const std::unique_ptr<QProcess> prestampa =
