@@ -1,6 +1,7 @@
 #include "ScaFatDocFixture.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/ListaErroriLimitata.h"
 #include "support/ContaCommit.h"
 #include "support/ControlloAffidabilita.h"
 #include "support/ElencoErrori.h"
@@ -932,7 +933,8 @@ TEST_F(ScaFatMagazzinoTest, PostingErrorsLeaveTheInvoiceUnprintedAndSettledAtOnc
     registrazioni.testo = u"primo\r\nsecondo\r\n"_s;
     motore.AvviaStampa();
     EXPECT_EQ((QStringList{u"AggiornaFattura()"_s}), registrazioni.chiamate);
-    EXPECT_EQ(2, motore.miNumErrori);
+    // The posting's two errors and the settling's entry; only the posting's are of the code.
+    EXPECT_EQ(3, motore.miNumErrori);
     EXPECT_EQ(2, motore.miNumErrCodice);
     EXPECT_EQ(u"|0"_s, valore(u"SELECT Stato || '|' || (SELECT count(*) FROM FatTestFE) FROM "
                               "FatTest WHERE NumRif = 16"_s));
@@ -1007,11 +1009,14 @@ TEST_F(ScaFatMagazzinoTest, AFailedReleaseAfterAFailedWriteIsListedToo)
 TEST_F(ScaFatMagazzinoTest, TheLogLineFollowsTheErrorCountersNotTheListText)
 {
     // An error counted without a text of its own (as when the list is full) is still an error.
+    // The posting's errors fill the list past its end, so the entry of the invoice they stop
+    // after its number, settled at once, is counted without its text too.
     sc_test::RegistrazioniProva registrazioni;
-    registrazioni.errori = 1;
+    registrazioni.errori = ListaErroriLimitata::LimiteRighe + 1;
     motore.AvviaStampa();
     EXPECT_EQ(QString(), motore.msErrori);
-    EXPECT_TRUE(log().endsWith(u" - Errori: 1 (elenco degli errori già completo)\r\n"_s))
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+    EXPECT_TRUE(log().endsWith(u" - Errori: 32 (elenco degli errori già completo)\r\n"_s))
         << log().toStdString();
 }
 
