@@ -324,7 +324,9 @@ void MotoreFattureBase::FinAggFat()
 void MotoreFattureBase::SistemaFatturaFermata()
 {
     const std::optional<FatturaNumerata> fattura = std::exchange(m_numerata, std::nullopt);
-    if (!fattura || msLockFattura.isEmpty())
+    // A lost connection to the server settles nothing: the run stops at once, as a lost
+    // connection, and the next run settles the invoice from the lock row it left.
+    if (!fattura || msLockFattura.isEmpty() || ConnessioneAziendaPersa())
         return;
     const QString esito = FinisceFatturaFermata(fattura->anno, fattura->numRif, msLockFattura);
     // The invoice's first entry tells why it stopped: its text without the entry's heading.
