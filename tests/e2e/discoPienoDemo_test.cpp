@@ -202,8 +202,15 @@ TEST(ConsegnaHubUscitaPiena, TheDocumentsAFullOutboxRefusesStayMarkedAndGoOnceIt
     const QString uscitaHub = disco.percorso() + u"/hub-uscita"_s;
     ASSERT_TRUE(CorsaProgramma::riscriviIni(corsa.demo() + u"/menu.ini"_s,
                                             {{u"CartellaUscitaHub"_s, uscitaHub}}));
-    const sc_test::AziendaAffidabilita azienda{
+    // The demo's invoices sent before: the hub took their documents, the new outbox never held
+    // them.
+    sc_test::AziendaAffidabilita azienda{
         corsa.demo() + u"/azienda.db"_s, corsa.uscita(), {}, true, uscitaHub};
+    azienda.inviateInPrecedenza = corsa.righe(u"SELECT Anno || '/' || NumRif FROM FatTestFE WHERE "
+                                              "FEHubInvio = 'I' ORDER BY Anno, NumRif"_s);
+    // None of the invoices this hand-over sends among them.
+    EXPECT_EQ(QStringList(), corsa.righe(u"SELECT NumRif FROM FatTestFE WHERE NumRif >= 4 AND "
+                                         "FEHubInvio = 'I'"_s));
     const auto corri = [&corsa](QList<QJsonObject> azioni) {
         azioni.prepend(azionePiena(u"opzione"_s, u"OptCarHub"_s, 0));
         azioni.prepend(azionePiena(u"opzione"_s, u"OptTipoSta"_s, 1));

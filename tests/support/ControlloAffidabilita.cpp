@@ -239,9 +239,10 @@ private:
     }
 
     /// Checks in the folder the document of each record in the hub state given (documentoValido,
-    /// the fault named "fattura <invoice>: file<detto> <name>"); returns every name the records
-    /// give, in lower case.
-    QSet<QString> documentiInStato(const QDir &cartella, const QString &stato, const QString &detto)
+    /// the fault named "fattura <invoice>: file<detto> <name>"), but of the invoices esclusi;
+    /// returns every name the records give, in lower case.
+    QSet<QString> documentiInStato(const QDir &cartella, const QString &stato, const QString &detto,
+                                   const QStringList &esclusi = {})
     {
         QSet<QString> registrati;
         for (const QVariantList &r :
@@ -249,7 +250,8 @@ private:
                    "IS NOT NULL AND FEFileXML <> '' ORDER BY Anno, NumRif"_s)) {
             const QString nome = QDir::fromNativeSeparators(r[2].toString()).section(u'/', -1);
             registrati.insert(nome.toLower());
-            if (r[3].toString().compare(stato, Qt::CaseInsensitive) == 0)
+            if (r[3].toString().compare(stato, Qt::CaseInsensitive) == 0
+                && !esclusi.contains(chiaveDoc(r[0], r[1])))
                 documentoValido(cartella, nome,
                                 u"fattura "_s + chiaveDoc(r[0], r[1]) + u": file"_s + detto + u' '
                                     + nome);
@@ -313,7 +315,8 @@ private:
         if (m_azienda.cartellaUscitaHub.isEmpty())
             return;
         const QDir uscita(m_azienda.cartellaUscitaHub);
-        const QSet<QString> registrati = documentiInStato(uscita, u"I"_s, u" inviato"_s);
+        const QSet<QString> registrati =
+            documentiInStato(uscita, u"I"_s, u" inviato"_s, m_azienda.inviateInPrecedenza);
         for (const QString &nome : uscita.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
             const QString minuscolo = nome.toLower();
             if (minuscolo.endsWith(u".hub"_s) && !registrati.contains(minuscolo))

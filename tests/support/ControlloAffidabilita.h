@@ -36,6 +36,9 @@ struct AziendaAffidabilita
     std::function<QString(qint64 numDoc, const QString &preDoc)> inizioNomePdf;
     /// The invoices ("year/reference number") a final print to PDF printed.
     QStringList fatturePdf;
+    /// The invoices ("year/reference number") recorded sent before the hand-overs checked: the
+    /// hub took their documents from the outbox long ago, so the outbox need not hold them.
+    QStringList inviateInPrecedenza = {};
 };
 
 /// Checks what no kill, no second user and no odd data may break in a company:
@@ -50,7 +53,8 @@ struct AziendaAffidabilita
 ///   here); a ".hub" or ".xht" without a record is
 ///   only the one named in the interrupted invoice's lock (LockGest.Varie), with the writer's
 ///   temporary files beside it;
-/// - with the hub's outbox: every record sent ("I") has its document there, decoded and valid; a
+/// - with the hub's outbox: every record sent ("I"), but those sent before (inviateInPrecedenza),
+///   has its document there, decoded and valid; a
 ///   ".hub" there without a record (one sent twice under another name) or a copy's name aside
 ///   ("<name>.<suffix>") after the last run is a fault;
 /// - commissions at most once per invoice and agent; each production movement named by one
