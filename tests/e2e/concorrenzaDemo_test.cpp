@@ -330,6 +330,13 @@ TEST_F(ConcorrenzaDemo, APrePrintBesideAFinalPrintLeavesEveryFinalInvoiceWithIts
         azienda(), u"SELECT Anno || '/' || NumRif FROM FatTest WHERE COALESCE(Stato, '') = '' "
                    "AND FattAccomp = 'N' ORDER BY Anno, NumRif"_s);
     ASSERT_GE(fatture.size(), 40);
+    // The window prints the direct invoices only: the accompanying and deferred ones are left
+    // for their own windows, still to be completed.
+    QStringList altre;
+    for (const QString &fattura : righeAzienda(
+             azienda(), u"SELECT Anno || '/' || NumRif FROM FatTest WHERE COALESCE(Stato, '') "
+                        "<> 'S' AND COALESCE(FattAccomp, '') <> 'N' ORDER BY Anno, NumRif"_s))
+        altre << u"fattura "_s + fattura + u" non completata"_s;
 
     const int limiteMs = sc_test::AffidabilitaLunga() ? 3600000 : 900000;
     const std::unique_ptr<QProcess> finale =
@@ -347,8 +354,7 @@ TEST_F(ConcorrenzaDemo, APrePrintBesideAFinalPrintLeavesEveryFinalInvoiceWithIts
         return u"Fattura_%1_%2_"_s.arg(numDoc).arg(preDoc.toUpper());
     };
     controllo.fatturePdf = fatture;
-    EXPECT_EQ(QStringList(),
-              sc_test::ControlloAffidabilita(controllo, sc_test::FaseAffidabilita::Finale));
+    EXPECT_EQ(altre, sc_test::ControlloAffidabilita(controllo, sc_test::FaseAffidabilita::Finale));
     EXPECT_EQ(QStringList(), righeAzienda(azienda(), u"SELECT Anno || '/' || NumRif FROM FatTest "
                                                      "WHERE COALESCE(Stato, '') = '' AND "
                                                      "FattAccomp = 'N'"_s));
