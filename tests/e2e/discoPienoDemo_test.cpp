@@ -141,8 +141,9 @@ TEST_P(EstrazioneDiscoPieno, TheFullRunSaysSoAndTheNextSettlesTheStoppedInvoiceB
     EXPECT_TRUE(piena.contains(u"spazio su disco esaurito"_s)) << piena.toStdString();
     EXPECT_FALSE(piena.contains(u"Errore sconosciuto"_s)) << piena.toStdString();
     // The disk refused the first document: the run does not say it wrote one.
-    if (GetParam().fine)
+    if (GetParam().fine) {
         EXPECT_TRUE(piena.contains(u"File xml non generato"_s)) << piena.toStdString();
+    }
     EXPECT_EQ(QStringList(),
               sc_test::ControlloAffidabilita({corsa.demo() + u"/azienda.db"_s, corsa.uscita(), {}},
                                              sc_test::FaseAffidabilita::DopoArresto));

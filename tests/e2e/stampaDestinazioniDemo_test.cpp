@@ -247,7 +247,11 @@ TEST_F(StampaDestinazioniDemo, AFixedPitchFileNamedInTheWindowTakesThePrintInste
 
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
-    soloMessaggiDellaStampa(demo.messaggi());
+    // The "Nome File" dialog, offering the text files, then the print's own.
+    QStringList messaggi = demo.messaggi();
+    ASSERT_FALSE(messaggi.isEmpty());
+    EXPECT_EQ(u"SalvaFile: Testo|*.txt"_s, messaggi.takeFirst());
+    soloMessaggiDellaStampa(messaggi);
     sc_test::confrontaGolden(u"print/demo_fattmod.txt"_s,
                              QString::fromUtf8(sc_test::readBytes(file)));
     EXPECT_EQ(QStringList(), QDir(demo.corsa().uscita()).entryList(QDir::Files | QDir::Hidden));

@@ -174,10 +174,10 @@ protected:
     }
 
     /// The PDF of the invoice numbered n/A ("Fattura_n_A_<date>_<customer>.pdf", the automatic
-    /// names); empty when there is none.
+    /// names, after the pre-print's prefix when a pre-print wrote it); empty when there is none.
     QString file(int numero) const
     {
-        const QString inizio = u"Fattura_%1_A_"_s.arg(numero);
+        const QString inizio = prefisso + u"Fattura_%1_A_"_s.arg(numero);
         for (const QString &nome : demo.filePdf()) {
             if (nome.startsWith(inizio))
                 return demo.cartellaPdf() + u'/' + nome;
@@ -229,6 +229,8 @@ protected:
     }
 
     StampaDemo demo;
+    /// How the names of the PDFs checked begin before the automatic name.
+    QString prefisso;
 };
 
 TEST_F(StampaPdfDemo, APrePrintWritesEachInvoiceWithTheNumberItWouldGetAndChangesNoRow)
@@ -236,6 +238,8 @@ TEST_F(StampaPdfDemo, APrePrintWritesEachInvoiceWithTheNumberItWouldGetAndChange
     const QStringList prima = demo.corsa().istantanea();
 
     stampa(0);
+    // A pre-print's files are told from the final print's by their names.
+    prefisso = u"Prestampa_"_s;
 
     EXPECT_EQ(prima, demo.corsa().istantanea());
     EXPECT_EQ(DaStampare.size(), demo.filePdf().size()) << demo.filePdf().join(u' ').toStdString();
@@ -546,7 +550,7 @@ TEST_F(StampaPdfImpostazioniDemo, AFinalPrintWritesEachInvoiceToItsOwnNamedPdf)
 }
 
 // "Unico file pdf per tutte le fatture": the whole run in one file named by the demo, followed
-// by the print date.
+// by the print date; a pre-print's file has its prefix.
 TEST_F(StampaPdfImpostazioniDemo, ASinglePdfHoldsTheWholeRun)
 {
     const QStringList prima = demo.corsa().istantanea();
@@ -557,9 +561,9 @@ TEST_F(StampaPdfImpostazioniDemo, ASinglePdfHoldsTheWholeRun)
 
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
-    ASSERT_EQ(QStringList{u"Fatture_20260331.pdf"_s}, demo.filePdf())
+    ASSERT_EQ(QStringList{u"Prestampa_Fatture_20260331.pdf"_s}, demo.filePdf())
         << demo.messaggi().join(u'\n').toStdString();
-    const QString unico = demo.cartellaPdf() + u"/Fatture_20260331.pdf"_s;
+    const QString unico = demo.cartellaPdf() + u"/Prestampa_Fatture_20260331.pdf"_s;
     EXPECT_EQ(DaStampare.size(), PaginePdf(unico));
     const QString testo = TestoPdf(unico);
     for (const auto &[numRif, numero] : DaStampare)

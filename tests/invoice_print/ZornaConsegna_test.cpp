@@ -263,8 +263,9 @@ TEST_F(ZornaAvvio, TheErrorThatStopsTheRunNamesTheInvoiceItStoppedAt)
                              "dopo la numerazione per l'errore: "_s.arg(c.guasta)
                            : QString();
         EXPECT_TRUE(motore.msErrori.contains(arresto + sistemata)) << motore.msErrori.toStdString();
-        if (c.tipoSta != 1)
+        if (c.tipoSta != 1) {
             EXPECT_TRUE(motore.msErrori.endsWith(arresto)) << motore.msErrori.toStdString();
+        }
     }
 }
 

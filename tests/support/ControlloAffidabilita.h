@@ -20,10 +20,10 @@ enum class FaseAffidabilita
 struct AziendaAffidabilita
 {
     QString fileAzienda;
-    QString cartellaHub;
+    QString cartellaHub = {};
     /// Whether a lock's owner (the LockGest column Processo, once the database has it) is a
     /// live process; unset, owners are not checked.
-    std::function<bool(const QString &processo)> proprietarioVivo;
+    std::function<bool(const QString &processo)> proprietarioVivo = {};
     /// Whether the company manages size levels ("Mag.GesTaglie"): the stock check then files
     /// each line under its own levels.
     bool livelliGestiti = true;
@@ -32,10 +32,10 @@ struct AziendaAffidabilita
     QString cartellaUscitaHub = {};
     /// The folder of the final print's PDFs, and how the name of an invoice's PDF begins, from its
     /// number and prefix; unset, PDFs are not checked.
-    QString cartellaPdf;
-    std::function<QString(qint64 numDoc, const QString &preDoc)> inizioNomePdf;
+    QString cartellaPdf = {};
+    std::function<QString(qint64 numDoc, const QString &preDoc)> inizioNomePdf = {};
     /// The invoices ("year/reference number") a final print to PDF printed.
-    QStringList fatturePdf;
+    QStringList fatturePdf = {};
     /// The invoices ("year/reference number") recorded sent before the hand-overs checked: the
     /// hub took their documents from the outbox long ago, so the outbox need not hold them.
     QStringList inviateInPrecedenza = {};

@@ -821,6 +821,8 @@ TEST_F(MotoreModuliDemoTest, FixedPitchCopy)
     eventi.Imposta(u"C_RigCodArt"_s, u"ART01"_s);
     eventi.Imposta(u"C_RigQta"_s, u"2"_s, 5);
     eventi.Imposta(u"C_RigPrz"_s, u"50"_s, 6);
+    eventi.Imposta(u"C_RigSco"_s, u"10+5"_s);
+    eventi.Imposta(u"C_IVA"_s, u"22"_s);
     riga(u"Articolo con una descrizione che va a capo su due righe"_s, u"100"_s);
     EXPECT_EQ(1, dettaglio(20));
     motore.StampaPiede(10, true);
