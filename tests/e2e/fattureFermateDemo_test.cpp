@@ -39,7 +39,8 @@ void PrintTo(const CasoFermateDemo &c, std::ostream *os)
     *os << c.nome;
 }
 
-/// The final extraction at the end of March, loaded on the hub at once: it ends with the hub's count.
+/// The final extraction at the end of March, loaded on the hub at once: it ends with the hub's
+/// count.
 QList<QJsonObject> estrazioneFermate()
 {
     const QString f = u"frmScaFat"_s;
@@ -48,7 +49,8 @@ QList<QJsonObject> estrazioneFermate()
     return {StampaDemo::azione(f, u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
             StampaDemo::azione(f, u"opzione"_s, u"OptTipoSta"_s, 1),
             StampaDemo::azione(f, u"opzione"_s, u"OptCarHub"_s, 0),
-            StampaDemo::azione(f, u"clic"_s, u"ComEstrai"_s), attesa,
+            StampaDemo::azione(f, u"clic"_s, u"ComEstrai"_s),
+            attesa,
             StampaDemo::azione(f, u"chiudi"_s)};
 }
 
