@@ -9,6 +9,7 @@
 #include "startup/avvioProgramma.h"
 #include "startup/frmConn.h"
 #include "startup/traduzioniQt.h"
+#include "suite/logging.h"
 #include "suite/messages/ImpostazioniMessaggi.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
@@ -19,16 +20,13 @@
 #include "windows/finestreProgramma.h"
 
 #include <QApplication>
-#include <QLoggingCategory>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    // The program's debug output (SQL texts among it) only when asked for.
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        QLoggingCategory::setFilterRules(u"sc.*.debug=false"_s);
+    DebugSoloSeRichiesto();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"stampafatture"_s);
     // The program ends through its own close, never because a window was the last one shown.

@@ -7,10 +7,10 @@
 #include "core/logging.h"
 #include "runtime/VbError.h"
 #include "suite/PassiProva.h"
+#include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
-#include "suite/erroriSistema.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
@@ -243,11 +243,13 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
         } catch (const VbError &) {
             // No recordset under the key: nothing is pending.
         }
-        // A full disk fails the insert with 3146 too: that is an error of its own, which the
-        // caller stops on, not another user's lock to wait for.
-        const bool concorrente =
-            errore.number() == 3022
-            || (errore.number() == 3146 && !testoDiscoPieno(errore.description()));
+        // Only what the database reports as another user's work at this moment is: the same
+        // row written first (3022), data locked (3260: busy, a lock wait, a deadlock), a
+        // serialization conflict (3197). A failed call (3146: a full disk, a lost connection to
+        // the server) is an error of its own, which the caller stops on.
+        const bool concorrente = errore.number() == vb::ErrValoreDuplicato
+                                 || errore.number() == vb::ErrBloccato
+                                 || errore.number() == vb::ErrModificatoDaAltri;
         if (pErrore)
             *pErrore = ErroreCorrente::da(errore);
         risultato = concorrente ? BloccoConcorrente : BloccoErrore;
@@ -336,6 +338,32 @@ void RiscriviVarieLock(const QString &psChiave, const QString &psVarie)
         rs.AnnullaModifica(chiave);
         throw;
     }
+}
+
+bool ConnessioneAziendaPersa()
+{
+    GestDatabase *db = GestDatabase::installato();
+    return db && db->ConnessionePersa(db->chiaveAzienda());
+}
+
+QString TestoRunConnessionePersa()
+{
+    return u"La connessione al server del database si è interrotta: l'elaborazione è stata "
+           "fermata."_s
+           + CrLf + u"Può essere avviata di nuovo: il programma si ricollega al server."_s;
+}
+
+void RiconnettiAziendaSePersa()
+{
+    if (!ConnessioneAziendaPersa())
+        return;
+    GestDatabase &db = gestoreDbProgramma();
+    db.Riconnetti(db.chiaveAzienda());
+    StatoProgramma &stato = Programma();
+    // The lock recordset stood on the lost connection; the process's liveness lock went with it.
+    stato.ogRsLock.reset();
+    stato.ogVitaProcesso.reset();
+    qCInfo(lcCore) << "Database dell'azienda ricollegato al server";
 }
 
 QString ProcessoCorrente()

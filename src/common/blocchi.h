@@ -16,7 +16,7 @@ enum EsitoBlocco : int
 {
     BloccoPreso = 0,       ///< lock taken, state rewritten, or in check mode a row exists
     BloccoInUso = 1,       ///< held by another user (or by the same one, own locks not accepted)
-    BloccoConcorrente = 2, ///< 3022/3146 (not a full disk): another user took it at that moment
+    BloccoConcorrente = 2, ///< 3022/3260/3197: another user took or locks it at that moment
     BloccoErrore = 3,      ///< any other database error
     BloccoAssente = 4,     ///< check mode and no row
     BloccoProprio = 5,     ///< held by the same user and own locks accepted: nothing written
@@ -32,9 +32,10 @@ enum EsitoBlocco : int
 ///   and piPropri > 0 (0 in check mode), else 1 (0 when piControllo is -1), shown to the user
 ///   with the recovery utility of its Gestione when piMessaggi is not 0 and piControllo is 0.
 /// psChiave "Standard" (any case) stands for the program's default lock key; on return the
-/// key of the lock recordset is in psChiave, or in the default key. Errors never rise: 3022
-/// and 3146 give 2 (with piMessaggi: "<descrizione> è in uso" in the system message box), any
-/// other, a 3146 of a full disk too, 3 (with piMessaggi: the standard error box). The error met,
+/// key of the lock recordset is in psChiave, or in the default key. Errors never rise: 3022,
+/// 3260 and 3197 give 2 (with piMessaggi: "<descrizione> è in uso" in the system message box),
+/// any other, 3146 (a full disk, a lost connection) among them, 3 (with piMessaggi: the standard
+/// error box). The error met,
 /// when any, goes to pErrore when given, so that a caller can report it.
 int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, qint32 plNumReg,
                  int piNuovo, int piMessaggi, QString &psChiave, const QString &psDescrizione,
@@ -119,6 +120,18 @@ bool SubentraLock(const QString &psChiave);
 /// owner or of none is taken over (SubentraLock). Another live process of the same user does not
 /// share it.
 bool LockProprio(const QString &psUtente, const QString &psChiave);
+
+/// Whether the connection to the server of the program's company database was found lost by a
+/// failed statement (the server stopped, or ended the session): a run stops at once on it.
+bool ConnessioneAziendaPersa();
+/// What a window says of a run that a lost connection stopped.
+QString TestoRunConnessionePersa();
+/// Before a run: the company database's connection found lost is opened again, as a program
+/// started again opens it, and the process takes its liveness under a new token (the lock of the
+/// lost session went with it, so its lock rows are for the settling as those of a process gone).
+/// Nothing when the connection is there. Error 3146 with its cause when the server cannot be
+/// reached.
+void RiconnettiAziendaSePersa();
 
 /// Releases a lock the caller holds: deletes the row the lock recordset stands on under the key
 /// (nullptr: the default lock key); with piChiudi -1 also closes that recordset and empties the

@@ -1,3 +1,4 @@
+#include "common/blocchi.h"
 #include "core/ValoriMenu.h"
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
@@ -113,7 +114,8 @@ void ScaFat::CicloFatture()
         }
         ChiudiSenzaErrori(msRsTestata);
         ChiudiSenzaErrori(msRsMovimento);
-        if (esito == 2) {
+        // A lost connection to the server stops the run at this invoice, whatever caught it.
+        if (esito == 2 || ConnessioneAziendaPersa()) {
             ErroreArrestoInElenco(righePrima);
             return;
         }

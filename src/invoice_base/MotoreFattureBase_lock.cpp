@@ -226,8 +226,9 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
         if (esito == BloccoPreso)
             return 0;
         if (esito == BloccoErrore) {
-            // A lasting error would repeat for ever: after a few retries the run stops.
-            if (++erroriLock <= MaxRitentativiLock)
+            // A lasting error would repeat for ever: after a few retries the run stops; at once
+            // when the connection to the server is gone.
+            if (++erroriLock <= MaxRitentativiLock && !ConnessioneAziendaPersa())
                 continue;
             chiudiLockNonPreso();
             AccodaErrore(qint32(errore.numero),

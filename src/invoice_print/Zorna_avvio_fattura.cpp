@@ -30,12 +30,13 @@ void Zorna::CicloStampa()
         const qint32 erroriPrima = miNumErrori;
         msFatturaInCorso = FatturaCorrente();
         const int esito = LeggiFattura();
-        if (esito == 2) {
+        // A lost connection to the server stops the run at this invoice, whatever caught it.
+        if (esito == 2 || ConnessioneAziendaPersa()) {
             ErroreArrestoInElenco(erroriPrima);
             return;
         }
         if (esito == 0) {
-            if (!StampaFattura())
+            if (!StampaFattura() || ConnessioneAziendaPersa())
                 return;
             rs.Chiudi(msRsDettaglio);
             rs.Chiudi(msRsSpese);

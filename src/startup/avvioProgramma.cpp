@@ -14,6 +14,7 @@
 #include "startup/impostazioniAvvio.h"
 #include "startup/parametriAzienda.h"
 #include "startup/scTeldoxUtilPrg.h"
+#include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/decode/ContestoMenu.h"
 #include "suite/decode/FormAiuto.h"
@@ -340,8 +341,13 @@ void AvvioProgramma(qint32 plNumProgramma)
     if (errore) {
         qCWarning(lcCore) << "Avvio interrotto:" << errore->number() << errore->description();
         errore = spiegaDatabaseSenzaTabelle(*errore);
+        // A role without rights on the tables: the message says it, not a menu started wrongly.
         const MessaggioAvvio messaggio =
-            MessaggioErroreAvvio(errore->number(), errore->description());
+            testoPermessiMancanti(errore->description())
+                ? MessaggioAvvio{u"Errore ("_s + QString::number(errore->number()) + u"): "_s
+                                     + errore->description(),
+                                 vb::vbCritical}
+                : MessaggioErroreAvvio(errore->number(), errore->description());
         vb::MsgBox(messaggio.testo, messaggio.stile);
         fermaAvvio();
     }

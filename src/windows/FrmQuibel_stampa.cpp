@@ -1,5 +1,6 @@
 // The print window's commands: starting a print, the destination, the screen preview, the
 // standard times, the e-mail texts, closing and the hidden test button.
+#include "common/blocchi.h"
 #include "common/valoriIni.h"
 #include "core/StatoProgramma.h"
 #include "invoice_print/Zorna.h"
@@ -84,6 +85,7 @@ void FrmQuibel::ComStampa_Click()
         vb::MsgBox(u"Non è possibile lanciare più di una stampa alla volta"_s);
         return;
     }
+    RiconnettiAziendaSePersa();
     if (moOpzSta().Modello().trimmed().isEmpty()) {
         vb::MsgBox(u"ATTENZIONE non è stato definito nessun modello di stampa."_s + u"\r\n\r\n"_s
                    + u"Dopo aver scelto tipo di stampa, stampante e modello,"_s + u"\r\n"_s
@@ -158,6 +160,8 @@ void FrmQuibel::ComStampa_Click()
     m.osAggDataInvioEmail = msAggDataInvioEmail;
 
     m.AvviaStampa();
+    if (ConnessioneAziendaPersa())
+        vb::MsgBox(TestoRunConnessionePersa(), vb::vbCritical);
 
     lasciaSoloRistampa(mbSelDaFile, m.oiTipoSta);
 }

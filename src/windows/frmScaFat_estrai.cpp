@@ -1,5 +1,6 @@
 // The e-invoice window's extraction command: refusals and checks, the hand-over to the engine,
 // the exchange rates, the run and the hub request.
+#include "common/blocchi.h"
 #include "common/codiciConto.h"
 #include "core/StatoProgramma.h"
 #include "einvoice/ScaFat.h"
@@ -90,6 +91,7 @@ void frmScaFat::ComEstrai_Click()
         rifiuto(u"Non è possibile lanciare più di una stampa alla volta"_s);
         return;
     }
+    RiconnettiAziendaSePersa();
 
     if (!numeriValidi({50, 60, 100, 120, 230}) || !intervalliCrescenti(false) || !cambioPresente())
         return;
@@ -154,7 +156,10 @@ void frmScaFat::ComEstrai_Click()
         AbilGiaTrasf();
 
     p.gsEsitoHubSospeso.clear();
-    if (m.obCarHubImm && m.obHubFattDaInv) {
+    if (ConnessioneAziendaPersa()) {
+        // Nothing is sent: the next run's hand-over sends the invoices marked before the loss.
+        messaggio(TestoRunConnessionePersa());
+    } else if (m.obCarHubImm && m.obHubFattDaInv) {
         // What the run committed is on disk for the menu: no transaction may still be open.
         Q_ASSERT(GestDatabase::globale().LivelloTrans(p.sIdDbAzienda) == 0);
         attendiPausaHub(mlPausaHub);

@@ -303,7 +303,8 @@ TEST_F(BloccaRecordTest, TheSecondOfTwoSimultaneousInsertsGetsInUse)
 }
 
 // On a server, a lock row that another connection wrote and has not committed holds the insert
-// until the lock wait ends: an error 3260 for the caller to report, never a wait for ever.
+// until the lock wait ends: error 3260, another user taking the document at that moment, never a
+// wait for ever.
 class BloccaRecordPostgresTest : public BloccaRecordTest
 {
 protected:
@@ -327,7 +328,7 @@ TEST_F(BloccaRecordPostgresTest, ARowNotYetCommittedElsewhereGives3260AfterTheWa
         return BloccaRecord(u"5"_s, u"F"_s, 2024, 15, -1, 0, chiave, u"La fattura"_s, utente,
                             gestione, varie, 0, QString(), 0, 0, 0, stato, &errore);
     });
-    EXPECT_EQ(BloccoErrore, esito);
+    EXPECT_EQ(BloccoConcorrente, esito);
     EXPECT_EQ(3260, errore.numero);
     EXPECT_TRUE(errore.descrizione.contains(u"lock timeout"_s)) << errore.descrizione.toStdString();
 

@@ -175,7 +175,8 @@ protected:
         for (const QString &sql :
              {u"DROP DATABASE IF EXISTS orobica WITH (FORCE)"_s,
               u"DROP DATABASE IF EXISTS grande WITH (FORCE)"_s,
-              u"DROP DATABASE IF EXISTS demo WITH (FORCE)"_s, u"DROP ROLE IF EXISTS orobica"_s}) {
+              u"DROP DATABASE IF EXISTS demo WITH (FORCE)"_s, u"DROP ROLE IF EXISTS orobica"_s,
+              u"DROP ROLE IF EXISTS ospite"_s}) {
             const CorsaProgramma::Esito esito =
                 shell(u"psql -v ON_ERROR_STOP=1 -qAt -c \""_s + sql + u'"', true);
             EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();
@@ -277,6 +278,8 @@ TEST_F(AziendaPostgres, TheUsersGuideSetsUpCompaniesOnTheServerThatRunAsOnSqlite
     // server's database, and psql reads it with the same password file.
     const CorsaProgramma::Esito creata = passoGuida(CreaDemo);
     EXPECT_FALSE(creata.uscita.contains(password)) << creata.uscita.toStdString();
+    // The data layer's debug lines only when asked for.
+    EXPECT_FALSE(creata.uscita.contains("Connessione ODBC")) << creata.uscita.toStdString();
     EXPECT_FALSE(QFile::exists(casa(u"orobica/azienda.db"_s)));
     EXPECT_TRUE(contenuto(casa(u"orobica/menu.ini"_s))
                     .contains(u"\nNomeDBAzie="_s + alServer(testoGuida(u"orobica"_s)) + u'\n'));
@@ -349,6 +352,53 @@ TEST_F(AziendaPostgres, TheUsersGuideSetsUpCompaniesOnTheServerThatRunAsOnSqlite
     const QStringList attese = righeAzienda(sqlite.demo() + u"/azienda.db"_s);
     const QStringList trovate = righePostgres(u"orobica"_s);
     EXPECT_EQ(attese, trovate) << differenze(attese, trovate).toStdString();
+
+    // A role that logs in but has no rights on the company's tables, named by the whole connect
+    // text with its password in segreti.ini, as the guide allows: the start-up says what the role
+    // lacks, not that the tables are missing, and the password shows in no message nor output.
+    const QByteArray passwordOspite = "Pw-" + QByteArray::number(::getpid()) + "-ospite";
+    const CorsaProgramma::Esito ruolo =
+        shell(u"psql -v ON_ERROR_STOP=1 -qAt -c \"CREATE ROLE ospite LOGIN PASSWORD '"_s
+                  + QString::fromLatin1(passwordOspite) + u"'\""_s,
+              true);
+    ASSERT_EQ(0, ruolo.codice) << ruolo.uscita.toStdString();
+    {
+        QFile segreti(casa(u"orobica/segreti.ini"_s));
+        ASSERT_TRUE(segreti.open(QIODevice::ReadOnly));
+        QByteArray testo = segreti.readAll();
+        segreti.close();
+        ASSERT_TRUE(testo.contains("[Segreti]\n"));
+        const QByteArray riga = "NomeDBAzie="
+                                + alServer(testoGuida(u"orobica"_s))
+                                      .replace(u"UID=orobica"_s, u"UID=ospite;PWD="_s)
+                                      .toUtf8()
+                                + passwordOspite;
+        testo.replace(QByteArrayView("[Segreti]\n"), QByteArray("[Segreti]\n" + riga + '\n'));
+        ASSERT_TRUE(segreti.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        segreti.write(testo);
+    }
+    CorsaProgramma senzaDiritti;
+    senzaDiritti.impostaAzioni({azioneScaFat(u"chiudi"_s)});
+    const CorsaProgramma::Esito rifiutata = senzaDiritti.esegui(
+        QStringLiteral(SC_MENU_STANDIN),
+        {u"--config"_s, casa(u"orobica"_s), u"--socket"_s, senzaDiritti.socket(), u"--open"_s,
+         u"frmScaFat"_s, u"--quit-when-closed"_s},
+        LimiteMs);
+    ASSERT_TRUE(rifiutata.finito) << rifiutata.uscita.toStdString();
+    EXPECT_FALSE(rifiutata.uscita.contains(passwordOspite)) << rifiutata.uscita.toStdString();
+    QStringList detti;
+    for (const CorsaProgramma::Messaggio &m : senzaDiritti.messaggi())
+        detti << m.testo;
+    const QString tutti = detti.join(u'\n');
+    EXPECT_TRUE(
+        tutti.contains(u"Errore (3146): Chiamata al database non riuscita (il ruolo con cui "
+                       "il programma si collega non ha i permessi sulle tabelle "
+                       "dell'azienda"_s))
+        << tutti.toStdString();
+    EXPECT_TRUE(tutti.contains(u"permission denied for table"_s)) << tutti.toStdString();
+    EXPECT_FALSE(tutti.contains(u"non contiene le tabelle"_s)) << tutti.toStdString();
+    EXPECT_FALSE(tutti.contains(u"Probabilmente il menù"_s)) << tutti.toStdString();
+    EXPECT_FALSE(tutti.contains(QString::fromLatin1(passwordOspite))) << tutti.toStdString();
 }
 
 } // namespace

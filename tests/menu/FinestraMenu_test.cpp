@@ -6,6 +6,7 @@
 #include "support/attesa.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -93,6 +94,41 @@ TEST(FinestraMenu, ACredentialInMenuIniIsShownToTheUser)
     ASSERT_NE(nullptr, avviso);
     EXPECT_TRUE(avviso->isVisible());
     EXPECT_EQ(riga.mid(QStringLiteral("Messaggio: ").size()), avviso->text());
+}
+
+// The connect text the docs recommend for segreti.ini holds the password: the window's
+// "Database:" line shows it as the logs do, and no text of the window holds the password.
+TEST(FinestraMenu, TheDatabaseLineHidesThePasswordOfTheConnectText)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QString connessione = u"ODBC;Driver={PostgreSQL Unicode};Servername=localhost;"
+                                "Port=5432;Database=orobica;UID=orobica;PWD=Pw-Segreta;"_s;
+    QFile ini(cartella.filePath(u"menu.ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Valori]\nDescAzie=Orobica\nNomeDBAzie=\n");
+    ini.close();
+    QFile segreti(cartella.filePath(u"segreti.ini"_s));
+    ASSERT_TRUE(segreti.open(QIODevice::WriteOnly));
+    segreti.write((u"[Segreti]\nNomeDBAzie="_s + connessione + u"\n"_s).toUtf8());
+    segreti.close();
+    ASSERT_TRUE(segreti.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    MenuStandin menu;
+    QString errore;
+    ASSERT_TRUE(menu.avvia(cartella.path(), cartella.filePath(u"s"_s), &errore))
+        << qPrintable(errore);
+
+    FinestraMenu finestra(menu);
+    QStringList testi{finestra.windowTitle()};
+    for (const QLabel *etichetta : finestra.findChildren<QLabel *>())
+        testi << etichetta->text();
+    for (const QListWidget *lista : finestra.findChildren<QListWidget *>())
+        testi << righe(*lista);
+    EXPECT_TRUE(testi.contains(
+        u"ODBC;Driver={PostgreSQL Unicode};Servername=localhost;Port=5432;Database=orobica;"
+        "UID=orobica;PWD=****;"_s))
+        << testi.join(u'\n').toStdString();
+    EXPECT_FALSE(testi.join(u'\n').contains(u"Pw-Segreta"_s)) << testi.join(u'\n').toStdString();
 }
 
 } // namespace

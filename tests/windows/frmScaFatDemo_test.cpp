@@ -1,12 +1,18 @@
-// The e-invoice window's extraction on the demo company, with the messages logged.
+// The e-invoice window's extraction on the demo company, with the messages logged; on a server
+// stopped in the middle of a final run, and started again.
 #include "AziendaDemo.h"
 #include "common/PercorsiIni.h"
+#include "common/blocchi.h"
 #include "core/StatoProgramma.h"
 #include "einvoice/ScaFat.h"
 #include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
 #include "suite/decode/TeldoxAiutoDecod.h"
 #include "suite/ini/IniFile.h"
 #include "suite/messages/LogMessageService.h"
+#include "support/AziendaDemoFixture.h"
+#include "support/ServerPostgresProva.h"
+#include "support/TestDb.h"
 #include "ui_common/FinestreFixture.h"
 #include "windows/frmScaFat.h"
 
@@ -22,6 +28,17 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// The server that the commit hook stops at the commit numbered g_fermaAl.
+ServerPostgresProva *g_serverDaFermare = nullptr;
+int g_commit = 0;
+int g_fermaAl = 0;
+
+void fermaAlCommit()
+{
+    if (++g_commit == g_fermaAl && g_serverDaFermare)
+        g_serverDaFermare->Ferma();
+}
 
 class frmScaFatDemoTest : public FinestreTest
 {
@@ -52,6 +69,23 @@ protected:
         qunsetenv("SC_DRIVE_ROOT");
         qunsetenv(LogMessageService::VariabileAmbiente);
     }
+    /// The window loaded for a final run at the end of March loaded on the hub at once, its
+    /// messages logged from here on.
+    frmScaFat *finestraFinale()
+    {
+        auto *frm = new frmScaFat;
+        frm->osFattAcc = u"N"_s;
+        frm->setOsKeySec(u"SEC"_s);
+        frm->Carica();
+        if (frm->oiLoadOk() != 1)
+            return frm;
+        frm->impostaTesto(170, u"31/03/2026"_s);
+        frm->opzione(u"OptTipoSta"_s, 1)->setChecked(true);
+        frm->opzione(u"OptCarHub"_s, 0)->setChecked(true);
+        qputenv(LogMessageService::VariabileAmbiente,
+                cartella.filePath(u"messaggi.jsonl"_s).toUtf8());
+        return frm;
+    }
     QList<QJsonObject> righeLog() const
     {
         QFile f(cartella.filePath(u"messaggi.jsonl"_s));
@@ -74,15 +108,8 @@ protected:
 
 TEST_F(frmScaFatDemoTest, AFinalRunWithoutAUserTakesTheDollarRateOfItsDateAndAsksTheHub)
 {
-    auto *frm = new frmScaFat;
-    frm->osFattAcc = u"N"_s;
-    frm->setOsKeySec(u"SEC"_s);
-    frm->Carica();
+    frmScaFat *frm = finestraFinale();
     ASSERT_EQ(1, frm->oiLoadOk());
-    frm->impostaTesto(170, u"31/03/2026"_s);
-    frm->opzione(u"OptTipoSta"_s, 1)->setChecked(true);
-    frm->opzione(u"OptCarHub"_s, 0)->setChecked(true);
-    qputenv(LogMessageService::VariabileAmbiente, cartella.filePath(u"messaggi.jsonl"_s).toUtf8());
 
     frm->ComEstrai_Click();
 
@@ -99,4 +126,74 @@ TEST_F(frmScaFatDemoTest, AFinalRunWithoutAUserTakesTheDollarRateOfItsDateAndAsk
     EXPECT_EQ(18, QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
     EXPECT_EQ(QStringList{u"FEInvio-ScaFat-demo"_s}, menu.richieste);
     EXPECT_EQ(1, Programma().giAttesaHub);
+}
+
+// The company on a private server, stopped (as a crash stops it) after the 20th commit of a final
+// run: the run stops at the invoice it was on, said once as a lost connection to the server, never
+// as an invoice another user is taking nor as an extraction completed, and asks the hub nothing.
+// The next click, once the server runs again, connects again: the run settles the interrupted
+// invoice and extracts the rest, every document once, no lock left.
+TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnectsAgain)
+{
+    if (!sc_test::TestDb::postgresAssente().isEmpty())
+        GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
+    ServerPostgresProva server;
+    QString motivo;
+    if (!server.Avvia(motivo))
+        GTEST_SKIP() << motivo.toStdString();
+    // The company made on the private server, as TestDb makes it on the test server.
+    const QByteArray dsn = qgetenv("SC_TEST_PG_DSN");
+    qputenv("SC_TEST_PG_DSN", server.Connessione().toUtf8());
+    sc_test::TestDb pg(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Postgres);
+    qputenv("SC_TEST_PG_DSN", dsn);
+    ASSERT_FALSE(pg.percorso().isEmpty());
+    sc_test::CaricaDatiDemo(pg);
+    db.ChiudiDatabase(Programma().sIdDbAzienda);
+    Programma().NomeDbAzienda = pg.percorso();
+    Programma().sIdDbAzienda = db.ApriDatabase(pg.percorso());
+    db.impostaChiaveAzienda(Programma().sIdDbAzienda);
+
+    frmScaFat *frm = finestraFinale();
+    ASSERT_EQ(1, frm->oiLoadOk());
+    const auto testi = [this] {
+        QStringList t;
+        for (const QJsonObject &riga : righeLog())
+            t << riga[u"text"_s].toString();
+        return t;
+    };
+
+    g_serverDaFermare = &server;
+    g_commit = 0;
+    g_fermaAl = 20;
+    GestDatabase::ImpostaDopoConferma(&fermaAlCommit);
+    frm->ComEstrai_Click();
+    GestDatabase::ImpostaDopoConferma(nullptr);
+    g_serverDaFermare = nullptr;
+
+    ASSERT_GE(g_commit, g_fermaAl) << "the run ended before the server was stopped";
+    const QStringList prima = testi();
+    const QString tutte = prima.join(u"\n"_s);
+    EXPECT_EQ(TestoRunConnessionePersa(), prima.value(prima.size() - 1)) << tutte.toStdString();
+    EXPECT_TRUE(tutte.contains(u"Errore durante la stampa: Chiamata al database non riuscita (la "
+                               "connessione al server del database si è interrotta"_s))
+        << tutte.toStdString();
+    EXPECT_FALSE(tutte.contains(u"in uso"_s)) << tutte.toStdString();
+    EXPECT_FALSE(tutte.contains(u"completata"_s)) << tutte.toStdString();
+    EXPECT_TRUE(menu.richieste.isEmpty());
+
+    ASSERT_TRUE(server.Riavvia(motivo)) << motivo.toStdString();
+    frm->ComEstrai_Click();
+    const QStringList dopo = testi().mid(prima.size());
+    EXPECT_TRUE(dopo.contains(u"Estrazione completata - invio in corso"_s))
+        << dopo.join(u"\n"_s).toStdString();
+    EXPECT_FALSE(ConnessioneAziendaPersa());
+    // Read on the program's connection, opened again (the fixture's own went with the server).
+    const auto conta = [this](const QString &sql) {
+        GestRecordset rs;
+        const QString r = rs.Apri(db, Programma().sIdDbAzienda, QString(), sql);
+        return rs.Valore(r, u"n"_s).toLong();
+    };
+    EXPECT_EQ(0, conta(u"Select count(*) as n from LockGest"_s));
+    EXPECT_EQ(18, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s));
+    EXPECT_EQ(18, QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
 }

@@ -13,6 +13,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/ini/profile.h"
+#include "suite/logging.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ void spostaSuPostgres(const QString &radice, QSqlDatabase pg, const QString &con
 
 int main(int argc, char *argv[])
 {
+    DebugSoloSeRichiesto();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sc-demo"));
 

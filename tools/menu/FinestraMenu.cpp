@@ -4,6 +4,7 @@
 #include "MenuServer.h"
 #include "MenuStandin.h"
 #include "runtime/VbError.h"
+#include "suite/db/GestDatabase.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -48,10 +49,14 @@ FinestraMenu::FinestraMenu(MenuStandin &menu, QWidget *parent)
 
     auto *dati = new QFormLayout;
     dati->addRow(QStringLiteral("Azienda:"), new QLabel(azienda, this));
+    // The whole connect text may come from segreti.ini with its password: shown as the logs show
+    // it.
     dati->addRow(
         QStringLiteral("Database:"),
-        new QLabel(m_menu.impostazioni().leggiValore(QStringLiteral("NomeDBAzie"), vuoto).toText(),
-                   this));
+        new QLabel(
+            GestDatabase::NascondiPassword(
+                m_menu.impostazioni().leggiValore(QStringLiteral("NomeDBAzie"), vuoto).toText()),
+            this));
     dati->addRow(QStringLiteral("Programma:"), m_stato);
 
     auto *layout = new QVBoxLayout(this);

@@ -1,12 +1,12 @@
 #include "FinestraMenu.h"
 #include "LancioProgramma.h"
 #include "MenuStandin.h"
+#include "suite/logging.h"
 #include "suite/menu/MenuClientSocket.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -29,9 +29,7 @@ int errore(const QString &testo)
 
 int main(int argc, char *argv[])
 {
-    // Debug output (every call of the link) only when asked for.
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        QLoggingCategory::setFilterRules(QStringLiteral("sc.*.debug=false"));
+    DebugSoloSeRichiesto();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("menu-standin"));
 

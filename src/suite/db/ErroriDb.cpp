@@ -4,6 +4,8 @@
 #include "suite/db/logging.h"
 #include "suite/erroriSistema.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -101,7 +103,128 @@ long daOdbc(const QString &testo, const QStringList &codici)
     return vb::ErrOdbc;
 }
 
+const QString CausaPermessi =
+    QStringLiteral("il ruolo con cui il programma si collega non ha i permessi sulle tabelle "
+                   "dell'azienda: il proprietario del database li conceda (GRANT)");
+
+// The Italian cause of a server's refusal that is no legacy error of its own: a lost connection,
+// a role without rights. Empty for any other.
+QString causaServer(const QSqlError &errore)
+{
+    if (erroreConnessionePersa(errore))
+        return testoConnessionePersa();
+    const QString testo = errore.databaseText() + u' ' + errore.driverText();
+    if (codiciOdbc(errore).contains(QLatin1String("42501"))
+        || testo.contains(QLatin1String("permission denied"), Qt::CaseInsensitive))
+        return CausaPermessi;
+    return QString();
+}
+
+// The password file libpq reads: PGPASSFILE, else ~/.pgpass.
+QString filePasswordPostgres()
+{
+    const QString file = qEnvironmentVariable("PGPASSFILE");
+    return file.isEmpty() ? QDir::homePath() + QStringLiteral("/.pgpass") : file;
+}
+
 } // namespace
+
+bool erroreConnessionePersa(const QSqlError &errore)
+{
+    for (const QString &c : codiciOdbc(errore)) {
+        if (c.startsWith(QLatin1String("08"))
+            || c.compare(QLatin1String("57P01"), Qt::CaseInsensitive) == 0
+            || c.compare(QLatin1String("57P02"), Qt::CaseInsensitive) == 0
+            || c.compare(QLatin1String("57P03"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    const QString testo = errore.databaseText() + u' ' + errore.driverText();
+    for (const char *s :
+         {"no connection to the server", "server closed the connection", "terminating connection",
+          "could not send data to server", "could not receive data from server",
+          "connection to server was lost", "SSL connection has been closed unexpectedly"}) {
+        if (testo.contains(QLatin1String(s), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QString testoConnessionePersa()
+{
+    return QStringLiteral("la connessione al server del database si è interrotta");
+}
+
+bool testoPermessiMancanti(const QString &descrizione)
+{
+    return descrizione.contains(CausaPermessi)
+           || descrizione.contains(QLatin1String("permission denied for table"),
+                                   Qt::CaseInsensitive);
+}
+
+QString causaConnessionePostgres(const QString &testoServer, const QString &server)
+{
+    const auto ha = [&testoServer](const char *s) {
+        return testoServer.contains(QLatin1String(s), Qt::CaseInsensitive);
+    };
+    if (ha("password authentication failed"))
+        return QStringLiteral("il server ha rifiutato la password del ruolo: correggerla nel file "
+                              "~/.pgpass, o nel testo di collegamento (PWD=) in segreti.ini");
+    if (ha("no password supplied")) {
+        const QString file = filePasswordPostgres();
+        const QFileInfo info(file);
+        if (info.isFile()
+            && (info.permissions()
+                & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                   | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther)))
+            return QStringLiteral("il file delle password ") + file
+                   + QStringLiteral(" può essere letto da altri utenti e per questo non viene "
+                                    "usato: renderlo leggibile solo dal proprietario (chmod 600 ")
+                   + file + u')';
+        return QStringLiteral("nessuna password per il ruolo: scriverla nel file ~/.pgpass, "
+                              "leggibile solo dal proprietario (chmod 600 ~/.pgpass), o nel testo "
+                              "di collegamento (PWD=) in segreti.ini");
+    }
+    if (ha("Peer authentication failed"))
+        return QStringLiteral("il server accetta su questo indirizzo solo l'utente del sistema "
+                              "con il nome del ruolo (autenticazione peer): indicare "
+                              "Servername=localhost nel testo di collegamento");
+    if (ha("Connection refused") || ha("No such file or directory") || ha("timeout expired")
+        || ha("No route to host") || ha("Is the server running"))
+        return QStringLiteral("il server del database non risponde a ") + server
+               + QStringLiteral(": controllare l'indirizzo (Servername e Port del testo di "
+                                "collegamento) e che il server sia avviato");
+    if (ha("could not translate host name"))
+        return QStringLiteral("l'indirizzo del server ") + server
+               + QStringLiteral(" non è conosciuto: controllare Servername del testo di "
+                                "collegamento");
+    if (ha("role") && ha("does not exist"))
+        return QStringLiteral("il ruolo (UID) del testo di collegamento non esiste sul server");
+    if (ha("database") && ha("does not exist"))
+        return QStringLiteral("il database (Database) del testo di collegamento non esiste sul "
+                              "server");
+    if (ha("no pg_hba.conf entry"))
+        return QStringLiteral("il server non ammette il ruolo su questo database da questo "
+                              "indirizzo (pg_hba.conf del server)");
+    if (ha("permission denied for database"))
+        return QStringLiteral("il ruolo non ha il permesso di collegarsi al database (CONNECT)");
+    return QStringLiteral("collegamento al server del database ") + server
+           + QStringLiteral(" non riuscito");
+}
+
+void sollevaConCausa(const QString &sorgente, const QString &causa, const QString &testoServer)
+{
+    // The server's text as it is (an errno text there is the server's, not a file's), without
+    // the empty code Qt's driver puts after a text of libpq's own.
+    QString testo = testoServer.trimmed();
+    if (testo.endsWith(QLatin1String("()")))
+        testo = testo.chopped(2).trimmed();
+    const QString descrizione =
+        descrizioneErroreDb(vb::ErrOdbc) + QStringLiteral(" (") + causa
+        + (testo.isEmpty() ? QString() : QStringLiteral(". Messaggio del server: ") + testo) + u')';
+    qCWarning(lcSuiteDb).noquote()
+        << "Errore" << vb::ErrOdbc << "in" << sorgente << ":" << descrizione;
+    throw VbError(vb::ErrOdbc, descrizione, sorgente);
+}
 
 long numeroErroreDb(const QSqlError &errore, TipoDb tipo, int codiceSqliteEsteso)
 {
@@ -182,5 +305,10 @@ void sollevaErroreDb(const QSqlError &errore, TipoDb tipo, const QString &sorgen
     QString dettaglio = errore.databaseText();
     if (dettaglio.isEmpty())
         dettaglio = errore.driverText();
-    sollevaDb(numeroErroreDb(errore, tipo, codiceSqliteEsteso), sorgente, dettaglio);
+    const long numero = numeroErroreDb(errore, tipo, codiceSqliteEsteso);
+    if (tipo != TipoDb::SQLite && numero == vb::ErrOdbc) {
+        if (const QString causa = causaServer(errore); !causa.isEmpty())
+            sollevaConCausa(sorgente, causa, dettaglio);
+    }
+    sollevaDb(numero, sorgente, dettaglio);
 }

@@ -47,6 +47,29 @@ QString descrizioneErroreDb(long numero);
 [[noreturn]] void sollevaErroreDb(const QSqlError &errore, TipoDb tipo, const QString &sorgente,
                                   int codiceSqliteEsteso = 0);
 
+/// Whether a server's failure says that the connection is gone (the server stopped, restarted or
+/// ended the session, the network dropped it): no later statement of the connection can run.
+/// SQLSTATE class 08 and 57P01-57P03, or libpq's own wording, which comes without a code.
+bool erroreConnessionePersa(const QSqlError &errore);
+
+/// The Italian cause of a lost connection, as the data layer's errors and the runs tell it.
+QString testoConnessionePersa();
+
+/// Whether an error's description tells of a role that the server refused the rights on a table
+/// (SQLSTATE 42501, "permission denied"), in the data layer's words or the server's.
+bool testoPermessiMancanti(const QString &descrizione);
+
+/// The Italian cause of a connection to a PostgreSQL server that failed, with the step that mends
+/// it, from libpq's text: the password refused or missing (the password file named when libpq
+/// ignores it because others may read it), the server not answering at the address, the role or
+/// the database unknown, the login refused by the server's rules.
+QString causaConnessionePostgres(const QString &testoServer, const QString &server);
+
+/// Throws error 3146 with the standard description, the Italian cause and, after it, the server's
+/// own text: a connection that failed or was lost, a role without rights. Logs a warning.
+[[noreturn]] void sollevaConCausa(const QString &sorgente, const QString &causa,
+                                  const QString &testoServer);
+
 /// Throws a data-layer error with its standard description and an optional detail.
 [[noreturn]] void sollevaDb(long numero, const QString &sorgente,
                             const QString &dettaglio = QString());

@@ -14,16 +14,12 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QTimeZone>
 
 #include <sqlite3.h>
 
 namespace {
 
 const QString Sorgente = QStringLiteral("GestDatabase");
-
-// The wait for locked data before error 3260, as the legacy engine's lock retries gave.
-constexpr int AttesaBloccoPredefinita = 5000;
 
 int g_contatoreConnessioni = 0;
 
@@ -307,7 +303,7 @@ QString GestDatabase::ApriDatabase(const QString &nome, int opzioni, bool esclus
     if (nome.trimmed().isEmpty())
         sollevaDb(vb::ErrFileNonTrovato, Sorgente, QStringLiteral("nome del database vuoto"));
     if (NomeOdbc(nome))
-        return apriOdbc(nome, connessione, solaLettura);
+        return registra(apriOdbc(nome, connessione, solaLettura));
     return apriSqlite(nome, solaLettura, false);
 }
 
@@ -381,7 +377,8 @@ QString GestDatabase::apriSqlite(const QString &percorso, bool solaLettura, bool
     return registra(std::move(c));
 }
 
-QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, bool solaLettura)
+std::unique_ptr<ConnessioneDb> GestDatabase::apriOdbc(const QString &nome,
+                                                      const QString &connessione, bool solaLettura)
 {
     QString testo;
     bool credenziali = true;
@@ -407,6 +404,8 @@ QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, 
     }
     auto c = std::make_unique<ConnessioneDb>();
     c->nome = nome;
+    c->connessioneApertura = connessione;
+    c->solaLettura = solaLettura;
     c->tipo = TipoDb::AltroOdbc;
     c->nomeConnessione = QStringLiteral("sc_db_%1").arg(++g_contatoreConnessioni);
     auto togli = [&c] {
@@ -463,38 +462,26 @@ QString GestDatabase::apriOdbc(const QString &nome, const QString &connessione, 
         c->tipo = TipoDb::PostgreSQL;
         c->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c->nomeConnessione);
         QStringList impostazioni = impostaLibpq(c->db, testo);
-        if (!c->db.open())
-            rinuncia(vb::ErrOdbc, messaggio(c->db.lastError()));
-        // Timestamps are written as the client's local time, and Now() and Date() read it.
-        const QByteArray zona = QTimeZone::systemTimeZoneId();
-        if (!zona.isEmpty())
-            impostazioni.prepend(QStringLiteral("SET TIME ZONE '%1'").arg(QLatin1String(zona)));
-        if (solaLettura)
-            impostazioni.append(QStringLiteral("SET default_transaction_read_only = on"));
-        // A statement prepared on the server is planned once, for any values bound to it,
-        // instead of afresh for its first runs' values.
-        impostazioni.append(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
-        for (const QString &sql : std::as_const(impostazioni)) {
-            QSqlQuery q(c->db);
-            if (!q.exec(sql))
-                rinuncia(vb::ErrOdbc, messaggio(q.lastError()));
+        if (!c->db.open()) {
+            // What the user mends (the password, its file, the server's address) said first.
+            const QString server =
+                c->db.hostName().isEmpty() ? QStringLiteral("localhost") : c->db.hostName();
+            const QString indirizzo = server + QStringLiteral(", porta ")
+                                      + QString::number(c->db.port() > 0 ? c->db.port() : 5432);
+            const QString testoServer = messaggio(c->db.lastError());
+            togli();
+            c.reset();
+            sollevaConCausa(Sorgente, causaConnessionePostgres(testoServer, indirizzo),
+                            testoServer);
         }
-        for (const QString &f : SqlDialetto::funzioniPostgres()) {
-            QSqlQuery q(c->db);
-            if (!q.exec(f))
-                qCWarning(lcSuiteDb) << "Funzione SQL non creata:" << q.lastError().text();
+        try {
+            preparaPostgres(*c, impostazioni, solaLettura);
+        } catch (const VbError &) {
+            togli();
+            throw;
         }
-        // Without a lock wait a blocked update would wait for ever: such a connection is refused.
-        QSqlError e;
-        {
-            QSqlQuery q(c->db);
-            if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(AttesaBloccoPredefinita)))
-                e = q.lastError();
-        }
-        if (e.isValid())
-            rinuncia(vb::ErrOdbc, QStringLiteral("lock_timeout non impostato: ") + messaggio(e));
     }
-    return registra(std::move(c));
+    return c;
 }
 
 QString GestDatabase::registra(std::unique_ptr<ConnessioneDb> c)
@@ -517,16 +504,48 @@ void GestDatabase::ChiudiDatabase(const QString &chiave)
     std::shared_ptr<ConnessioneDb> c = *it;
     d->connessioni.erase(it);
     d->ordine.removeAll(c->chiave);
-    c->primaDiChiudere();
-    if (c->livelloTrans > 0)
-        c->db.rollback();
-    const QString nome = c->nomeConnessione;
-    c->db.close();
-    c->db = QSqlDatabase();
+    c->chiudi();
     c.reset();
-    QSqlDatabase::removeDatabase(nome);
     if (d->chiaveAzienda.compare(chiave, Qt::CaseInsensitive) == 0)
         d->chiaveAzienda = d->ordine.value(0);
+}
+
+void ConnessioneDb::chiudi()
+{
+    primaDiChiudere();
+    if (livelloTrans > 0 && !persa)
+        db.rollback();
+    livelloTrans = 0;
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nomeConnessione);
+}
+
+bool GestDatabase::ConnessionePersa(const QString &chiave) const
+{
+    const QString &k = chiave.isEmpty() ? d->chiaveAzienda : chiave;
+    const auto it = d->connessioni.constFind(k.toUpper());
+    return it != d->connessioni.constEnd() && (*it)->persa;
+}
+
+void GestDatabase::Riconnetti(const QString &chiave)
+{
+    const std::shared_ptr<ConnessioneDb> vecchia =
+        d->connessioni.value((chiave.isEmpty() ? d->chiaveAzienda : chiave).toUpper());
+    if (!vecchia)
+        sollevaDb(vb::ErrOggettoNonValido, Sorgente,
+                  QStringLiteral("database non aperto: ") + chiave);
+    if (vecchia->tipo == TipoDb::SQLite)
+        return; // a file is never lost as a server's connection is
+    std::unique_ptr<ConnessioneDb> nuova =
+        apriOdbc(vecchia->nome, vecchia->connessioneApertura, vecchia->solaLettura);
+    nuova->chiave = vecchia->chiave;
+    qCInfo(lcSuiteDb).noquote() << "Riaperto" << NascondiPassword(vecchia->nome) << "come"
+                                << vecchia->chiave;
+    // The old connection's life token expires with it: the recordsets find the new one by the key.
+    d->connessioni.insert(vecchia->chiave.toUpper(),
+                          std::shared_ptr<ConnessioneDb>(std::move(nuova)));
+    vecchia->chiudi();
 }
 
 bool GestDatabase::Aperto(const QString &chiave) const
@@ -641,6 +660,13 @@ void GestDatabase::impostaChiaveAzienda(const QString &chiave)
 
 void ConnessioneDb::errore(const QSqlError &e, const QString &sorgente) const
 {
+    // Once gone, the connection's later failures (Qt's driver then reports the database closed,
+    // without a text of the server's) are told as the loss they come from.
+    if (tipo != TipoDb::SQLite && (persa || erroreConnessionePersa(e))) {
+        persa = true;
+        sollevaConCausa(sorgente, testoConnessionePersa(),
+                        e.databaseText().isEmpty() ? e.driverText() : e.databaseText());
+    }
     const int esteso = sqlite ? sqlite3_extended_errcode(sqlite) : 0;
     sollevaErroreDb(e, tipo, sorgente, esteso);
 }

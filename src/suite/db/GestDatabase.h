@@ -112,9 +112,23 @@ public:
     ConnessioneDb &connessione(const QString &chiave);
     const ConnessioneDb &connessione(const QString &chiave) const;
 
+    /// Whether the server's connection of the key was found gone by a failed statement (the
+    /// server stopped or ended the session): every later statement fails until Riconnetti.
+    /// False for a key that is not open and on SQLite.
+    bool ConnessionePersa(const QString &chiave = QString()) const;
+    /// Opens again, under the same key, the connection of a key found gone, with what it was
+    /// opened with: its recordsets and prepared statements are dropped, a transaction it had is
+    /// lost. Error 3146 with its cause when the server cannot be reached; the key then stays as
+    /// it was.
+    void Riconnetti(const QString &chiave = QString());
+
 private:
     QString apriSqlite(const QString &percorso, bool solaLettura, bool crea);
-    QString apriOdbc(const QString &nome, const QString &connessione, bool solaLettura);
+    std::unique_ptr<ConnessioneDb> apriOdbc(const QString &nome, const QString &connessione,
+                                            bool solaLettura);
+    /// The connection set-up a PostgreSQL connection runs once open: time zone, settings, the
+    /// sc_* functions, the lock wait. Error 3146 when a setting is refused.
+    static void preparaPostgres(ConnessioneDb &c, QStringList impostazioni, bool solaLettura);
     QString registra(std::unique_ptr<ConnessioneDb> c);
 
     struct Privato;

@@ -17,6 +17,9 @@
 #include <deque>
 #include <memory>
 
+/// The wait for locked data before error 3260, as the legacy engine's lock retries gave.
+inline constexpr int AttesaBloccoPredefinita = 5000;
+
 struct sqlite3;
 struct sqlite3_stmt;
 struct ConnessioneDb;
@@ -141,6 +144,12 @@ struct ConnessioneDb
     std::shared_ptr<const int> vita = std::make_shared<const int>(0);
     QString chiave;
     QString nome;
+    /// What the connection was opened with besides its name, to open it again (Riconnetti).
+    QString connessioneApertura;
+    bool solaLettura = false;
+    /// A server's connection that a failure found gone (erroreConnessionePersa): its statements
+    /// cannot run until Riconnetti opens it again.
+    mutable bool persa = false;
     QString nomeConnessione;
     TipoDb tipo = TipoDb::SQLite;
     QSqlDatabase db;
@@ -209,6 +218,9 @@ struct ConnessioneDb
     void rilasciaLetture();
     /// Before closing: users keep their rows, statements are finalized.
     void primaDiChiudere();
+    /// Closes the connection (primaDiChiudere, an open transaction rolled back) and removes it
+    /// from Qt's connections.
+    void chiudi();
     SqlDialetto::Traduzione traduci(const QString &sql, bool chiaviNascoste);
 
     /// A statement in the backend's dialect with its bound values, ready for its rows (a

@@ -164,13 +164,18 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaSqlite(const QString
 std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaPostgres(const QString &nome)
 {
     const QString sorgente = QStringLiteral("GestDatabase");
+    // The catalogue, not information_schema, which shows a role only the tables and keys it
+    // has rights on: a role without them would find no table, one that may only read, no key.
     IstruzioneAperta q = eseguiUnaVolta(
         QStringLiteral(
-            "SELECT c.column_name, CASE WHEN c.data_type = 'USER-DEFINED' THEN c.udt_name "
-            "ELSE c.data_type END, t.table_type, t.table_name FROM information_schema.columns c "
-            "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND "
-            "t.table_name = c.table_name WHERE c.table_schema = current_schema() AND "
-            "lower(c.table_name) = lower(?) ORDER BY c.ordinal_position"),
+            "SELECT a.attname, CASE WHEN y.typnamespace = 'pg_catalog'::regnamespace THEN "
+            "format_type(a.atttypid, NULL) ELSE y.typname END, CASE WHEN r.relkind = 'v' THEN "
+            "'VIEW' ELSE 'BASE TABLE' END, r.relname FROM pg_catalog.pg_class r JOIN "
+            "pg_catalog.pg_attribute a ON a.attrelid = r.oid JOIN pg_catalog.pg_type y ON y.oid = "
+            "a.atttypid WHERE r.relnamespace = (SELECT n.oid FROM pg_catalog.pg_namespace n WHERE "
+            "n.nspname = current_schema()) AND r.relkind IN "
+            "('r', 'p', 'v', 'm', 'f') AND a.attnum > 0 AND NOT a.attisdropped AND "
+            "lower(r.relname) = lower(?) ORDER BY a.attnum"),
         QStringLiteral("GestDatabase"), {QVariant(nome)});
     auto t = std::make_shared<TabellaDb>();
     while (q.prossima(sorgente)) {
@@ -194,11 +199,12 @@ std::shared_ptr<const TabellaDb> ConnessioneDb::leggiTabellaPostgres(const QStri
         }
     }
     IstruzioneAperta k = eseguiUnaVolta(
-        QStringLiteral("SELECT k.column_name FROM information_schema.table_constraints tc JOIN "
-                       "information_schema.key_column_usage k ON k.constraint_name = "
-                       "tc.constraint_name AND k.table_schema = tc.table_schema WHERE "
-                       "tc.constraint_type = 'PRIMARY KEY' AND tc.table_schema = current_schema() "
-                       "AND lower(tc.table_name) = lower(?) ORDER BY k.ordinal_position"),
+        QStringLiteral("SELECT a.attname FROM pg_catalog.pg_index i JOIN pg_catalog.pg_class r "
+                       "ON r.oid = i.indrelid JOIN pg_catalog.pg_attribute a ON a.attrelid = "
+                       "r.oid AND a.attnum = ANY (i.indkey) WHERE i.indisprimary AND "
+                       "r.relnamespace = (SELECT n.oid FROM pg_catalog.pg_namespace n WHERE "
+                       "n.nspname = current_schema()) AND lower(r.relname) = "
+                       "lower(?) ORDER BY array_position(i.indkey::int2[], a.attnum)"),
         QStringLiteral("GestDatabase"), {QVariant(nome)});
     while (k.prossima(sorgente)) {
         const QString colonna = k.valore(0).toString();

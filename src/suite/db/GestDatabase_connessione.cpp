@@ -1,0 +1,113 @@
+#include "runtime/VbError.h"
+#include "suite/db/ErroriDb.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestDatabase_p.h"
+#include "suite/db/logging.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QTimeZone>
+
+namespace {
+
+const QString Sorgente = QStringLiteral("GestDatabase");
+
+// "name(type, type)" of a CREATE FUNCTION text, as to_regprocedure reads it: each argument's
+// type is what follows its name.
+QString firmaFunzione(const QString &sql)
+{
+    static const QRegularExpression forma(QStringLiteral(R"(FUNCTION\s+(\w+)\s*\(([^)]*)\))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(sql);
+    if (!m.hasMatch())
+        return QString();
+    QStringList tipi;
+    for (const QString &argomento : m.captured(2).split(u',', Qt::SkipEmptyParts)) {
+        const QString a = argomento.trimmed();
+        const qsizetype spazio = a.indexOf(u' ');
+        tipi.append(spazio < 0 ? a : a.mid(spazio + 1).trimmed());
+    }
+    return m.captured(1) + u'(' + tipi.join(QStringLiteral(", ")) + u')';
+}
+
+// Whether the function of a signature is there for the connection (another role made it).
+bool funzionePresente(QSqlDatabase &db, const QString &firma)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"));
+    q.addBindValue(firma);
+    return q.exec() && q.next() && q.value(0).toBool();
+}
+
+// The databases whose missing functions were told: once in the process for each.
+bool primoAvviso(const QString &database)
+{
+    static QMutex mutex;
+    static QSet<QString> avvisati;
+    const QMutexLocker lock(&mutex);
+    if (avvisati.contains(database))
+        return false;
+    avvisati.insert(database);
+    return true;
+}
+
+// The program's functions on the server, made or made again on each connection. A role that does
+// not own the database cannot make them: when another role made them they are used as they are;
+// those still missing are told in one warning, with the way to make them.
+void creaFunzioni(ConnessioneDb &c)
+{
+    QStringList mancanti;
+    QString causa;
+    for (const QString &f : SqlDialetto::funzioniPostgres()) {
+        QSqlQuery q(c.db);
+        if (q.exec(f))
+            continue;
+        const QString firma = firmaFunzione(f);
+        if (firma.isEmpty() || !funzionePresente(c.db, firma)) {
+            mancanti.append(firma.isEmpty() ? f.left(60) : firma);
+            if (causa.isEmpty())
+                causa = q.lastError().databaseText();
+        }
+    }
+    if (mancanti.isEmpty() || !primoAvviso(c.db.hostName() + u'/' + c.db.databaseName()))
+        return;
+    qCWarning(lcSuiteDb).noquote()
+        << "Funzioni SQL del programma mancanti nel database" << c.db.databaseName()
+        << "e non create dal ruolo" << c.db.userName() << "(" << causa.trimmed()
+        << "):" << mancanti.join(QStringLiteral(", "))
+        << ". Le crea il proprietario del database collegandosi una volta (sc-demo o il "
+           "programma con il suo ruolo), oppure l'amministratore concede al ruolo di crearle: "
+           "GRANT CREATE ON SCHEMA public TO"
+        << c.db.userName();
+}
+
+} // namespace
+
+void GestDatabase::preparaPostgres(ConnessioneDb &c, QStringList impostazioni, bool solaLettura)
+{
+    const auto messaggio = [](const QSqlError &e) {
+        return e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+    };
+    // Timestamps are written as the client's local time, and Now() and Date() read it.
+    const QByteArray zona = QTimeZone::systemTimeZoneId();
+    if (!zona.isEmpty())
+        impostazioni.prepend(QStringLiteral("SET TIME ZONE '%1'").arg(QLatin1String(zona)));
+    if (solaLettura)
+        impostazioni.append(QStringLiteral("SET default_transaction_read_only = on"));
+    // A statement prepared on the server is planned once, for any values bound to it, instead of
+    // afresh for its first runs' values.
+    impostazioni.append(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+    for (const QString &sql : std::as_const(impostazioni)) {
+        QSqlQuery q(c.db);
+        if (!q.exec(sql))
+            sollevaDb(vb::ErrOdbc, Sorgente, messaggio(q.lastError()));
+    }
+    creaFunzioni(c);
+    // Without a lock wait a blocked update would wait for ever: such a connection is refused.
+    QSqlQuery q(c.db);
+    if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(AttesaBloccoPredefinita)))
+        sollevaDb(vb::ErrOdbc, Sorgente,
+                  QStringLiteral("lock_timeout non impostato: ") + messaggio(q.lastError()));
+}

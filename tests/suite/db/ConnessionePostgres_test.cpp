@@ -1,0 +1,274 @@
+// What a user meets on a PostgreSQL server when the connection goes wrong: a refused connection
+// says its cause and the step that mends it before the server's own text; a role without rights
+// on the company's tables is told so, and one that may only read keeps the tables' keys; the
+// program's functions missing for a role that cannot make them are told once; a server stopped
+// under an open connection leaves it lost until it is opened again. Skipped, with the reason,
+// when no test server answers or a private one cannot start.
+#include "runtime/VbError.h"
+#include "suite/db/GestDatabase.h"
+#include "suite/db/GestDatabase_p.h"
+#include "suite/db/GestRecordset.h"
+#include "support/ServerPostgresProva.h"
+#include "support/TestDb.h"
+#include "support/attesa.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using sc_test::TestDb;
+
+// An environment variable set for the object's life, its value before given back after.
+class VariabileProva
+{
+public:
+    VariabileProva(const char *nome, const QByteArray &valore)
+        : m_nome(nome)
+        , m_prima(qgetenv(nome))
+        , m_impostata(qEnvironmentVariableIsSet(nome))
+    {
+        if (valore.isNull())
+            qunsetenv(nome);
+        else
+            qputenv(nome, valore);
+    }
+    ~VariabileProva()
+    {
+        if (m_impostata)
+            qputenv(m_nome, m_prima);
+        else
+            qunsetenv(m_nome);
+    }
+
+private:
+    const char *m_nome;
+    QByteArray m_prima;
+    bool m_impostata;
+};
+
+QString chiaveDi(const QString &testo, const QString &chiave)
+{
+    return QRegularExpression(u"(?:^|;)"_s + chiave + u"=([^;]*)"_s,
+                              QRegularExpression::CaseInsensitiveOption)
+        .match(testo)
+        .captured(1);
+}
+
+QString conChiave(QString testo, const QString &chiave, const QString &valore)
+{
+    return testo.replace(QRegularExpression(u"(^|;)"_s + chiave + u"=[^;]*"_s,
+                                            QRegularExpression::CaseInsensitiveOption),
+                         valore.isNull() ? u"\\1"_s : u"\\1"_s + chiave + u'=' + valore);
+}
+
+// The error of opening nome, or none.
+std::optional<VbError> erroreApertura(const QString &nome)
+{
+    GestDatabase db;
+    try {
+        db.ApriDatabase(nome);
+    } catch (const VbError &e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(ConnessionePostgres, ARefusedConnectionSaysTheCauseAndTheStepBeforeTheServersText)
+{
+    TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
+    if (tdb.percorso().isEmpty())
+        return;
+    const QString password = chiaveDi(tdb.percorso(), u"PWD"_s);
+    ASSERT_FALSE(password.isEmpty());
+    const QString senzaPassword = conChiave(tdb.percorso(), u"PWD"_s, QString());
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    // The test server's line, in a password file that others may read.
+    const QString filePassword = cartella.filePath(u"pgpass"_s);
+    {
+        QFile f(filePassword);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((chiaveDi(tdb.percorso(), u"Servername"_s) + u":*:*:"_s
+                 + chiaveDi(tdb.percorso(), u"UID"_s) + u':' + password + u'\n')
+                    .toUtf8());
+    }
+    const auto leggibileDaTutti = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(filePassword, leggibileDaTutti));
+    const VariabileProva senzaVariabile("PGPASSWORD", QByteArray());
+
+    struct Caso
+    {
+        const char *nome;
+        QString connessione;
+        QString filePassword;
+        QString causa;
+        QString server;
+    } casi[] = {
+        {"wrong password", conChiave(tdb.percorso(), u"PWD"_s, u"sbagliata"_s),
+         cartella.filePath(u"nessuno"_s), u"il server ha rifiutato la password del ruolo"_s,
+         u"password authentication failed"_s},
+        {"no password file", senzaPassword, cartella.filePath(u"nessuno"_s),
+         u"nessuna password per il ruolo: scriverla nel file ~/.pgpass"_s,
+         u"no password supplied"_s},
+        {"a password file others may read", senzaPassword, filePassword,
+         u"il file delle password "_s + filePassword
+             + u" può essere letto da altri utenti e per questo non viene usato"_s,
+         u"no password supplied"_s},
+        {"no server at the address", conChiave(tdb.percorso(), u"Servername"_s, cartella.path()),
+         filePassword,
+         u"il server del database non risponde a "_s + cartella.path()
+             + u", porta 5432: controllare l'indirizzo"_s,
+         u"No such file or directory"_s},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const VariabileProva file("PGPASSFILE", c.filePassword.toUtf8());
+        const std::optional<VbError> e = erroreApertura(c.connessione);
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(3146, e->number());
+        const QString testo = e->description();
+        EXPECT_TRUE(testo.startsWith(u"Chiamata al database non riuscita ("_s)) << e->what();
+        const qsizetype causa = testo.indexOf(c.causa);
+        const qsizetype server = testo.indexOf(u"Messaggio del server: "_s);
+        EXPECT_GT(causa, 0) << e->what();
+        EXPECT_GT(server, causa) << e->what();
+        EXPECT_GT(testo.indexOf(c.server), server) << e->what();
+        EXPECT_FALSE(testo.contains(password)) << e->what();
+    }
+
+    // The same file, once only its owner may read it, gives the password.
+    ASSERT_TRUE(
+        QFile::setPermissions(filePassword, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const VariabileProva file("PGPASSFILE", filePassword.toUtf8());
+    const std::optional<VbError> e = erroreApertura(senzaPassword);
+    EXPECT_FALSE(e.has_value()) << e->what();
+}
+
+TEST(ConnessionePostgres, ARoleWithoutRightsIsToldSoAndOneThatMayOnlyReadKeepsTheKeys)
+{
+    TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
+    if (tdb.percorso().isEmpty())
+        return;
+    const QString schema = tdb.valore(u"SELECT current_schema()"_s).toString();
+    const QString lettore = u"sc_lettore_%1"_s.arg(::getpid());
+    const QString senzaDiritti = u"sc_senza_diritti_%1"_s.arg(::getpid());
+    struct Ruoli
+    {
+        TestDb &db;
+        QString nomi;
+        ~Ruoli()
+        {
+            db.prova(u"DROP OWNED BY "_s + nomi);
+            db.prova(u"DROP ROLE IF EXISTS "_s + nomi);
+        }
+    } ruoli{tdb, lettore + u", "_s + senzaDiritti};
+    for (const QString &ruolo : {lettore, senzaDiritti}) {
+        tdb.esegui(u"CREATE ROLE "_s + ruolo + u" LOGIN PASSWORD 'pw-"_s + ruolo + u'\'');
+        tdb.esegui(u"GRANT USAGE ON SCHEMA "_s + schema + u" TO "_s + ruolo);
+    }
+    tdb.esegui(u"GRANT SELECT ON ALL TABLES IN SCHEMA "_s + schema + u" TO "_s + lettore);
+    const auto comeRuolo = [&tdb](const QString &ruolo) {
+        return conChiave(conChiave(tdb.percorso(), u"UID"_s, ruolo), u"PWD"_s, u"pw-"_s + ruolo);
+    };
+
+    // The program's functions are not in the schema yet, and the role may not make them: told
+    // once, naming them and the way to add them.
+    {
+        const sc_test::RegistroLog log;
+        for (int volta = 0; volta < 2; ++volta) {
+            GestDatabase db;
+            db.ApriDatabase(comeRuolo(lettore));
+        }
+        const QStringList funzioni = sc_test::RegistroLog::righe().filter(u"Funzion"_s);
+        ASSERT_EQ(1, funzioni.size()) << funzioni.join(u'\n').toStdString();
+        EXPECT_TRUE(funzioni[0].contains(u"Funzioni SQL del programma mancanti"_s))
+            << funzioni[0].toStdString();
+        EXPECT_TRUE(funzioni[0].contains(u"sc_ucase(text)"_s)) << funzioni[0].toStdString();
+        EXPECT_TRUE(funzioni[0].contains(u"GRANT CREATE ON SCHEMA"_s)) << funzioni[0].toStdString();
+    }
+
+    GestDatabase db;
+    // The owner's connection makes them; the others use them from then on, without a word.
+    const QString proprietario = db.ApriDatabase(tdb.percorso());
+    const sc_test::RegistroLog log;
+    const QString k = db.ApriDatabase(comeRuolo(lettore));
+    const auto chiave = [&db](const QString &chiaveDb) {
+        const auto t = db.connessione(chiaveDb).tabella(u"FatTest"_s);
+        return t ? t->chiave : QStringList{u"(no table)"_s};
+    };
+    EXPECT_EQ(QStringList({u"Anno"_s, u"NumRif"_s}), chiave(proprietario));
+    EXPECT_EQ(chiave(proprietario), chiave(k));
+
+    const QString n = db.ApriDatabase(comeRuolo(senzaDiritti));
+    EXPECT_TRUE(db.EsisteTabella(n, u"Monete"_s));
+    GestRecordset rs;
+    try {
+        rs.Apri(db, n, QString(), u"Select * from Monete"_s);
+        ADD_FAILURE() << "read without rights";
+    } catch (const VbError &e) {
+        EXPECT_EQ(3146, e.number());
+        EXPECT_TRUE(e.description().contains(
+            u"il ruolo con cui il programma si collega non ha i permessi sulle tabelle "
+            "dell'azienda"_s))
+            << e.what();
+        EXPECT_TRUE(e.description().contains(u"permission denied for table monete"_s)) << e.what();
+    }
+    EXPECT_TRUE(sc_test::RegistroLog::righe().filter(u"Funzion"_s).isEmpty())
+        << sc_test::RegistroLog::righe().join(u'\n').toStdString();
+}
+
+// The private server, stopped under an open connection as a crash or a power cut stops it.
+TEST(ConnessionePostgres, AStoppedServerLeavesTheConnectionLostUntilItIsOpenedAgain)
+{
+    ServerPostgresProva server;
+    QString motivo;
+    if (!server.Avvia(motivo))
+        GTEST_SKIP() << motivo.toStdString();
+    GestDatabase db;
+    const QString k = db.ApriDatabase(u"ODBC;"_s + server.Connessione());
+    db.Esegui(k, u"CREATE TABLE prova (a integer PRIMARY KEY)"_s, GestDatabase::OpzPassThrough);
+    db.Esegui(k, u"INSERT INTO prova (a) VALUES (1)"_s);
+    EXPECT_FALSE(db.ConnessionePersa(k));
+
+    ASSERT_TRUE(server.Ferma());
+    try {
+        db.Esegui(k, u"INSERT INTO prova (a) VALUES (2)"_s);
+        ADD_FAILURE() << "written on a stopped server";
+    } catch (const VbError &e) {
+        EXPECT_EQ(3146, e.number());
+        EXPECT_TRUE(e.description().startsWith(
+            u"Chiamata al database non riuscita (la connessione al server del database si è "
+            "interrotta. Messaggio del server: "_s))
+            << e.what();
+    }
+    EXPECT_TRUE(db.ConnessionePersa(k));
+    // While the server is down, opening again says so, and the key stays lost.
+    try {
+        db.Riconnetti(k);
+        ADD_FAILURE() << "connected to a stopped server";
+    } catch (const VbError &e) {
+        EXPECT_EQ(3146, e.number());
+        EXPECT_TRUE(e.description().contains(u"il server del database non risponde"_s)) << e.what();
+    }
+    EXPECT_TRUE(db.ConnessionePersa(k));
+
+    ASSERT_TRUE(server.Riavvia(motivo)) << motivo.toStdString();
+    db.Riconnetti(k);
+    EXPECT_FALSE(db.ConnessionePersa(k));
+    db.Esegui(k, u"INSERT INTO prova (a) VALUES (2)"_s);
+    GestRecordset rs;
+    const QString r = rs.Apri(db, k, QString(), u"Select count(*) as n from prova"_s);
+    EXPECT_EQ(2, rs.Valore(r, u"n"_s).toLong());
+}

@@ -1,0 +1,131 @@
+#include "support/ServerPostgresProva.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString cartellaProgrammi()
+{
+    QStringList versioni =
+        QDir(u"/usr/lib/postgresql"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versioni.begin(), versioni.end(),
+              [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
+    for (const QString &v : std::as_const(versioni)) {
+        const QString bin = u"/usr/lib/postgresql/"_s + v + u"/bin"_s;
+        if (QFile::exists(bin + u"/initdb"_s))
+            return bin;
+    }
+    return QString();
+}
+
+} // namespace
+
+ServerPostgresProva::ServerPostgresProva() = default;
+
+ServerPostgresProva::~ServerPostgresProva()
+{
+    Ferma();
+}
+
+bool ServerPostgresProva::comando(const QString &programma, const QStringList &argomenti,
+                                  QString &uscita) const
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (m_proprietario.isEmpty())
+        p.start(m_bin + u'/' + programma, argomenti);
+    else
+        p.start(u"runuser"_s,
+                QStringList{u"-u"_s, m_proprietario, u"--"_s, m_bin + u'/' + programma}
+                    + argomenti);
+    const bool finito = p.waitForStarted() && p.waitForFinished(120000);
+    uscita = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return finito && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool ServerPostgresProva::Avvia(QString &motivo)
+{
+    m_bin = cartellaProgrammi();
+    if (m_bin.isEmpty()) {
+        motivo = u"PostgreSQL server binaries (initdb) not found"_s;
+        return false;
+    }
+    if (::geteuid() == 0)
+        m_proprietario = u"postgres"_s;
+    m_cartella = std::make_unique<QTemporaryDir>(u"/tmp/sc-pgprova-XXXXXX"_s);
+    if (!m_cartella->isValid()) {
+        motivo = u"no temporary folder"_s;
+        return false;
+    }
+    if (!m_proprietario.isEmpty()
+        && QProcess::execute(u"chown"_s, {m_proprietario, m_cartella->path()}) != 0) {
+        motivo = u"the folder cannot be given to "_s + m_proprietario;
+        return false;
+    }
+    QString uscita;
+    if (!comando(u"initdb"_s,
+                 {u"-D"_s, Cartella() + u"/data"_s, u"-U"_s, u"sc_prova"_s, u"--auth=trust"_s,
+                  u"-E"_s, u"UTF8"_s, u"--locale=C.UTF-8"_s},
+                 uscita)) {
+        motivo = u"initdb failed: "_s + uscita.section(u'\n', -1);
+        return false;
+    }
+    if (!Riavvia(motivo))
+        return false;
+    for (const QString &sql : {u"CREATE DATABASE sc_prova"_s, u"CREATE EXTENSION citext"_s}) {
+        if (!comando(u"psql"_s,
+                     {u"-h"_s, Cartella(), u"-p"_s, u"5432"_s, u"-U"_s, u"sc_prova"_s, u"-d"_s,
+                      sql.startsWith(u"CREATE DATABASE"_s) ? u"postgres"_s : u"sc_prova"_s,
+                      u"-qAt"_s, u"-v"_s, u"ON_ERROR_STOP=1"_s, u"-c"_s, sql},
+                     uscita)) {
+            motivo = sql + u": "_s + uscita;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ServerPostgresProva::Riavvia(QString &motivo)
+{
+    QString uscita;
+    m_avviato = comando(u"pg_ctl"_s,
+                        {u"-D"_s, Cartella() + u"/data"_s, u"-l"_s, Cartella() + u"/server.log"_s,
+                         u"-w"_s, u"-t"_s, u"60"_s, u"-o"_s,
+                         u"-c listen_addresses='' -c unix_socket_directories='"_s + Cartella()
+                             + u"' -p 5432 -c fsync=off"_s,
+                         u"start"_s},
+                        uscita);
+    if (!m_avviato)
+        motivo = u"the server did not start: "_s + uscita;
+    return m_avviato;
+}
+
+bool ServerPostgresProva::Ferma()
+{
+    if (!m_avviato)
+        return false;
+    QString uscita;
+    m_avviato = !comando(
+        u"pg_ctl"_s,
+        {u"-D"_s, Cartella() + u"/data"_s, u"-m"_s, u"immediate"_s, u"-w"_s, u"stop"_s}, uscita);
+    return !m_avviato;
+}
+
+QString ServerPostgresProva::Connessione() const
+{
+    return u"Driver={PostgreSQL Unicode};Servername="_s + Cartella()
+           + u";Port=5432;Database=sc_prova;UID=sc_prova"_s;
+}
+
+QString ServerPostgresProva::Cartella() const
+{
+    return m_cartella ? m_cartella->path() : QString();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QTemporaryDir;
+
+/// A private PostgreSQL server for one test, which the test may stop and start again without
+/// disturbing the others' server: a cluster in a temporary folder (owned by "postgres" under
+/// root, as the server refuses root), listening only on a Unix socket there, logins trusted,
+/// with a database "sc_prova" that has citext. Stopped and removed with the object.
+class ServerPostgresProva
+{
+public:
+    ServerPostgresProva();
+    ~ServerPostgresProva();
+    ServerPostgresProva(const ServerPostgresProva &) = delete;
+    ServerPostgresProva &operator=(const ServerPostgresProva &) = delete;
+
+    /// Creates the cluster and starts it; false with the reason when the server's programs are
+    /// missing or it does not start here.
+    bool Avvia(QString &motivo);
+    /// Stops the server at once (immediate shutdown, as a crash or a power cut ends it).
+    bool Ferma();
+    /// Starts again the cluster stopped by Ferma; false with the reason.
+    bool Riavvia(QString &motivo);
+    /// The connect text of its database for the data layer and psqlODBC, without "ODBC;".
+    QString Connessione() const;
+    /// The folder of the server's socket.
+    QString Cartella() const;
+
+private:
+    bool comando(const QString &programma, const QStringList &argomenti, QString &uscita) const;
+
+    std::unique_ptr<QTemporaryDir> m_cartella;
+    QString m_bin;
+    QString m_proprietario; ///< "postgres" under root, else empty
+    bool m_avviato = false;
+};
