@@ -52,6 +52,7 @@ function(sc_add_library name)
     # A library of src/: one of the order of docs/architecture.md (sc_scrivi_dipendenze).
     set_property(GLOBAL APPEND PROPERTY SC_LIBRERIE_ORDINATE ${name})
     set(origine ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER})
+    set_target_properties(${name} PROPERTIES SC_CARTELLA src/${ARG_FOLDER})
     set(stadio ${CMAKE_BINARY_DIR}/include/${name})
     if(ARG_HEADERS)
         set(intestazioni ${ARG_HEADERS})
@@ -70,6 +71,7 @@ function(sc_add_library name)
         file(MAKE_DIRECTORY ${cartella})
         file(CREATE_LINK ${origine}/${intestazione} ${stadio}/${ARG_FOLDER}/${intestazione}
              SYMBOLIC)
+        set_property(TARGET ${name} APPEND PROPERTY SC_INTESTAZIONI ${ARG_FOLDER}/${intestazione})
     endforeach()
     target_include_directories(${name} PUBLIC ${stadio})
 endfunction()
@@ -156,14 +158,17 @@ macro(sc_add_subfolders)
     endforeach()
 endmacro()
 
-# sc_scrivi_dipendenze(file): writes the libraries of src/ (and the program, which
-# src/app adds to SC_LIBRERIE_ORDINATE) and those of them that each links, one line
-# "library: dependency ..." each, for the check of the order in docs/architecture.md
-# (cmake/ControlloArchitettura.cmake). An umbrella target counts as the libraries it stands for.
-# Called once every target has its links.
-function(sc_scrivi_dipendenze file)
+# sc_scrivi_dipendenze(file intestazioni): writes the libraries of src/ (and the program, which
+# src/app adds to SC_LIBRERIE_ORDINATE), each with its folder and those of them that it links,
+# one line "library folder: dependency ..." each, Qt6::Widgets among the dependencies when the
+# library links it itself; and the headers each stages, one line "library: header ..." each.
+# For the checks of the tables in docs/architecture.md and README.md
+# (cmake/ControlloArchitettura.cmake). An umbrella target counts as the libraries it stands
+# for. Called once every target has its links.
+function(sc_scrivi_dipendenze file intestazioni)
     get_property(librerie GLOBAL PROPERTY SC_LIBRERIE_ORDINATE)
     set(testo "")
+    set(testo_intestazioni "")
     foreach(libreria IN LISTS librerie)
         get_target_property(da_vedere ${libreria} LINK_LIBRARIES)
         set(usate)
@@ -175,12 +180,15 @@ function(sc_scrivi_dipendenze file)
                 continue()
             endif()
             list(APPEND viste ${usata})
-            if(usata IN_LIST librerie)
+            if(usata IN_LIST librerie OR usata STREQUAL "Qt6::Widgets")
                 list(APPEND usate ${usata})
                 continue()
             endif()
+            # Through an umbrella target or a package's target (Qt6::PrintSupport brings
+            # Qt Widgets along).
             get_target_property(tipo ${usata} TYPE)
-            if(tipo STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(importata ${usata} IMPORTED)
+            if(tipo STREQUAL "INTERFACE_LIBRARY" OR importata)
                 get_target_property(dentro ${usata} INTERFACE_LINK_LIBRARIES)
                 if(dentro)
                     list(APPEND da_vedere ${dentro})
@@ -188,7 +196,15 @@ function(sc_scrivi_dipendenze file)
             endif()
         endwhile()
         list(JOIN usate " " usate)
-        string(APPEND testo "${libreria}: ${usate}\n")
+        get_target_property(cartella ${libreria} SC_CARTELLA)
+        string(APPEND testo "${libreria} ${cartella}: ${usate}\n")
+        get_target_property(proprie ${libreria} SC_INTESTAZIONI)
+        if(NOT proprie)
+            set(proprie)
+        endif()
+        list(JOIN proprie " " proprie)
+        string(APPEND testo_intestazioni "${libreria}: ${proprie}\n")
     endforeach()
     file(WRITE ${file} "${testo}")
+    file(WRITE ${intestazioni} "${testo_intestazioni}")
 endfunction()

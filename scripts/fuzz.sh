@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
 # Fuzzes every parser that reads outside text with libFuzzer, under the address and
-# undefined-behaviour sanitizers.
+# undefined-behaviour sanitizers: every target of fuzz/CMakeLists.txt.
 #   scripts/fuzz.sh [seconds]     each target runs for that long (default 60)
+#   scripts/fuzz.sh --bersagli    only lists the targets, on one line
 # Builds with clang into build-fuzz/ (Debian's clang and libclang-rt-14-dev, installed when
 # missing). New inputs that reach new code are kept in build-fuzz/corpus/<target>/ (the seeds in
-# fuzz/corpus/, and db/schema/ for the schema parser, are only read); an input that crashes or breaks a target's check is saved as
-# fuzz/crashes/<target>-<kind>-<hash>. Exits non-zero when any target found one.
+# fuzz/corpus/, and db/schema/ for the schema parser, are only read); an input that crashes or
+# breaks a target's check is saved as fuzz/crashes/<target>-<kind>-<hash>. Exits non-zero when
+# any target found one.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+# The targets are those of fuzz/CMakeLists.txt (its list sc_fuzz_bersagli), so none is left out.
+mapfile -t bersagli < <(awk '/^set\(sc_fuzz_bersagli/ { dentro = 1; sub(/^set\(sc_fuzz_bersagli/, "") }
+    dentro { fine = sub(/\).*/, ""); for (i = 1; i <= NF; i++) print $i; if (fine) exit }' \
+    fuzz/CMakeLists.txt)
+if [ "${#bersagli[@]}" -eq 0 ]; then
+    echo "fuzz/CMakeLists.txt: nessun bersaglio in sc_fuzz_bersagli" >&2
+    exit 1
+fi
+if [ "${1:-}" = --bersagli ]; then
+    echo "${bersagli[*]}"
+    exit 0
+fi
+
 source scripts/deps.sh
 sc_deps_packages+=(clang libclang-rt-14-dev)
 sc_install_deps || exit 1
@@ -24,7 +39,6 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizer" \
     -DSC_BUILD_FUZZ=ON -DSC_BUILD_TESTS=OFF -DSC_BUILD_BENCH=OFF >/dev/null || exit 1
 
-bersagli=(ini sql_dialetto schema_ddl numeri_date menu_riga)
 cmake --build build-fuzz -j"${SC_JOBS:-$(nproc)}" --target "${bersagli[@]/#/fuzz_}" || exit 1
 
 mkdir -p fuzz/crashes

@@ -57,7 +57,8 @@ void LeggiRigaListino(QString &psArticolo, QString &psLivello1, QString &psLivel
     vb::Date fine = senzaFine;
     rs.Successivo(chiave);
     if (!rs.FineRecord(chiave))
-        fine = giornoPrima(rs.Valore(chiave, QStringLiteral("DataInizio"), 7).toDate());
+        fine =
+            giornoPrima(rs.Valore(chiave, QStringLiteral("DataInizio"), TipoValore::Data).toDate());
     rs.CercaPrimo(chiave, criterio);
     scriviDataFine(rs, chiave, fine);
     rs.Precedente(chiave);

@@ -82,7 +82,7 @@ Variant LeggiProgressiviArticolo(const QString &psArticolo, qint16 piAnno,
                                    GestRecordset::TipoSnapshot);
     // A sum over no rows is Null and reads as 0.
     const auto somma = [&](const char *campo) {
-        return rs.Valore(chiave, QString::fromLatin1(campo), 5).toDouble();
+        return rs.Valore(chiave, QString::fromLatin1(campo), TipoValore::Doppio).toDouble();
     };
     const double iniziale = somma("SumQtaIniziale");
     const double carico = somma("SumQtaCarico");

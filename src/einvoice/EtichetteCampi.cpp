@@ -1,4 +1,4 @@
-#include "EtichetteCampi_p.h"
+#include "einvoice/EtichetteCampi_p.h"
 
 #include <array>
 #include <utility>

@@ -21,7 +21,7 @@ QString apri(GestRecordset &rs, const QString &sql)
 
 Currency importo(const GestRecordset &rs, const QString &chiave, const QString &campo)
 {
-    return rs.Valore(chiave, campo, 5).toCurrency();
+    return rs.Valore(chiave, campo, TipoValore::Doppio).toCurrency();
 }
 
 // The largest bound a step of the receipt ladder can have.
@@ -53,7 +53,8 @@ bool LeggiTabBolli(GestRecordset &rs, const QString &psMoneta, ParametriBolli &p
     par.dArrotBollo = importo(rs, k, u"TaBolli.Arrotond"_s + suffisso);
     for (int i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
-        const Variant limite = rs.Valore(k, u"TaBolli.Sca"_s + n + u"BolRB"_s + suffisso, 5);
+        const Variant limite =
+            rs.Valore(k, u"TaBolli.Sca"_s + n + u"BolRB"_s + suffisso, TipoValore::Doppio);
         par.uScaglioniRB[i] =
             UtilGenerali::istanza().Minimo({limite, LimiteScaglioni}).toCurrency();
         par.uBolliRB[i] = importo(rs, k, u"TaBolli.Bollo"_s + n + u"RB"_s + suffisso);

@@ -7,6 +7,7 @@
 #include "footer/scCalcPiedeFat_spese_p.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/MessageService.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -123,8 +124,8 @@ bool scCalcPiedeFat::accumulaCassaPrev(const CampiSpesa &campi, double dPercRitA
                           + rs.Valore(k, campi.speseConto).toText();
     const QString rifStampa = rs.Valore(k, campi.rifStampa).toText();
     const IvaSpesa datiIva = leggiIvaSpesa(campi);
-    const Currency massimo = arrotondaSpesa(rs.Valore(k, campi.importoMax, 5));
-    const Currency minimo = arrotondaSpesa(rs.Valore(k, campi.importoMin, 5));
+    const Currency massimo = arrotondaSpesa(rs.Valore(k, campi.importoMax, TipoValore::Doppio));
+    const Currency minimo = arrotondaSpesa(rs.Valore(k, campi.importoMin, TipoValore::Doppio));
 
     // Without a withholding rate the base has not been computed yet; it is, for each row.
     if (ConfrontaValori(dPercRitAcc, 0, -8) != 1)
@@ -134,18 +135,20 @@ bool scCalcPiedeFat::accumulaCassaPrev(const CampiSpesa &campi, double dPercRitA
     Currency importo;
     if (uguale(rs.Valore(k, campi.tipoAddebito).toText(), u"I"_s) && !obCassaPrevNoImpon) {
         if (spesaFissaApplicabile(minimo, massimo))
-            importo = arrotondaSpesa(rs.Valore(k, campi.importo, 5));
-        ouPercCassaPrev = rs.Valore(k, campi.percentualeSpesa, 6).toCurrency();
+            importo = arrotondaSpesa(rs.Valore(k, campi.importo, TipoValore::Doppio));
+        ouPercCassaPrev = rs.Valore(k, campi.percentualeSpesa, TipoValore::Valuta).toCurrency();
     } else {
-        ouPercCassaPrev = rs.Valore(k, campi.percentuale, 6).toCurrency();
+        ouPercCassaPrev = rs.Valore(k, campi.percentuale, TipoValore::Valuta).toCurrency();
         importo = arrotondaSpesa(odTotImpRitAcc.toDouble()
-                                 * rs.Valore(k, campi.percentuale, 5).toDouble() / 100.0);
+                                 * rs.Valore(k, campi.percentuale, TipoValore::Doppio).toDouble()
+                                 / 100.0);
         if (massimo > zero && importo > massimo)
             importo = massimo;
         if (minimo > zero && importo < minimo)
             importo = minimo;
-        ogSpesePerc.ScriviValuta(QString::number(rs.Valore(k, campi.riga, 3).toLong()), true,
-                                 obCassaPrevNoImpon ? zero : importo);
+        ogSpesePerc.ScriviValuta(
+            QString::number(rs.Valore(k, campi.riga, TipoValore::Lungo).toLong()), true,
+            obCassaPrevNoImpon ? zero : importo);
     }
     ouTotCassaPrev += importo;
     osCassaPrevGruppo = rs.Valore(k, campi.gruppo).toText();

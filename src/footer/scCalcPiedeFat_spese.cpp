@@ -56,19 +56,21 @@ void scCalcPiedeFat::accumulaSpesa(const CampiSpesa &campi, bool pbCalcRitAcc)
     Currency importo;
     if (uguale(tipo, u"P"_s) || uguale(tipo, u"S"_s)) {
         if (uguale(tipo, u"P"_s)) {
-            const Currency perc = rs.Valore(k, campi.percentuale, 6).toCurrency();
+            const Currency perc = rs.Valore(k, campi.percentuale, TipoValore::Valuta).toCurrency();
             importo = arrotondaSpesa((m_run.dTotMerceImpon * perc).toDouble() / 100.0);
         } else {
-            const double peso = rs.Valore(msKeyTesta, osTabTesta + u".Peso"_s, 5).toDouble();
-            importo = arrotondaSpesa(peso * rs.Valore(k, campi.importo, 6).toCurrency().toDouble());
+            const double peso =
+                rs.Valore(msKeyTesta, osTabTesta + u".Peso"_s, TipoValore::Doppio).toDouble();
+            importo = arrotondaSpesa(
+                peso * rs.Valore(k, campi.importo, TipoValore::Valuta).toCurrency().toDouble());
         }
         // A minimum above the maximum wins: it is applied last.
         if (massimo > zero && importo > massimo)
             importo = massimo;
         if (minimo > zero && importo < minimo)
             importo = minimo;
-        ogSpesePerc.ScriviValuta(QString::number(rs.Valore(k, campi.riga, 3).toLong()), true,
-                                 importo);
+        ogSpesePerc.ScriviValuta(
+            QString::number(rs.Valore(k, campi.riga, TipoValore::Lungo).toLong()), true, importo);
     } else if (spesaFissaApplicabile(minimo, massimo)) {
         importo = arrotondaSpesa(rs.Valore(k, campi.importo));
     }
@@ -97,15 +99,15 @@ void scCalcPiedeFat::leggiBolloSpesa(const CampiSpesa &campi)
     osMastroBol = rs.Valore(k, campi.speseMastro).toText();
     osContoBol = rs.Valore(k, campi.speseConto).toText();
     b.sContoBollo = osGruppoBol + osMastroBol + osContoBol;
-    b.dPercBollo = rs.Valore(k, campi.percentuale, 6).toCurrency();
-    b.dArrotBollo = rs.Valore(k, campi.importoLire, 6).toCurrency();
+    b.dPercBollo = rs.Valore(k, campi.percentuale, TipoValore::Valuta).toCurrency();
+    b.dArrotBollo = rs.Valore(k, campi.importoLire, TipoValore::Valuta).toCurrency();
     // On a stamp row the master record's discount flag holds the stamp's rounding mode, "N"
     // standing for mode "5".
     b.sModoArrotBollo = rs.Valore(k, campi.soggScontoPagam).toText();
     if (uguale(b.sModoArrotBollo, u"N"_s))
         b.sModoArrotBollo = u"5"_s;
-    b.dMinBollo = rs.Valore(k, campi.importoMinSpesa, 5).toDouble();
-    b.dMaxBollo = rs.Valore(k, campi.importoMaxSpesa, 5).toDouble();
+    b.dMinBollo = rs.Valore(k, campi.importoMinSpesa, TipoValore::Doppio).toDouble();
+    b.dMaxBollo = rs.Valore(k, campi.importoMaxSpesa, TipoValore::Doppio).toDouble();
 }
 
 scCalcPiedeFat::IvaSpesa scCalcPiedeFat::leggiIvaSpesa(const CampiSpesa &campi) const
@@ -120,7 +122,7 @@ scCalcPiedeFat::IvaSpesa scCalcPiedeFat::leggiIvaSpesa(const CampiSpesa &campi) 
         return d;
     }
     d.chiave = rs.Valore(k, campi.iva).toText();
-    d.aliquota = rs.Valore(k, campi.aliquota, 6).toCurrency();
+    d.aliquota = rs.Valore(k, campi.aliquota, TipoValore::Valuta).toCurrency();
     d.descrizione = rs.Valore(k, campi.descrizioneBreve).toText();
     d.descrLunga = rs.Valore(k, campi.descrizione).toText();
     d.descrMemo = rs.Valore(k, campi.descrMemo).toText();

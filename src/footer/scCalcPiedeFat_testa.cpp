@@ -252,8 +252,8 @@ bool scCalcPiedeFat::leggiTestata()
     m_run.iNumDec = rs.Valore(msKeyTesta, u"Monete.NumDec"_s).toInt();
     m_run.sMoneta = rs.Valore(msKeyTesta, t + u".Moneta"_s).toText();
     m_run.sTipoEffetto = rs.Valore(msKeyTesta, u"PagTipi.TipoEffetto"_s).toText();
-    odAbbuono = rs.Valore(msKeyTesta, t + u".Abbuono"_s, 5).toCurrency();
-    odAcconto = rs.Valore(msKeyTesta, t + u".Acconto"_s, 5).toCurrency();
+    odAbbuono = rs.Valore(msKeyTesta, t + u".Abbuono"_s, TipoValore::Doppio).toCurrency();
+    odAcconto = rs.Valore(msKeyTesta, t + u".Acconto"_s, TipoValore::Doppio).toCurrency();
     osScontoPag = vb::Trim(rs.Valore(msKeyTesta, t + u".ScontoPag"_s).toText());
     odScontoPag = osScontoPag.isEmpty()
                       ? Currency()

@@ -118,7 +118,7 @@ int MotoreFattureBase::numeraSuNumeratori(qint16 anno, qint32 &numDoc, bool preS
         rs.ImpostaValore(chiave, u"Numero"_s, Variant(0));
     } else {
         rs.AggiornaResta(chiave, true);
-        if (!dataAccettata(rs.Valore(chiave, u"Data"_s, 7).toDate(),
+        if (!dataAccettata(rs.Valore(chiave, u"Data"_s, TipoValore::Data).toDate(),
                            u"Data di stampa antecedente alla data dell'ultima Fattura stampata"_s))
             return 2;
         rs.Modifica(chiave);
@@ -160,7 +160,7 @@ int MotoreFattureBase::numeraSuLibriIva(qint16 anno, const QString &preDoc, qint
             notaCred
                 ? u"Data di stampa antecedente alla data dell'ultima Nota di Credito  stampata"_s
                 : u"Data di stampa antecedente alla data dell'ultima Fattura stampata"_s;
-        if (!dataAccettata(rs.Valore(chiave, campoData, 7).toDate(), testo))
+        if (!dataAccettata(rs.Valore(chiave, campoData, TipoValore::Data).toDate(), testo))
             return 2;
         rs.Modifica(chiave);
     }

@@ -4,7 +4,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/print/MotoreModuliBase.h"
 #include "suite/print/lavoro/FinestreStampa.h"
-#include "suite/print/motore/LavoroStampa.h"
+#include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 

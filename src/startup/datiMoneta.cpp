@@ -23,10 +23,10 @@ qint32 LeggiDatiMoneta(const QString &psMoneta, qint32 *plNumDecGest, qint32 *pl
                     + UtilGenerali::istanza().ValoreSql(Variant(psMoneta), TipoValore::Testo),
                 false, GestRecordset::TipoSnapshot);
     if (!rs.Vuoto(chiave)) {
-        numDec = rs.Valore(chiave, u"NumDec"_s, 3).toLong();
-        numDecGest = rs.Valore(chiave, u"NumDecGest"_s, 3).toLong();
-        operatore = rs.Valore(chiave, u"Operatore"_s, 8).toText();
-        cee = rs.Valore(chiave, u"Cee"_s, 8).toText();
+        numDec = rs.Valore(chiave, u"NumDec"_s, TipoValore::Lungo).toLong();
+        numDecGest = rs.Valore(chiave, u"NumDecGest"_s, TipoValore::Lungo).toLong();
+        operatore = rs.Valore(chiave, u"Operatore"_s, TipoValore::Testo).toText();
+        cee = rs.Valore(chiave, u"Cee"_s, TipoValore::Testo).toText();
     }
     rs.Chiudi(chiave);
 

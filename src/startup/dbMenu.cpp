@@ -119,12 +119,13 @@ void CaricaFontPersonali(LavoroStampaFont &lavoro)
         while (!rs.FineRecord(chiave)) {
             FontPersonale font;
             font.Name = rs.Valore(chiave, u"Nome"_s).toText();
-            font.Size = rs.Valore(chiave, u"Size"_s, 5).toDouble();
+            font.Size = rs.Valore(chiave, u"Size"_s, TipoValore::Doppio).toDouble();
             font.Bold = flagSi(rs.Valore(chiave, u"Bold"_s));
             font.Italic = flagSi(rs.Valore(chiave, u"Italic"_s));
             font.Strikethrough = flagSi(rs.Valore(chiave, u"Strike"_s));
             font.Underline = flagSi(rs.Valore(chiave, u"Underline"_s));
-            const qint32 progressivo = rs.Valore(chiave, u"Progressivo"_s, 3).toLong();
+            const qint32 progressivo =
+                rs.Valore(chiave, u"Progressivo"_s, TipoValore::Lungo).toLong();
             const QString nome =
                 u"FFPers-§-"_s
                 + vb::Format(double(progressivo), progressivo < 100 ? u"00"_s : u"0000"_s);

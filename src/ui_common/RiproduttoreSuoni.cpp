@@ -49,9 +49,8 @@ public:
         file.flush();
         QProcess processo;
         processo.start(m_programma, m_argomenti + QStringList{file.fileName()});
-        // Waits as long as the sound lasts (one byte a sample at 11025 a second), plus a margin.
-        const int attesa = int(qMin<qint64>(wav.size() / 11 + 5000, 600000));
-        if (!processo.waitForFinished(attesa))
+        // The window thread waits as long as the sound lasts, ten seconds at most.
+        if (!processo.waitForFinished(AttesaSuonoMs(wav.size())))
             processo.kill();
     }
 

@@ -110,3 +110,10 @@ QByteArray CreaWavTono(float psFrequenza, qint32 plDurata)
     }
     return wav;
 }
+
+int AttesaSuonoMs(qint64 byteWav)
+{
+    constexpr qint64 avvioMs = 2000;
+    constexpr qint64 massimaMs = 10000;
+    return int(std::clamp<qint64>(byteWav * 1000 / CampioniAlSecondo + avvioMs, 0, massimaMs));
+}

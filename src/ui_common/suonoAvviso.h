@@ -17,3 +17,8 @@ void SuonaAvviso(const QString &beepCome, RiproduttoreSuoni &riproduttore);
 /// within 0-255. Error 6 (overflow) when duration x 11025 does not fit 32 bits; a negative
 /// duration gives no samples.
 QByteArray CreaWavTono(float psFrequenza, qint32 plDurata);
+
+/// How long the window thread waits for a WAVE image of CreaWavTono's form, of that many bytes,
+/// to play: its length (11025 bytes a second) plus two seconds for the player to start, at most
+/// ten seconds; the player is stopped then, so a long tone is cut there.
+int AttesaSuonoMs(qint64 byteWav);

@@ -82,7 +82,7 @@ public:
         return true;
     }
 
-    QString settle()
+    QString risolvi()
     {
         if (m_stato == StatiLock::FatturaPresa || m_stato == StatiLock::FatturaNumerata)
             return annulla();
@@ -635,7 +635,7 @@ QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate)
             Finitura finitura(db, l);
             if (!finitura.subentra())
                 continue;
-            testo = finitura.settle();
+            testo = finitura.risolvi();
         } catch (const VbError &e) {
             testo =
                 fatturaTesto(l) + u": elaborazione interrotta non sistemata: "_s + e.description();

@@ -5,6 +5,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "updates/UtAggCom.h"
 #include "updates/UtilAggDdt.h"
@@ -100,8 +101,10 @@ void UtilAggDdt::ScriviRigaMovBolla(GestRecordset &pgRecordset, qint32 plNumReg,
         iva.prezziIvati = rs.Valore(msRsSelezione, u"PrezziIvati"_s).toText();
         iva.tipoIva = rs.Valore(riga, u"TabIva.TipoIva"_s).toText();
         iva.aliquota = rs.Valore(riga, u"TabIva.Aliquota"_s).toDoubleOr0();
-        iva.decimali = qint16(rs.Valore(msRsTestata, u"Monete.NumDec"_s, 2).toLong());
-        iva.decGest = qint16(rs.Valore(msRsTestata, u"Monete.NumDecGest"_s, 2).toLong());
+        iva.decimali =
+            qint16(rs.Valore(msRsTestata, u"Monete.NumDec"_s, TipoValore::Intero).toLong());
+        iva.decGest =
+            qint16(rs.Valore(msRsTestata, u"Monete.NumDecGest"_s, TipoValore::Intero).toLong());
         double unitario = 0, totale = 0, lire = 0, euro = 0;
         if (!omaggio)
             ConvValoriRigaDoc(qta, iva.tipoIva, iva.aliquota, iva.prezziIvati, iva.decimali,

@@ -125,8 +125,8 @@ DatiValutaFattura leggiDatiFattura(GestRecordset &rs, const QString &selezione,
     DatiValutaFattura d;
     d.prezziIvati = rs.Valore(selezione, u"PrezziIvati"_s).toText();
     d.cambio = rs.Valore(selezione, u"FatTest.Cambio"_s);
-    d.decimali = qint16(rs.Valore(testata, u"Monete.NumDec"_s, 2).toLong());
-    d.decGest = qint16(rs.Valore(testata, u"Monete.NumDecGest"_s, 2).toLong());
+    d.decimali = qint16(rs.Valore(testata, u"Monete.NumDec"_s, TipoValore::Intero).toLong());
+    d.decGest = qint16(rs.Valore(testata, u"Monete.NumDecGest"_s, TipoValore::Intero).toLong());
     d.operatore = rs.Valore(testata, u"Monete.Operatore"_s).toText();
     d.moneta = rs.Valore(testata, u"Monete.Moneta"_s).toText();
     return d;

@@ -5,6 +5,7 @@
 #include "core/StatoProgramma.h"
 #include "core/ValoriMenu.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "warehouse/AggiornaListinoArticolo.h"
@@ -78,12 +79,12 @@ void aggiornaMedioPonderale(const ChiamataCosti &c, const ContestoAggMagazzino &
         && c.costo(u"MedioPonderaleLire"_s) != contesto.ValoriInizialiPrec.ValIniziale)
         c.impostaCosto(u"CMPValido"_s, Variant(u"N"_s));
 
-    const double G =
-        LeggiProgressiviArticolo(c.rs.Valore(c.chiaveCosti, u"Articolo"_s).toText(),
-                                 qint16(c.rs.Valore(c.chiaveCosti, u"Anno"_s, 2).toInt()),
-                                 std::nullopt, filtroLivello(livelli.Livello1),
-                                 filtroLivello(livelli.Livello2), nullptr, nullptr, nullptr, u"G"_s)
-            .toDouble();
+    const double G = LeggiProgressiviArticolo(
+                         c.rs.Valore(c.chiaveCosti, u"Articolo"_s).toText(),
+                         qint16(c.rs.Valore(c.chiaveCosti, u"Anno"_s, TipoValore::Intero).toInt()),
+                         std::nullopt, filtroLivello(livelli.Livello1),
+                         filtroLivello(livelli.Livello2), nullptr, nullptr, nullptr, u"G"_s)
+                         .toDouble();
 
     struct Medio
     {

@@ -47,7 +47,7 @@ DatiListino leggiListino(GestRecordset &rs, const QString &psListino)
     DatiListino dati;
     if (!rs.Vuoto(chiave)) {
         dati.trovato = true;
-        dati.decimali = rs.Valore(chiave, u"NumDecGest"_s, 2).toInt();
+        dati.decimali = rs.Valore(chiave, u"NumDecGest"_s, TipoValore::Intero).toInt();
         dati.moneta = rs.Valore(chiave, u"Moneta"_s).toText();
         dati.ivato = rs.Valore(chiave, u"Ivato"_s).toText();
     }
@@ -64,8 +64,8 @@ void leggiArticolo(GestRecordset &rs, const QString &psArticolo, double &maggior
     const QString chiave = rs.Apri(GestDatabase::globale(), QString(), QString(), sql, false,
                                    GestRecordset::TipoSnapshot);
     if (!rs.Vuoto(chiave)) {
-        maggior = rs.Valore(chiave, u"Maggior"_s, 5).toDouble();
-        aliquota = rs.Valore(chiave, u"Aliquota"_s, 5).toDouble();
+        maggior = rs.Valore(chiave, u"Maggior"_s, TipoValore::Doppio).toDouble();
+        aliquota = rs.Valore(chiave, u"Aliquota"_s, TipoValore::Doppio).toDouble();
     }
     rs.Chiudi(chiave);
 }
@@ -83,7 +83,7 @@ double ricaricoConto(GestRecordset &rs, const QString &psGruppo, const QString &
                                    GestRecordset::TipoSnapshot);
     double perc = 0;
     if (!rs.Vuoto(chiave))
-        perc = rs.Valore(chiave, u"PercRicListClie"_s, 5).toDouble();
+        perc = rs.Valore(chiave, u"PercRicListClie"_s, TipoValore::Doppio).toDouble();
     rs.Chiudi(chiave);
     if (perc == 0)
         perc =

@@ -95,7 +95,7 @@ bool Valutazione::costoFornitore(const QString &psConto, const QString &psArtico
 
     // The cost is that of the unit asked for: no conversion factor.
     const Variant moneta = m_rs.ValoreGrezzo(chiave, u"Moneta"_s);
-    const Variant costo = m_rs.Valore(chiave, u"CostoUltimo"_s, 5);
+    const Variant costo = m_rs.Valore(chiave, u"CostoUltimo"_s, TipoValore::Doppio);
     if (campoUguale(moneta, m_moneta))
         risultato = formato(costo);
     else if (inLire() && campoUguale(moneta, Programma().sCodEuro))
@@ -123,7 +123,7 @@ QString Valutazione::costo(const QString &psModo, qint16 piAnno, const QString &
                                            : u"Standard"_s;
     if (inLire())
         campo += u"Lire"_s;
-    return formato(Variant(m_rs.Valore(chiave, campo, 5).toDouble() * pdFatCon));
+    return formato(Variant(m_rs.Valore(chiave, campo, TipoValore::Doppio).toDouble() * pdFatCon));
 }
 
 QString Valutazione::prezzo(const QString &psArticolo, const QString &psListino,
@@ -153,7 +153,7 @@ QString Valutazione::prezzo(const QString &psArticolo, const QString &psListino,
     }
 
     const QString campo = (inLire() ? u"PrezzoLire"_s : u"Prezzo"_s) + tipoRiga;
-    QString risultato = formato(m_rs.Valore(chiave, campo, 5));
+    QString risultato = formato(m_rs.Valore(chiave, campo, TipoValore::Doppio));
     // A promotion's price is net already.
     if (tipoRiga.isEmpty()) {
         QString sconto = m_rs.Valore(chiave, u"ArtListini.Sconto"_s).toText();

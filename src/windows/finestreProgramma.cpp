@@ -5,7 +5,7 @@
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/WidgetMessageService.h"
 #include "ui_common/aperturaForm.h"
-#include "ui_common/aspettoFinestre.h"
+#include "ui_common/stileFinestre.h"
 #include "windows/FrmInpCambi.h"
 #include "windows/FrmQuibel.h"
 #include "windows/frmScaFat.h"

@@ -1,55 +1,101 @@
-# The check of the order of the libraries (cmake/ControlloArchitettura.cmake) on the real table
-# and on copies made wrong one way each: every wrong copy must give its fault.
+# The checks of the tables of the libraries (cmake/ControlloArchitettura.cmake) on the real
+# tables and build, and on copies made wrong one way each: every wrong copy must give its fault.
 #
-#   cmake -DDOCUMENTO=docs/architecture.md -DDIPENDENZE=<build>/dipendenze_librerie.txt \
-#         -DCARTELLA=<scratch folder> -P tests/docs/ControlloArchitettura_prova.cmake
+#   cmake -DDOCUMENTO=docs/architecture.md -DLEGGIMI=README.md -DSORGENTI=<project folder> \
+#         -DDIPENDENZE=<build>/dipendenze_librerie.txt \
+#         -DINTESTAZIONI=<build>/intestazioni_librerie.txt -DCARTELLA=<scratch folder> \
+#         -P tests/docs/ControlloArchitettura_prova.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ControlloArchitettura.cmake)
 
-file(READ ${DOCUMENTO} originale)
+set(ingressi DOCUMENTO LEGGIMI DIPENDENZE INTESTAZIONI)
+foreach(ingresso IN LISTS ingressi)
+    file(READ ${${ingresso}} originale_${ingresso})
+endforeach()
 file(MAKE_DIRECTORY ${CARTELLA})
 set(fallimenti)
 
-sc_controlla_architettura(${DOCUMENTO} ${DIPENDENZE} errori)
+sc_controlla_architettura(errori DOCUMENTO ${DOCUMENTO} LEGGIMI ${LEGGIMI}
+                          DIPENDENZE ${DIPENDENZE} INTESTAZIONI ${INTESTAZIONI}
+                          SORGENTI ${SORGENTI})
 if(errori)
-    list(APPEND fallimenti "the real table: ${errori}")
+    list(JOIN errori "\n    " testo)
+    list(APPEND fallimenti "the real tables and build:\n    ${testo}")
 endif()
 
-# Each case: a name, the text to replace in the table, its replacement, the fault expected.
-function(caso nome da a atteso)
-    string(FIND "${originale}" "${da}" dove)
+# Each case: a name, the input made wrong, the text to replace in it, its replacement, the
+# fault expected.
+function(caso nome ingresso da a atteso)
+    string(FIND "${originale_${ingresso}}" "${da}" dove)
     if(dove EQUAL -1)
-        set(fallimenti ${fallimenti} "${nome}: the table has no \"${da}\"" PARENT_SCOPE)
+        set(fallimenti ${fallimenti} "${nome}: ${ingresso} has no \"${da}\"" PARENT_SCOPE)
         return()
     endif()
-    string(REPLACE "${da}" "${a}" sbagliato "${originale}")
-    set(copia ${CARTELLA}/${nome}.md)
-    file(WRITE ${copia} "${sbagliato}")
-    sc_controlla_architettura(${copia} ${DIPENDENZE} errori)
+    foreach(altro IN LISTS ingressi)
+        set(file_${altro} ${${altro}})
+    endforeach()
+    get_filename_component(nome_file ${${ingresso}} NAME)
+    set(file_${ingresso} ${CARTELLA}/${nome}/${nome_file})
+    string(REPLACE "${da}" "${a}" sbagliato "${originale_${ingresso}}")
+    file(WRITE ${file_${ingresso}} "${sbagliato}")
+    sc_controlla_architettura(errori DOCUMENTO ${file_DOCUMENTO} LEGGIMI ${file_LEGGIMI}
+                              DIPENDENZE ${file_DIPENDENZE} INTESTAZIONI ${file_INTESTAZIONI}
+                              SORGENTI ${SORGENTI})
     if(NOT errori MATCHES "${atteso}")
         set(fallimenti ${fallimenti} "${nome}: expected \"${atteso}\", got \"${errori}\""
             PARENT_SCOPE)
     endif()
 endfunction()
 
-# Two rows swapped: the posting above the warehouse library it links.
-string(REGEX MATCH "\n\\| `sc_warehouse` \\|[^\n]*" riga_magazzino "${originale}")
-string(REGEX MATCH "\n\\| `sc_updates` \\|[^\n]*" riga_aggiornamenti "${originale}")
-caso(updates_before_warehouse "${riga_magazzino}${riga_aggiornamenti}"
+# Two rows swapped: the posting above the warehouse library it links, in either table.
+string(REGEX MATCH "\n\\| `sc_warehouse` \\|[^\n]*" riga_magazzino "${originale_DOCUMENTO}")
+string(REGEX MATCH "\n\\| `sc_updates` \\|[^\n]*" riga_aggiornamenti "${originale_DOCUMENTO}")
+caso(updates_before_warehouse DOCUMENTO "${riga_magazzino}${riga_aggiornamenti}"
      "${riga_aggiornamenti}${riga_magazzino}"
-     "sc_updates links sc_warehouse, which the table lists after it")
-caso(a_library_that_is_no_target "| `sc_footer` |" "| `sc_footer`, `sc_piede` |"
-     "sc_piede is in the table but is no library of the build")
-caso(a_library_left_out "${riga_aggiornamenti}" ""
+     "architecture.md: sc_updates links sc_warehouse, which the table lists after it")
+string(REGEX MATCH "\n\\| `src/warehouse/` \\|[^\n]*" riga_magazzino_leggimi "${originale_LEGGIMI}")
+string(REGEX MATCH "\n\\| `src/updates/` \\|[^\n]*" riga_aggiornamenti_leggimi
+       "${originale_LEGGIMI}")
+caso(readme_updates_before_warehouse LEGGIMI
+     "${riga_magazzino_leggimi}${riga_aggiornamenti_leggimi}"
+     "${riga_aggiornamenti_leggimi}${riga_magazzino_leggimi}"
+     "README.md: sc_updates links sc_warehouse, which the table lists after it")
+caso(a_library_that_is_no_target DOCUMENTO "| `sc_footer` |" "| `sc_footer`, `sc_piede` |"
+     "architecture.md: sc_piede is in the table but is no library of the build")
+caso(readme_a_library_that_is_no_target LEGGIMI "| `sc_footer` |" "| `sc_footer`, `sc_piede` |"
+     "README.md: sc_piede is in the table but is no library of the build")
+caso(a_library_left_out DOCUMENTO "${riga_aggiornamenti}" ""
      "sc_updates is a library of the build missing from the table")
-caso(the_program_first "| `sc_runtime` |" "| `stampafatture`, `sc_runtime` |"
+caso(readme_a_library_left_out LEGGIMI "`sc_updates`, `sc_updates_ui`" "`sc_updates`"
+     "README.md: sc_updates_ui is a library of the build missing from the table")
+caso(the_program_first DOCUMENTO "| `sc_runtime` |" "| `stampafatture`, `sc_runtime` |"
      "stampafatture links sc_windows, which the table lists after it")
-caso(no_table "Order, lowest first" "Order" "no table of libraries")
+caso(a_wrong_folder DOCUMENTO "| `sc_footer` | `src/footer` |" "| `sc_footer` | `src/common` |"
+     "architecture.md: sc_footer is in folder src/common, the build's is src/footer")
+caso(readme_a_wrong_folder LEGGIMI "| `src/footer/` | `sc_footer` |"
+     "| `src/warehouse/` | `sc_footer` |"
+     "README.md: sc_footer is in folder src/warehouse, the build's is src/footer")
+caso(no_table DOCUMENTO "Order, lowest first" "Order" "architecture.md: no table of libraries")
+caso(readme_no_table LEGGIMI "## Layout" "## Folders" "README.md: no table of libraries")
+# The windows' library above the engines.
+string(REGEX MATCH "\n\\| `sc_ui_common` \\|[^\n]*" riga_finestre "${originale_DOCUMENTO}")
+string(REGEX MATCH "\n\\| `sc_invoice_base` \\|[^\n]*" riga_base "${originale_DOCUMENTO}")
+caso(windows_above_the_engines DOCUMENTO "${riga_base}" "${riga_finestre}${riga_base}"
+     "sc_invoice_base comes after sc_ui_common but does not build on it")
+caso(widgets_in_an_engine DIPENDENZE "\nsc_footer src/footer: " "\nsc_footer src/footer: Qt6::Widgets "
+     "sc_footer links Qt Widgets, yet the table lists it before sc_ui_common")
+# Window headers staged by an engine library.
+caso(a_header_staged_twice INTESTAZIONI "\nsc_updates: "
+     "\nsc_updates: updates/FinestreAggiornamentiSchermo.h "
+     "updates/FinestreAggiornamentiSchermo.h is staged by both sc_updates and sc_updates_ui")
+caso(a_window_header_in_an_engine INTESTAZIONI "\nsc_updates: "
+     "\nsc_updates: updates/frmCreaDiba.h "
+     "sc_updates stages updates/frmCreaDiba.h, which includes ui_common/FormContratto.h of sc_ui_common")
 
 if(fallimenti)
     list(JOIN fallimenti "\n  " testo)
-    message(FATAL_ERROR "The check of the order of the libraries:\n  ${testo}")
+    message(FATAL_ERROR "The checks of the tables of the libraries:\n  ${testo}")
 endif()
-message(STATUS "The check of the order of the libraries refuses every wrong table")
+message(STATUS "The checks of the tables of the libraries refuse every wrong copy")

@@ -37,11 +37,6 @@ namespace {
 
 const QString FinestraConcorrenza = u"frmScaFat"_s;
 
-bool provaLunga()
-{
-    return qEnvironmentVariable("SC_TEST_AFFIDABILITA") == u"lungo"_s;
-}
-
 QJsonObject azioneConcorrenza(const QString &tipo, const QString &controllo = QString(),
                               int indice = -1,
                               const QJsonValue &valore = QJsonValue(QJsonValue::Undefined))
@@ -67,7 +62,7 @@ QList<QJsonObject> estrazioneConInvio()
 {
     QJsonObject esito = azioneConcorrenza(u"attendi"_s, QString(), -1,
                                           QJsonArray{u"Inviate "_s, u"File xml non generato"_s});
-    esito.insert(u"limiteMs"_s, provaLunga() ? 3600000 : 120000);
+    esito.insert(u"limiteMs"_s, sc_test::AffidabilitaLunga() ? 3600000 : 120000);
     return {azioneConcorrenza(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
             azioneConcorrenza(u"opzione"_s, u"OptTipoSta"_s, 1),
             azioneConcorrenza(u"opzione"_s, u"OptCarHub"_s, 0),
@@ -118,7 +113,8 @@ protected:
         const CorsaProgramma::Esito demo = primo.esegui(
             QStringLiteral(SC_DEMO),
             {u"--crea"_s, primo.demo(), u"--fatture"_s,
-             QString::number(provaLunga() ? std::max(1000, numeroFatture) : numeroFatture),
+             QString::number(sc_test::AffidabilitaLunga() ? std::max(1000, numeroFatture)
+                                                          : numeroFatture),
              u"--righe"_s, u"3"_s},
             600000);
         ASSERT_TRUE(demo.finito && demo.codice == 0) << demo.uscita.toStdString();
@@ -159,7 +155,7 @@ protected:
     /// Runs both users' stand-ins with the actions at once, until both end.
     void corriInsieme(const QList<QJsonObject> &azioni)
     {
-        const int limiteMs = provaLunga() ? 3600000 : 900000;
+        const int limiteMs = sc_test::AffidabilitaLunga() ? 3600000 : 900000;
         const std::unique_ptr<QProcess> uno = avvia(primo, azioni);
         const std::unique_ptr<QProcess> due = avvia(secondo, azioni);
         ASSERT_TRUE(uno->waitForStarted(limiteMs));
@@ -219,7 +215,7 @@ protected:
     void estraiInsiemeEControlla(const QString &fileAzienda)
     {
         const QStringList fatture = daEstrarre();
-        ASSERT_GE(fatture.size(), provaLunga() ? 1000 : 200);
+        ASSERT_GE(fatture.size(), sc_test::AffidabilitaLunga() ? 1000 : 200);
 
         corriInsieme(estrazioneDifferita());
 
@@ -293,7 +289,7 @@ TEST_F(ConcorrenzaDemo, TwoUsersLoadingTheHubAtOnceRecordEachDocumentSentOnce)
     ASSERT_TRUE(CorsaProgramma::riscriviIni(secondo.demo() + u"/menu.ini"_s,
                                             {{u"CartellaUscitaHub"_s, uscitaHub}}));
     const QStringList fatture = daEstrarre();
-    ASSERT_GE(fatture.size(), provaLunga() ? 1000 : 40);
+    ASSERT_GE(fatture.size(), sc_test::AffidabilitaLunga() ? 1000 : 40);
 
     corriInsieme(estrazioneConInvio());
 

@@ -444,12 +444,8 @@ TEST(ControlloFatturaPA, TextThatIsNotXmlIsASchemaProblem)
 
 TEST(ControlloFatturaPA, ShippedSchemaIsFoundWithoutTheTestsFolder)
 {
-    const QByteArray prima = qgetenv("SC_FATTURAPA_DIR");
-    qunsetenv("SC_FATTURAPA_DIR");
-
     const QString cartella = ControlloFatturaPA::cartellaSchema();
 
-    qputenv("SC_FATTURAPA_DIR", prima);
     ASSERT_FALSE(cartella.isEmpty())
         << ControlloFatturaPA::cartelleSchema().join(u", "_s).toStdString();
     EXPECT_TRUE(QFileInfo::exists(QDir(cartella).filePath(u"xmldsig-core-schema.xsd"_s)));

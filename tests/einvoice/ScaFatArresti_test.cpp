@@ -44,11 +44,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool arrestiLunghi()
-{
-    return qEnvironmentVariable("SC_TEST_AFFIDABILITA") == u"lungo"_s;
-}
-
 /// A kill point: the variable and its value.
 struct PuntoArresto
 {
@@ -298,7 +293,8 @@ protected:
         processo.setProcessEnvironment(ambiente);
         processo.setProcessChannelMode(QProcess::MergedChannels);
         processo.start(QStringLiteral(SC_ESTRAZIONE_PROCESSO), QStringList());
-        const bool finito = processo.waitForFinished(arrestiLunghi() ? 3600000 : 600000);
+        const bool finito =
+            processo.waitForFinished(sc_test::AffidabilitaLunga() ? 3600000 : 600000);
         if (!finito) {
             processo.kill();
             processo.waitForFinished();
@@ -334,7 +330,7 @@ protected:
 /// The clean run, the K runs killed at their points with the check after each, and the last run.
 void ScaFatArrestiTest::arrestiSeminati()
 {
-    const int uccisioni = arrestiLunghi() ? 100 : 10;
+    const int uccisioni = sc_test::AffidabilitaLunga() ? 100 : 10;
     const int ultima =
         valoreSql(fileAzienda(), u"SELECT max(NumRif) FROM FatTest WHERE Anno = 2026"_s).toInt();
 
@@ -385,7 +381,7 @@ void ScaFatArrestiTest::arrestiSeminati()
 TEST_F(ScaFatArrestiTest, RunsKilledAtSeededPointsLeaveTheCompanySoundAndTheLastRunEndsTheWork)
 {
     SC_ESCI_SENZA_SCHEMA_FATTURAPA();
-    ASSERT_GT(scala(arrestiLunghi() ? 1000 : 100), 14);
+    ASSERT_GT(scala(sc_test::AffidabilitaLunga() ? 1000 : 100), 14);
     arrestiSeminati();
 }
 
@@ -393,7 +389,7 @@ TEST_F(ScaFatArrestiTest, RunsKilledAtSeededPointsLeaveTheCompanySoundAndTheLast
 TEST_F(ScaFatArrestiTest, OnPostgresqlTooInTheLongRun)
 {
     SC_ESCI_SENZA_SCHEMA_FATTURAPA();
-    if (!arrestiLunghi())
+    if (!sc_test::AffidabilitaLunga())
         GTEST_SKIP() << "SQLite only in the test pass: SC_TEST_AFFIDABILITA=lungo runs it";
     ASSERT_GT(scala(1000), 14);
     if (!suPostgres())

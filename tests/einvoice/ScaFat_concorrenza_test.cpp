@@ -7,6 +7,7 @@
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
 #include "support/AziendaDemoFixture.h"
+#include "support/ControlloAffidabilita.h"
 
 #include <QDate>
 #include <QDir>
@@ -138,10 +139,11 @@ TEST_F(ScaFatConcorrenzaTest, TwoRunsPastTheRecordsetsWindowNumberEachInvoiceOnc
     dueEstrazioni(700);
 }
 
-// The same over a company of 2,018 invoices to print: a longer test, run when SC_AFFIDABILITA=1.
+// The same over a company of 2,018 invoices to print: a longer test, run at the reliability
+// tests' long sizes (SC_TEST_AFFIDABILITA=lungo).
 TEST_F(ScaFatConcorrenzaTest, TwoRunsOverTwoThousandInvoicesNumberEachInvoiceOnce)
 {
-    if (qEnvironmentVariable("SC_AFFIDABILITA") != u"1"_s)
-        GTEST_SKIP() << "two runs over 2,018 invoices: set SC_AFFIDABILITA=1 to run them";
+    if (!sc_test::AffidabilitaLunga())
+        GTEST_SKIP() << "two runs over 2,018 invoices: set SC_TEST_AFFIDABILITA=lungo to run them";
     dueEstrazioni(2000);
 }

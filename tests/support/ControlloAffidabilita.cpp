@@ -343,4 +343,9 @@ QStringList ControlloAffidabilita(const AziendaAffidabilita &azienda, FaseAffida
     return errori;
 }
 
+bool AffidabilitaLunga()
+{
+    return qEnvironmentVariable("SC_TEST_AFFIDABILITA") == u"lungo"_s;
+}
+
 } // namespace sc_test

@@ -48,4 +48,7 @@ struct AziendaAffidabilita
 /// Returns one readable line per fault; empty when everything holds.
 QStringList ControlloAffidabilita(const AziendaAffidabilita &azienda, FaseAffidabilita fase);
 
+/// Whether the reliability tests run at their long sizes: SC_TEST_AFFIDABILITA=lungo.
+bool AffidabilitaLunga();
+
 } // namespace sc_test

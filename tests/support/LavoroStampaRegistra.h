@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/print/motore/LavoroStampa.h"
+#include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/print/motore/PaginaStampa.h"
 
 #include <QHash>

@@ -127,3 +127,26 @@ TEST(SuonaAvviso, ToneFromMemoryIsTheBuiltImage)
     SuonaAvviso(u"-440;50"_s, r);
     EXPECT_EQ(CreaWavTono(-440.0f, 50), r.ultima);
 }
+
+// The window thread waits for a tone as long as it lasts, plus the player's start, never more
+// than ten seconds: the longest tone (194783 ms) is cut there.
+TEST(AttesaSuonoMs, TheToneLengthPlusTheStartAtMostTenSeconds)
+{
+    struct Caso
+    {
+        const char *nome;
+        qint64 byte;
+        int attesaMs;
+    };
+    const Caso casi[] = {
+        {"empty image", 44, 2003},
+        {"a 300 ms tone", CreaWavTono(440.0f, 300).size(), 2303},
+        {"a 5 s tone", 44 + 5 * 11025, 7003},
+        {"an 8 s tone, cut", 44 + 8 * 11025, 10000},
+        {"the longest tone", CreaWavTono(0.0f, 194783).size(), 10000},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_EQ(caso.attesaMs, AttesaSuonoMs(caso.byte));
+    }
+}

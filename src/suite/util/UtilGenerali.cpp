@@ -1,6 +1,7 @@
 #include "suite/util/UtilGenerali.h"
 
 #include "runtime/VbText.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali_p.h"
 
 using namespace utilgenerali;
@@ -9,7 +10,8 @@ namespace {
 
 bool tipoNumerico(int tipo)
 {
-    return (tipo >= 2 && tipo <= 6) || tipo == 11 || tipo == 17;
+    return (tipo >= TipoValore::Intero && tipo <= TipoValore::Valuta)
+           || tipo == TipoValore::Booleano || tipo == TipoValore::Byte;
 }
 
 Variant estremo(const QList<Variant> &valori, bool massimo)
@@ -47,7 +49,7 @@ bool UtilGenerali::Vuoto(const Variant &valore, int tipo) const
         return false;
     if (valore.isString() && testoVuoto(valore.toString()))
         return true;
-    if (tipo == 7) {
+    if (tipo == TipoValore::Data) {
         if (valore.isString()) {
             const std::optional<vb::Date> d = vb::parseDate(vb::Trim(valore.toString()));
             return d && vb::IsDataVuota(*d);
@@ -87,11 +89,11 @@ vb::Date UtilGenerali::FineMese(vb::Date data) const
 
 int UtilGenerali::VerificaIntervalli(const Variant &da, const Variant &a, int tipo) const
 {
-    if (Vuoto(da, 8) || Vuoto(a, 8))
+    if (Vuoto(da, TipoValore::Testo) || Vuoto(a, TipoValore::Testo))
         return 0;
     bool validoDa = false;
     bool validoA = false;
-    if (tipo == 7) {
+    if (tipo == TipoValore::Data) {
         const vb::Date dataDa = TestoInData(da, true, &validoDa);
         const vb::Date dataA = TestoInData(a, true, &validoA);
         return validoDa && validoA && dataDa > dataA ? 1 : 0;

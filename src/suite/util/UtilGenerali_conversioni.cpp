@@ -1,6 +1,7 @@
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "runtime/VbText.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/UtilGenerali_p.h"
 
@@ -199,23 +200,23 @@ Variant UtilGenerali::ConvertiTipo(const Variant &valore, int tipo) const
     if (valore.isNull())
         return valore;
     switch (tipo) {
-    case 2:
+    case TipoValore::Intero:
         return Variant(TestoInIntero(valore, false));
-    case 3:
+    case TipoValore::Lungo:
         return Variant(TestoInLong(valore, false));
-    case 4:
+    case TipoValore::Singolo:
         return Variant(TestoInSingolo(valore, false));
-    case 5:
+    case TipoValore::Doppio:
         return Variant(TestoInDoppio(valore, false));
-    case 6:
+    case TipoValore::Valuta:
         if (valore.tipo() == Variant::Tipo::Currency)
             return valore;
         return Variant(Currency::fromDouble(TestoInDoppio(valore, false)));
-    case 7:
+    case TipoValore::Data:
         return Variant(TestoInData(valore, false));
-    case 8:
+    case TipoValore::Testo:
         return Variant(valore.toText());
-    case 11:
+    case TipoValore::Booleano:
         if (valore.isString() && leggiNumero(valore.toString()))
             return Variant(*leggiNumero(valore.toString()) != 0.0);
         return Variant(valore.isEmpty() ? false : valore.toBool());
@@ -229,18 +230,18 @@ QString UtilGenerali::NormalizzaCampo(QString &testo, int tipo, const QString &p
     bool valido = false;
     QString nuovo;
     switch (tipo) {
-    case 2:
+    case TipoValore::Intero:
         nuovo = QString::number(TestoInIntero(testo, true, true, &valido));
         break;
-    case 3:
+    case TipoValore::Lungo:
         nuovo = QString::number(TestoInLong(testo, true, &valido));
         break;
-    case 4:
-    case 5:
-    case 6:
+    case TipoValore::Singolo:
+    case TipoValore::Doppio:
+    case TipoValore::Valuta:
         nuovo = vb::numberToText(TestoInDoppio(testo, true, &valido));
         break;
-    case 7: {
+    case TipoValore::Data: {
         const vb::Date d = TestoInData(testo, true, &valido);
         valido = valido && !vb::IsDataVuota(d);
         nuovo = valido ? vb::Format(d, QStringLiteral("dd/mm/yyyy")) : QString();

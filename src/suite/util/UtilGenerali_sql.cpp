@@ -1,6 +1,7 @@
 #include "runtime/DecimalDigits.h"
 #include "runtime/VbError.h"
 #include "runtime/VbText.h"
+#include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/UtilGenerali_p.h"
 
@@ -94,35 +95,36 @@ QString UtilGenerali::ValoreSql(const Variant &valore, int tipo) const
 {
     if (valore.isNull() || valore.isEmpty())
         return Null;
-    if (tipo != 2 && tipo != 3 && tipo != 4 && tipo != 5 && tipo != 6 && tipo != 7 && tipo != 8
-        && tipo != 11 && tipo != 17)
+    if (tipo != TipoValore::Intero && tipo != TipoValore::Lungo && tipo != TipoValore::Singolo
+        && tipo != TipoValore::Doppio && tipo != TipoValore::Valuta && tipo != TipoValore::Data
+        && tipo != TipoValore::Testo && tipo != TipoValore::Booleano && tipo != TipoValore::Byte)
         tipo = tipoDelValore(valore);
-    if (tipo == 8)
+    if (tipo == TipoValore::Testo)
         return testoSql(valore.toText());
     if (valore.isString() && testoVuoto(valore.toString()))
         return Null;
 
     switch (tipo) {
-    case 2:
-    case 3:
-    case 17: {
+    case TipoValore::Intero:
+    case TipoValore::Lungo:
+    case TipoValore::Byte: {
         const double n = vb::Round(TestoInDoppio(valore, false), 0);
         if (!std::isfinite(n) || std::fabs(n) >= 9.2e18)
             vb::raise(vb::ErrOverflow, QStringLiteral("ValoreSql"));
         return QString::number(qint64(n));
     }
-    case 4:
+    case TipoValore::Singolo:
         return numeroSql(TestoInDoppio(valore, false), 7);
-    case 5:
+    case TipoValore::Doppio:
         return numeroSql(TestoInDoppio(valore, false), 15);
-    case 6:
+    case TipoValore::Valuta:
         if (valore.tipo() == Variant::Tipo::Currency)
             return valutaSql(valore.toCurrency());
         return valutaSql(Currency::fromDouble(TestoInDoppio(valore, false)));
-    case 7:
+    case TipoValore::Data:
         return dataSql(TestoInData(valore, false));
     default: {
-        const Variant b = ConvertiTipo(valore, 11);
+        const Variant b = ConvertiTipo(valore, TipoValore::Booleano);
         return b.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     }
     }

@@ -33,10 +33,16 @@ public:
     /// The text as stored: labels keep their blanks, expressions their positions.
     QString grezzo(const QString &campo) const
     {
-        return m_rs.Valore(m_chiave, campo, 8).toString();
+        return m_rs.Valore(m_chiave, campo, TipoValore::Testo).toString();
     }
-    qint32 numero(const QString &campo) const { return m_rs.Valore(m_chiave, campo, 3).toLong(); }
-    double doppio(const QString &campo) const { return m_rs.Valore(m_chiave, campo, 5).toDouble(); }
+    qint32 numero(const QString &campo) const
+    {
+        return m_rs.Valore(m_chiave, campo, TipoValore::Lungo).toLong();
+    }
+    double doppio(const QString &campo) const
+    {
+        return m_rs.Valore(m_chiave, campo, TipoValore::Doppio).toDouble();
+    }
     bool si(const QString &campo) const
     {
         return testo(campo).compare(u"S"_s, Qt::CaseInsensitive) == 0;

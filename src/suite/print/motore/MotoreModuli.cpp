@@ -2,9 +2,9 @@
 
 #include "runtime/VbError.h"
 #include "runtime/VbText.h"
+#include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/print/logging.h"
 #include "suite/print/modello/CaricaModello.h"
-#include "suite/print/motore/LavoroStampa.h"
 #include "suite/print/motore/MotoreModuli_p.h"
 #include "suite/print/valuta/Espressione.h"
 #include "suite/print/valuta/ValutaEspressione.h"

@@ -1,7 +1,7 @@
 // The layout half of the print-module engine: pages, headers, footers and body sections.
 
 #include "runtime/VbError.h"
-#include "suite/print/motore/LavoroStampa.h"
+#include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/print/motore/MotoreModuli_p.h"
 
 using namespace Qt::StringLiterals;

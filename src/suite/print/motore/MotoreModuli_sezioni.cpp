@@ -3,8 +3,8 @@
 
 #include "runtime/VbError.h"
 #include "runtime/VbText.h"
+#include "suite/print/lavoro/LavoroStampa.h"
 #include "suite/print/motore/EventiMotoreModuli.h"
-#include "suite/print/motore/LavoroStampa.h"
 #include "suite/print/motore/MotoreModuli_p.h"
 #include "suite/print/uscite/DisegnaPagina.h"
 #include "suite/print/valuta/ValutaEspressione.h"

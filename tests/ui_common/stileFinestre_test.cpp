@@ -1,5 +1,5 @@
 // The windows' font and the captions fitted to their controls.
-#include "ui_common/aspettoFinestre.h"
+#include "ui_common/stileFinestre.h"
 
 #include <QApplication>
 #include <QCheckBox>

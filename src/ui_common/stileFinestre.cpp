@@ -1,4 +1,4 @@
-#include "ui_common/aspettoFinestre.h"
+#include "ui_common/stileFinestre.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -250,9 +250,9 @@ QFont CarattereFinestre()
 void InstallaAspettoFinestre()
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app || app->property("sc_aspettoFinestre").toBool())
+    if (!app || app->property("sc_stileFinestre").toBool())
         return;
-    app->setProperty("sc_aspettoFinestre", true);
+    app->setProperty("sc_stileFinestre", true);
     QApplication::setFont(CarattereFinestre());
     QApplication::setStyle(new StileFinestre(QStyleFactory::create(QApplication::style()->name())));
     app->installEventFilter(new AdattatoreDidascalie(app));
