@@ -249,7 +249,7 @@ TEST_F(NumeroLockTest, TheSameUsersOldLockCountsAsHeld)
 // being taken.
 TEST_F(NumeroLockTest, ALockTakenAtTheSameMomentIsSaidToBeBeingTaken)
 {
-    tdb.rifiutaRighe(u"LockGest_concorrente"_s, u"INSERT"_s, u"LockGest"_s);
+    tdb.occupaRighe(u"LockGest_concorrente"_s, u"INSERT"_s, u"LockGest"_s);
     const QString inPresa = u"un altro utente, che la sta prendendo in questo momento"_s;
     struct Caso
     {

@@ -246,6 +246,20 @@ void TestDb::analizza()
     esegui(u"ANALYZE "_s + tabelle.join(u", "_s));
 }
 
+void TestDb::occupaRighe(const QString &nome, const QString &evento, const QString &tabella)
+{
+    if (postgres()) {
+        esegui(
+            u"CREATE FUNCTION %1_f() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'riga occupata' "
+            "USING ERRCODE = 'lock_not_available'; END $$ LANGUAGE plpgsql"_s.arg(nome));
+        esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_f()"_s.arg(
+            nome, evento, tabella));
+    } else {
+        esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint "
+               "failed: %3 (riga occupata)'); END"_s.arg(nome, evento, tabella));
+    }
+}
+
 void TestDb::rifiutaRighe(const QString &nome, const QString &evento, const QString &tabella,
                           const QString &condizione)
 {

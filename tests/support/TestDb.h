@@ -88,6 +88,9 @@ public:
     /// tabella meeting condizione (on NEW, or OLD for a delete), on either engine.
     void rifiutaRighe(const QString &nome, const QString &evento, const QString &tabella,
                       const QString &condizione = QStringLiteral("1 = 1"));
+    /// Like rifiutaRighe, but the refusal is the one another user's write of the same row at this
+    /// very moment gives: a lock conflict on PostgreSQL, a key already written on SQLite.
+    void occupaRighe(const QString &nome, const QString &evento, const QString &tabella);
     /// Drops the trigger of rifiutaRighe.
     void togliRifiuto(const QString &nome, const QString &tabella);
     /// Inserts one row and returns the database's error (type NoError when it was written).

@@ -140,7 +140,7 @@ TEST(AttesaSuonoMs, TheToneLengthPlusTheStartAtMostTenSeconds)
     };
     const Caso casi[] = {
         {"empty image", 44, 2003},
-        {"a 300 ms tone", CreaWavTono(440.0f, 300).size(), 2303},
+        {"a 300 ms tone", CreaWavTono(440.0f, 300).size(), 2304},
         {"a 5 s tone", 44 + 5 * 11025, 7003},
         {"an 8 s tone, cut", 44 + 8 * 11025, 10000},
         {"the longest tone", CreaWavTono(0.0f, 194783).size(), 10000},

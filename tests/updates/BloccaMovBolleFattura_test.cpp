@@ -143,7 +143,7 @@ TEST_F(BloccaMovBolleTest, AMovementInUseIsAskedAboutAndTheLocksTakenAreReleased
 // moment: no holder to name yet, the question says the movement is being taken.
 TEST_F(BloccaMovBolleTest, AMovementLockTakenAtTheSameMomentIsSaidToBeBeingTaken)
 {
-    tdb.rifiutaRighe(u"LockGest_concorrente"_s, u"INSERT"_s, u"LockGest"_s);
+    tdb.occupaRighe(u"LockGest_concorrente"_s, u"INSERT"_s, u"LockGest"_s);
     messaggi.rispondi(2);
 
     EXPECT_EQ(1, blocca());
