@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,6 +26,35 @@ protected:
         motore.ChiudiEstrazione();
         qunsetenv("SC_OUTPUT_DIR");
     }
+
+    /// The final run of every invoice still to extract; each document it wrote for the hub, by
+    /// the invoice's reference number.
+    QMap<int, QString> documentiDellaCorsa()
+    {
+        motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
+        motore.oiVersione = 2;
+        motore.AvviaStampa();
+        EXPECT_EQ(QString(), motore.msErrori);
+
+        const QDir uscita(cartella.filePath(u"uscita"_s));
+        GestRecordset rs;
+        const QString k =
+            rs.Apri(db, QString(), QString(),
+                    u"SELECT FatTest.NumRif, FatTestFE.FEFileXML FROM FatTest JOIN FatTestFE ON "
+                    "FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = FatTest.NumRif WHERE "
+                    "FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s,
+                    false, GestRecordset::TipoSnapshot);
+        QMap<int, QString> documenti;
+        for (rs.PrimoRecord(k); !rs.FineRecord(k); rs.Successivo(k)) {
+            QFile f(uscita.filePath(rs.Valore(k, u"FEFileXML"_s).toText()));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+            documenti.insert(int(rs.Valore(k, u"NumRif"_s).toLong()),
+                             QString::fromUtf8(QByteArray::fromBase64(f.readAll())));
+        }
+        rs.Chiudi(k);
+        return documenti;
+    }
+
     ScaFatProva motore;
 };
 
@@ -207,29 +237,15 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesADocumentForTheHubForEach
 // its amount; no other document declares one.
 TEST_F(ScaFatDemoTest, EveryDocumentWhoseFooterChargesTheStampDeclaresItAsVirtual)
 {
-    motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
-    motore.oiVersione = 2;
-    motore.AvviaStampa();
-    ASSERT_EQ(QString(), motore.msErrori);
-
-    const QDir uscita(cartella.filePath(u"uscita"_s));
-    GestRecordset rs;
-    const QString k = rs.Apri(db, QString(), QString(),
-                              u"SELECT FatTest.NumRif, FatTestFE.FEFileXML FROM FatTest JOIN "
-                              "FatTestFE ON FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = "
-                              "FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s,
-                              false, GestRecordset::TipoSnapshot);
-    int conBollo = 0, documenti = 0;
-    for (rs.PrimoRecord(k); !rs.FineRecord(k); rs.Successivo(k)) {
-        const qint32 numRif = qint32(rs.Valore(k, u"NumRif"_s).toLong());
+    const QMap<int, QString> documenti = documentiDellaCorsa();
+    int conBollo = 0;
+    for (auto d = documenti.cbegin(); d != documenti.cend(); ++d) {
+        const qint32 numRif = d.key();
+        const QString &documento = d.value();
         SCOPED_TRACE(numRif);
         scCalcPiedeFat piede;
         piede.CalcPiedeFat(2026, numRif, false, -1);
         ASSERT_EQ(0, piede.oiNumErrori) << piede.osErrori.toStdString();
-        QFile f(uscita.filePath(rs.Valore(k, u"FEFileXML"_s).toText()));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        const QString documento = QString::fromUtf8(QByteArray::fromBase64(f.readAll()));
-        ++documenti;
         SC_EXPECT_FATTURAPA_VALIDA(documento);
 
         const QRegularExpressionMatch bollo =
@@ -244,8 +260,7 @@ TEST_F(ScaFatDemoTest, EveryDocumentWhoseFooterChargesTheStampDeclaresItAsVirtua
             EXPECT_FALSE(documento.contains(u"DatiBollo"_s));
         }
     }
-    rs.Chiudi(k);
-    EXPECT_EQ(19, documenti);
+    EXPECT_EQ(19, documenti.size());
     EXPECT_EQ(1, conBollo);
 }
 
@@ -277,25 +292,13 @@ TEST_F(ScaFatDemoTest, OnlyTheProfessionalsSelfBillingInvoiceWithholdsAndCharges
 {
     const QString partIvaDitta = u"03125460166"_s;
     const QString partIvaFerri = u"03987650169"_s;
-    motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
-    motore.oiVersione = 2;
-    motore.AvviaStampa();
-    ASSERT_EQ(QString(), motore.msErrori);
-
-    const QDir uscita(cartella.filePath(u"uscita"_s));
-    GestRecordset rs;
-    const QString k = rs.Apri(db, QString(), QString(),
-                              u"SELECT FatTest.NumRif, FatTestFE.FEFileXML FROM FatTest JOIN "
-                              "FatTestFE ON FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = "
-                              "FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s,
-                              false, GestRecordset::TipoSnapshot);
+    const QMap<int, QString> documenti = documentiDellaCorsa();
+    ASSERT_EQ(19, documenti.size());
     QList<int> conRitenuta;
-    for (rs.PrimoRecord(k); !rs.FineRecord(k); rs.Successivo(k)) {
-        const int numRif = int(rs.Valore(k, u"NumRif"_s).toLong());
+    for (auto d = documenti.cbegin(); d != documenti.cend(); ++d) {
+        const int numRif = d.key();
+        const QString &documento = d.value();
         SCOPED_TRACE(numRif);
-        QFile f(uscita.filePath(rs.Valore(k, u"FEFileXML"_s).toText()));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        const QString documento = QString::fromUtf8(QByteArray::fromBase64(f.readAll()));
         const QString cedente = blocco(documento, u"CedentePrestatore"_s);
         const QString cessionario = blocco(documento, u"CessionarioCommittente"_s);
         const bool ritenuta = documento.contains(u"<DatiRitenuta>"_s);
@@ -327,6 +330,5 @@ TEST_F(ScaFatDemoTest, OnlyTheProfessionalsSelfBillingInvoiceWithholdsAndCharges
         EXPECT_EQ(u"1065.79"_s, elemento(documento, u"ImportoTotaleDocumento"_s));
         EXPECT_EQ(u"897.79"_s, elemento(documento, u"ImportoPagamento"_s));
     }
-    rs.Chiudi(k);
     EXPECT_EQ(QList<int>{22}, conRitenuta);
 }
