@@ -163,10 +163,10 @@ INSERT INTO Magazzini (Magazzino, Descrizione) VALUES
 
 -- Document types. Tipo "F" invoices (FattAccomp "N" direct and summary, "S" accompanying), "D" retail
 -- invoices; Segno "-" a credit note; FETipoDoc the electronic document type; AFornitore "2" a
--- self-billing invoice (AF), which the company issues as the buyer on behalf of its supplier (the
--- account of the invoice), TD01 from the supplier's own counter (Numeratori "AFC" and the
--- account) and, in the electronic invoice, under its own prefix "AF"; it moves no goods. No
--- document type asks for a print model of its own.
+-- self-billing invoice (AF, TD01), which the company issues as the buyer on behalf of its supplier
+-- (the account of the invoice): the print run numbers it on the supplier's own counter
+-- (Numeratori "AFC" and the account), the extraction on the register of its own prefix "AF"; it
+-- moves no goods. No document type asks for a print model of its own.
 INSERT INTO FattDocumenti (FattDocumento, Descrizione, Tipo, FattAccomp, Causale, CausaleSosp, MagCausale, AFornitore, FETipoDoc, AFETipDoc, AFECarDoc, AFETratFisc, Segno, RegimeMargine, RiepDoc, Modello, Dovestampo, PersFineCorpo) VALUES
     ('FT', 'Fattura immediata', 'F', 'N', 'FV', NULL, 'VEN', '1', 'TD01', NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL),
     ('FTR', 'Fattura differita riepilogativa di DDT', 'F', 'N', 'FV', NULL, NULL, '1', 'TD24', NULL, NULL, NULL, '+', 'N', 'S', NULL, NULL, NULL),
