@@ -19,7 +19,7 @@
 --  10  FTPA  -     26/03  Comune Borgo Orobico public administration, split payment, CIG/CUP
 --  11  FT    -     27/03  Great Lakes (US)     export in US dollars
 --  12  FT    -     27/03  Meccanica Brembana   declaration of intent, stamp duty
---  13  FT    -     30/03  Ing. Paolo Ferri     withholding tax and pension fund
+--  13  FT    -     30/03  Ing. Paolo Ferri     a design check sold to an engineer's studio
 --  14  FTRC  -     31/03  Edilnova             reverse charge (construction subcontract)
 --  15  FT    -     31/03  Idrotermica Seriana  articles with sizes and colours (levels)
 --  16  FT    -     31/03  Idrotermica Seriana  lots and serial numbers
@@ -28,6 +28,9 @@
 --  19  FTR   -     31/03  Termotecnica Lariana summary of returns 23 and 24 (FatAccum), expenses
 --  20  NC    -     30/03  Edilnova             credit note on invoice 2/A, returned goods
 --  21  FT    -     30/03  Idrotermica Seriana  services only, agent paid line by line
+--  22  AF    -     30/03  Ing. Paolo Ferri     self-billing: the company buys his consultancy and issues
+--                                              the invoice on his behalf; INARCASSA 4% and his 20%
+--                                              withholding tax, which only a professional seller bears
 
 -- ---------------------------------------------------------------------------------------------
 -- Look-up tables
@@ -114,28 +117,32 @@ INSERT INTO Pagamenti (Pagamento, Descrizione, PagTipo, NumScad, Decorrenza, Per
     ('BB3070', 'Bonifico 30% a 30 gg e 70% a 60 gg fine mese', 'BB', 2, 'F', 'T', '', 0, 0, 1, 1, 0, 0, 30, 70, 0, 0),
     ('SDD30', 'Addebito SEPA 30 gg data fattura', 'SDD', 1, '', 'G', '', 0, 30, 0, 0, 0, 0, 0, 0, 0, 0);
 
--- Banks: BOC01 is the company's own account (bank transfers), the others are customers' banks
--- (bank receipts). CodContrIban holds the IBAN's country and check digits only: the IBAN is it
+-- Banks: BOC01 is the company's own account (bank transfers), CLI01 and CLI02 customers' banks
+-- (bank receipts), FOR01 the account of a professional the company pays by bank transfer. CodContrIban holds the IBAN's country and check digits only: the IBAN is it
 -- joined with Cin, ABI, CAB and CCorrente. The IBANs carry valid check digits.
 INSERT INTO Banche (Banca, Descrizione, Agenzia, ABI, CAB, Cin, CCorrente, CodContrIban, CodBic, CodUffPostale) VALUES
     ('BOC01', 'Banca Orobica di Credito Cooperativo', 'Filiale di Bergamo Centro', '08940', '11100', 'N', '000000012345', 'IT37', 'BOCCIT3BXXX', NULL),
     ('CLI01', 'Banca Gardesana', 'Agenzia di Brescia Nord', '05696', '11200', 'X', '000000045678', 'IT59', NULL, NULL),
-    ('CLI02', 'Credito Bergamasco Valli', 'Filiale di Almenno', '08899', '53030', 'O', '000000078901', 'IT33', NULL, NULL);
+    ('CLI02', 'Credito Bergamasco Valli', 'Filiale di Almenno', '08899', '53030', 'O', '000000078901', 'IT33', NULL, NULL),
+    ('FOR01', 'Banca di Credito Bergamasco', 'Filiale di Bergamo Papa Giovanni', '08514', '11102', 'P', '000000067890', 'IT57', NULL, NULL);
 
 -- Expense types: TipoAddebito "I" a fixed amount, "P" a percentage of the goods (the pension fund
--- CASSA: of the amount subject to withholding tax).
+-- CASSA: of the amount subject to withholding tax). The company charges no pension fund of its own:
+-- CASSA is the contribution a professional charges it, a cost.
 INSERT INTO Spese (Spesa, Descrizione, Gruppo, Mastro, Conto, TipoAddebito, AddebitoIva, RifStampa, SoggScontoPagam, Percentuale, ImportoLire, ImportoMin, ImportoMax, AFETipoSpesa) VALUES
     ('TRA', 'Spese di trasporto', '60', '20', '0001', 'I', '', 'T', 'N', 0, 0, 0, 0, NULL),
     ('IMB', 'Spese di imballo', '60', '20', '0001', 'P', '', 'I', 'N', 2, 0, 0, 0, NULL),
-    ('CASSA', 'Contributo integrativo cassa di previdenza 4%', '60', '20', '0002', 'P', '', 'C', 'N', 4, 0, 0, 0, NULL);
+    ('CASSA', 'Contributo integrativo cassa di previdenza 4%', '70', '10', '0002', 'P', '', 'C', 'N', 4, 0, 0, 0, NULL);
 
--- Accounting causals: SplitPay with IvaGruppo marks split payment, NotaVar a credit note.
+-- Accounting causals: SplitPay with IvaGruppo marks split payment, NotaVar a credit note; FAF a
+-- purchase invoice that the company issues on its supplier's behalf (self-billing).
 INSERT INTO Causali (Causale, Descrizione, SplitPay, IvaGruppo, Trasportatori, IntraCee, RevCharge, ImportNoCee, ImportAutRsm, FattDett, RegimeMargine, NotaVar) VALUES
     ('FV', 'Fattura di vendita', 'N', '', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N'),
     ('FVD', 'Fattura di vendita al dettaglio', 'N', '', 'N', 'N', 'N', 'N', 'N', 'S', 'N', 'N'),
     ('NC', 'Nota di credito a cliente', 'N', '', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'S'),
     ('FVSP', 'Fattura di vendita con scissione dei pagamenti', 'S', 'S', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N'),
-    ('FVRC', 'Fattura di vendita in inversione contabile', 'N', '', 'N', 'N', 'S', 'N', 'N', 'N', 'N', 'N');
+    ('FVRC', 'Fattura di vendita in inversione contabile', 'N', '', 'N', 'N', 'S', 'N', 'N', 'N', 'N', 'N'),
+    ('FAF', 'Fattura di acquisto emessa per conto del fornitore', 'N', '', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N');
 
 -- Warehouse causals. A sale of assembled articles (VAS) names its production causal (PRD), the
 -- load of the assembled articles, which names the unload of their components (SCP).
@@ -155,8 +162,11 @@ INSERT INTO Magazzini (Magazzino, Descrizione) VALUES
     ('DEP', 'Deposito di Dalmine');
 
 -- Document types. Tipo "F" invoices (FattAccomp "N" direct and summary, "S" accompanying), "D" retail
--- invoices; Segno "-" a credit note; FETipoDoc the electronic document type. No document type asks
--- for a print model of its own.
+-- invoices; Segno "-" a credit note; FETipoDoc the electronic document type; AFornitore "2" a
+-- self-billing invoice (AF, TD01), which the company issues as the buyer on behalf of its supplier
+-- (the account of the invoice): the print run numbers it on the supplier's own counter
+-- (Numeratori "AFC" and the account), the extraction on the register of its own prefix "AF"; it
+-- moves no goods. No document type asks for a print model of its own.
 INSERT INTO FattDocumenti (FattDocumento, Descrizione, Tipo, FattAccomp, Causale, CausaleSosp, MagCausale, AFornitore, FETipoDoc, AFETipDoc, AFECarDoc, AFETratFisc, Segno, RegimeMargine, RiepDoc, Modello, Dovestampo, PersFineCorpo) VALUES
     ('FT', 'Fattura immediata', 'F', 'N', 'FV', NULL, 'VEN', '1', 'TD01', NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL),
     ('FTR', 'Fattura differita riepilogativa di DDT', 'F', 'N', 'FV', NULL, NULL, '1', 'TD24', NULL, NULL, NULL, '+', 'N', 'S', NULL, NULL, NULL),
@@ -166,6 +176,7 @@ INSERT INTO FattDocumenti (FattDocumento, Descrizione, Tipo, FattAccomp, Causale
     ('FTPA', 'Fattura alla pubblica amministrazione (scissione dei pagamenti)', 'F', 'N', 'FVSP', NULL, 'VEN', '1', 'TD01', NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL),
     ('FTRC', 'Fattura in inversione contabile', 'F', 'N', 'FVRC', NULL, NULL, '1', 'TD01', NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL),
     ('FTK', 'Fattura di impianti assemblati', 'F', 'N', 'FV', NULL, 'VAS', '1', 'TD01', NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL),
+    ('AF', 'Autofattura per conto del fornitore', 'F', 'N', 'FAF', NULL, NULL, '2', 'TD01', NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL),
     ('DDT', 'Documento di trasporto', 'B', NULL, NULL, NULL, 'VEN', '1', NULL, NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL);
 
 -- Fixed notes printed on documents, at the end of the body (NotaDove "F"; "I" would print them at
@@ -173,7 +184,8 @@ INSERT INTO FattDocumenti (FattDocumento, Descrizione, Tipo, FattAccomp, Causale
 INSERT INTO NoteFisse (NotaFissa, TestoNota, NotaDove, FESuPA) VALUES
     ('N01', 'Merce viaggiante a rischio e pericolo del committente.', 'F', 'N'),
     ('N02', 'Contributo ambientale CONAI assolto ove dovuto.', 'F', 'S'),
-    ('N03', 'Operazione soggetta a inversione contabile ai sensi dell''art. 17 c.6 lett. a) DPR 633/72: imposta a carico del committente.', 'F', 'S');
+    ('N03', 'Operazione soggetta a inversione contabile ai sensi dell''art. 17 c.6 lett. a) DPR 633/72: imposta a carico del committente.', 'F', 'S'),
+    ('N04', 'Autofatturazione: fattura emessa dal committente per conto del prestatore ai sensi dell''art. 21 DPR 633/72.', 'F', 'S');
 
 -- Carriers.
 INSERT INTO Vettori (Vettore, RagSoc, Indirizzo, CAP, Localita, Pr, Targa) VALUES
@@ -245,23 +257,25 @@ INSERT INTO Listini (Listino, Descrizione, Ivato, Moneta, Sconto, ScoSomSost) VA
     ('EXPUSD', 'Listino esportazione in dollari', 'N', 'USD', NULL, NULL);
 
 -- ---------------------------------------------------------------------------------------------
--- Accounts: revenue accounts, the supplier and the customers
+-- Accounts: revenue and cost accounts, the suppliers and the customers
 
--- Revenue accounts (the company value CauCon.GruppoVen/MastroVen/ContoVen names 60/10/0001) and
--- the usual supplier of the stock articles (Tipo "2").
+-- Revenue accounts (the company value CauCon.GruppoVen/MastroVen/ContoVen names 60/10/0001), the
+-- cost accounts of a professional's services and the usual supplier of the stock articles (Tipo
+-- "2").
 INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, Descrizione, RagSoc, RagSoc2, Cognome, Nome, StatoGiurid, Indirizzo, CAP, Localita, Pr, Comune, Stato, PartIva, CodFisc, Lingua, Telefono, EMail, EmailFat, EmailPEC, PersRiferimento, NoteFattura, Categoria, Zona, PdcClasseAttr1, PdcClasseAttr2, DicIntenti, NrPrgIntenti, DataRicComIntenti, NrDichIntenti, DataDichIntenti, FECodIPA, FETitolo, IvaCassaDisabil, MeseNoEf1, MeseNoEf2, GioMesSucc1, GioMesSucc2) VALUES
     ('60', '10', '0001', NULL, 'Ricavi per vendita di merci', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
     ('60', '10', '0002', NULL, 'Ricavi per prestazioni di servizi', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
     ('60', '10', '0003', NULL, 'Ricavi per vendite estero', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
     ('60', '20', '0001', NULL, 'Rimborsi di spese di trasporto', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
-    ('60', '20', '0002', NULL, 'Contributi integrativi cassa di previdenza', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
     ('60', '30', '0001', NULL, 'Rimborsi di imposta di bollo', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('70', '10', '0001', NULL, 'Consulenze tecniche e professionali', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    ('70', '10', '0002', NULL, 'Contributi integrativi casse di previdenza dei professionisti', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
     ('12', '20', '0001', '2', 'Idrosanitaria Nord S.p.A.', 'Idrosanitaria Nord S.p.A.', NULL, NULL, NULL, 'G', 'Via Mecenate 90', '20138', 'Milano', 'MI', 'Milano', 'IT', '08234560152', '08234560152', NULL, '02 5067 1234', 'ordini@idrosanitarianord.example', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'N', 0, 0, 0, 0);
 
 -- Customers (Tipo "3", group 04, ledger 10): an Italian company with a 7-character recipient code and
 -- no due dates in August (moved to 10 September), a private person (code 0000000), a public
 -- administration with split payment and a 6-character office code, a customer in the USA (US dollars),
--- a professional (withholding tax and pension fund), an intra-EU customer, a customer with a
+-- an engineer's studio (a supplier of the company too), an intra-EU customer, a customer with a
 -- declaration of intent and an installer paid by bank transfer. Every customer but Great Lakes has an
 -- e-mail address, to which the invoices can be sent as PDF; Edilnova wants its invoices at its third
 -- address (EmailFat 3). The certified mail (PEC) is the fourth address (EmailPEC 4).
@@ -274,6 +288,12 @@ INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, Descrizione, RagSoc, RagSoc
     ('04', '10', '0006', '3', 'Bauer Maschinenbau GmbH', 'Bauer Maschinenbau GmbH', NULL, NULL, NULL, 'G', 'Industriestrasse 12', '80939', 'München', NULL, 'München', 'DE', '811234567', NULL, NULL, '+49 89 1234 5670', 'einkauf@bauer-maschinenbau.example', NULL, NULL, NULL, NULL, NULL, NULL, 'EST', 'UE', 'B', 'RIV', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'N', 0, 0, 0, 0),
     ('04', '10', '0007', '3', 'Meccanica Brembana S.r.l.', 'Meccanica Brembana S.r.l.', NULL, NULL, NULL, 'G', 'Via dell''Artigianato 7', '24011', 'Almè', 'BG', 'Almè', 'IT', '02987650161', '02987650161', NULL, '035 640 1122', 'amministrazione@meccanicabrembana.example', NULL, 'meccanicabrembana@pec.example', NULL, '4', NULL, NULL, 'IND', 'BG', 'A', 'UTF', 'Dichiarazione d''intento n. 1 del 09/01/2026, protocollo di ricezione 26010912345678-000001', 1, '2026-01-12T00:00:00.000', 1, '2026-01-09T00:00:00.000', 'W4PQ2ZX', NULL, 'N', 0, 0, 0, 0),
     ('04', '10', '0008', '3', 'Idrotermica Seriana S.n.c. di Bonetti Luca & C.', 'Idrotermica Seriana S.n.c.', 'di Bonetti Luca & C.', NULL, NULL, 'G', 'Via Provinciale 88', '24021', 'Albino', 'BG', 'Albino', 'IT', '03456780166', '03456780166', NULL, '035 751 2233', 'info@idrotermicaseriana.example', NULL, 'idrotermicaseriana@pec.example', NULL, '4', NULL, NULL, 'INS', 'BG', 'B', 'RIV', NULL, NULL, NULL, NULL, NULL, '0000000', NULL, 'N', 0, 0, 0, 0);
+
+-- Ing. Paolo Ferri's supplier account (Tipo "2"): an engineer in the ordinary tax regime (Ricl4
+-- "RF01"), enrolled in INARCASSA, whose consultancy the company buys and invoices on his behalf
+-- (invoice 22), paid by bank transfer to his account FOR01.
+INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, Descrizione, RagSoc, RagSoc2, Cognome, Nome, StatoGiurid, Indirizzo, CAP, Localita, Pr, Comune, Stato, PartIva, CodFisc, Lingua, Telefono, EMail, EMail4, EmailPEC, FETitolo, IvaCassaDisabil, Ricl4, MeseNoEf1, MeseNoEf2, GioMesSucc1, GioMesSucc2) VALUES
+    ('12', '20', '0002', '2', 'Ferri Paolo', 'Studio Ferri Ingegneria', NULL, 'Ferri', 'Paolo', 'F', 'Viale Papa Giovanni XXIII 60', '24121', 'Bergamo', 'BG', 'Bergamo', 'IT', '03987650169', 'FRRPLA72S03L400M', NULL, '035 221 3344', 'studio@ferringegneria.example', 'paolo.ferri@ingpec.example', '4', 'Ing.', 'N', 'RF01', 0, 0, 0, 0);
 
 -- Shipping addresses.
 INSERT INTO IndSped (Gruppo, Mastro, Conto, IndSped, RagSoc, RagSoc2, Indirizzo, CAP, Localita, Pr, Stato, Comune, IndPrincFatt, NoteSped) VALUES
@@ -595,17 +615,15 @@ INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, Sco
 INSERT INTO FatTestFE (Anno, NumRif, FENumeroBollo, FEImportoBollo) VALUES
     (2026, 12, 'SI', 2.00);
 
--- Invoice 13 (FT, not yet numbered): Ferri Paolo, consultancy with withholding tax and pension fund, not yet printed.
--- Amounts: goods 840.00, taxable 873.60, VAT 192.19, total 1065.79, withholding 168.00, to pay 897.79
+-- Invoice 13 (FT, not yet numbered): Ferri Paolo, a check of the design of a heating system sold to his engineering studio, not yet printed.
+-- Amounts: goods 840.00, taxable 840.00, VAT 184.80, total 1024.80
 INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, FEBanca, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
-    (2026, 13, 'FT', '3', 'A', 0, '2026-03-30T00:00:00.000', '', 'N', 'N', '', '04', '10', '0005', 'BB30', 'BASE', 'BOC01', 'Euro', 1, 'N', 0, 0, 'N', 20, 'N', 'N', 0, 0, 840.00, 1065.79, 'SEDE', 'N', 'N');
+    (2026, 13, 'FT', '3', 'A', 0, '2026-03-30T00:00:00.000', '', 'N', 'N', '', '04', '10', '0005', 'BB30', 'BASE', 'BOC01', 'Euro', 1, 'N', 0, 0, 'N', 0, 'N', 'N', 0, 0, 840.00, 1024.80, 'SEDE', 'N', 'N');
 INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
-    (2026, 13, 1, 1, 'A', 'SRV-CONS', 'Consulenza tecnica e progettazione impianti', 'ORE', 1, 12, 70.00, 840.00, 1626467, 840.00, NULL, 'S', '22', 'N', 'S', 'N', '60', '10', '0002', 'N', NULL, NULL, NULL, NULL),
+    (2026, 13, 1, 1, 'A', 'SRV-CONS', 'Consulenza tecnica e progettazione impianti', 'ORE', 1, 12, 70.00, 840.00, 1626467, 840.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0002', 'N', NULL, NULL, NULL, NULL),
     (2026, 13, 2, 2, 'D', NULL, 'Verifica del progetto di impianto termico - pratica n. 2026/014', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL);
-INSERT INTO FatSpese (Anno, NumRif, Riga, Spesa, Iva, TipoAddebito, Percentuale, Importo, ImportoMin, ImportoMax, SoggRitAcc, CassaPrev, Gruppo, Mastro, Conto) VALUES
-    (2026, 13, 1, 'CASSA', '22', 'P', 4, 33.60, 0, 0, 'S', 'S', '60', '20', '0002');
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
-    (2026, 13, 1, '2026-04-30T00:00:00.000', 897.79, 897.79, 0, 0, 'BB30', 'BB', 'N');
+    (2026, 13, 1, '2026-04-30T00:00:00.000', 1024.80, 1024.80, 0, 0, 'BB30', 'BB', 'N');
 
 -- Invoice 14 (FTRC, not yet numbered): Edilnova Costruzioni S.p.A., reverse charge (construction subcontract), not yet printed.
 -- Amounts: goods 1800.00, taxable 1800.00, VAT 0.00, total 1800.00
@@ -752,8 +770,8 @@ INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, M
 
 
 -- ---------------------------------------------------------------------------------------------
--- Invoices 18 to 21 and what they post: summary invoices over delivery notes of their own, a
--- credit note and an invoice of services only
+-- Invoices 18 to 22 and what they post: summary invoices over delivery notes of their own, a
+-- credit note, an invoice of services only and a self-billing invoice
 
 -- Agents by weight ("P": an amount per kilogram of the invoice's weight, with a sub-agent earning
 -- his own amount per kilogram) and by quantity ("Q": an amount per unit sold, from the line).
@@ -880,6 +898,22 @@ INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizio
     (2026, 21, 2, 2, 'A', 'SRV-CONS', 'Consulenza tecnica e progettazione impianti', 'ORE', 1, 3, 70.00, 210.00, 406617, 210.00, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0002', 'N', 3, NULL, NULL, NULL, NULL);
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
     (2026, 21, 1, '2026-04-30T00:00:00.000', 1134.60, 1134.60, 0, 0, 'BB30', 'BB', 'N');
+
+-- Invoice 22 (AF, not yet numbered): Ferri Paolo, self-billing: the company buys the engineer's
+-- consultancy on the Treviglio site and, as the buyer, issues the invoice on his behalf (fixed
+-- note N04). The seller is the professional: he charges the INARCASSA contribution, 4% of his fee
+-- (TC04, not itself subject to withholding), and the company withholds 20% of the fee as his
+-- withholding agent (RT01, payment reason A), paying him the rest by bank transfer. Not yet printed.
+-- Amounts: goods 840.00, taxable 873.60, VAT 192.19, total 1065.79, withholding 168.00, to pay 897.79
+INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, FEBanca, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, NumNota1, IvaSosp, StatoInvEmail) VALUES
+    (2026, 22, 'AF', '2', 'AF', 0, '2026-03-30T00:00:00.000', '', 'N', 'N', '', '12', '20', '0002', 'BB30', 'ACQ', 'FOR01', 'Euro', 1, 'N', 0, 0, 'N', 20, 'N', 'N', 0, 0, 840.00, 1065.79, 'SEDE', 'N04', 'N', 'N');
+INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
+    (2026, 22, 1, 1, 'A', 'SRV-CONS', 'Consulenza tecnica e progettazione impianti', 'ORE', 1, 12, 70.00, 840.00, 1626467, 840.00, NULL, 'S', '22', 'N', 'S', 'N', '70', '10', '0001', 'N', NULL, NULL, NULL, NULL),
+    (2026, 22, 2, 2, 'D', NULL, 'Progetto dell''impianto idrico-sanitario del cantiere di Treviglio', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL);
+INSERT INTO FatSpese (Anno, NumRif, Riga, Spesa, Iva, TipoAddebito, Percentuale, Importo, ImportoMin, ImportoMax, SoggRitAcc, CassaPrev, Gruppo, Mastro, Conto) VALUES
+    (2026, 22, 1, 'CASSA', '22', 'P', 4, 33.60, 0, 0, 'N', 'S', '70', '10', '0002');
+INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
+    (2026, 22, 1, '2026-04-30T00:00:00.000', 897.79, 897.79, 0, 0, 'BB30', 'BB', 'N');
 
 -- Description lines ("D") print through their note above, as the line entry keeps them: the text
 -- also in NotaSopra, to be printed (NotaSopraStamp "S"), and DescPers1 "NS", printed but not

@@ -18,7 +18,7 @@ QString aziendaFuzz(const CartellaDemo &demo)
 }
 
 /// The demo's last invoice: the fuzzed copies follow it.
-constexpr int UltimaDemoFuzz = 21;
+constexpr int UltimaDemoFuzz = 22;
 
 } // namespace
 

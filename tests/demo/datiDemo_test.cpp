@@ -40,9 +40,12 @@ TEST_F(DatiDemo, EveryReferenceOfTheCompanyDatabaseExists)
         {"invoice without due dates",
          "SELECT t.NumRif FROM FatTest t WHERE NOT EXISTS (SELECT 1 FROM FatScadenze s WHERE "
          "s.Anno = t.Anno AND s.NumRif = t.NumRif)"},
-        {"customer", "SELECT t.NumRif FROM FatTest t LEFT JOIN PianoConti p ON p.Gruppo = "
-                     "t.GruppoCli AND p.Mastro = t.MastroCli AND p.Conto = t.ContoCli WHERE "
-                     "p.Conto IS NULL OR p.Tipo <> '3'"},
+        // A customer's account (Tipo "3"), or a supplier's (Tipo "2") on a self-billing invoice.
+        {"customer or supplier",
+         "SELECT t.NumRif FROM FatTest t JOIN FattDocumenti f ON f.FattDocumento = "
+         "t.FattDocumento LEFT JOIN PianoConti p ON p.Gruppo = t.GruppoCli AND p.Mastro = "
+         "t.MastroCli AND p.Conto = t.ContoCli WHERE p.Conto IS NULL OR p.Tipo <> t.Tipo OR "
+         "p.Tipo <> CASE f.AFornitore WHEN '2' THEN '2' ELSE '3' END"},
         {"document type", "SELECT t.NumRif FROM FatTest t LEFT JOIN FattDocumenti f ON "
                           "f.FattDocumento = t.FattDocumento WHERE f.FattDocumento IS NULL"},
         {"payment terms", "SELECT t.NumRif FROM FatTest t LEFT JOIN Pagamenti p ON p.Pagamento "
@@ -207,9 +210,12 @@ TEST_F(DatiDemo, EveryInvoiceKindIsThere)
                                "t.GruppoCli AND p.Mastro = t.MastroCli AND p.Conto = t.ContoCli "
                                "WHERE length(p.FECodIPA) = 6"},
         {"foreign currency", "SELECT NumRif FROM FatTest WHERE Moneta <> 'Euro' AND Cambio > 0"},
+        {"self-billing", "SELECT t.NumRif FROM FatTest t JOIN FattDocumenti f ON "
+                         "f.FattDocumento = t.FattDocumento WHERE f.AFornitore = '2'"},
         {"withholding and pension fund",
-         "SELECT t.NumRif FROM FatTest t JOIN FatSpese s ON s.Anno = t.Anno AND s.NumRif = "
-         "t.NumRif WHERE t.PercRitAcc > 0 AND s.CassaPrev = 'S'"},
+         "SELECT t.NumRif FROM FatTest t JOIN FattDocumenti f ON f.FattDocumento = "
+         "t.FattDocumento JOIN FatSpese s ON s.Anno = t.Anno AND s.NumRif = t.NumRif WHERE "
+         "f.AFornitore = '2' AND t.PercRitAcc > 0 AND s.CassaPrev = 'S'"},
         {"reverse charge", "SELECT d.NumRif FROM FatDett d JOIN TabIva i ON i.Iva = d.Iva WHERE "
                            "i.FENatura LIKE 'N6%'"},
         {"prices including VAT", "SELECT NumRif FROM FatTest WHERE PrezziIvati = 'S'"},
@@ -219,6 +225,29 @@ TEST_F(DatiDemo, EveryInvoiceKindIsThere)
     };
     for (const Controllo &c : tipi)
         EXPECT_FALSE(azienda.righe(QString::fromUtf8(c.sql)).isEmpty()) << c.nome;
+}
+
+// A withholding and a pension-fund contribution are the professional's who sells: only on a
+// self-billing invoice, which the company issues as the buyer; the contribution itself is not
+// subject to the withholding.
+TEST_F(DatiDemo, OnlyAProfessionalSellerWithholdsAndChargesAPensionFund)
+{
+    const Controllo controlli[] = {
+        {"withholding or pension fund where the company sells",
+         "SELECT t.NumRif FROM FatTest t JOIN FattDocumenti f ON f.FattDocumento = "
+         "t.FattDocumento WHERE f.AFornitore <> '2' AND (t.PercRitAcc <> 0 OR EXISTS (SELECT 1 "
+         "FROM FatDett d WHERE d.Anno = t.Anno AND d.NumRif = t.NumRif AND d.SoggRitAcc = 'S') "
+         "OR EXISTS (SELECT 1 FROM FatSpese s WHERE s.Anno = t.Anno AND s.NumRif = t.NumRif AND "
+         "(s.CassaPrev = 'S' OR s.SoggRitAcc = 'S')))"},
+        {"pension fund subject to withholding",
+         "SELECT NumRif, Riga FROM FatSpese WHERE CassaPrev = 'S' AND SoggRitAcc <> 'N'"},
+        {"withholding without a professional seller",
+         "SELECT t.NumRif FROM FatTest t JOIN PianoConti p ON p.Gruppo = t.GruppoCli AND "
+         "p.Mastro = t.MastroCli AND p.Conto = t.ContoCli WHERE t.PercRitAcc <> 0 AND (p.Tipo "
+         "<> '2' OR p.StatoGiurid <> 'F' OR p.Ricl4 <> 'RF01')"},
+    };
+    for (const Controllo &c : controlli)
+        EXPECT_EQ(QStringList(), azienda.righe(QString::fromUtf8(c.sql))) << c.nome;
 }
 
 // The selections of the print and extraction runs on the working date 31/03/2026.
@@ -241,9 +270,10 @@ TEST_F(DatiDemo, TheRunsSelectTheirInvoices)
         QStringLiteral("SELECT DISTINCT FatTest.Moneta FROM FatTest JOIN Monete ON Monete.Moneta = "
                        "FatTest.Moneta WHERE FatTest.Stato = '' AND Monete.Cee <> 'S'");
 
-    EXPECT_EQ(QStringList({u"4"_s, u"5"_s, u"6"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s,
-                           u"14"_s, u"15"_s, u"16"_s, u"17"_s, u"18"_s, u"19"_s, u"20"_s, u"21"_s}),
-              azienda.righe(daStampare.arg(u"N"_s)));
+    EXPECT_EQ(
+        QStringList({u"4"_s, u"5"_s, u"6"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s, u"14"_s,
+                     u"15"_s, u"16"_s, u"17"_s, u"18"_s, u"19"_s, u"20"_s, u"21"_s, u"22"_s}),
+        azienda.righe(daStampare.arg(u"N"_s)));
     EXPECT_EQ(QStringList({u"8"_s}), azienda.righe(daStampare.arg(u"D"_s)));
     EXPECT_EQ(QStringList({u"7"_s}), azienda.righe(daStampare.arg(u"S"_s)));
     EXPECT_EQ(QStringList({u"1"_s, u"2"_s, u"3"_s}), azienda.righe(ristampa));
@@ -313,7 +343,7 @@ TEST_F(DatiDemo, TotalsAndDueDatesAddUp)
         "SELECT t.NumRif, t.PrezziIvati, t.Bolli, t.PercRitAcc, t.TotMerce, t.TotDocum, "
         "c.SplitPay FROM FatTest t JOIN FattDocumenti f ON f.FattDocumento = t.FattDocumento "
         "JOIN Causali c ON c.Causale = f.Causale ORDER BY t.NumRif"));
-    ASSERT_EQ(21, fatture.size());
+    ASSERT_EQ(22, fatture.size());
     for (const QString &fattura : fatture) {
         const QStringList f = fattura.split(u'|');
         const QString numRif = f.at(0);
@@ -399,8 +429,8 @@ TEST_F(DatiDemo, VatNumbersAndFiscalCodesAreValid)
         if (c.at(2).size() == 16)
             ++codiciPersonali;
     }
-    EXPECT_EQ(7, partiteIva);
-    EXPECT_EQ(2, codiciPersonali);
+    EXPECT_EQ(8, partiteIva);
+    EXPECT_EQ(3, codiciPersonali);
     const QString menuIni = demo.file(QStringLiteral("menu.ini"));
     EXPECT_TRUE(ControlliFiscali::partitaIvaValida(
         ini::readString(menuIni, u"Valori", u"Ditta.PartIva", QString())));

@@ -107,7 +107,8 @@ TEST(AnteprimaDemo, LeavingTheScreenDuringAFinalPrintStopsIt)
     EXPECT_EQ((pagine(4) << u"Pag.004"_s), demo.controlliLetti());
     EXPECT_EQ((QStringList{u"4|4|S"_s, u"5|5|S"_s, u"6|6|S"_s, u"7|0|"_s, u"8|0|"_s, u"9|7|S"_s,
                            u"10|0|"_s, u"11|0|"_s, u"12|0|"_s, u"13|0|"_s, u"14|0|"_s, u"15|0|"_s,
-                           u"16|0|"_s, u"17|0|"_s, u"18|0|"_s, u"19|0|"_s, u"20|0|"_s, u"21|0|"_s}),
+                           u"16|0|"_s, u"17|0|"_s, u"18|0|"_s, u"19|0|"_s, u"20|0|"_s, u"21|0|"_s,
+                           u"22|0|"_s}),
               demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Anno = 2026 "
                                  "AND NumRif >= 4 ORDER BY NumRif"_s));
     EXPECT_EQ(QStringList{u"7"_s},

@@ -46,14 +46,17 @@ QJsonObject azioneConcorrenza(const QString &tipo, const QString &controllo = QS
     return CorsaProgramma::azione(FinestraConcorrenza, tipo, controllo, indice, valore);
 }
 
-/// The final run of every unprinted invoice at the end of March, its documents left in the hub
-/// folder (loading deferred); the window closes once the run is over.
+/// The final run of every unprinted invoice at the end of March, the customers' and the
+/// supplier's self-billing one ("optTipoFattura" 2: every kind of account), its documents left in
+/// the hub folder (loading deferred); the window closes once the run is over.
 QList<QJsonObject> estrazioneDifferita()
 {
     return {azioneConcorrenza(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+            azioneConcorrenza(u"opzione"_s, u"optTipoFattura"_s, 2),
             azioneConcorrenza(u"opzione"_s, u"OptTipoSta"_s, 1),
             azioneConcorrenza(u"opzione"_s, u"OptCarHub"_s, 1),
-            azioneConcorrenza(u"clic"_s, u"ComEstrai"_s), azioneConcorrenza(u"chiudi"_s)};
+            azioneConcorrenza(u"clic"_s, u"ComEstrai"_s),
+            azioneConcorrenza(u"chiudi"_s)};
 }
 
 /// The same run with the documents loaded on the hub at once: each user's stand-in hands them
@@ -66,6 +69,7 @@ QList<QJsonObject> estrazioneConInvio()
                                           QJsonArray{u"Inviate "_s, u"File xml non generato"_s});
     esito.insert(u"limiteMs"_s, sc_test::AffidabilitaLunga() ? 3600000 : 120000);
     return {azioneConcorrenza(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+            azioneConcorrenza(u"opzione"_s, u"optTipoFattura"_s, 2),
             azioneConcorrenza(u"opzione"_s, u"OptTipoSta"_s, 1),
             azioneConcorrenza(u"opzione"_s, u"OptCarHub"_s, 0),
             azioneConcorrenza(u"clic"_s, u"ComEstrai"_s),
@@ -328,14 +332,16 @@ TEST_F(ConcorrenzaDemo, APrePrintBesideAFinalPrintLeavesEveryFinalInvoiceWithIts
     }
     const QStringList fatture = righeAzienda(
         azienda(), u"SELECT Anno || '/' || NumRif FROM FatTest WHERE COALESCE(Stato, '') = '' "
-                   "AND FattAccomp = 'N' ORDER BY Anno, NumRif"_s);
+                   "AND FattAccomp = 'N' AND Tipo = '3' ORDER BY Anno, NumRif"_s);
     ASSERT_GE(fatture.size(), 40);
-    // The window prints the direct invoices only: the accompanying and deferred ones are left
-    // for their own windows, still to be completed.
+    // The window prints the customers' direct invoices only, as it opens: the accompanying and
+    // deferred ones are left for their own windows, the supplier's self-billing one for a run of
+    // the suppliers', still to be completed.
     QStringList altre;
     for (const QString &fattura : righeAzienda(
              azienda(), u"SELECT Anno || '/' || NumRif FROM FatTest WHERE COALESCE(Stato, '') "
-                        "<> 'S' AND COALESCE(FattAccomp, '') <> 'N' ORDER BY Anno, NumRif"_s))
+                        "<> 'S' AND (COALESCE(FattAccomp, '') <> 'N' OR Tipo <> '3') ORDER BY "
+                        "Anno, NumRif"_s))
         altre << u"fattura "_s + fattura + u" non completata"_s;
 
     const int limiteMs = sc_test::AffidabilitaLunga() ? 3600000 : 900000;
@@ -357,7 +363,7 @@ TEST_F(ConcorrenzaDemo, APrePrintBesideAFinalPrintLeavesEveryFinalInvoiceWithIts
     EXPECT_EQ(altre, sc_test::ControlloAffidabilita(controllo, sc_test::FaseAffidabilita::Finale));
     EXPECT_EQ(QStringList(), righeAzienda(azienda(), u"SELECT Anno || '/' || NumRif FROM FatTest "
                                                      "WHERE COALESCE(Stato, '') = '' AND "
-                                                     "FattAccomp = 'N'"_s));
+                                                     "FattAccomp = 'N' AND Tipo = '3'"_s));
     // The pre-print wrote its PDFs too, each marked as a pre-print's.
     EXPECT_FALSE(QDir(cartellaPdf).entryList({u"Prestampa_Fattura_*.pdf"_s}).isEmpty());
     for (const CorsaProgramma::Messaggio &m : primo.messaggi())

@@ -31,13 +31,15 @@ QJsonObject azionePiena(const QString &tipo, const QString &controllo = QString(
     return CorsaProgramma::azione(FinestraPiena, tipo, controllo, indice, valore);
 }
 
-/// The final run of every unprinted invoice at the end of March, the documents left in the hub
-/// folder; the window closed once the run has said whether it wrote documents.
+/// The final run of every unprinted invoice at the end of March, of every kind of account (the
+/// customers' and the supplier's self-billing one), the documents left in the hub folder; the
+/// window closed once the run has said whether it wrote documents.
 QList<QJsonObject> estrazionePiena()
 {
     QJsonObject attesa = azionePiena(u"attendi"_s, QString(), -1, u"xml"_s);
     attesa.insert(u"limiteMs"_s, LimitePienoMs);
     return {azionePiena(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+            azionePiena(u"opzione"_s, u"optTipoFattura"_s, 2),
             azionePiena(u"opzione"_s, u"OptTipoSta"_s, 1),
             azionePiena(u"opzione"_s, u"OptCarHub"_s, 1),
             azionePiena(u"clic"_s, u"ComEstrai"_s),
@@ -215,6 +217,7 @@ TEST(ConsegnaHubUscitaPiena, TheDocumentsAFullOutboxRefusesStayMarkedAndGoOnceIt
     const auto corri = [&corsa](QList<QJsonObject> azioni) {
         azioni.prepend(azionePiena(u"opzione"_s, u"OptCarHub"_s, 0));
         azioni.prepend(azionePiena(u"opzione"_s, u"OptTipoSta"_s, 1));
+        azioni.prepend(azionePiena(u"opzione"_s, u"optTipoFattura"_s, 2));
         azioni.prepend(azionePiena(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s));
         corsa.impostaAzioni(azioni);
         const CorsaProgramma::Esito esito = corsa.eseguiFinestra(FinestraPiena, LimitePienoMs);
@@ -238,7 +241,7 @@ TEST(ConsegnaHubUscitaPiena, TheDocumentsAFullOutboxRefusesStayMarkedAndGoOnceIt
     const qsizetype rimasti = documenti(corsa.uscita()).size();
     EXPECT_GT(inviati, 0);
     EXPECT_GT(rimasti, 0);
-    EXPECT_EQ(18, inviati + rimasti);
+    EXPECT_EQ(19, inviati + rimasti);
     EXPECT_EQ((QStringList{u"A|%1"_s.arg(rimasti), u"I|%1"_s.arg(inviati)}), stati());
     QString esito;
     for (const CorsaProgramma::Messaggio &m : corsa.messaggi())
@@ -255,9 +258,9 @@ TEST(ConsegnaHubUscitaPiena, TheDocumentsAFullOutboxRefusesStayMarkedAndGoOnceIt
     ASSERT_TRUE(disco.ridimensiona(4 * 1024 * 1024));
     corri({azionePiena(u"clic"_s, u"ComEstrai"_s), azionePiena(u"chiudi"_s)});
 
-    EXPECT_EQ(18, documenti(uscitaHub).size()) << documenti(uscitaHub).join(u' ').toStdString();
+    EXPECT_EQ(19, documenti(uscitaHub).size()) << documenti(uscitaHub).join(u' ').toStdString();
     EXPECT_EQ(QStringList(), documenti(corsa.uscita()));
-    EXPECT_EQ(QStringList{u"I|18"_s}, stati());
+    EXPECT_EQ(QStringList{u"I|19"_s}, stati());
     EXPECT_FALSE(QFileInfo::exists(corsa.demo() + u"/invio-hub.in-corso"_s));
     EXPECT_EQ(QStringList(),
               sc_test::ControlloAffidabilita(azienda, sc_test::FaseAffidabilita::Finale));

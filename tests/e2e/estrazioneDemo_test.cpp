@@ -90,14 +90,15 @@ protected:
         return t;
     }
 
-    /// The invoices to print as the run leaves them: number, document, state, hub mark, file named.
+    /// The customers' invoices to print, those the window selects as it opens, as the run leaves
+    /// them: number, document, state, hub mark, file named.
     QStringList fatture() const
     {
         return corsa.righe(u"SELECT FatTest.NumRif, FatTest.PreDoc || FatTest.NumDoc, "
                            "FatTest.Stato, FatTestFE.FEHubInvio, FatTestFE.FEFileXML FROM FatTest "
                            "LEFT JOIN FatTestFE ON FatTestFE.Anno = FatTest.Anno AND "
-                           "FatTestFE.NumRif = FatTest.NumRif WHERE FatTest.NumRif >= 4 "
-                           "ORDER BY FatTest.NumRif"_s);
+                           "FatTestFE.NumRif = FatTest.NumRif WHERE FatTest.NumRif >= 4 AND "
+                           "FatTest.Tipo = '3' ORDER BY FatTest.NumRif"_s);
     }
 
     QString hubUscita() const { return corsa.demo() + u"/hub-uscita"_s; }
@@ -188,8 +189,10 @@ TEST_F(EstrazioneDemo, TheFinalRunLeavesEveryInvoicePostedAndASecondRunChangesNo
     azioni << attendi(u"Inviate 18 fatture"_s) << azione(u"chiudi"_s);
     esegui(azioni);
 
-    EXPECT_EQ(QStringList(), corsa.righe(u"SELECT NumRif || '|' || Stato FROM FatTest WHERE "
-                                         "Stato IS NULL OR Stato <> 'S' ORDER BY NumRif"_s));
+    // All but the supplier's self-billing invoice, which a run of the customers' invoices leaves.
+    EXPECT_EQ(QStringList{u"22|"_s},
+              corsa.righe(u"SELECT NumRif || '|' || Stato FROM FatTest WHERE Stato IS NULL OR "
+                          "Stato <> 'S' ORDER BY NumRif"_s));
     EXPECT_EQ(0, corsa.righeLock());
     EXPECT_EQ(QStringList(), sc_test::ControlloGiacenze(corsa.demo() + u"/azienda.db"_s, true));
     for (const CorsaProgramma::Messaggio &m : corsa.messaggi()) {

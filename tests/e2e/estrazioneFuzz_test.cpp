@@ -267,8 +267,10 @@ void EstrazioneFuzz::estraiEControlla(const QString &azienda,
         azienda,
         u"SELECT FatTest.NumRif, FatTest.Stato, FatTestFE.FEHubInvio, FatTestFE.FEFileXML FROM "
         "FatTest LEFT JOIN FatTestFE ON FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = "
-        "FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s);
-    // The demo's own unprinted invoices, 4 to 21, and the fuzzed copies.
+        "FatTest.NumRif WHERE FatTest.NumRif >= 4 AND FatTest.Tipo = '3' ORDER BY "
+        "FatTest.NumRif"_s);
+    // The demo's own unprinted invoices of the customers, those the window selects as it opens,
+    // 4 to 21, and the fuzzed copies.
     ASSERT_EQ(FattureFuzz + 18, fatture.size());
     QString rifiutate;
     for (const CorsaProgramma::Messaggio &m : corsa.messaggi())

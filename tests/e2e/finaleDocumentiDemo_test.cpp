@@ -29,7 +29,9 @@ QJsonObject azioneFinale(const QString &tipo, const QString &controllo = QString
 /// waiting for the hub's answer when one is given.
 QList<QJsonObject> estrazioneDefinitiva(const QString &attesa)
 {
+    // Every kind of account: the customers' invoices and the supplier's self-billing one.
     QList<QJsonObject> azioni{azioneFinale(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+                              azioneFinale(u"opzione"_s, u"optTipoFattura"_s, 2),
                               azioneFinale(u"opzione"_s, u"OptTipoSta"_s, 1),
                               azioneFinale(u"opzione"_s, u"OptCarHub"_s, 0),
                               azioneFinale(u"clic"_s, u"ComEstrai"_s)};
@@ -114,11 +116,14 @@ TEST_F(FinaleDocumentiDemo, TheFinalRunPostsEveryRoadAndASecondRunChangesNoRow)
         corsa.righe(u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND Stato = ''"_s).value(0);
     esegui(estrazioneDefinitiva(u"Inviate "_s + daStampare + u" fatture"_s));
 
-    // Every invoice printed, numbered contiguously after the three printed before.
+    // Every invoice printed, numbered contiguously after the three printed before; the
+    // self-billing invoice, the last, the first of its own prefix.
     const QStringList numeri = corsa.righe(
         u"SELECT NumRif, Stato, PreDoc, NumDoc FROM FatTest WHERE Anno = 2026 ORDER BY NumRif"_s);
-    for (int i = 0; i < numeri.size(); ++i)
+    ASSERT_EQ(22, numeri.size());
+    for (int i = 0; i < numeri.size() - 1; ++i)
         EXPECT_EQ(u"S|A|%1"_s.arg(i + 1), numeri[i].section(u'|', 1)) << numeri[i].toStdString();
+    EXPECT_EQ(u"22|S|AF|1"_s, numeri.last());
 
     // Every document the hub took is a valid FatturaPA document.
     const QString hub = corsa.demo() + u"/hub-uscita"_s;

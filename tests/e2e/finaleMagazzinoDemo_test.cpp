@@ -159,6 +159,8 @@ TEST(FinaleMagazzinoDemo, TheFinalExtractionPostsEveryRoadOfTheWarehouse)
     attesa.insert(u"limiteMs"_s, 90000);
     corsa.impostaAzioni(
         {CorsaProgramma::azione(FinestraEstrazione, u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
+         // Every kind of account: the customers' invoices and the supplier's self-billing one.
+         CorsaProgramma::azione(FinestraEstrazione, u"opzione"_s, u"optTipoFattura"_s, 2),
          CorsaProgramma::azione(FinestraEstrazione, u"opzione"_s, u"OptTipoSta"_s, 1),
          CorsaProgramma::azione(FinestraEstrazione, u"opzione"_s, u"OptCarHub"_s, 0),
          CorsaProgramma::azione(FinestraEstrazione, u"clic"_s, u"ComEstrai"_s), attesa,
@@ -183,12 +185,14 @@ TEST(FinaleMagazzinoDemo, TheFinalPrintToPdfPostsEveryRoadOfTheWarehouse)
     QString errore;
     ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
 
-    // Each window prints its own kind of invoice: direct, accompanying, retail.
+    // Each window prints its own kind of invoice: direct, accompanying, retail; of every kind of
+    // account (an empty "Tipo"), the supplier's self-billing invoice among the direct ones.
     for (const QString &finestra : {u"FrmQuibelDir"_s, u"frmQuibelAcc"_s, u"FrmQuibelDett"_s}) {
         SCOPED_TRACE(finestra.toStdString());
         ASSERT_TRUE(demo.destinazionePdf(finestra, &errore)) << qPrintable(errore);
-        const std::optional<int> codice =
-            demo.esegui(finestra, StampaDemo::stampaEChiudi(finestra, 1), LimiteFinaleMs);
+        QList<QJsonObject> azioni = StampaDemo::stampaEChiudi(finestra, 1);
+        azioni.prepend(StampaDemo::azione(finestra, u"testo"_s, u"txt"_s, 130, QString()));
+        const std::optional<int> codice = demo.esegui(finestra, azioni, LimiteFinaleMs);
         ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
         EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
         EXPECT_TRUE(demo.corsa().processiRimasti().isEmpty());

@@ -173,7 +173,7 @@ TEST_F(StampaFuzz, EachInvoiceIsPrintedWithItsPdfOrUnprintedAndNamed)
     const QString azienda = corsa.demo() + u"/azienda.db"_s;
     const QStringList giacenzePrima = giacenzeStampaFuzz(azienda);
     const QStringList testatePrima = corsa.righe(SqlTestateStampaFuzz);
-    ASSERT_EQ(FattureStampaFuzz + 18, testatePrima.size());
+    ASSERT_EQ(FattureStampaFuzz + 19, testatePrima.size());
 
     // A run stops at an invoice whose numbering fails and the next goes past it when its lock
     // stays: the final print of each window is repeated while it prints more. A run stopped by
@@ -234,9 +234,13 @@ TEST_F(StampaFuzz, EachInvoiceIsPrintedWithItsPdfOrUnprintedAndNamed)
     // it. Every run stopped at an invoice named it, and the next started after it.
     const bool elencoTroncato = testi.contains(u".............."_s);
     const QStringList testateDopo = corsa.righe(SqlTestateStampaFuzz);
+    // The windows open on the customers' invoices (Tipo "3"): the supplier's self-billing
+    // invoice is none of their runs' and stays as it was.
+    EXPECT_EQ(testatePrima.filter(QRegularExpression(u"^22\\|"_s)),
+              testateDopo.filter(QRegularExpression(u"^22\\|"_s)));
     int nonStampate = 0;
-    for (const QString &riga :
-         corsa.righe(u"SELECT NumRif, Stato FROM FatTest WHERE NumRif >= 4 ORDER BY NumRif"_s)) {
+    for (const QString &riga : corsa.righe(u"SELECT NumRif, Stato FROM FatTest WHERE NumRif >= 4 "
+                                           "AND Tipo = '3' ORDER BY NumRif"_s)) {
         const QStringList campi = riga.split(u'|');
         if (campi[1] == u"S"_s)
             continue;

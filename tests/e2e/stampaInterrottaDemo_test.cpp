@@ -96,9 +96,10 @@ TEST_P(StampaInterrottaDemo, TheNextFinalPrintSettlesTheInterruptedInvoiceAndGoe
     ASSERT_TRUE(demo.prepara(&errore)) << qPrintable(errore);
     ASSERT_TRUE(demo.destinazionePdf(FinestraStampaInterrotta, &errore)) << qPrintable(errore);
     const QStringList senzaDocumentoPrima = demo.corsa().righe(SqlMovimentiSenzaDocumento);
+    // The direct invoices the window prints as it opens: the customers'.
     const QStringList daStampare =
         demo.corsa().righe(u"SELECT NumRif FROM FatTest WHERE Anno = 2026 AND (Stato IS NULL OR "
-                           "Stato = '') AND FattAccomp = 'N' ORDER BY NumRif"_s);
+                           "Stato = '') AND FattAccomp = 'N' AND Tipo = '3' ORDER BY NumRif"_s);
     ASSERT_TRUE(daStampare.contains(u"18"_s)) << "no summary invoice among the direct ones";
 
     if (GetParam().passo) {
@@ -239,7 +240,7 @@ TEST(StampaDiscoPieno,
     ASSERT_TRUE(demo.destinazionePdf(FinestraStampaInterrotta, &errore)) << qPrintable(errore);
     const QStringList daStampare =
         demo.corsa().righe(u"SELECT NumRif FROM FatTest WHERE Anno = 2026 AND (Stato IS NULL OR "
-                           "Stato = '') AND FattAccomp = 'N' ORDER BY NumRif"_s);
+                           "Stato = '') AND FattAccomp = 'N' AND Tipo = '3' ORDER BY NumRif"_s);
     ASSERT_FALSE(daStampare.isEmpty());
 
     demo.impostaAmbiente(u"SC_TEST_DISK_FULL_AT"_s, QString::number(passo));

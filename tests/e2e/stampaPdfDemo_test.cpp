@@ -69,21 +69,20 @@ const QList<FatturaAttesa> &controllateAMano()
           u"Banca d'appoggio: Credito Bergamasco Valli"_s, u"IBAN IT33O0889953030000000078901"_s,
           u"P.IVA IT 02987650161"_s, u"Codice destinatario W4PQ2ZX"_s},
          {u"Imponibile 0,00"_s, u"2.288,50-"_s}},
-        // 840.00 with the pension fund's 4 % and 20 % withheld.
+        // 840.00 of consultancy sold to an engineer's studio: the company sells, so neither a
+        // pension fund nor a withholding.
         {13,
          11,
          1,
          u"Studio Ferri Ingegneria"_s,
-         {u"SRV-CONS Consulenza tecnica e progettazione impianti ORE 12 70,00 840,00 22"_s,
-          u"Contributo integrativo cassa di previdenza 4% 33,60 22"_s},
-         {u"22 IVA 22% 873,60 192,19"_s},
-         {u"30/04/2026 897,79"_s, u"Cassa previdenziale 33,60"_s, u"Imponibile 873,60"_s,
-          u"Totale documento 1.065,79"_s, u"Ritenuta d'acconto 168,00"_s,
-          u"Totale a pagare 897,79"_s, u"P.IVA IT 03987650169 C.F. FRRPLA72S03L400M"_s,
+         {u"SRV-CONS Consulenza tecnica e progettazione impianti ORE 12 70,00 840,00 22"_s},
+         {u"22 IVA 22% 840,00 184,80"_s},
+         {u"30/04/2026 1.024,80"_s, u"Imponibile 840,00"_s, u"Totale documento 1.024,80"_s,
+          u"Totale a pagare 1.024,80"_s, u"P.IVA IT 03987650169 C.F. FRRPLA72S03L400M"_s,
           u"PEC paolo.ferri@ingpec.example"_s,
           u"Bonifico a: Banca Orobica di Credito Cooperativo"_s,
           u"IBAN IT37N0894011100000000012345"_s},
-         {u"Spese"_s}},
+         {u"Spese"_s, u"Cassa previdenziale"_s, u"Contributo integrativo"_s, u"Ritenuta"_s}},
         // The export in US dollars: its amounts in dollars with the code, the total in euro at
         // the invoice's rate (7590.00 / 1.082), the customer's country.
         {11,
@@ -367,6 +366,54 @@ TEST_F(StampaPdfDemo, AReprintWritesTheFinalPrintsTextPageByPage)
     }
     for (const FatturaAttesa &f : controllateAMano())
         controlla(f, u"31/03/2026"_s, false);
+    EXPECT_EQ(0, demo.corsa().righeLock());
+}
+
+// The window opens on the customers' invoices; the suppliers' run prints the self-billing invoice
+// that the company issues on behalf of the engineer: numbered on his own counter, it shows his
+// pension fund and the withholding on his fee, and pays him the rest at his bank.
+TEST_F(StampaPdfDemo, TheSuppliersRunPrintsTheProfessionalsSelfBillingInvoice)
+{
+    const QStringList clienti =
+        demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Tipo = '3'"_s);
+    QList<QJsonObject> azioni = StampaDemo::stampa(Diretta, 1);
+    azioni.insert(2, StampaDemo::azione(Diretta, u"testo"_s, u"txt"_s, 130, u"F"_s));
+    azioni << StampaDemo::azione(Diretta, u"chiudi"_s);
+    const std::optional<int> codice = demo.esegui(Diretta, azioni, LimiteMs);
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+
+    ASSERT_EQ(QStringList{u"Fattura_1_0002_20260331_12200002.pdf"_s}, demo.filePdf());
+    const QString percorso = demo.cartellaPdf() + u"/Fattura_1_0002_20260331_12200002.pdf"_s;
+    EXPECT_EQ(1, PaginePdf(percorso));
+    const QString testo = TestoPdf(percorso);
+    const QStringList tutte = righe(testo);
+    for (const QString &attesa :
+         {u"AUTOFATTURA"_s, u"Numero 1/0002"_s, u"Data 31/03/2026"_s, u"Studio Ferri Ingegneria"_s,
+          u"P.IVA IT 03987650169 C.F. FRRPLA72S03L400M"_s,
+          u"SRV-CONS Consulenza tecnica e progettazione impianti ORE 12 70,00 840,00 22"_s,
+          u"Progetto dell'impianto idrico-sanitario del cantiere di Treviglio"_s,
+          u"Contributo integrativo cassa di previdenza 4% 33,60 22"_s,
+          u"Autofatturazione: fattura emessa dal committente per conto del prestatore ai sensi "
+          "dell'art. 21 DPR 633/72."_s,
+          u"22 IVA 22% 873,60 192,19"_s, u"30/04/2026 897,79"_s, u"Cassa previdenziale 33,60"_s,
+          u"Imponibile 873,60"_s, u"Totale documento 1.065,79"_s, u"Ritenuta d'acconto 168,00"_s,
+          u"Totale a pagare 897,79"_s, u"Bonifico a: Banca di Credito Bergamasco"_s,
+          u"IBAN IT57P0851411102000000067890"_s}) {
+        EXPECT_TRUE(tutte.contains(attesa) || testo.simplified().contains(attesa))
+            << "manca \"" << attesa.toStdString() << "\"\n"
+            << testo.toStdString();
+    }
+
+    // Numbered on the supplier's own counter; the customers' invoices as they were.
+    EXPECT_EQ(QStringList{u"22|AF|1|S|2026-03-31"_s},
+              demo.corsa().righe(u"SELECT NumRif, PreDoc, NumDoc, Stato, substr(DataDoc, 1, 10) "
+                                 "FROM FatTest WHERE Tipo = '2'"_s));
+    EXPECT_EQ(QStringList{u"AFC0002|1|2026-03-31"_s},
+              demo.corsa().righe(u"SELECT Codice, Numero, substr(Data, 1, 10) FROM Numeratori "
+                                 "WHERE Anno = 2026"_s));
+    EXPECT_EQ(clienti,
+              demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Tipo = '3'"_s));
     EXPECT_EQ(0, demo.corsa().righeLock());
 }
 

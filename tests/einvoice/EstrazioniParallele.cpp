@@ -88,15 +88,21 @@ void sc_test::ControllaDueEstrazioni(const QSqlDatabase &db, const QString &cart
         while (blocchi.next())
             ADD_FAILURE() << "lock left: " << blocchi.value(0).toString().toStdString();
     }
-    // Each invoice numbered once, with contiguous numbers, and the counter at the last one.
-    EXPECT_EQ(u"%1 %1 %2 %3"_s.arg(fatture).arg(primo).arg(primo + fatture - 1),
+    // Each invoice of prefix "A" numbered once, with contiguous numbers, and the counter at the
+    // last one; a self-billing invoice takes a counter of its own.
+    const int numerate =
+        valoreEstrazioni(db, u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND NumRif BETWEEN "
+                             "%1 AND %2 AND PreDoc = 'A'"_s.arg(da)
+                                 .arg(a))
+            .toInt();
+    EXPECT_EQ(u"%1 %1 %2 %3"_s.arg(numerate).arg(primo).arg(primo + numerate - 1),
               valoreEstrazioni(
                   db, u"SELECT count(*) || ' ' || count(DISTINCT NumDoc) || ' ' || min(NumDoc) "
                       "|| ' ' || max(NumDoc) FROM FatTest WHERE Anno = 2026 AND NumRif BETWEEN "
                       "%1 AND %2 AND Stato = 'S' AND PreDoc = 'A'"_s.arg(da)
                           .arg(a))
                   .toString());
-    EXPECT_EQ(primo + fatture - 1,
+    EXPECT_EQ(primo + numerate - 1,
               valoreEstrazioni(db, u"SELECT NumDoc FROM LibriIva WHERE Anno = 2026 AND TipoReg = "
                                    "'V' AND Pref = 'A'"_s)
                   .toInt());

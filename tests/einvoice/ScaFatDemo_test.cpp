@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,13 +26,42 @@ protected:
         motore.ChiudiEstrazione();
         qunsetenv("SC_OUTPUT_DIR");
     }
+
+    /// The final run of every invoice still to extract; each document it wrote for the hub, by
+    /// the invoice's reference number.
+    QMap<int, QString> documentiDellaCorsa()
+    {
+        motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
+        motore.oiVersione = 2;
+        motore.AvviaStampa();
+        EXPECT_EQ(QString(), motore.msErrori);
+
+        const QDir uscita(cartella.filePath(u"uscita"_s));
+        GestRecordset rs;
+        const QString k =
+            rs.Apri(db, QString(), QString(),
+                    u"SELECT FatTest.NumRif, FatTestFE.FEFileXML FROM FatTest JOIN FatTestFE ON "
+                    "FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = FatTest.NumRif WHERE "
+                    "FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s,
+                    false, GestRecordset::TipoSnapshot);
+        QMap<int, QString> documenti;
+        for (rs.PrimoRecord(k); !rs.FineRecord(k); rs.Successivo(k)) {
+            QFile f(uscita.filePath(rs.Valore(k, u"FEFileXML"_s).toText()));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+            documenti.insert(int(rs.Valore(k, u"NumRif"_s).toLong()),
+                             QString::fromUtf8(QByteArray::fromBase64(f.readAll())));
+        }
+        rs.Chiudi(k);
+        return documenti;
+    }
+
     ScaFatProva motore;
 };
 
 TEST_F(ScaFatDemoTest, FinalSelectionAtTheEndOfMarch)
 {
     ASSERT_TRUE(motore.prepara());
-    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}),
+    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}),
               motore.numeriSelezionati());
 }
 
@@ -49,7 +79,7 @@ TEST_F(ScaFatDemoTest, AWrittenRowStaysInTheSelectionWithItsNewValues)
     EXPECT_EQ(u"S"_s, rs.Valore(k, u"FatTest.Stato"_s).toText());
     EXPECT_EQ(77, rs.Valore(k, u"FatTest.NumDoc"_s).toLong());
     rs.PrimoRecord(k);
-    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}),
+    EXPECT_EQ((QList<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}),
               motore.numeriSelezionati());
 }
 
@@ -76,7 +106,7 @@ protected:
 TEST_F(ElabCampiTestaDemoTest, TheDueDatesOfEveryInvoiceAreItsStoredOnes)
 {
     GestRecordset scadenze;
-    for (int numRif = 1; numRif <= 21; ++numRif) {
+    for (int numRif = 1; numRif <= 22; ++numRif) {
         carica(numRif);
         const QString k = scadenze.Apri(
             db, QString(), QString(),
@@ -146,7 +176,7 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesADocumentForTheHubForEach
     EXPECT_EQ(QString(), motore.msErrori);
     const QDir uscita(cartella.filePath(u"uscita"_s));
     const QStringList hub = uscita.entryList({u"*.hub"_s}, QDir::Files, QDir::Name);
-    EXPECT_EQ(18, hub.size()) << hub.join(u' ').toStdString();
+    EXPECT_EQ(19, hub.size()) << hub.join(u' ').toStdString();
     EXPECT_TRUE(uscita.entryList({u"*.xht"_s, u"*.err"_s}, QDir::Files).isEmpty());
     for (const QString &nome : hub) {
         QFile f(uscita.filePath(nome));
@@ -160,13 +190,14 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesADocumentForTheHubForEach
             const QString valore = iban.next().captured(1);
             EXPECT_TRUE(
                 (QStringList{u"IT37N0894011100000000012345"_s, u"IT59X0569611200000000045678"_s,
-                             u"IT33O0889953030000000078901"_s})
+                             u"IT33O0889953030000000078901"_s, u"IT57P0851411102000000067890"_s})
                     .contains(valore))
                 << nome.toStdString() << ": " << valore.toStdString();
         }
     }
 
-    // Numbers 4 to 21 on prefix "A", as the counters give them, and no lock left.
+    // Numbers 4 to 21 on prefix "A", as the counters give them, the self-billing invoice the
+    // first of its own prefix "AF", and no lock left.
     GestRecordset rs;
     const QString k = rs.Apri(db, QString(), QString(),
                               u"SELECT FatTest.NumRif, FatTest.NumDoc, FatTest.PreDoc, "
@@ -186,6 +217,7 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesADocumentForTheHubForEach
     QStringList attese;
     for (int n = 4; n <= 21; ++n)
         attese.append(QString::number(n) + u" A"_s + QString::number(n) + u" SA hub"_s);
+    attese.append(u"22 AF1 SA hub"_s);
     EXPECT_EQ(attese, righe);
     GestRecordset lock;
     const QString l = lock.Apri(db, QString(), QString(), u"SELECT * FROM LockGest"_s, false,
@@ -197,7 +229,7 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesADocumentForTheHubForEach
     QFile log(motore.osFileLog);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(log.readAll());
-    EXPECT_EQ(18, testo.count(u"\r\n"_s));
+    EXPECT_EQ(19, testo.count(u"\r\n"_s));
     EXPECT_FALSE(testo.contains(u"Movimento di magazzino"_s)) << testo.toStdString();
 }
 
@@ -205,29 +237,15 @@ TEST_F(ScaFatDemoTest, TheFinalRunAtTheEndOfMarchWritesADocumentForTheHubForEach
 // its amount; no other document declares one.
 TEST_F(ScaFatDemoTest, EveryDocumentWhoseFooterChargesTheStampDeclaresItAsVirtual)
 {
-    motore.osOrdStaDettBy(u" §dett§.RigDet, §liv§.RigLiv"_s);
-    motore.oiVersione = 2;
-    motore.AvviaStampa();
-    ASSERT_EQ(QString(), motore.msErrori);
-
-    const QDir uscita(cartella.filePath(u"uscita"_s));
-    GestRecordset rs;
-    const QString k = rs.Apri(db, QString(), QString(),
-                              u"SELECT FatTest.NumRif, FatTestFE.FEFileXML FROM FatTest JOIN "
-                              "FatTestFE ON FatTestFE.Anno = FatTest.Anno AND FatTestFE.NumRif = "
-                              "FatTest.NumRif WHERE FatTest.NumRif >= 4 ORDER BY FatTest.NumRif"_s,
-                              false, GestRecordset::TipoSnapshot);
-    int conBollo = 0, documenti = 0;
-    for (rs.PrimoRecord(k); !rs.FineRecord(k); rs.Successivo(k)) {
-        const qint32 numRif = qint32(rs.Valore(k, u"NumRif"_s).toLong());
+    const QMap<int, QString> documenti = documentiDellaCorsa();
+    int conBollo = 0;
+    for (auto d = documenti.cbegin(); d != documenti.cend(); ++d) {
+        const qint32 numRif = d.key();
+        const QString &documento = d.value();
         SCOPED_TRACE(numRif);
         scCalcPiedeFat piede;
         piede.CalcPiedeFat(2026, numRif, false, -1);
         ASSERT_EQ(0, piede.oiNumErrori) << piede.osErrori.toStdString();
-        QFile f(uscita.filePath(rs.Valore(k, u"FEFileXML"_s).toText()));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        const QString documento = QString::fromUtf8(QByteArray::fromBase64(f.readAll()));
-        ++documenti;
         SC_EXPECT_FATTURAPA_VALIDA(documento);
 
         const QRegularExpressionMatch bollo =
@@ -242,7 +260,75 @@ TEST_F(ScaFatDemoTest, EveryDocumentWhoseFooterChargesTheStampDeclaresItAsVirtua
             EXPECT_FALSE(documento.contains(u"DatiBollo"_s));
         }
     }
-    rs.Chiudi(k);
-    EXPECT_EQ(18, documenti);
+    EXPECT_EQ(19, documenti.size());
     EXPECT_EQ(1, conBollo);
+}
+
+namespace {
+
+/// The text of the first element of a document's part, empty when it has none.
+QString elemento(const QString &testo, const QString &nome)
+{
+    return QRegularExpression(u"<"_s + nome + u">([^<]*)</"_s + nome + u">"_s)
+        .match(testo)
+        .captured(1);
+}
+
+/// A block of a document, from its opening to its closing tag, empty when it has none.
+QString blocco(const QString &documento, const QString &nome)
+{
+    const qsizetype inizio = documento.indexOf(u"<"_s + nome + u">"_s);
+    const qsizetype fine = documento.indexOf(u"</"_s + nome + u">"_s);
+    return inizio < 0 || fine < inizio ? QString() : documento.mid(inizio, fine - inizio);
+}
+
+} // namespace
+
+// A withholding and a professional's pension fund belong to the professional who sells: the
+// one document carrying them is the self-billing invoice that the company, the buyer, issues on
+// behalf of the engineer; the contribution is not itself subject to the withholding, which is
+// 20 % of his fee alone. Wherever the company sells, no withholding and no pension fund.
+TEST_F(ScaFatDemoTest, OnlyTheProfessionalsSelfBillingInvoiceWithholdsAndChargesAPensionFund)
+{
+    const QString partIvaDitta = u"03125460166"_s;
+    const QString partIvaFerri = u"03987650169"_s;
+    const QMap<int, QString> documenti = documentiDellaCorsa();
+    ASSERT_EQ(19, documenti.size());
+    QList<int> conRitenuta;
+    for (auto d = documenti.cbegin(); d != documenti.cend(); ++d) {
+        const int numRif = d.key();
+        const QString &documento = d.value();
+        SCOPED_TRACE(numRif);
+        const QString cedente = blocco(documento, u"CedentePrestatore"_s);
+        const QString cessionario = blocco(documento, u"CessionarioCommittente"_s);
+        const bool ritenuta = documento.contains(u"<DatiRitenuta>"_s);
+        const bool cassa = documento.contains(u"<DatiCassaPrevidenziale>"_s);
+        EXPECT_EQ(ritenuta, cassa);
+        if (!ritenuta && !cassa) {
+            EXPECT_EQ(partIvaDitta, elemento(cedente, u"IdCodice"_s));
+            EXPECT_FALSE(documento.contains(u"<Ritenuta>"_s));
+            continue;
+        }
+        conRitenuta.append(numRif);
+        EXPECT_EQ(partIvaFerri, elemento(cedente, u"IdCodice"_s));
+        EXPECT_EQ(u"RF01"_s, elemento(cedente, u"RegimeFiscale"_s));
+        EXPECT_EQ(partIvaDitta, elemento(cessionario, u"IdCodice"_s));
+        EXPECT_EQ(u"CC"_s, elemento(documento, u"SoggettoEmittente"_s));
+        EXPECT_EQ(u"TD01"_s, elemento(documento, u"TipoDocumento"_s));
+        const QString datiRitenuta = blocco(documento, u"DatiRitenuta"_s);
+        EXPECT_EQ(u"RT01"_s, elemento(datiRitenuta, u"TipoRitenuta"_s));
+        EXPECT_EQ(u"168.00"_s, elemento(datiRitenuta, u"ImportoRitenuta"_s));
+        EXPECT_EQ(u"20.00"_s, elemento(datiRitenuta, u"AliquotaRitenuta"_s));
+        EXPECT_EQ(u"A"_s, elemento(datiRitenuta, u"CausalePagamento"_s));
+        const QString datiCassa = blocco(documento, u"DatiCassaPrevidenziale"_s);
+        EXPECT_EQ(u"TC04"_s, elemento(datiCassa, u"TipoCassa"_s));
+        EXPECT_EQ(u"4.00"_s, elemento(datiCassa, u"AlCassa"_s));
+        EXPECT_EQ(u"33.60"_s, elemento(datiCassa, u"ImportoContributoCassa"_s));
+        EXPECT_EQ(u"840.00"_s, elemento(datiCassa, u"ImponibileCassa"_s));
+        EXPECT_EQ(QString(), elemento(datiCassa, u"Ritenuta"_s));
+        EXPECT_EQ(u"SI"_s, elemento(blocco(documento, u"DettaglioLinee"_s), u"Ritenuta"_s));
+        EXPECT_EQ(u"1065.79"_s, elemento(documento, u"ImportoTotaleDocumento"_s));
+        EXPECT_EQ(u"897.79"_s, elemento(documento, u"ImportoPagamento"_s));
+    }
+    EXPECT_EQ(QList<int>{22}, conRitenuta);
 }

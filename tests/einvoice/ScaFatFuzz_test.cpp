@@ -163,7 +163,7 @@ protected:
                                                     + QString::number(c.riga));
     }
 
-    /// One run over invoices 4 to 21 (a final one first, reprints after), with an attachment
+    /// One run over invoices 4 to 22 (a final one first, reprints after), with an attachment
     /// of a random description; then checks each invoice: marked for the hub with a valid
     /// document, or logged as not extracted and not marked.
     void giro(Generatore &g, int numero)
@@ -194,7 +194,7 @@ protected:
         motore.osAllegati = allegato.fileName() + u" --> "_s + descrizione;
         if (numero > 0) {
             motore.olNumRifDa = 4;
-            motore.olNumRifA = 21;
+            motore.olNumRifA = 22;
         }
         motore.AvviaStampa();
         motore.ChiudiEstrazione();
@@ -286,7 +286,7 @@ protected:
 
 // Free texts of every kind through whole runs on the demo company: each document is valid
 // against the schema, or its invoice is logged and left out of the hub. SC_FUZZ_GIRI sets the
-// number of runs (eighteen invoices each); SC_FUZZ_SEME the seed.
+// number of runs (nineteen invoices each); SC_FUZZ_SEME the seed.
 TEST_F(ScaFatFuzzTest, EveryDocumentIsValidOrItsInvoiceIsLoggedAndNotSent)
 {
     bool ok = false;
@@ -297,7 +297,7 @@ TEST_F(ScaFatFuzzTest, EveryDocumentIsValidOrItsInvoiceIsLoggedAndNotSent)
         mescola(g);
         giro(g, i);
     }
-    EXPECT_EQ(n * 18, m_fatture);
+    EXPECT_EQ(n * 19, m_fatture);
     // Most texts only lose characters: most invoices still give a document.
     EXPECT_GT(m_valide, m_fatture / 2);
     if (!sc_test::schemaDisponibile())

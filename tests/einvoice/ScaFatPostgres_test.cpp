@@ -124,7 +124,7 @@ TEST_F(ScaFatPostgresTest, TheDemosFinalRunWritesTheSameDocumentsAsOnSqlite)
     sc_test::CaricaDatiDemo(pg);
     pg.analizza();
 
-    confrontaEstrazioni(pg, 18);
+    confrontaEstrazioni(pg, 19);
     EXPECT_EQ(0, pg.valore(u"SELECT count(*) FROM LockGest"_s).toInt());
 }
 
@@ -152,7 +152,7 @@ TEST_F(ScaFatPostgresTest, TheGeneratedCompanysFinalRunWritesTheSameDocumentsAsO
     }
     QSqlDatabase::removeDatabase(u"confronto-sqlite"_s);
 
-    confrontaEstrazioni(pg, 18 + GeneratoConfrontate);
+    confrontaEstrazioni(pg, 19 + GeneratoConfrontate);
 }
 
 TEST_F(ScaFatPostgresTest, TwoProcessesExtractingTheSameInvoicesNumberEachOnce)

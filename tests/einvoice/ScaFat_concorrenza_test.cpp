@@ -97,7 +97,8 @@ TEST_F(ScaFatConcorrenzaTest, AnotherUsersLockGivenBackIsTakenAtTheNextRetry)
         // Read and let go at once: a query left open would hold its snapshot through the run.
         QSqlQuery daStampare(altroUtente);
         ASSERT_TRUE(
-            daStampare.exec(u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND Stato = ''"_s)
+            daStampare.exec(u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND Stato = '' AND "
+                            "PreDoc = 'A'"_s)
             && daStampare.next());
         fatture = daStampare.value(0).toInt();
     }

@@ -141,9 +141,15 @@ const std::vector<FatturaDemo> fatture{
      .riepilogo = {{u"NI8C"_s, 4575.00, 0, false}, {u"E15"_s, 2, 0, true}},
      .scadenze = {QDate(2026, 4, 30), QDate(2026, 5, 31)},
      .rate = {2288.50, 2288.50}},
-    // 840.00 subject to withholding and 4 % of it to the pension fund (33.60), both at 22 %;
-    // 20 % of 840.00 withheld.
-    {.nome = "RitenutaECassaPrevidenza", .numRif = 13,
+    // The consultancy sold to an engineer's studio: 840.00 at 22 %, nothing withheld.
+    {.nome = "ConsulenzaSenzaRitenuta", .numRif = 13,
+     .merce = 840.00, .imponibile = 840.00, .iva = 184.80, .totale = 1024.80, .pagare = 1024.80,
+     .riepilogo = {{u"22"_s, 840.00, 184.80, false}},
+     .scadenze = {QDate(2026, 4, 29)},
+     .rate = {1024.80}},
+    // The engineer's self-billing invoice: his fee of 840.00 subject to withholding and 4 % of it
+    // to the pension fund (33.60), both at 22 %; 20 % of the fee alone withheld.
+    {.nome = "RitenutaECassaPrevidenza", .numRif = 22,
      .merce = 840.00, .imponibile = 873.60, .iva = 192.19, .totale = 1065.79, .pagare = 897.79,
      .riepilogo = {{u"22"_s, 873.60, 192.19, false}},
      .scadenze = {QDate(2026, 4, 29)},

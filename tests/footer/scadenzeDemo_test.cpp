@@ -69,7 +69,7 @@ TEST_F(ScadenzeDemo, LeScadenzeMemorizzateDelleFattureDemo)
         }
         ++fatture;
     }
-    EXPECT_EQ(21, fatture);
+    EXPECT_EQ(22, fatture);
 }
 
 } // namespace

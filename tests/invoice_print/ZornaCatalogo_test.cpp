@@ -208,7 +208,9 @@ TEST_F(ZornaCatalogoTest, EveryNameIsAnsweredForEveryDemoInvoice)
     QStringList mancati;
     for (int numRif = 1; numRif <= 14; ++numRif)
         mancati += fattura(numRif);
+    mancati += fattura(22);
     EXPECT_TRUE(mancati.isEmpty()) << mancati.join(u'\n').toStdString();
-    // The demo has the withholding of invoice 13 and the discount steps of invoice 4.
+    // The demo has the withholding of its self-billing invoice 22 and the discount steps of
+    // invoice 4.
     EXPECT_EQ((std::set<int>{0, 1, 2, 3, 6, 8, 10, 11, 22, 24, 25, 26, 40, 41}), composte);
 }

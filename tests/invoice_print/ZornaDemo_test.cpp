@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ZornaDemoTest, EachVariantSelectsItsOwnInvoices)
 {
-    EXPECT_EQ((QList<int>{4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}),
+    EXPECT_EQ((QList<int>{4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}),
               selezionate());
     motore.osFattAcc = u"S"_s;
     EXPECT_EQ((QList<int>{7}), selezionate());
@@ -73,11 +73,11 @@ TEST_F(ZornaDemoTestaTest, ADeclarationOfIntentBeginsWithTheCompanysMessage)
         << qPrintable(motore.TestoDichIntenti);
 }
 
-TEST_F(ZornaDemoTestaTest, WithholdingPensionFundAndDueDateTextsOfInvoice13)
+TEST_F(ZornaDemoTestaTest, WithholdingPensionFundAndDueDateTextsOfTheSelfBillingInvoice)
 {
-    // 840.00 subject to a withholding of 20 % and to a pension fund of 4 % (33.60); one due date
-    // of the amount to pay, 897.79.
-    apriFattura(13);
+    // The engineer's fee, 840.00, subject to a withholding of 20 % and to a pension fund of 4 %
+    // (33.60); one due date of the amount to pay, 897.79.
+    apriFattura(22);
     motore.copiaInEuro();
     motore.msRitAccDescr += u" su §TotImpon§"_s;
 
