@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -40,13 +39,7 @@ bool ScriviFileIntero(const QString &psPercorso, const QByteArray &dati, bool pb
         return false;
     }
     QFile file;
-    for (int prova = 0; prova < 8 && !file.isOpen(); ++prova) {
-        file.setFileName(psPercorso + u'.'
-                         + QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp"_s);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !file.exists())
-            break; // not a clash of names: the folder cannot take the file
-    }
-    if (!file.isOpen()) {
+    if (!apriFileAccanto(file, psPercorso)) {
         psErrore = causaErroreScrittura(file);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -116,6 +117,17 @@ QString causaErroreScrittura(const QFileDevice &file, bool *discoPieno)
         return testoErrno(ENOSPC);
     }
     return causa;
+}
+
+bool apriFileAccanto(QFile &file, const QString &percorso)
+{
+    for (int prova = 0; prova < 8 && !file.isOpen(); ++prova) {
+        file.setFileName(percorso + u'.'
+                         + QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp"_s);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !file.exists())
+            break; // not a clash of names: the folder cannot take the file
+    }
+    return file.isOpen();
 }
 
 bool sincronizzaCartella(const QString &cartella, QString *errore)

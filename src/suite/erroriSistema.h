@@ -29,6 +29,11 @@ bool discoSenzaSpazio(const QString &percorso);
 /// discoPieno, when given, is set).
 QString causaErroreScrittura(const QFileDevice &file, bool *discoPieno = nullptr);
 
+/// Opens file for writing under a new name beside percorso, in its folder:
+/// "<percorso>.<random>.tmp", a name no other file has. False when the folder cannot take it: file
+/// then tells the cause (causaErroreScrittura).
+bool apriFileAccanto(QFile &file, const QString &percorso);
+
 /// Syncs a folder's entries (a file just renamed in it), so that the name is on disk too; false,
 /// with the system's cause in errore when given, when it cannot.
 bool sincronizzaCartella(const QString &cartella, QString *errore = nullptr);

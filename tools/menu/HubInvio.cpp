@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <cerrno>
@@ -114,6 +113,15 @@ private:
     qint64 m_dimensione = 0;
 };
 
+/// Syncs the outbox's entries after a document took its name there; a failure is only logged, the
+/// document being in place.
+void sincronizzaUscita(const QDir &uscita)
+{
+    QString errore;
+    if (!sincronizzaCartella(uscita.absolutePath(), &errore))
+        qCWarning(lcMenu) << "cartella di uscita dell'HUB non sincronizzata:" << errore;
+}
+
 /// Copies the held document into the outbox whole or not at all: into a name aside, synced,
 /// renamed to its free name, its size compared with the document's; then the document goes from
 /// the hub folder. False, with the cause, when the copy cannot be completed: the outbox keeps
@@ -123,15 +131,7 @@ bool copiaInUscita(const DocumentoBloccato &origine, const QFileInfo &documento,
 {
     QFile sorgente;
     QFile copia;
-    for (int prova = 0; prova < 8 && !copia.isOpen(); ++prova) {
-        copia.setFileName(
-            uscita.filePath(documento.fileName() + QLatin1Char('.')
-                            + QString::number(QRandomGenerator::global()->generate(), 36)
-                            + QStringLiteral(".tmp")));
-        if (!copia.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !copia.exists())
-            break; // not a clash of names: the outbox cannot take the file
-    }
-    if (!copia.isOpen()) {
+    if (!apriFileAccanto(copia, uscita.filePath(documento.fileName()))) {
         causa = causaErroreScrittura(copia);
         return false;
     }
@@ -177,9 +177,7 @@ bool copiaInUscita(const DocumentoBloccato &origine, const QFileInfo &documento,
         copia.remove();
         return false;
     }
-    QString errSincronia;
-    if (!sincronizzaCartella(uscita.absolutePath(), &errSincronia))
-        qCWarning(lcMenu) << "cartella di uscita dell'HUB non sincronizzata:" << errSincronia;
+    sincronizzaUscita(uscita);
     if (::unlink(QFile::encodeName(documento.filePath()).constData()) != 0 && errno != ENOENT) {
         // Sent: the copy is whole in the outbox. The file left here is marked by no record.
         const QString motivo = testoErrno(errno);
@@ -201,9 +199,7 @@ bool spostaInUscita(const DocumentoBloccato &origine, const QFileInfo &documento
         causa = testoErrno(errore);
         return false;
     }
-    QString errSincronia;
-    if (!sincronizzaCartella(uscita.absolutePath(), &errSincronia))
-        qCWarning(lcMenu) << "cartella di uscita dell'HUB non sincronizzata:" << errSincronia;
+    sincronizzaUscita(uscita);
     return true;
 }
 
