@@ -46,6 +46,12 @@ QString fatturaTesto(const LockInterrotto &l)
     return u"Fattura n.rif "_s + QString::number(l.numRif) + u" anno "_s + QString::number(l.anno);
 }
 
+/// The entry of an invoice whose settling an error stopped.
+QString nonSistemata(const LockInterrotto &l, const VbError &e)
+{
+    return fatturaTesto(l) + u": elaborazione interrotta non sistemata: "_s + e.description();
+}
+
 QString doveFattura(const QString &tabella, const LockInterrotto &l)
 {
     return u" WHERE "_s + tabella + u".Anno = "_s + lit(Variant(l.anno), TipoValore::Intero)
@@ -654,8 +660,7 @@ QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate)
                 continue;
             testo = finitura.risolvi();
         } catch (const VbError &e) {
-            testo =
-                fatturaTesto(l) + u": elaborazione interrotta non sistemata: "_s + e.description();
+            testo = nonSistemata(l, e);
         }
         qCWarning(lcUpdates).noquote() << testo;
         testi << testo;
@@ -675,7 +680,7 @@ QString FinisceFatturaFermata(qint16 anno, qint32 numRif, QString &chiave)
         finitura.tieni(chiave);
         testo = finitura.risolvi();
     } catch (const VbError &e) {
-        testo = fatturaTesto(l) + u": elaborazione interrotta non sistemata: "_s + e.description();
+        testo = nonSistemata(l, e);
     }
     // The settling released the row or closed its key: the caller's key stands on nothing.
     chiave.clear();
