@@ -1,5 +1,10 @@
-# Every environment variable of ours ("SC_…") that the sources or the scripts name is in the
-# table "Environment variables" of docs/architecture.md.
+# Every environment variable that the sources or the scripts read is in the table "Environment
+# variables" of docs/architecture.md, or named in the sentence above it (Qt's and CUPS's own):
+# - every variable of ours ("SC_…") that a source or a script names;
+# - every other variable that the program or the tools (src/, tools/) read through
+#   qEnvironmentVariable…, qgetenv or getenv (the tests' saving and restoring of a variable they
+#   change is no reading of it);
+# - every variable in capitals that a script reads ("$NAME", "${NAME…"), but the shell's own.
 #
 #   cmake -DDOCUMENTO=docs/architecture.md -DSORGENTI=<project folder> \
 #         -P cmake/ControlloVariabili.cmake
@@ -27,25 +32,41 @@ function(sc_variabili_non_documentate documento radice variabile)
          ${radice}/tools/*.h ${radice}/tests/*.cpp ${radice}/tests/*.h ${radice}/bench/*.cpp
          ${radice}/fuzz/*.cpp)
     file(GLOB copioni ${radice}/scripts/*.sh ${radice}/*.sh)
+    file(GLOB_RECURSE programma ${radice}/src/*.cpp ${radice}/src/*.h ${radice}/tools/*.cpp
+         ${radice}/tools/*.h)
     set(nomi)
     sc_nomi_nei_file("${sorgenti}" "\"SC_[A-Z0-9_]+\"" nomi)
-    sc_nomi_nei_file("${copioni}" "\\$\\{?SC_[A-Z0-9_]+" nomi)
-    list(TRANSFORM nomi REPLACE "^[^S]*(SC_[A-Z0-9_]+).*$" "\\1")
+    set(letture)
+    sc_nomi_nei_file("${programma}"
+                     "(qEnvironmentVariable[A-Za-z]*|qgetenv|getenv)\\([ ]*\"[A-Z][A-Z0-9_]*\"" letture)
+    sc_nomi_nei_file("${copioni}" "\\$\\{?[A-Z][A-Z0-9_]*([^A-Za-z0-9_]|$)" letture)
+    list(APPEND nomi ${letture})
+    list(TRANSFORM nomi REPLACE "^[^A-Z]*([A-Z][A-Z0-9_]*)[^A-Z0-9_]*$" "\\1")
+    list(TRANSFORM nomi REPLACE "^.*\"([A-Z][A-Z0-9_]*)\"$" "\\1")
+    # The shell's own.
+    list(REMOVE_ITEM nomi PWD HOME PATH)
     list(REMOVE_DUPLICATES nomi)
     list(SORT nomi)
 
-    # The first column of the table after the title.
+    # The first column of the table after the title, and the names in backquotes of the text
+    # above the table.
     file(STRINGS ${documento} righe)
+    set(nella_sezione FALSE)
     set(nella_tabella FALSE)
     set(documentate)
     foreach(riga IN LISTS righe)
         if(riga STREQUAL "## Environment variables")
-            set(nella_tabella TRUE)
-        elseif(nella_tabella AND riga MATCHES "^## ")
+            set(nella_sezione TRUE)
+        elseif(nella_sezione AND riga MATCHES "^## ")
             break()
-        elseif(nella_tabella AND riga MATCHES "^\\|")
+        elseif(nella_sezione AND riga MATCHES "^\\|")
+            set(nella_tabella TRUE)
             string(REGEX MATCH "^\\|[^|]*" cella "${riga}")
-            string(REGEX MATCHALL "SC_[A-Z0-9_]+" trovati "${cella}")
+            string(REGEX MATCHALL "[A-Z][A-Z0-9_]+" trovati "${cella}")
+            list(APPEND documentate ${trovati})
+        elseif(nella_sezione AND NOT nella_tabella)
+            string(REGEX MATCHALL "`[A-Z][A-Z0-9_]+`" trovati "${riga}")
+            list(TRANSFORM trovati REPLACE "`" "")
             list(APPEND documentate ${trovati})
         endif()
     endforeach()

@@ -3,6 +3,7 @@
 #include "runtime/Currency.h"
 #include "runtime/Variant.h"
 #include "runtime/VbDate.h"
+#include "suite/util/TipoValore.h"
 
 #include <QList>
 #include <QString>
@@ -31,7 +32,7 @@ public:
     /// True when the value is empty for the type: Null and Empty always; a text of blanks
     /// only; for 7 also the suite's empty date (01/01/100, as a date or as a text); for the
     /// numbers 2-6 and 11 also zero.
-    bool Vuoto(const Variant &valore, int tipo = 8) const;
+    bool Vuoto(const Variant &valore, int tipo = TipoValore::Testo) const;
 
     /// The value as a literal of the desktop-database dialect: texts in single quotes with the
     /// quotes doubled, dates as #mm/dd/yyyy# (with " hh:nn:ss" when they have a time), numbers

@@ -19,20 +19,20 @@ int tipoDelValore(const Variant &valore)
     case Variant::Tipo::Byte:
     case Variant::Tipo::Integer:
     case Variant::Tipo::Long:
-        return 3;
+        return TipoValore::Lungo;
     case Variant::Tipo::Single:
     case Variant::Tipo::Double:
-        return 5;
+        return TipoValore::Doppio;
     case Variant::Tipo::Currency:
-        return 6;
+        return TipoValore::Valuta;
     case Variant::Tipo::Date:
-        return 7;
+        return TipoValore::Data;
     case Variant::Tipo::Boolean:
-        return 11;
+        return TipoValore::Booleano;
     case Variant::Tipo::Object:
         vb::raise(vb::ErrTipoNonCorrispondente, QStringLiteral("ValoreSql"));
     default:
-        return 8;
+        return TipoValore::Testo;
     }
 }
 
