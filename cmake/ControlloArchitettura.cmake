@@ -6,18 +6,23 @@
 # - the windows come last: no library listed before `sc_ui_common` links Qt Widgets, and every
 #   library listed after it builds on it (the `_ui` libraries, the windows, the program);
 # - each header is staged by one library, and no library before `sc_ui_common` stages a header
-#   that includes one of `sc_ui_common` or of a library after it (a window header).
+#   that includes one of `sc_ui_common` or of a library after it (a window header);
+# - the libraries and programs named outside src/ (README's rows of tools/, tests/, bench/, and
+#   architecture.md's paragraph "Outside `src/`:" with its umbrella targets) are targets of the
+#   build in the folders named (the configuration writes every target and its folder,
+#   sc_scrivi_bersagli).
 # The build writes the libraries, their folders and what each links into one file (one line
 # "library folder: dependency ..." each), the headers each stages into another ("library:
 # header ..."; sc_scrivi_dipendenze, ScHelpers.cmake).
 #
 #   cmake -DDOCUMENTO=docs/architecture.md -DLEGGIMI=README.md -DSORGENTI=<project folder> \
 #         -DDIPENDENZE=<build>/dipendenze_librerie.txt \
-#         -DINTESTAZIONI=<build>/intestazioni_librerie.txt -P cmake/ControlloArchitettura.cmake
+#         -DINTESTAZIONI=<build>/intestazioni_librerie.txt \
+#         -DBERSAGLI=<build>/bersagli_progetto.txt -P cmake/ControlloArchitettura.cmake
 #
 # Included, it gives sc_controlla_architettura(variable DOCUMENTO … LEGGIMI … DIPENDENZE …
-# INTESTAZIONI … SORGENTI …), which sets the variable to the list of faults found (empty when
-# there is none).
+# INTESTAZIONI … SORGENTI … BERSAGLI …), which sets the variable to the list of faults found
+# (empty when there is none).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -69,9 +74,34 @@ function(sc_librerie_della_tabella documento titolo colonna_librerie colonna_car
     set(${variabile} ${librerie} PARENT_SCOPE)
 endfunction()
 
+# Appends to `errori` in the caller's scope the fault of a name that a document gives as a target
+# of the build in the folder (empty: anywhere) when it is none there.
+macro(sc_controlla_bersaglio documento nome cartella)
+    string(REGEX REPLACE "/$" "" cartella_attesa "${cartella}")
+    if(NOT "${nome}" IN_LIST progetto)
+        list(APPEND errori "${documento}: ${nome} is in the table but is no target of the build")
+    elseif(NOT cartella_attesa STREQUAL ""
+           AND NOT progetto_cartella_${nome} STREQUAL cartella_attesa
+           AND NOT progetto_cartella_${nome} MATCHES "^${cartella_attesa}/")
+        string(CONCAT errore "${documento}: ${nome} is in folder ${cartella_attesa}, the "
+               "build's is ${progetto_cartella_${nome}}")
+        list(APPEND errori "${errore}")
+    endif()
+endmacro()
+
 function(sc_controlla_architettura variabile)
-    cmake_parse_arguments(ARG "" "DOCUMENTO;LEGGIMI;DIPENDENZE;INTESTAZIONI;SORGENTI" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "DOCUMENTO;LEGGIMI;DIPENDENZE;INTESTAZIONI;SORGENTI;BERSAGLI" ""
+                          ${ARGN})
     set(errori)
+
+    # Every target of the project and its folder.
+    file(STRINGS ${ARG_BERSAGLI} righe)
+    set(progetto)
+    foreach(riga IN LISTS righe)
+        string(REGEX MATCH "^([^ ]+) (.*)$" trovata "${riga}")
+        list(APPEND progetto ${CMAKE_MATCH_1})
+        set(progetto_cartella_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    endforeach()
 
     file(STRINGS ${ARG_DIPENDENZE} righe)
     set(bersagli)
@@ -114,10 +144,14 @@ function(sc_controlla_architettura variabile)
         endif()
         foreach(nome IN LISTS ${tabella})
             if(NOT nome IN_LIST bersagli)
-                # README's table names the tools' libraries and programs too.
+                # README's table names the tools', tests' and benchmarks' libraries and
+                # programs too: each a target of the build in that folder.
                 if(tabella STREQUAL "ordine" OR ${tabella}_cartella_${nome} MATCHES "^src/")
                     list(APPEND errori
                          "${testo_documento}: ${nome} is in the table but is no library of the build")
+                else()
+                    sc_controlla_bersaglio(${testo_documento} ${nome}
+                                           "${${tabella}_cartella_${nome}}")
                 endif()
             elseif(NOT ${tabella}_cartella_${nome} STREQUAL cartella_${nome})
                 string(CONCAT errore "${testo_documento}: ${nome} is in folder "
@@ -147,6 +181,33 @@ function(sc_controlla_architettura variabile)
             list(APPEND prima ${nome})
         endforeach()
     endforeach()
+
+    # The libraries and programs that architecture.md names outside src/, by folder
+    # ("`tools/menu` (`sc_menustandin`, …)"), and the umbrella targets ("`sc_suite` (…)").
+    file(READ ${ARG_DOCUMENTO} testo)
+    string(FIND "${testo}" "Outside `src/`:" inizio)
+    if(inizio EQUAL -1)
+        list(APPEND errori "architecture.md: no paragraph of the libraries outside src/")
+    else()
+        string(SUBSTRING "${testo}" ${inizio} -1 testo)
+        string(FIND "${testo}" "\n\n" fine)
+        string(SUBSTRING "${testo}" 0 ${fine} testo)
+        string(REGEX MATCHALL "`[^`]+` \\([^)]*\\)" gruppi "${testo}")
+        foreach(gruppo IN LISTS gruppi)
+            string(REGEX MATCH "^`([^`]+)` \\(([^)]*)\\)$" trovato "${gruppo}")
+            set(cartella "${CMAKE_MATCH_1}")
+            string(REGEX MATCHALL "`[A-Za-z0-9_-]+`" nomi "${CMAKE_MATCH_2}")
+            if(NOT cartella MATCHES "/")
+                # An umbrella target, wherever it is defined.
+                set(nomi "`${cartella}`")
+                set(cartella "")
+            endif()
+            foreach(nome IN LISTS nomi)
+                string(REPLACE "`" "" nome "${nome}")
+                sc_controlla_bersaglio(architecture.md ${nome} "${cartella}")
+            endforeach()
+        endforeach()
+    endif()
 
     # The windows come last.
     set(finestre FALSE)
@@ -204,15 +265,17 @@ function(sc_controlla_architettura variabile)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-    if(NOT DOCUMENTO OR NOT LEGGIMI OR NOT DIPENDENZE OR NOT INTESTAZIONI OR NOT SORGENTI)
+    if(NOT DOCUMENTO OR NOT LEGGIMI OR NOT DIPENDENZE OR NOT INTESTAZIONI OR NOT SORGENTI
+       OR NOT BERSAGLI)
         message(FATAL_ERROR "usage: cmake -DDOCUMENTO=<architecture.md> -DLEGGIMI=<README.md> "
                             "-DDIPENDENZE=<dipendenze_librerie.txt> "
                             "-DINTESTAZIONI=<intestazioni_librerie.txt> "
-                            "-DSORGENTI=<project folder> -P ${CMAKE_CURRENT_LIST_FILE}")
+                            "-DSORGENTI=<project folder> "
+                            "-DBERSAGLI=<bersagli_progetto.txt> -P ${CMAKE_CURRENT_LIST_FILE}")
     endif()
     sc_controlla_architettura(errori DOCUMENTO ${DOCUMENTO} LEGGIMI ${LEGGIMI}
                               DIPENDENZE ${DIPENDENZE} INTESTAZIONI ${INTESTAZIONI}
-                              SORGENTI ${SORGENTI})
+                              SORGENTI ${SORGENTI} BERSAGLI ${BERSAGLI})
     if(errori)
         list(JOIN errori "\n  " testo)
         message(FATAL_ERROR "The tables of the libraries are not the build's:\n  ${testo}")

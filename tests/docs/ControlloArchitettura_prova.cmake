@@ -3,14 +3,15 @@
 #
 #   cmake -DDOCUMENTO=docs/architecture.md -DLEGGIMI=README.md -DSORGENTI=<project folder> \
 #         -DDIPENDENZE=<build>/dipendenze_librerie.txt \
-#         -DINTESTAZIONI=<build>/intestazioni_librerie.txt -DCARTELLA=<scratch folder> \
+#         -DINTESTAZIONI=<build>/intestazioni_librerie.txt \
+#         -DBERSAGLI=<build>/bersagli_progetto.txt -DCARTELLA=<scratch folder> \
 #         -P tests/docs/ControlloArchitettura_prova.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ControlloArchitettura.cmake)
 
-set(ingressi DOCUMENTO LEGGIMI DIPENDENZE INTESTAZIONI)
+set(ingressi DOCUMENTO LEGGIMI DIPENDENZE INTESTAZIONI BERSAGLI)
 foreach(ingresso IN LISTS ingressi)
     file(READ ${${ingresso}} originale_${ingresso})
 endforeach()
@@ -19,7 +20,7 @@ set(fallimenti)
 
 sc_controlla_architettura(errori DOCUMENTO ${DOCUMENTO} LEGGIMI ${LEGGIMI}
                           DIPENDENZE ${DIPENDENZE} INTESTAZIONI ${INTESTAZIONI}
-                          SORGENTI ${SORGENTI})
+                          SORGENTI ${SORGENTI} BERSAGLI ${BERSAGLI})
 if(errori)
     list(JOIN errori "\n    " testo)
     list(APPEND fallimenti "the real tables and build:\n    ${testo}")
@@ -42,7 +43,7 @@ function(caso nome ingresso da a atteso)
     file(WRITE ${file_${ingresso}} "${sbagliato}")
     sc_controlla_architettura(errori DOCUMENTO ${file_DOCUMENTO} LEGGIMI ${file_LEGGIMI}
                               DIPENDENZE ${file_DIPENDENZE} INTESTAZIONI ${file_INTESTAZIONI}
-                              SORGENTI ${SORGENTI})
+                              SORGENTI ${SORGENTI} BERSAGLI ${file_BERSAGLI})
     if(NOT errori MATCHES "${atteso}")
         set(fallimenti ${fallimenti} "${nome}: expected \"${atteso}\", got \"${errori}\""
             PARENT_SCOPE)
@@ -93,6 +94,20 @@ caso(a_header_staged_twice INTESTAZIONI "\nsc_updates: "
 caso(a_window_header_in_an_engine INTESTAZIONI "\nsc_updates: "
      "\nsc_updates: updates/frmCreaDiba.h "
      "sc_updates stages updates/frmCreaDiba.h, which includes ui_common/FormContratto.h of sc_ui_common")
+# The tools', tests' and benchmarks' targets, named outside src/.
+caso(readme_a_misspelt_test_library LEGGIMI "`sc_testdemo`" "`sc_tesdemo`"
+     "README.md: sc_tesdemo is in the table but is no target of the build")
+caso(readme_a_benchmark_library_in_another_folder LEGGIMI "| `bench/` | `sc_benchazienda` |"
+     "| `tools/` | `sc_benchazienda` |"
+     "README.md: sc_benchazienda is in folder tools, the build's is bench")
+caso(a_misspelt_tool_library DOCUMENTO "`sc_menustandin_finestra`" "`sc_menustandin_finestre`"
+     "architecture.md: sc_menustandin_finestre is in the table but is no target of the build")
+caso(a_misspelt_benchmark_library DOCUMENTO "(`sc_benchazienda`," "(`sc_benchaziende`,"
+     "architecture.md: sc_benchaziende is in the table but is no target of the build")
+caso(a_misspelt_umbrella_target DOCUMENTO "`sc_motori` (" "`sc_motore` ("
+     "architecture.md: sc_motore is in the table but is no target of the build")
+caso(a_target_gone_from_the_build BERSAGLI "\nsc_testdemo " "\nsc_testdemo_vecchio "
+     "README.md: sc_testdemo is in the table but is no target of the build")
 
 if(fallimenti)
     list(JOIN fallimenti "\n  " testo)
