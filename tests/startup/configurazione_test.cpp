@@ -26,6 +26,10 @@ TEST(MascheraPassword, ReplacesEveryPasswordValueUpToTheNextSemicolon)
          u"DRIVER={PostgreSQL};PWD=****;DATABASE=d"_s},
         {u"PWD=uno;PASSWORD=due"_s, u"PWD=****;PASSWORD=****"_s},
         {u"PWD="_s, u"PWD=****"_s},
+        // What follows a braced value up to ";" belongs to it: the whole value is hidden.
+        {u"PWD = {a}x;UID=sa"_s, u"PWD = ****;UID=sa"_s},
+        // A password inside another key's braced value is no key of the connection.
+        {u"APP={x;PWD=y};PWD=z"_s, u"APP={x;PWD=y};PWD=****"_s},
         {u"UID=pwd;DSN=x"_s, u"UID=pwd;DSN=x"_s},
         {u"C:\\Dati\\ditta.mdb"_s, u"C:\\Dati\\ditta.mdb"_s},
         {QString(), QString()},

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,15 +21,20 @@ namespace {
 // psqlODBC options: citext (a type it does not know) read whole as long text.
 const QString OpzioniPostgres = u"UnknownsAsLongVarchar=1;MaxLongVarcharSize=-4"_s;
 
-// Without a test server every test that asks for PostgreSQL is skipped, with the reason.
+// Without a test server every test that asks for PostgreSQL is skipped, with the reason. A skip
+// in the global set-up runs no test and prints no test as skipped, so the program says it
+// itself: CTest reports a test skipped by that mark ("[  SKIPPED ]"), not passed.
 class ServerPostgres final : public testing::Environment
 {
 public:
     void SetUp() override
     {
         const QString perche = TestDb::postgresAssente();
-        if (!perche.isEmpty())
+        if (!perche.isEmpty()) {
+            std::printf("[  SKIPPED ] %s\n", qPrintable(perche));
+            std::fflush(stdout);
             GTEST_SKIP() << perche.toStdString();
+        }
     }
 };
 

@@ -4,13 +4,13 @@
 #include "suite/db/ErroriDb.h"
 #include "suite/db/FunzioniSqlite.h"
 #include "suite/db/GestDatabase_p.h"
+#include "suite/db/TestoOdbc.h"
 #include "suite/db/logging.h"
 #include "suite/ini/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -27,59 +27,6 @@ int g_contatoreConnessioni = 0;
 // otherwise before it starts; nothing here reads those counts. Set before main, ahead of any
 // connection (once SQLite has started the call changes nothing).
 [[maybe_unused]] const int g_senzaContiMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-
-QString valoreOdbc(const QString &v)
-{
-    // Values with separators go between braces, as ODBC connect strings want.
-    if (v.contains(u';') || v.contains(u'{') || v.contains(u'}') || v.contains(u'='))
-        return u'{' + QString(v).replace(u'}', QStringLiteral("}}")) + u'}';
-    return v;
-}
-
-/// One "key=value" of an ODBC connect text: the key, and the value as written (braces kept).
-struct CoppiaOdbc
-{
-    QString chiave;
-    QString valore;
-};
-
-// The pairs of a connect text in their order; a braced value may hold ";" ("}}" stands for "}").
-QList<CoppiaOdbc> coppieOdbc(QStringView testo)
-{
-    QList<CoppiaOdbc> coppie;
-    qsizetype i = 0;
-    while (i < testo.size()) {
-        const qsizetype uguale = testo.indexOf(u'=', i);
-        qsizetype fine = testo.indexOf(u';', i);
-        if (uguale < 0 || (fine >= 0 && fine < uguale)) {
-            i = fine < 0 ? testo.size() : fine + 1; // a part without "=": nothing to keep
-            continue;
-        }
-        qsizetype v = uguale + 1;
-        while (v < testo.size() && testo[v].isSpace())
-            ++v;
-        if (v < testo.size() && testo[v] == u'{') {
-            qsizetype j = v + 1;
-            while (j < testo.size()
-                   && !(testo[j] == u'}' && (j + 1 == testo.size() || testo[j + 1] != u'}')))
-                j += testo[j] == u'}' ? 2 : 1;
-            fine = testo.indexOf(u';', j);
-        }
-        if (fine < 0)
-            fine = testo.size();
-        coppie.append({testo.mid(i, uguale - i).trimmed().toString(),
-                       testo.mid(uguale + 1, fine - uguale - 1).trimmed().toString()});
-        i = fine + 1;
-    }
-    return coppie;
-}
-
-QString senzaGraffe(const QString &valore)
-{
-    if (valore.size() >= 2 && valore.startsWith(u'{') && valore.endsWith(u'}'))
-        return valore.mid(1, valore.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
-    return valore;
-}
 
 // The keys of a data source put in a connect text, as a driver manager does: a key that the text
 // names itself keeps the text's value; the key that named the source (FILEDSN, DSN) goes.
@@ -279,12 +226,18 @@ bool GestDatabase::NomeFile(const QString &nome)
 
 QString GestDatabase::NascondiPassword(const QString &testo)
 {
-    // A key at the start or after ";", its value braced ("{a;b}", "}}" standing for "}") or
-    // running to the next ";".
-    static const QRegularExpression password(
-        QStringLiteral(R"((^|;)(\s*(?:pwd|password)\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    return QString(testo).replace(password, QStringLiteral("\\1\\2****"));
+    // The value of each PWD or PASSWORD key exactly as the connection reads it (a braced value
+    // may hold ";"), up to the ";" that closes its part, becomes "****".
+    QString nascosto;
+    qsizetype da = 0;
+    for (const CoppiaOdbc &c : coppieOdbc(testo)) {
+        if (c.chiave.compare(u"PWD", Qt::CaseInsensitive) != 0
+            && c.chiave.compare(u"PASSWORD", Qt::CaseInsensitive) != 0)
+            continue;
+        nascosto += QStringView(testo).mid(da, c.inizioValore - da) + u"****";
+        da = c.fineParte;
+    }
+    return nascosto + QStringView(testo).mid(da);
 }
 
 GestDatabase &GestDatabase::globale()
