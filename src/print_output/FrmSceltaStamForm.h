@@ -57,8 +57,10 @@ public:
     void CompilaForm(bool pbEtichette);
     /// Refreshes every control from the options; false, after its message, while a print runs.
     bool VisDecodOk();
-    /// Shows the current destination in labStaAttuale.
+    /// Shows the current destination in labStaAttuale; the fixed-pitch frame's option 3 reads
+    /// DidascaliaFileFisso instead of "&Stampante" while its output is a file.
     void VisStaAttuale();
+    static inline const QString DidascaliaFileFisso = QStringLiteral("File a caratteri &fissi");
     /// Refills the tray list for the chosen printer and selects the chosen tray.
     void ImpostaCboCassetti();
 

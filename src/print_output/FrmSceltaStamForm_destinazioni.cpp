@@ -314,9 +314,9 @@ void FrmSceltaStamForm::ComUsaDef_Click(int Index)
             return;
         }
         OpzioniStampa &o = opzioni();
-        // "OSPlatform" is never 2 on this system: a fixed-pitch printer is written through its
-        // port.
-        o.FisFileName(stampante->Port);
+        // The raw text goes to the default printer's queue, by its name (not its device
+        // address).
+        o.FisFileName(stampante->DeviceName);
         MostraFileFisso();
         o.FisStampante(true);
         VisStaAttuale();

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -42,8 +43,12 @@ struct Clessidra
 void FrmSceltaStamForm::VisStaAttuale()
 {
     const Stampante stampante = ContestoStampanti::istanza().StampanteDiLavoro();
-    qobject_cast<QLabel *>(controllo(u"labStaAttuale"_s))
-        ->setText(opzioni().DescStampaAttuale(&stampante));
+    const OpzioniStampa &o = opzioni();
+    qobject_cast<QLabel *>(controllo(u"labStaAttuale"_s))->setText(o.DescStampaAttuale(&stampante));
+    // The fixed-pitch output goes to a printer's queue or, once "Nome File" named one, to a
+    // file: its option says which, as the line above does.
+    opzione(u"OptStampaSu"_s, 3)
+        ->setText(o.StaVid() == 3 && !o.FisStampante() ? DidascaliaFileFisso : u"&Stampante"_s);
 }
 
 void FrmSceltaStamForm::ImpostaCboCassetti()
@@ -177,8 +182,9 @@ void FrmSceltaStamForm::griPorte_Click()
     if (!ok || numero < 0 || numero >= stampanti.size())
         vb::raise(vb::ErrIndiceFuoriIntervallo, u"griPorte_Click"_s);
     OpzioniStampa &o = opzioni();
-    // "OSPlatform" is never 2 on this system: a fixed-pitch printer is written through its port.
-    o.FisFileName(stampanti.at(numero).Port);
+    // The raw text goes to the printer's queue, which the printing system knows by its name:
+    // the port column holds the queue's device address, which no job can be sent to.
+    o.FisFileName(stampanti.at(numero).DeviceName);
     MostraFileFisso();
     o.FisStampante(true);
     VisStaAttuale();

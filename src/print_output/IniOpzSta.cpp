@@ -433,12 +433,12 @@ void IniOpzStaModelli(OpzioniStampa &pgOpzSta)
         if (pgOpzSta.StaVid() == 0) {
             avvisoAltraSessione(nomeStampanteOCorrente(pgOpzSta));
         } else if (pgOpzSta.StaVid() == 3 && util().Vuoto(Variant(pgOpzSta.FisFileName()))) {
-            // A fixed-pitch model without a target prints to the current printer's port;
-            // when there is none the target stays empty.
+            // A fixed-pitch model without a target prints raw to the current printer's queue,
+            // named as the printing system knows it; when there is none the target stays empty.
             try {
-                pgOpzSta.FisFileName(ContestoStampanti::istanza().Printer().Port);
+                pgOpzSta.FisFileName(ContestoStampanti::istanza().Printer().DeviceName);
             } catch (const VbError &errore) {
-                qCWarning(lcCore) << "IniOpzStaModelli: porta della stampante non letta, errore"
+                qCWarning(lcCore) << "IniOpzStaModelli: stampante corrente non letta, errore"
                                   << errore.number();
             }
         }

@@ -6,6 +6,7 @@
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/chiusuraPrg.h"
 #include "ui_common/impostaForm.h"
+#include "ui_common/ridimensiona.h"
 #include "ui_common/segnalaErroreMenu.h"
 #include "ui_common/twips.h"
 
@@ -85,9 +86,8 @@ frmConn::frmConn(QWidget *parent)
     setFixedSize(twipsToPixelsX(5400), twipsToPixelsY(2700));
     m_imgLogo = immagine(this, u"imgLogo"_s, QStyle::SP_ComputerIcon, QRectF(240, 240, 720, 720));
     m_labTitolo = etichetta(this, u"labTitolo"_s, u"Morvelant"_s, QRectF(1200, 240, 3960, 495));
-    QFont titolo = m_labTitolo->font();
+    QFont titolo = CarattereScalato(m_labTitolo->font(), 1.5);
     titolo.setBold(true);
-    titolo.setPointSizeF(titolo.pointSizeF() * 1.5);
     m_labTitolo->setFont(titolo);
     m_labVersione =
         etichetta(this, u"labVersione"_s, u"Versione 9.99"_s, QRectF(1200, 840, 3960, 285));

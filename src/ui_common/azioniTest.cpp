@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QTableWidget>
 #include <QThread>
 #include <QTimer>
 
@@ -247,6 +248,23 @@ int voce(const QComboBox *lista, const QJsonValue &valore)
     return numero && n >= 0 && n < lista->count() ? n : -1;
 }
 
+/// The row of a grid that valore names: the first whose cells hold that text exactly, else the
+/// row of that number; -1 when none.
+int rigaGriglia(const QTableWidget *griglia, const QJsonValue &valore)
+{
+    if (valore.isDouble())
+        return valore.toInt() >= 0 && valore.toInt() < griglia->rowCount() ? valore.toInt() : -1;
+    const QString testo = valore.toString();
+    for (int r = 0; r < griglia->rowCount(); ++r) {
+        for (int c = 0; c < griglia->columnCount(); ++c) {
+            if (const QTableWidgetItem *cella = griglia->item(r, c);
+                cella && cella->text() == testo)
+                return r;
+        }
+    }
+    return -1;
+}
+
 /// Runs one action; false with the reason when it cannot.
 bool esegui(FormContratto *frm, const Azione &a, QString *motivo)
 {
@@ -318,6 +336,16 @@ bool esegui(FormContratto *frm, const Azione &a, QString *motivo)
             }
             lista->setCurrentIndex(i);
             Q_EMIT lista->activated(i);
+            return true;
+        }
+        if (auto *griglia = qobject_cast<QTableWidget *>(controllo)) {
+            const int riga = rigaGriglia(griglia, a.valore);
+            if (riga < 0) {
+                *motivo = u"riga sconosciuta"_s;
+                return false;
+            }
+            griglia->setCurrentCell(riga, 0);
+            Q_EMIT griglia->cellClicked(riga, 0);
             return true;
         }
     }

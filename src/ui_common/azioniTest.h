@@ -17,7 +17,8 @@ class FormContratto;
 /// - "testo": the control gets the focus, its text becomes "valore", it loses the focus (the
 ///   window's focus handlers run as for a user);
 /// - "opzione": clicks an option button; on a list box selects the item whose text is
-///   "valore", else the item with that number;
+///   "valore", else the item with that number; on a grid clicks the first row with a cell
+///   whose text is "valore", else the row with that number;
 /// - "spunta": clicks a check box when its state differs from "valore" (true or false);
 /// - "clic": clicks a button;
 /// - "chiudi": closes the window as from its title bar;

@@ -275,16 +275,16 @@ bool InoltraEventoCampo(QEvent *evento, const GestoriCampo &gestori)
 {
     switch (evento->type()) {
     case QEvent::FocusIn:
-        if (FocusTraControlli(evento))
+        if (gestori.GotFocus && FocusTraControlli(evento))
             vb::guarded("txt_GotFocus", [&] { gestori.GotFocus(); });
         return false;
     case QEvent::FocusOut:
-        if (FocusTraControlli(evento))
+        if (gestori.LostFocus && FocusTraControlli(evento))
             vb::guarded("txt_LostFocus", [&] { gestori.LostFocus(); });
         return false;
     case QEvent::KeyRelease: {
         const auto *tasto = static_cast<const QKeyEvent *>(evento);
-        if (tasto->isAutoRepeat())
+        if (!gestori.KeyUp || tasto->isAutoRepeat())
             return false;
         const TastoVb t = tastoVb(tasto);
         vb::guarded("txt_KeyUp", [&] { gestori.KeyUp(t.KeyCode, t.Shift); });

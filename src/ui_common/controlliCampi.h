@@ -79,7 +79,7 @@ Variant LanciaRicercaCampo(QWidget *frm, int piIndice, int piKeyCode, int piAppo
 /// or regains because another window or a pop-up takes or gives back the activation.
 bool FocusTraControlli(const QEvent *evento);
 /// The handlers of a text box, as its window names them (txt_GotFocus, txt_LostFocus,
-/// txt_KeyUp).
+/// txt_KeyUp); a window leaves empty those it has none of.
 struct GestoriCampo
 {
     std::function<void()> GotFocus;
@@ -88,7 +88,8 @@ struct GestoriCampo
 };
 /// Runs the handler of a text box's event, under its error guard: entering and leaving on a
 /// focus move between controls (FocusTraControlli), the key-up on a key released (auto-repeats
-/// left out). True when the event was a key release whose handler ran.
+/// left out). A handler left empty is not called, and the event goes on as if it had none.
+/// True when the event was a key release whose handler ran.
 bool InoltraEventoCampo(QEvent *evento, const GestoriCampo &gestori);
 /// True when a text box of the window shows the error colour: psNome and piIndice then hold
 /// the name and the index (-1 outside an array) of the first one.

@@ -59,15 +59,6 @@ int flagEccezione(const QWidget *controllo, const QVariantList &eccezioni)
     return 0;
 }
 
-QFont scalato(QFont carattere, double fattore)
-{
-    if (carattere.pointSizeF() > 0)
-        carattere.setPointSizeF(carattere.pointSizeF() * fattore);
-    else if (carattere.pixelSize() > 0)
-        carattere.setPixelSize(std::max(1, int(std::lround(carattere.pixelSize() * fattore))));
-    return carattere;
-}
-
 int per(int valore, double fattore)
 {
     return int(std::lround(valore * fattore));
@@ -178,7 +169,7 @@ void RidimensionaControlli(QWidget *frm, double pdFattore, const QVariantList &p
         caratteri << w->font();
 
     frm->resize(per(frm->width(), pdFattore), per(frm->height(), pdFattore));
-    frm->setFont(scalato(frm->font(), pdFattore));
+    frm->setFont(CarattereScalato(frm->font(), pdFattore));
 
     for (qsizetype i = 0; i < elenco.size(); ++i) {
         QWidget *w = elenco.at(i);
@@ -198,8 +189,17 @@ void RidimensionaControlli(QWidget *frm, double pdFattore, const QVariantList &p
             w->setFont(originale);
             continue;
         }
-        w->setFont(scalato(originale, pdFattore));
+        w->setFont(CarattereScalato(originale, pdFattore));
         if (qobject_cast<QListView *>(w))
             ricresciLista(w);
     }
+}
+
+QFont CarattereScalato(QFont carattere, double fattore)
+{
+    if (carattere.pointSizeF() > 0)
+        carattere.setPointSizeF(carattere.pointSizeF() * fattore);
+    else if (carattere.pixelSize() > 0)
+        carattere.setPixelSize(std::max(1, int(std::lround(carattere.pixelSize() * fattore))));
+    return carattere;
 }

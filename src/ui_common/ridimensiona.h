@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 
+class QFont;
 class QWidget;
 struct InfoSchermo;
 
@@ -30,3 +31,7 @@ double RidimensionaForm(QWidget *frm, bool pbSoloCalcolo, double &pdFattore,
 /// grows back until it is higher; controls placed by a layout keep the layout's geometry.
 void RidimensionaControlli(QWidget *frm, double pdFattore,
                            const QVariantList &pvEccezioni = QVariantList());
+
+/// The font with its size multiplied by fattore, whether the size is set in points or, as the
+/// windows' own font is, in pixels (at least one pixel).
+QFont CarattereScalato(QFont carattere, double fattore);

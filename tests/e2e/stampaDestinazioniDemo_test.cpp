@@ -4,7 +4,8 @@
 // server (STARTTLS, AUTH LOGIN), as a user runs them; and destinations that cannot take the job
 // (a queue missing, stopped or refusing jobs, CUPS out of reach, a file without a name), which
 // the run refuses before it numbers anything; the fixed-pitch file named in the destination
-// window; the pages a printer did not take, kept out of the hub folder.
+// window and the queue chosen in its printer grid; the pages a printer did not take, kept out of
+// the hub folder.
 #include "e2e/StampaDemo.h"
 #include "suite/print/uscite/Uscite.h"
 #include "support/ServerCupsProva.h"
@@ -329,6 +330,34 @@ TEST_F(StampaCodaDemo, AFixedPitchPrintToAQueueArrivesRawInItsCodePage)
     EXPECT_EQ(UscitaTestoFisso::Codifica(testo, u"CP850"_s), lavoro->documento);
     EXPECT_FALSE(server.AttendiLavoro(2, 1000));
     soloMessaggiDellaStampa(demo.messaggi());
+}
+
+// As a user does it: the window opened on the continuous form to another queue, the private
+// server's queue chosen in the printer grid, whose port column shows the queue's device address
+// and not its name. The final print sends the demo's pages raw to the chosen queue.
+TEST_F(StampaCodaDemo, AFixedPitchQueueChosenInTheGridTakesThePrintAsRawText)
+{
+    QString errore;
+    ASSERT_TRUE(impostaStampa(demo, moduloContinuo(u"altra-coda"_s, true), &errore))
+        << qPrintable(errore);
+    const QString scelta = u"FrmSceltaStamForm"_s;
+    QList<QJsonObject> azioni{StampaDemo::azione(Diretta, u"clic"_s, u"comSceStam"_s)};
+    azioni << stampaFinale(1)
+           << StampaDemo::azione(scelta, u"opzione"_s, u"GriPorte"_s, -1, ServerCupsProva::Coda())
+           << StampaDemo::azione(scelta, u"clic"_s, u"ComChiudi"_s);
+
+    const std::optional<int> codice = demo.esegui(Diretta, azioni, LimiteMs);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    soloMessaggiDellaStampa(demo.messaggi());
+    const auto lavoro = server.AttendiLavoro(1);
+    ASSERT_TRUE(lavoro) << server.Registro().toStdString();
+    const QString testo = QString::fromUtf8(
+        sc_test::readBytes(sc_test::testDataDir() + u"/print/demo_fattmod.txt"_s));
+    EXPECT_EQ(UscitaTestoFisso::Codifica(testo, u"CP850"_s), lavoro->documento);
+    EXPECT_FALSE(server.AttendiLavoro(2, 1000));
+    EXPECT_EQ(0, demo.corsa().righeLock());
 }
 
 // ---- A destination that cannot take the job

@@ -5,6 +5,7 @@
 #include "MenuStandin.h"
 #include "support/attesa.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -121,7 +122,7 @@ TEST(FinestraMenu, TheDatabaseLineHidesThePasswordOfTheConnectText)
     FinestraMenu finestra(menu);
     QStringList testi{finestra.windowTitle()};
     for (const QLabel *etichetta : finestra.findChildren<QLabel *>())
-        testi << etichetta->text();
+        testi << etichetta->text() << etichetta->toolTip();
     for (const QListWidget *lista : finestra.findChildren<QListWidget *>())
         testi << righe(*lista);
     EXPECT_TRUE(testi.contains(
@@ -129,6 +130,46 @@ TEST(FinestraMenu, TheDatabaseLineHidesThePasswordOfTheConnectText)
         "UID=orobica;PWD=****;"_s))
         << testi.join(u'\n').toStdString();
     EXPECT_FALSE(testi.join(u'\n').contains(u"Pw-Segreta"_s)) << testi.join(u'\n').toStdString();
+}
+
+// A long company name or a database in a deep folder does not widen the window past a
+// 1024-pixel screen: each line shows its start and its end, and the whole text as its tooltip.
+TEST(FinestraMenu, LongLinesFitTheScreen)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QString azienda = u"Orobica Forniture Termoidrauliche"_s.repeated(8) + u" S.r.l."_s;
+    const QString database =
+        u"/srv/dati/"_s + u"archivio-aziende-lombardia/"_s.repeated(20) + u"orobica.sqlite"_s;
+    QFile ini(cartella.filePath(u"menu.ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(
+        (u"[Valori]\nDescAzie="_s + azienda + u"\nNomeDBAzie="_s + database + u"\n"_s).toUtf8());
+    ini.close();
+    MenuStandin menu;
+    QString errore;
+    ASSERT_TRUE(menu.avvia(cartella.path(), cartella.filePath(u"s"_s), &errore))
+        << qPrintable(errore);
+
+    FinestraMenu finestra(menu);
+    finestra.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_LE(finestra.sizeHint().width(), 1024);
+    EXPECT_LE(finestra.width(), 1024);
+    for (const QString &intero : {azienda, database}) {
+        SCOPED_TRACE(intero.toStdString());
+        const QLabel *riga = nullptr;
+        for (const QLabel *etichetta : finestra.findChildren<QLabel *>()) {
+            if (etichetta->toolTip() == intero)
+                riga = etichetta;
+        }
+        ASSERT_NE(nullptr, riga);
+        EXPECT_LE(riga->width(), finestra.width());
+        EXPECT_LT(riga->text().size(), intero.size());
+        EXPECT_TRUE(riga->text().startsWith(intero.left(5))) << riga->text().toStdString();
+        EXPECT_TRUE(riga->text().endsWith(intero.right(5))) << riga->text().toStdString();
+    }
 }
 
 } // namespace

@@ -385,7 +385,9 @@ TEST_F(FrmSceltaStamFormStampantiTest, DefaultPrinterOfAnotherSessionChangesNoth
     EXPECT_EQ(2, opzioni.ValoreOpzione(u"NumCassetto"_s).toDoubleOr0());
 }
 
-TEST_F(FrmSceltaStamFormStampantiTest, FixedPitchPrinterClickWritesToItsPort)
+// The raw text goes to the queue the row names: the port column holds the queue's device
+// address, which the printing system takes no job on.
+TEST_F(FrmSceltaStamFormStampantiTest, FixedPitchPrinterClickWritesToItsQueue)
 {
     apriMenu(menuDb.percorso());
     finestra.CompilaForm(false);
@@ -395,9 +397,9 @@ TEST_F(FrmSceltaStamFormStampantiTest, FixedPitchPrinterClickWritesToItsPort)
 
     clicRiga(u"GriPorte"_s, 1);
 
-    EXPECT_EQ(u"parallel:/dev/lp0"_s, opzioni.FisFileName());
+    EXPECT_EQ(u"Aghi"_s, opzioni.FisFileName());
     EXPECT_TRUE(opzioni.FisStampante());
-    EXPECT_EQ(u"parallel:/dev/lp0"_s, testo(u"LabFileStampaFis"_s));
+    EXPECT_EQ(u"Aghi"_s, testo(u"LabFileStampaFis"_s));
 }
 
 TEST_F(FrmSceltaStamFormStampantiTest, WithoutACupsServerThePdfPrintersAndTheDemosModelsShow)

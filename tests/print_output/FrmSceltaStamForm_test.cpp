@@ -354,7 +354,8 @@ TEST_F(FrmSceltaStamFormTest, CancelledFileDialogsKeepTheFileValues)
 }
 
 // "Nome File" under "Stampa su: Stampante" of the fixed-pitch frame makes the file the output:
-// the queue chosen before is left, and a printer chosen afterwards takes its place again.
+// the queue chosen before is left, and a printer chosen afterwards takes its place again. The
+// ticked option says which, as the status line does.
 TEST_F(FrmSceltaStamFormTest, NamingTheFixedPitchFileLeavesThePrinterAndAPrinterTakesItBack)
 {
     aggiungiCoda(u"Aghi"_s, u"Epson LX"_s, u"usb://Epson/LX"_s, true);
@@ -374,11 +375,37 @@ TEST_F(FrmSceltaStamFormTest, NamingTheFixedPitchFileLeavesThePrinterAndAPrinter
     EXPECT_TRUE(
         testo(u"labStaAttuale"_s).startsWith(u"File a caratteri fissi /tmp/fatture-fisso.txt"_s))
         << testo(u"labStaAttuale"_s).toStdString();
+    EXPECT_TRUE(finestra.opzione(u"OptStampaSu"_s, 3)->isChecked());
+    EXPECT_EQ(FrmSceltaStamForm::DidascaliaFileFisso,
+              finestra.opzione(u"OptStampaSu"_s, 3)->text());
 
     finestra.ComUsaDef_Click(3);
 
     EXPECT_TRUE(opzioni.FisStampante());
-    EXPECT_EQ(u"usb://Epson/LX"_s, opzioni.FisFileName());
+    EXPECT_EQ(u"Aghi"_s, opzioni.FisFileName());
+    EXPECT_EQ(u"&Stampante"_s, finestra.opzione(u"OptStampaSu"_s, 3)->text());
+    EXPECT_TRUE(testo(u"labStaAttuale"_s).startsWith(u"Stampante ad aghi Aghi"_s))
+        << testo(u"labStaAttuale"_s).toStdString();
+}
+
+// Opened on a fixed-pitch file, the window says so; the delimited file ("Stampa su: File")
+// leaves the option naming the printer, which a click on it chooses.
+TEST_F(FrmSceltaStamFormTest, TheFixedPitchOptionNamesTheFileItPrintsTo)
+{
+    opzioni.DoveStampo(u"M"_s);
+    opzioni.StaVid(3);
+    opzioni.FisStampante(false);
+    opzioni.FisFileName(u"/tmp/fatture-fisso.txt"_s);
+
+    ASSERT_TRUE(finestra.VisDecodOk());
+
+    EXPECT_EQ(FrmSceltaStamForm::DidascaliaFileFisso,
+              finestra.opzione(u"OptStampaSu"_s, 3)->text());
+
+    finestra.opzione(u"OptStampaSu"_s, 2)->click();
+
+    EXPECT_EQ(2, opzioni.StaVid());
+    EXPECT_EQ(u"&Stampante"_s, finestra.opzione(u"OptStampaSu"_s, 3)->text());
 }
 
 TEST_F(FrmSceltaStamFormTest, PrinterOptionsButtonOnlyClearsTheScreenChoice)
@@ -414,7 +441,7 @@ TEST_F(FrmSceltaStamFormTest, FixedPitchDefaultWithoutDefaultPrinterWritesNothin
     EXPECT_EQ(u"/dev/lp1"_s, opzioni.FisFileName());
 }
 
-TEST_F(FrmSceltaStamFormTest, FixedPitchDefaultTakesTheDefaultPrintersPort)
+TEST_F(FrmSceltaStamFormTest, FixedPitchDefaultTakesTheDefaultPrintersQueue)
 {
     aggiungiCoda(u"Aghi"_s, u"Epson"_s, u"parallel:/dev/lp0"_s, true);
     opzioni.DoveStampo(u"M"_s);
@@ -423,9 +450,9 @@ TEST_F(FrmSceltaStamFormTest, FixedPitchDefaultTakesTheDefaultPrintersPort)
 
     finestra.ComUsaDef_Click(3);
 
-    EXPECT_EQ(u"parallel:/dev/lp0"_s, opzioni.FisFileName());
+    EXPECT_EQ(u"Aghi"_s, opzioni.FisFileName());
     EXPECT_TRUE(opzioni.FisStampante());
-    EXPECT_EQ(u"parallel:/dev/lp0"_s, testo(u"LabFileStampaFis"_s));
+    EXPECT_EQ(u"Aghi"_s, testo(u"LabFileStampaFis"_s));
 }
 
 TEST_F(FrmSceltaStamFormTest, DoubleClickOnThePrintTypeFrameSetsTheSpecialMode)

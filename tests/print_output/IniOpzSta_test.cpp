@@ -420,7 +420,7 @@ TEST_F(IniOpzStaModelliTest, ModelKeysOverrideWhatTheOptionsHeld)
     EXPECT_TRUE(messaggi.messaggi().isEmpty());
 }
 
-TEST_F(IniOpzStaModelliTest, FixedPitchTargetIsKeptUntrimmedOrTheCurrentPrintersPort)
+TEST_F(IniOpzStaModelliTest, FixedPitchTargetIsKeptUntrimmedOrTheCurrentPrintersQueue)
 {
     opzioni.FisFileName(u" /dev/lp0 "_s);
     scrivi(u"DoveStampo=M"_s);
@@ -429,7 +429,7 @@ TEST_F(IniOpzStaModelliTest, FixedPitchTargetIsKeptUntrimmedOrTheCurrentPrinters
 
     opzioni.FisFileName(QString());
     IniOpzStaModelli(opzioni);
-    EXPECT_EQ(u"ipp://srv/printers/laser"_s, opzioni.FisFileName());
+    EXPECT_EQ(u"Laser"_s, opzioni.FisFileName());
 
     scrivi(u"DoveStampo=M\nFisFileName=/tmp/fisso.txt"_s);
     IniOpzStaModelli(opzioni);

@@ -8,8 +8,10 @@
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/impostaForm.h"
 #include "ui_common/segnalaErroreMenu.h"
+#include "ui_common/stileFinestre.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -67,6 +69,30 @@ TEST_F(FinestreAvvioTest, ShowsTheVersionCentredOnTheScreen)
     MostraVersioneConn(true, true);
     EXPECT_EQ(finestra, connessioneCaricata());
     EXPECT_FALSE(finestra->imgAccess()->isHidden());
+}
+
+// The windows' font is set in pixels: the title is half as large again, with no warning of a
+// font without a point size.
+TEST_F(FinestreAvvioTest, TheTitleIsEnlargedWhateverUnitTheFontHas)
+{
+    const QFont fontApplicazione = QApplication::font();
+    QApplication::setFont(CarattereFinestre());
+    static QStringList avvisi;
+    avvisi.clear();
+    const QtMessageHandler prima = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &testo) { avvisi << testo; });
+
+    MostraVersioneConn(true, false);
+
+    qInstallMessageHandler(prima);
+    QApplication::setFont(fontApplicazione);
+    frmConn *finestra = connessioneCaricata();
+    ASSERT_NE(nullptr, finestra);
+    const QFontInfo base(CarattereFinestre());
+    const QFontInfo titolo(finestra->labTitolo()->font());
+    EXPECT_NEAR(base.pixelSize() * 1.5, titolo.pixelSize(), 1.0);
+    EXPECT_TRUE(titolo.bold());
+    EXPECT_FALSE(avvisi.join(u'\n').contains(u"QFont"_s)) << avvisi.join(u'\n').toStdString();
 }
 
 TEST_F(FinestreAvvioTest, UnloadingForgetsTheWindow)

@@ -307,6 +307,49 @@ TEST_F(ControlliCampiTest, LookUpButtonFocusesTheFieldThenRunsItsKeyUp)
     }
 }
 
+TEST_F(ControlliCampiTest, AFieldEventRunsOnlyTheHandlersTheWindowGave)
+{
+    QStringList errori;
+    const vb::ErrorReporter prima =
+        vb::installErrorReporter([&](const VbError &e, const char *dove) {
+            errori << QString::fromLatin1(dove) + u": "_s + e.description();
+        });
+    QStringList chiamate;
+    const GestoriCampo tutti{[&] { chiamate << u"GotFocus"_s; },
+                             [&] { chiamate << u"LostFocus"_s; },
+                             [&](int KeyCode, int) { chiamate << u"KeyUp %1"_s.arg(KeyCode); }};
+    const struct
+    {
+        const char *nome;
+        GestoriCampo gestori;
+        QStringList attese; // after focus in, focus out, key release
+        bool tastoGestito;
+    } casi[] = {
+        {"Nessuno", {}, {}, false},
+        {"SoloFocus",
+         {tutti.GotFocus, tutti.LostFocus, {}},
+         {u"GotFocus"_s, u"LostFocus"_s},
+         false},
+        {"SoloTasto", {{}, {}, tutti.KeyUp}, {u"KeyUp 65"_s}, true},
+        {"Tutti", tutti, {u"GotFocus"_s, u"LostFocus"_s, u"KeyUp 65"_s}, true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        chiamate.clear();
+        QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+        QFocusEvent esce(QEvent::FocusOut, Qt::TabFocusReason);
+        QKeyEvent rilascio(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, u"a"_s);
+
+        EXPECT_FALSE(InoltraEventoCampo(&entra, c.gestori));
+        EXPECT_FALSE(InoltraEventoCampo(&esce, c.gestori));
+        EXPECT_EQ(c.tastoGestito, InoltraEventoCampo(&rilascio, c.gestori));
+
+        EXPECT_EQ(c.attese, chiamate);
+        EXPECT_EQ(QStringList(), errori);
+    }
+    vb::installErrorReporter(prima);
+}
+
 TEST_F(ControlliCampiTest, SelectionsAndRefusedFields)
 {
     QWidget w;

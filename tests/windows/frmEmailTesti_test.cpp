@@ -1,5 +1,6 @@
 // The e-mail texts dialog: stored texts in the menu database, image tags, confirmation.
 #include "core/StatoProgramma.h"
+#include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "support/TestDb.h"
 #include "ui_common/FinestreFixture.h"
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -99,6 +101,38 @@ TEST_F(EmailTestiTest, SavingText3WithoutARowCreatesItAndMakesText3Current)
     EXPECT_TRUE(messaggi.messaggi().isEmpty());
     // The caller's members change only with Ok.
     EXPECT_EQ(u"Oggetto tre"_s, frm->osOggetto);
+}
+
+TEST_F(EmailTestiTest, KeysTypedInTheSubjectAndTheBodyAreKeptWithoutErrors)
+{
+    QStringList errori;
+    const vb::ErrorReporter prima =
+        vb::installErrorReporter([&](const VbError &e, const char *dove) {
+            errori << QString::fromLatin1(dove) + u": "_s + e.description();
+        });
+    frmEmailTesti *frm = carica(u"Fattura"_s, u"Gentile"_s);
+    frm->show();
+    QApplication::setActiveWindow(frm);
+
+    frm->oggetto()->setFocus();
+    frm->oggetto()->end(false);
+    QTest::keyClicks(frm->oggetto(), u" n. 7"_s);
+    QTest::keyClick(frm->oggetto(), Qt::Key_Backspace);
+    QTest::keyClick(frm->oggetto(), Qt::Key_8);
+    frm->corpo()->setFocus();
+    frm->corpo()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(frm->corpo(), u" cliente,"_s);
+    QTest::keyClick(frm->corpo(), Qt::Key_Return);
+    QTest::keyClicks(frm->corpo(), u"saluti"_s);
+
+    vb::installErrorReporter(prima);
+    EXPECT_EQ(QStringList(), errori);
+    EXPECT_EQ(QStringList(), messaggi.testi());
+    EXPECT_EQ(u"Fattura n. 8"_s, frm->oggetto()->text());
+    EXPECT_EQ(u"Gentile cliente,\nsaluti"_s, frm->corpo()->toPlainText());
+    frm->findChild<QPushButton *>(u"ComOk"_s)->click();
+    EXPECT_EQ(u"Fattura n. 8"_s, frm->osOggetto);
+    EXPECT_EQ(u"Gentile cliente,\r\nsaluti"_s, frm->osMemoTesto);
 }
 
 TEST_F(EmailTestiTest, AnsweringNoToTheOverwriteQuestionLeavesRowAndDialog)

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,9 +26,40 @@ QString descrizioneFinestra(const QString &finestra)
                                          QStringLiteral("Stampa fatture al dettaglio"),
                                          QStringLiteral("Stampa fatture accompagnatorie"),
                                          QStringLiteral("Fattura elettronica"),
-                                         QStringLiteral("Fattura elettronica accompagnatorie")};
+                                         QStringLiteral("Fattura elettronica (accompagnatorie)")};
     return descrizioni.value(MenuStandin::finestre().indexOf(finestra), finestra);
 }
+
+/// A one-line label that asks for no width of its own and shows what fits of its text, cut in
+/// the middle; the whole text is its tooltip. A long company name or connect text would
+/// otherwise widen the window past the screen.
+class EtichettaRidotta final : public QLabel
+{
+public:
+    EtichettaRidotta(const QString &testo, QWidget *parent)
+        : QLabel(parent)
+        , m_testo(testo)
+    {
+        setToolTip(testo);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(1);
+        riduci();
+    }
+
+    const QString &testoIntero() const { return m_testo; }
+
+protected:
+    void resizeEvent(QResizeEvent *evento) override
+    {
+        QLabel::resizeEvent(evento);
+        riduci();
+    }
+
+private:
+    void riduci() { setText(fontMetrics().elidedText(m_testo, Qt::ElideMiddle, width())); }
+
+    QString m_testo;
+};
 
 } // namespace
 
@@ -48,12 +80,12 @@ FinestraMenu::FinestraMenu(MenuStandin &menu, QWidget *parent)
     setWindowTitle(QStringLiteral("Menu - ") + azienda);
 
     auto *dati = new QFormLayout;
-    dati->addRow(QStringLiteral("Azienda:"), new QLabel(azienda, this));
+    dati->addRow(QStringLiteral("Azienda:"), new EtichettaRidotta(azienda, this));
     // The whole connect text may come from segreti.ini with its password: shown as the logs show
     // it.
     dati->addRow(
         QStringLiteral("Database:"),
-        new QLabel(
+        new EtichettaRidotta(
             GestDatabase::NascondiPassword(
                 m_menu.impostazioni().leggiValore(QStringLiteral("NomeDBAzie"), vuoto).toText()),
             this));

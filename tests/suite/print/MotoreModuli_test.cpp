@@ -748,6 +748,7 @@ TEST_F(MotoreModuliDemoTest, FixedPitchCopy)
     for (const auto &[nome, valore] : QList<std::pair<QString, QString>>{
              {u"M.Ditta.RagSoc"_s, u"Demo Srl"_s},
              {u"T_CliRagSoc"_s, u"Cliente di prova con un nome molto lungo Spa"_s},
+             {u"T_RagSoc2"_s, u"di Mario Rossi & C."_s},
              {u"T.DataDoc"_s, u"15/03/2024"_s},
              {u"FQua"_s, u"#,##0"_s},
              {u"M.Ditta.IndirLegale"_s, u"Via Roma 1"_s},
