@@ -346,11 +346,15 @@ bool ConnessioneAziendaPersa()
     return db && db->ConnessionePersa(db->chiaveAzienda());
 }
 
-QString TestoRunConnessionePersa()
+QString TestoRunConnessionePersa(const QString &psErroriRun)
 {
+    const QString elenco = psErroriRun.trimmed();
     return u"La connessione al server del database si è interrotta: l'elaborazione è stata "
            "fermata."_s
-           + CrLf + u"Può essere avviata di nuovo: il programma si ricollega al server."_s;
+           + CrLf
+           + u"Può essere avviata di nuovo, con il server avviato e raggiungibile: il programma si "
+             "ricollega al server e completa la fattura interrotta."_s
+           + (elenco.isEmpty() ? QString() : CrLf + CrLf + elenco);
 }
 
 void RiconnettiAziendaSePersa()

@@ -124,8 +124,10 @@ bool LockProprio(const QString &psUtente, const QString &psChiave);
 /// Whether the connection to the server of the program's company database was found lost by a
 /// failed statement (the server stopped, or ended the session): a run stops at once on it.
 bool ConnessioneAziendaPersa();
-/// What a window says of a run that a lost connection stopped.
-QString TestoRunConnessionePersa();
+/// What a window says of a run that a lost connection stopped, in its one message: the step to
+/// take, then the run's list of errors (psErroriRun), which names the invoice it stopped at and
+/// the server's text.
+QString TestoRunConnessionePersa(const QString &psErroriRun = QString());
 /// Before a run: the company database's connection found lost is opened again, as a program
 /// started again opens it, and the process takes its liveness under a new token (the lock of the
 /// lost session went with it, so its lock rows are for the settling as those of a process gone).

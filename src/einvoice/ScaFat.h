@@ -305,6 +305,9 @@ protected:
     void ImpostaFlagFattura();
     /// The invoice's line in the extraction log and its part of the run totals.
     void RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima);
+    /// The log lines of the invoices that the settling at the run's start completed with their
+    /// document for the hub, each as the interrupted run would have written it.
+    void RigheLogFinite();
     /// The warnings that every invoice of the run shares (pComuni), once at the top of the
     /// run's lines in the extraction log, and out of each invoice's line.
     void ComuniInTestaAlLog(const QStringList &pComuni);

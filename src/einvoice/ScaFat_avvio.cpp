@@ -93,6 +93,7 @@ bool ScaFat::PreparaEstrazione()
     AzzeraErrori();
     NomeProcCorrente = u"AvviaStampa"_s;
     FinisceInterrotte();
+    RigheLogFinite();
     mvTotCampiMancanti.clear();
     mvTotSegnalazioni.clear();
     mvTotRifiutate.clear();

@@ -5,6 +5,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/MessageService.h"
 #include "suite/messages/messaggiErrore.h"
+#include "suite/util/Percorsi.h"
 #include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
@@ -243,6 +244,37 @@ void ScaFat::RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima)
     miFileLog->flush();
 }
 
+void ScaFat::RigheLogFinite()
+{
+    if (!obFaiLog || oiTipoSta != 1 || mEstratteFinite.isEmpty())
+        return;
+    // The document passed every check before the interruption (one that did not is not for the
+    // hub): its line is a clean extraction's.
+    const UtilGenerali &u = UtilGenerali::istanza();
+    QString testo;
+    for (const auto &[anno, numRif] : std::as_const(mEstratteFinite)) {
+        GestRecordset rs;
+        const QString k =
+            rs.Apri(gestoreDb(), chiaveDbAzienda(), QString(),
+                    u"SELECT Anno, NumRif, NumDoc, PreDoc, DataDoc FROM FatTest "
+                    "WHERE Anno = "_s
+                        + u.ValoreSql(Variant(anno), TipoValore::Intero) + u" AND NumRif = "_s
+                        + u.ValoreSql(Variant(numRif), TipoValore::Lungo),
+                    false, GestRecordset::TipoSnapshot);
+        if (!rs.Vuoto(k))
+            testo +=
+                VociFatture::titolo(rs.Valore(k, u"Anno"_s), rs.Valore(k, u"NumRif"_s),
+                                    rs.Valore(k, u"NumDoc"_s), rs.Valore(k, u"PreDoc"_s).toText(),
+                                    rs.Valore(k, u"DataDoc"_s).toDate())
+                + u" - Estratta correttamente"_s + CrLf;
+        rs.Chiudi(k);
+    }
+    QFile log(percorsi::locale(osFileLog));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(testo.toUtf8()) < 0
+        || !log.flush())
+        vb::raise(75, u"AvviaStampa"_s, log.fileName() + u": "_s + log.errorString());
+}
+
 void ScaFat::ComuniInTestaAlLog(const QStringList &pComuni)
 {
     if (!miFileLog)
@@ -292,8 +324,9 @@ void ScaFat::FineEstrazione()
                            + (comuni.isEmpty() ? QString()
                                                : CrLf + TitoloComuni + CrLf + comuni.join(CrLf))));
     });
+    // A run stopped by a lost connection is told once, by its window, with this list.
     passo([&] {
-        if (miNumErrori > 0)
+        if (miNumErrori > 0 && !ConnessioneAziendaPersa())
             messaggio(msErrori);
     });
     passo([&] {

@@ -14,6 +14,7 @@
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
 #include "updates/FattureDaRistampare.h"
+#include "updates/FinituraFatture.h"
 #include "updates/StatiLock.h"
 
 #include <QCoreApplication>
@@ -94,7 +95,7 @@ bool ScaFat::ScriviCopie()
     // crash of the machine that loses it leaves a file that no row names, never sent.
     if (oiTipoSta == 1 && !msLockFattura.isEmpty()) {
         const SincroniaRimandata sincronia(gestoreDb(), chiaveDbAzienda());
-        RiscriviVarieLock(msLockFattura, NomeFileHub());
+        RiscriviVarieLock(msLockFattura, VarieDocumento(NomeFileHub(), osStatoiIniz));
     }
     if (uguale(osPdfNomeMostra, u"S"_s))
         msgCom(u"Stampo su file: "_s + osNomeFileXml, u"&Ok"_s, std::nullopt, std::nullopt,

@@ -3,6 +3,7 @@
 #include "core/ValoriMenu.h"
 #include "runtime/Variant.h"
 #include "runtime/VbDate.h"
+#include "suite/messages/messaggiErrore.h"
 #include "suite/util/CollVett.h"
 
 #include <QList>
@@ -215,6 +216,9 @@ protected:
         /// The menu's values and user, asked once a run also by what the run calls (the
         /// warehouse posting asks for its settings at each line).
         MemoriaValoriMenu m_valoriMenu;
+        /// A lost connection stops the run at once and its window tells it once: the errors
+        /// that meet it on the way are logged, not shown.
+        MessaggiConnessionePersaTaciuti m_connessionePersa;
     };
 
     /// The answer of a look-up kept for the run in progress in its store (a MemoriaRisposte
@@ -306,6 +310,9 @@ protected:
     /// Interrupted invoices whose settling at the run's start left their lock (now this
     /// process's): the run passes them by, their entry made by the settling.
     QList<std::pair<qint16, qint32>> mLockLasciati;
+    /// Interrupted invoices that the settling at the run's start completed with their document
+    /// for the hub: an extraction writes their log lines as the interrupted run would have.
+    QList<std::pair<qint16, qint32>> mEstratteFinite;
     bool mbAutofattura = false;   ///< self-billing document type
     bool mbTipoDocIntegr = false; ///< electronic type TD16 to TD20
 

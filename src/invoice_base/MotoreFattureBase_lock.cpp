@@ -350,6 +350,7 @@ void MotoreFattureBase::FinisceInterrotte()
     if (oiTipoSta != 1)
         return;
     mLockLasciati.clear();
-    for (const QString &testo : FinisceFattureInterrotte(&mLockLasciati))
+    mEstratteFinite.clear();
+    for (const QString &testo : FinisceFattureInterrotte(&mLockLasciati, &mEstratteFinite))
         AccodaErrore(0, testo);
 }

@@ -150,7 +150,9 @@ bool Zorna::StampaFattura()
     StampaCopie();
     if (oiTipoSta == 1)
         AggiornaDopoStampa();
-    else if (oiTipoSta == 2 && mbStampaOk)
+    // Only a reprint that reaches a printer, a file or a PDF makes up for the print that may be
+    // missing; one shown on screen alone leaves the invoice to be reprinted.
+    else if (oiTipoSta == 2 && mbStampaOk && ogOpzSta->StaVid() != 1)
         mRistampateNelLavoro.append(
             {qint16(valoreSelezione(u"Anno"_s).toLong()), valoreSelezione(u"NumRif"_s).toLong()});
     return true;

@@ -1,3 +1,4 @@
+#include "common/blocchi.h"
 #include "invoice_print/Zorna.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
@@ -121,8 +122,9 @@ void Zorna::FineStampa()
         if (mgStaMod && mgStaMod->NumErrori() > 0)
             messaggio(mgStaMod->TestoErrori());
     });
+    // A run stopped by a lost connection is told once, by its window, with this list.
     passo([&] {
-        if (miNumErrori > 0)
+        if (miNumErrori > 0 && !ConnessioneAziendaPersa())
             messaggio(msErrori);
     });
     passo([&] {

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,10 +63,12 @@ QString doveFattura(const QString &tabella, const LockInterrotto &l)
 class Finitura
 {
 public:
-    Finitura(GestDatabase &db, const LockInterrotto &lock)
+    Finitura(GestDatabase &db, const LockInterrotto &lock,
+             QList<std::pair<qint16, qint32>> *estratte = nullptr)
         : m_db(db)
         , m_k(db.chiaveAzienda())
         , m_lock(lock)
+        , m_estratte(estratte)
     {}
     ~Finitura()
     {
@@ -120,7 +123,18 @@ private:
         const bool escluso = m_varie.startsWith(u'!');
         if (hub)
             *hub = !escluso;
-        return escluso ? m_varie.mid(1) : m_varie;
+        const QString file = escluso ? m_varie.mid(1) : m_varie;
+        const qsizetype stato = file.lastIndexOf(SeparatoreStatoHub);
+        return stato < 0 ? file : file.left(stato);
+    }
+
+    /// The initial hub state that the run chose for the document, when Varie names it.
+    std::optional<QString> statoIniziale() const
+    {
+        const qsizetype stato = m_varie.lastIndexOf(SeparatoreStatoHub);
+        if (stato < 0)
+            return std::nullopt;
+        return m_varie.mid(stato + 1);
     }
 
     /// Deletes the document's files: the hub file, the document of the same name (".xht",
@@ -205,6 +219,7 @@ private:
                              + doveFattura(u"FatTest"_s, m_lock));
         if (!file.isEmpty() && !senzaDocumento)
             registraDocumento(QFileInfo(file).fileName(), hub);
+        const bool estratta = !file.isEmpty() && !senzaDocumento && hub;
         // The notice to reprint outlives this run: kept in the same commit.
         if (file.isEmpty() || senzaDocumento)
             RicordaDaRistampare(m_db, m_k,
@@ -212,6 +227,8 @@ private:
                                 m_lock.anno, m_lock.numRif);
         SbloccaRecord(m_chiave, -1);
         transazione.conferma();
+        if (estratta && m_estratte)
+            m_estratte->append({m_lock.anno, m_lock.numRif});
         if (senzaDocumento)
             return fatturaTesto(m_lock)
                    + u": elaborazione interrotta dopo la registrazione, "
@@ -246,10 +263,14 @@ private:
         rs.Chiudi(k);
         MenuClient *menu = Programma().ogMenuClient;
         const QString utente = menu ? menu->Utente() : QString();
+        // The initial hub state the interrupted run chose, as its own marking writes it.
+        const std::optional<QString> statoIniz = statoIniziale();
         if (!record) {
             QString sql = u"INSERT INTO FatTestFE (Anno, NumRif, FEAllegati, FEAllegPdf"_s;
             if (hub)
                 sql += u", FEHubInvio, FEHubTermInvio, FEFileXML"_s;
+            if (hub && statoIniz)
+                sql += u", FEHubStatoIniz"_s;
             sql += u") VALUES ("_s + lit(Variant(m_lock.anno), TipoValore::Intero) + u","_s
                    + lit(Variant(m_lock.numRif), TipoValore::Lungo) + u","_s
                    + lit(Variant(QString()), TipoValore::Testo) + u","_s
@@ -258,14 +279,19 @@ private:
                 sql += u","_s + lit(Variant(u"A"_s), TipoValore::Testo) + u","_s
                        + lit(Variant(utente), TipoValore::Testo) + u","_s
                        + lit(Variant(nome), TipoValore::Testo);
+            if (hub && statoIniz)
+                sql += u","_s + lit(Variant(*statoIniz), TipoValore::Testo);
             m_db.Esegui(m_k, sql + u")"_s);
         } else if (hub && !uguale(statoHub, u"I")) {
-            m_db.Esegui(m_k, u"UPDATE FatTestFE SET FEHubInvio = "_s
-                                 + lit(Variant(u"A"_s), TipoValore::Testo)
-                                 + u", FEHubTermInvio = "_s
-                                 + lit(Variant(utente), TipoValore::Testo) + u", FEFileXML = "_s
-                                 + lit(Variant(nome), TipoValore::Testo)
-                                 + doveFattura(u"FatTestFE"_s, m_lock));
+            m_db.Esegui(
+                m_k,
+                u"UPDATE FatTestFE SET FEHubInvio = "_s + lit(Variant(u"A"_s), TipoValore::Testo)
+                    + u", FEHubTermInvio = "_s + lit(Variant(utente), TipoValore::Testo)
+                    + u", FEFileXML = "_s + lit(Variant(nome), TipoValore::Testo)
+                    + (statoIniz
+                           ? u", FEHubStatoIniz = "_s + lit(Variant(*statoIniz), TipoValore::Testo)
+                           : QString())
+                    + doveFattura(u"FatTestFE"_s, m_lock));
         }
     }
 
@@ -609,6 +635,7 @@ private:
     QString m_chiave;
     QString m_stato;
     QString m_varie;
+    QList<std::pair<qint16, qint32>> *m_estratte = nullptr;
 };
 
 /// Whether the invoice's lock row is still there (true too when it cannot be read).
@@ -623,7 +650,13 @@ bool lockPresente(GestDatabase &db, const LockInterrotto &l)
 
 } // namespace
 
-QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate)
+QString VarieDocumento(const QString &fileHub, const QString &statoIniziale)
+{
+    return fileHub + SeparatoreStatoHub + statoIniziale;
+}
+
+QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate,
+                                     QList<std::pair<qint16, qint32>> *estratte)
 {
     GestDatabase &db = GestDatabase::globale();
     // A database without lock owners has no lock that can be told stale.
@@ -655,7 +688,7 @@ QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate)
             continue;
         QString testo;
         try {
-            Finitura finitura(db, l);
+            Finitura finitura(db, l, estratte);
             if (!finitura.subentra())
                 continue;
             testo = finitura.risolvi();

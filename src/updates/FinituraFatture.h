@@ -16,7 +16,8 @@
 ///   outputs it again;
 /// - "F" (posted, commissions written): the end of the invoice in one commit: marked printed,
 ///   for an extraction (Varie naming the document's hub file, "!" before it when the document
-///   goes to no hub) its e-invoice record and hub marking, and the lock released; an extraction
+///   goes to no hub, the run's initial hub state after it when it goes: VarieDocumento) its
+///   e-invoice record and hub marking, and the lock released; an extraction
 ///   whose document is not on disk is ended without it (marked printed, no record, the lock
 ///   released) and listed to be reprinted, which writes the document and marks it for the hub;
 ///   an invoice of a print run (Varie empty), whose copies had not left the run, is listed to
@@ -41,7 +42,19 @@
 /// its text; the others go on. The invoices whose lock is still there afterwards (left held, or
 /// an error stopped their settling) are added to lasciate as (year, reference number): the run
 /// that follows must pass them by, not ask about a lock that is now its own.
-QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate = nullptr);
+/// The invoices completed with their document for the hub (an extraction's, in "F" or after the
+/// posting) are added to estratte as (year, reference number): the run that follows writes
+/// their lines in its log, as the interrupted run would have.
+QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate = nullptr,
+                                     QList<std::pair<qint16, qint32>> *estratte = nullptr);
+
+/// Between the document's file and the initial hub state in the Varie of an extraction's lock.
+inline constexpr QChar SeparatoreStatoHub = u'\t';
+
+/// The Varie of an extraction's lock whose document goes to the hub: its hub file and the
+/// initial hub state the run gives its record, which a settling after an interruption writes as
+/// the run would have.
+QString VarieDocumento(const QString &fileHub, const QString &statoIniziale);
 
 /// Settles at once an invoice that an error stopped after its number, in the run that numbered
 /// it, as the next run would settle it were the run interrupted there: its lock row, which this

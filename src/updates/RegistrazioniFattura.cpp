@@ -1,3 +1,4 @@
+#include "common/blocchi.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/messages/MessageService.h"
@@ -39,7 +40,9 @@ void AggiornamentiFatturaProgramma::AggiornaFattura(
         } else {
             const int esito = modulo.AggiornaMovBolleCollegate(pgRecordset, psChiaveLockFat,
                                                                psChiaveMovMag, pbRagDdt);
-            if (esito != 0) {
+            // A lost connection stops the run, whose window tells it once with the run's list,
+            // these entries included.
+            if (esito != 0 && !ConnessioneAziendaPersa()) {
                 const UtilGenerali &u = UtilGenerali::istanza();
                 msgCom(u.NumeroInTesto(Variant(qint32(esito))) + u" - "_s
                            + u.NumeroInTesto(Variant(modulo.miNumErrori)) + u"\r\n"_s

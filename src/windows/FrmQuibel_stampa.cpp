@@ -161,7 +161,7 @@ void FrmQuibel::ComStampa_Click()
 
     m.AvviaStampa();
     if (ConnessioneAziendaPersa())
-        vb::MsgBox(TestoRunConnessionePersa(), vb::vbCritical);
+        vb::MsgBox(TestoRunConnessionePersa(m.msErrori), vb::vbCritical);
 
     lasciaSoloRistampa(mbSelDaFile, m.oiTipoSta);
 }

@@ -158,7 +158,7 @@ void frmScaFat::ComEstrai_Click()
     p.gsEsitoHubSospeso.clear();
     if (ConnessioneAziendaPersa()) {
         // Nothing is sent: the next run's hand-over sends the invoices marked before the loss.
-        messaggio(TestoRunConnessionePersa());
+        messaggio(TestoRunConnessionePersa(m.msErrori));
     } else if (m.obCarHubImm && m.obHubFattDaInv) {
         // What the run committed is on disk for the menu: no transaction may still be open.
         Q_ASSERT(GestDatabase::globale().LivelloTrans(p.sIdDbAzienda) == 0);

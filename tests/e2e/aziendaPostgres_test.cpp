@@ -56,6 +56,11 @@ const QString RigaMenuCopia = u"NomeDBAzie="_s + testoGuida(u"demo"_s);
 const QString AvviaMenu = u"build-run/tools/menu/menu-standin --config ~/orobica"_s;
 const QString Psql = u"psql \"host=localhost port=5432 dbname=orobica user=orobica\" -c "
                      "\"SELECT count(*) FROM fattest\""_s;
+const QString CreaAltro = u"sudo -u postgres createuser --pwprompt altro"_s;
+const QString ConcediAltro =
+    u"psql \"host=localhost port=5432 dbname=orobica user=orobica\" -c \"GRANT SELECT, INSERT, "
+    "UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO altro\""_s;
+const QString RigaPasswordAltro = u"localhost:5432:*:altro:"_s;
 
 /// The keys of an ODBC connect text, by upper-case name.
 QHash<QString, QString> chiaviOdbc(const QString &testo)
@@ -176,7 +181,7 @@ protected:
              {u"DROP DATABASE IF EXISTS orobica WITH (FORCE)"_s,
               u"DROP DATABASE IF EXISTS grande WITH (FORCE)"_s,
               u"DROP DATABASE IF EXISTS demo WITH (FORCE)"_s, u"DROP ROLE IF EXISTS orobica"_s,
-              u"DROP ROLE IF EXISTS ospite"_s}) {
+              u"DROP ROLE IF EXISTS ospite"_s, u"DROP ROLE IF EXISTS altro"_s}) {
             const CorsaProgramma::Esito esito =
                 shell(u"psql -v ON_ERROR_STOP=1 -qAt -c \""_s + sql + u'"', true);
             EXPECT_EQ(0, esito.codice) << esito.uscita.toStdString();
@@ -290,6 +295,17 @@ TEST_F(AziendaPostgres, TheUsersGuideSetsUpCompaniesOnTheServerThatRunAsOnSqlite
     const CorsaProgramma::Esito ancora = shell(CreaDemo, false);
     EXPECT_EQ(2, ancora.codice) << ancora.uscita.toStdString();
 
+    // A second role with the rights the owner gives it, and its line in the password file.
+    const QByteArray passwordAltro = "Pw-" + QByteArray::number(::getpid()) + "-altro";
+    passoGuida(CreaAltro, true, passwordAltro + '\n' + passwordAltro + '\n');
+    passoGuida(ConcediAltro);
+    ASSERT_TRUE(m_guida.contains(RigaPasswordAltro));
+    {
+        QFile pgpass(casa(u".pgpass"_s));
+        ASSERT_TRUE(pgpass.open(QIODevice::Append));
+        pgpass.write(alServer(RigaPasswordAltro).toUtf8() + passwordAltro + '\n');
+    }
+
     // A generated company, row for row what the generator writes on SQLite.
     passoGuida(creaDatabase(u"grande"_s), true);
     passoGuida(CreaGrande);
@@ -352,6 +368,27 @@ TEST_F(AziendaPostgres, TheUsersGuideSetsUpCompaniesOnTheServerThatRunAsOnSqlite
     const QStringList attese = righeAzienda(sqlite.demo() + u"/azienda.db"_s);
     const QStringList trovate = righePostgres(u"orobica"_s);
     EXPECT_EQ(attese, trovate) << differenze(attese, trovate).toStdString();
+
+    // The second role runs the company as its owner does: the window opens, with no error and
+    // no warning about the program's functions, which the owner made.
+    ASSERT_TRUE(CorsaProgramma::riscriviIni(
+        casa(u"orobica/menu.ini"_s),
+        {{u"NomeDBAzie"_s,
+          alServer(testoGuida(u"orobica"_s)).replace(u"UID=orobica"_s, u"UID=altro"_s)}}));
+    // The same user, whose password file holds the second role's line too.
+    const qsizetype messaggiPrima = corsa.messaggi().size();
+    corsa.impostaAzioni({azioneScaFat(u"chiudi"_s)});
+    const CorsaProgramma::Esito altro =
+        corsa.esegui(QStringLiteral(SC_MENU_STANDIN),
+                     {u"--config"_s, casa(u"orobica"_s), u"--socket"_s, corsa.socket(), u"--open"_s,
+                      u"frmScaFat"_s, u"--quit-when-closed"_s},
+                     LimiteMs);
+    ASSERT_TRUE(altro.finito) << altro.uscita.toStdString();
+    EXPECT_EQ(0, altro.codice) << altro.uscita.toStdString();
+    EXPECT_FALSE(altro.uscita.contains("Funzioni SQL del programma mancanti"))
+        << altro.uscita.toStdString();
+    for (const CorsaProgramma::Messaggio &m : corsa.messaggi().mid(messaggiPrima))
+        EXPECT_FALSE(m.testo.contains(u"Errore"_s)) << m.testo.toStdString();
 
     // A role that logs in but has no rights on the company's tables, named by the whole connect
     // text with its password in segreti.ini, as the guide allows: the start-up says what the role

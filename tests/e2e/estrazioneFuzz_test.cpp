@@ -348,7 +348,8 @@ void EstrazioneFuzz::estraiEControlla(const QString &azienda,
     QStringList bloccati;
     for (const QString &varie :
          righeFileFuzz(azienda, u"SELECT Varie FROM LockGest WHERE Tipo = 'F' AND Varie <> ''"_s))
-        bloccati << QFileInfo(varie.startsWith(u'!') ? varie.mid(1) : varie).fileName();
+        bloccati << QFileInfo((varie.startsWith(u'!') ? varie.mid(1) : varie).section(u'\t', 0, 0))
+                        .fileName();
     for (const QString &f : QDir(corsa.uscita()).entryList({u"*.hub"_s}, QDir::Files))
         EXPECT_TRUE(registrati.contains(f, Qt::CaseInsensitive)
                     || bloccati.contains(f, Qt::CaseInsensitive))

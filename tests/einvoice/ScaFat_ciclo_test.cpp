@@ -683,7 +683,7 @@ TEST_F(ScaFatCicloTest, TheLockNamesTheDocumentsFileBeforeItIsWritten)
     messaggi.mostrato = [&](const FakeMessageService::Messaggio &m) {
         if (!m.testo.startsWith(u"Stampo su file: "_s))
             return;
-        varie = valore(u"SELECT Varie FROM LockGest WHERE Tipo = 'F'"_s);
+        varie = valore(u"SELECT Varie FROM LockGest WHERE Tipo = 'F'"_s).section(u'\t', 0, 0);
         esisteva = QFile::exists(varie);
     };
 

@@ -9,6 +9,7 @@
 #include "suite/print/motore/PaginaStampa.h"
 #include "support/FakeSistemaStampanti.h"
 #include "support/StrumentiPdf.h"
+#include "updates/FattureDaRistampare.h"
 
 #include <QFileInfo>
 
@@ -158,6 +159,32 @@ TEST_F(ZornaConsegna, AJobTakenLeavesNoMessage)
 }
 
 // The folder of the automatic PDFs must take a file before the first invoice is numbered.
+// An invoice completed after an interrupted run leaves the list to reprint only with a reprint
+// that reached its printer, file or PDF: one shown on screen alone printed nothing, and the next
+// final run still asks for the reprint.
+TEST_F(ZornaAvvio, OnlyAReprintThatLeftTheScreenTakesTheInvoiceOffTheListToReprint)
+{
+    fattura(1, {{"NumDoc", 7}, {"Stato", u"S"_s}});
+    motore.oiTipoSta = 2;
+    const struct
+    {
+        const char *nome;
+        int staVid;
+        qsizetype avvisi;
+    } casi[] = {{"on screen", 1, 1}, {"to the printer", 0, 0}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        RicordaDaRistampare(db, Programma().sIdDbAzienda, DaRistampare::Stampa, 2024, 1);
+        opzioni.staVid = c.staVid;
+        motore.registro.clear();
+
+        motore.AvviaStampa();
+
+        EXPECT_EQ(QStringList{u"Copia 1"_s}, motore.copie()) << motore.msErrori.toStdString();
+        EXPECT_EQ(c.avvisi, AvvisiDaRistampare(db, Programma().sIdDbAzienda).size());
+    }
+}
+
 TEST_F(ZornaAvvio, AnUnwritablePdfFolderStopsAFinalPrintBeforeAnyNumber)
 {
     QFile unFile(cartella.filePath(u"unfile"_s));

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+
 namespace {
 
 class HubInvioTest : public testing::Test
@@ -117,7 +119,8 @@ TEST_F(HubInvioTest, FilesNoRecordMarksStayWhereTheyAre)
 // A hand-over stopped between its two records: a record left being sent whose file was moved is
 // finished and its file not sent again; one whose file is still here is sent. A copy to another
 // file system stopped once renamed into place, before its document went, is sent too, not sent
-// again under another name; the name aside of a copy stopped before its rename goes.
+// again under another name, whether it took the document's name or, that name being taken, the
+// next free one; the name aside of a copy stopped before its rename goes.
 TEST_F(HubInvioTest, AHandOverStoppedHalfwayIsFinishedNeverSentTwice)
 {
     QDir().mkpath(uscita);
@@ -128,24 +131,31 @@ TEST_F(HubInvioTest, AHandOverStoppedHalfwayIsFinishedNeverSentTwice)
     sc_test::writeBytes(in(uscita, "ALTRO.hub"), "altro");
     sc_test::writeBytes(in(hub, "ALTRO.hub"), "altro, nuovo");
     sc_test::writeBytes(in(uscita, "RIMASTO.hub.k3f9.tmp"), "rima");
+    // Copied beside another document of its name, then stopped before its removal.
+    sc_test::writeBytes(in(uscita, "ACCANTO.hub"), "un altro documento");
+    sc_test::writeBytes(in(uscita, "ACCANTO_1.hub"), "accanto");
+    sc_test::writeBytes(in(hub, "ACCANTO.hub"), "accanto");
     segna(1, "MOSSO.hub", "T");
     segna(2, "RIMASTO.hub", "T");
     segna(3, "COPIATO.hub", "T");
     segna(4, "ALTRO.hub", "T");
+    segna(5, "ACCANTO.hub", "T");
 
     const EsitoHub esito = sposta(uscita);
 
     EXPECT_EQ(0, esito.codice);
-    EXPECT_EQ(3, esito.inviati);
+    EXPECT_EQ(4, esito.inviati);
     EXPECT_TRUE(esito.completo());
     // Another document under the name already in the outbox is sent beside it.
-    EXPECT_EQ((QStringList{QStringLiteral("ALTRO.hub"), QStringLiteral("ALTRO_1.hub"),
+    EXPECT_EQ((QStringList{QStringLiteral("ACCANTO.hub"), QStringLiteral("ACCANTO_1.hub"),
+                           QStringLiteral("ALTRO.hub"), QStringLiteral("ALTRO_1.hub"),
                            QStringLiteral("COPIATO.hub"), QStringLiteral("MOSSO.hub"),
                            QStringLiteral("RIMASTO.hub")}),
               QDir(uscita).entryList(QDir::Files, QDir::Name));
     EXPECT_EQ(QByteArray("altro, nuovo"), sc_test::readBytes(in(uscita, "ALTRO_1.hub")));
+    EXPECT_EQ(QByteArray("un altro documento"), sc_test::readBytes(in(uscita, "ACCANTO.hub")));
     EXPECT_EQ(QStringList(), QDir(hub).entryList(QDir::Files));
-    EXPECT_EQ(QStringLiteral("I,I,I,I"), stati());
+    EXPECT_EQ(QStringLiteral("I,I,I,I,I"), stati());
 }
 
 /// An outbox on a small file system of its own: every document is copied there, none renamed.
@@ -238,6 +248,71 @@ TEST_F(HubInvioTest, AnOutboxOnAnotherFileSystemTakesEachDocumentWholeOrLeavesIt
         EXPECT_EQ(QStringLiteral("I,I,I,I,I,I"), stati());
         EXPECT_TRUE(QDir(hub).entryList(QDir::Files).isEmpty());
     }
+}
+
+/// A file system that says it wrote a block whole while it kept it short of its last bytes.
+qint64 scritturaCorta(QFile &copia, const QByteArray &blocco)
+{
+    copia.write(blocco.left(blocco.size() - 3));
+    return blocco.size();
+}
+
+// A copy that comes out shorter than its document, every write reported whole, never takes the
+// document's place: the document stays marked in the hub folder, the outbox keeps nothing of it,
+// and the cause says how much was copied.
+TEST_F(HubInvioTest, ACopyThatComesOutShortLeavesTheDocumentInPlaceAndMarked)
+{
+    sc_test::DiscoPiccolo disco(1024 * 1024);
+    SC_ESCI_SENZA_DISCO_PICCOLO(disco);
+    const QString uscitaAltrove = disco.percorso() + QStringLiteral("/uscita");
+    sc_test::writeBytes(in(hub, "CORTO.hub"), QByteArray(5000, 'c'));
+    segna(1, "CORTO.hub");
+    struct Ripristino
+    {
+        ~Ripristino() { ImpostaScritturaCopiaHub(nullptr); }
+    } ripristino;
+    ImpostaScritturaCopiaHub(&scritturaCorta);
+
+    const EsitoHub esito = sposta(uscitaAltrove);
+
+    EXPECT_EQ(0, esito.codice);
+    EXPECT_EQ(0, esito.inviati);
+    EXPECT_EQ(QStringList{QStringLiteral("CORTO.hub")}, esito.nonInviati);
+    EXPECT_EQ(QStringList{QStringLiteral("copia incompleta (4997 byte di 5000)")},
+              esito.causeNonInviati);
+    EXPECT_EQ(QByteArray(5000, 'c'), sc_test::readBytes(in(hub, "CORTO.hub")));
+    EXPECT_EQ(QStringList(), QDir(uscitaAltrove).entryList(QDir::Files | QDir::Hidden));
+    EXPECT_EQ(QStringLiteral("A"), stati());
+}
+
+// A document that another hand-over holds past the wait is not waited for without end: it stays
+// marked, named with the cause, and the other documents go.
+TEST_F(HubInvioTest, ADocumentHeldByAnotherHandOverPastTheWaitStaysMarked)
+{
+    sc_test::writeBytes(in(hub, "TENUTO.hub"), "tenuto");
+    sc_test::writeBytes(in(hub, "LIBERO.hub"), "libero");
+    segna(1, "TENUTO.hub");
+    segna(2, "LIBERO.hub");
+    // The other hand-over's hold: a lock on its own open file.
+    QFile altro(in(hub, "TENUTO.hub"));
+    ASSERT_TRUE(altro.open(QIODevice::ReadOnly));
+    ASSERT_EQ(0, ::flock(altro.handle(), LOCK_EX));
+    struct Ripristino
+    {
+        ~Ripristino() { ImpostaAttesaDocumentoHub(AttesaDocumentoHubMs); }
+    } ripristino;
+    ImpostaAttesaDocumentoHub(200);
+
+    const EsitoHub esito = sposta(uscita);
+
+    EXPECT_EQ(1, esito.inviati);
+    EXPECT_EQ(QStringList{QStringLiteral("TENUTO.hub")}, esito.nonInviati);
+    EXPECT_EQ(QStringList{QStringLiteral("file in uso da un altro invio all'HUB")},
+              esito.causeNonInviati);
+    EXPECT_FALSE(esito.completo());
+    EXPECT_TRUE(QFile::exists(in(hub, "TENUTO.hub")));
+    EXPECT_EQ(QStringList{QStringLiteral("LIBERO.hub")}, QDir(uscita).entryList(QDir::Files));
+    EXPECT_EQ(QStringLiteral("A,I"), stati());
 }
 
 TEST_F(HubInvioTest, MissingFoldersAndAnUnreadableDatabaseAreReported)

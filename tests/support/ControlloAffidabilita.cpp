@@ -187,7 +187,8 @@ private:
         }
         const QVariantList &f = fatture.first();
         m_fattura = chiaveDoc(f[0], f[1]);
-        m_fileFattura = f[2].toString().trimmed();
+        // The document's file, without the initial hub state that follows it.
+        m_fileFattura = f[2].toString().section(u'\t', 0, 0).trimmed();
         if (f[4].toLongLong() > 0)
             m_movimenti.insert(chiaveDoc(f[3], f[4]));
         if (conProprietario && !f[5].toString().isEmpty()

@@ -10,6 +10,7 @@
 #include "suite/decode/TeldoxAiutoDecod.h"
 #include "suite/ini/IniFile.h"
 #include "suite/messages/LogMessageService.h"
+#include "suite/util/Percorsi.h"
 #include "support/AziendaDemoFixture.h"
 #include "support/ServerPostgresProva.h"
 #include "support/TestDb.h"
@@ -99,6 +100,40 @@ protected:
         return righe;
     }
 
+    /// The e-invoice records of the company, one text each, in the order of their keys.
+    QStringList recordFe(const QString &chiave)
+    {
+        GestRecordset rs;
+        const QString k = rs.Apri(db, chiave, QString(),
+                                  u"Select Anno, NumRif, FEHubInvio, FEHubTermInvio, FEFileXML, "
+                                  "FEHubStatoIniz, FEAllegati, FEAllegPdf from FatTestFE order by "
+                                  "Anno, NumRif"_s);
+        QStringList righe;
+        for (; !rs.FineRecord(k); rs.Successivo(k)) {
+            QStringList campi;
+            for (const char *campo : {"Anno", "NumRif", "FEHubInvio", "FEHubTermInvio", "FEFileXML",
+                                      "FEHubStatoIniz", "FEAllegati", "FEAllegPdf"}) {
+                const Variant v = rs.ValoreGrezzo(k, QString::fromLatin1(campo));
+                campi << (v.isNull() ? u"<null>"_s : v.toText());
+            }
+            righe << campi.join(u'|');
+        }
+        rs.Chiudi(k);
+        return righe;
+    }
+    /// The invoices' lines of an extraction log, in the order of their texts (the warnings every
+    /// invoice of a run shares head each run's lines).
+    static QStringList righeLogFatture(const QString &percorso)
+    {
+        QFile f(percorso);
+        if (!f.open(QIODevice::ReadOnly))
+            return {u"(no log "_s + percorso + u')'};
+        QStringList righe = QString::fromUtf8(f.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        righe.removeIf([](const QString &r) { return r.startsWith(u"Tutte le fatture"_s); });
+        righe.sort();
+        return righe;
+    }
+
     QTemporaryDir cartella;
     GestDatabase db;
     TeldoxAiutoDecod libreria;
@@ -132,7 +167,8 @@ TEST_F(frmScaFatDemoTest, AFinalRunWithoutAUserTakesTheDollarRateOfItsDateAndAsk
 // run: the run stops at the invoice it was on, said once as a lost connection to the server, never
 // as an invoice another user is taking nor as an extraction completed, and asks the hub nothing.
 // The next click, once the server runs again, connects again: the run settles the interrupted
-// invoice and extracts the rest, every document once, no lock left.
+// invoice and extracts the rest, every document once, no lock left. The e-invoice records and the
+// extraction log's lines are those an uninterrupted run leaves.
 TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnectsAgain)
 {
     if (!sc_test::TestDb::postgresAssente().isEmpty())
@@ -173,10 +209,16 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
     ASSERT_GE(g_commit, g_fermaAl) << "the run ended before the server was stopped";
     const QStringList prima = testi();
     const QString tutte = prima.join(u"\n"_s);
-    EXPECT_EQ(TestoRunConnessionePersa(), prima.value(prima.size() - 1)) << tutte.toStdString();
-    EXPECT_TRUE(tutte.contains(u"Errore durante la stampa: Chiamata al database non riuscita (la "
-                               "connessione al server del database si è interrotta"_s))
+    // One message tells the loss: the window's stop message, with the run's list that names the
+    // invoice and the server's text; no error message on the way.
+    EXPECT_TRUE(prima.value(prima.size() - 1).startsWith(TestoRunConnessionePersa()))
         << tutte.toStdString();
+    EXPECT_TRUE(prima.value(prima.size() - 1)
+                    .contains(u"Errore durante la stampa: Chiamata al database non riuscita (la "
+                              "connessione al server del database si è interrotta"_s))
+        << tutte.toStdString();
+    EXPECT_EQ(1, prima.filter(u"si è interrotta"_s).size()) << tutte.toStdString();
+    EXPECT_TRUE(prima.filter(u"Errore("_s).isEmpty()) << tutte.toStdString();
     EXPECT_FALSE(tutte.contains(u"in uso"_s)) << tutte.toStdString();
     EXPECT_FALSE(tutte.contains(u"completata"_s)) << tutte.toStdString();
     EXPECT_TRUE(menu.richieste.isEmpty());
@@ -196,4 +238,22 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
     EXPECT_EQ(0, conta(u"Select count(*) as n from LockGest"_s));
     EXPECT_EQ(18, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s));
     EXPECT_EQ(18, QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
+    // As an uninterrupted run leaves them: every document's record with the window's initial hub
+    // state, the interrupted invoice's too, and one line in the extraction log for each.
+    const QString stato = frm->mgScaFat().osStatoiIniz;
+    ASSERT_FALSE(stato.isEmpty());
+    const QStringList record = recordFe(Programma().sIdDbAzienda);
+    const QStringList log = righeLogFatture(percorsi::locale(frm->mgScaFat().osFileLog));
+    int documenti = 0;
+    for (const QString &r : record) {
+        const QStringList campi = r.split(u'|');
+        if (campi.value(2) != u"A"_s)
+            continue;
+        ++documenti;
+        EXPECT_EQ(stato, campi.value(5)) << r.toStdString();
+        const QString titolo = u"Fattura anno 2026 n. rif. "_s + campi.value(1) + u" n. doc. "_s;
+        EXPECT_EQ(1, log.filter(titolo).size()) << titolo.toStdString() << "\n"
+                                                << log.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(18, documenti);
 }

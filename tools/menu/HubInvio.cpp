@@ -8,11 +8,14 @@
 #include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +25,14 @@
 #include <unistd.h>
 
 namespace {
+
+qint64 scritturaNormale(QFile &copia, const QByteArray &blocco)
+{
+    return copia.write(blocco);
+}
+
+ScritturaCopiaHub g_scrittura = &scritturaNormale;
+int g_attesaDocumentoMs = AttesaDocumentoHubMs;
 
 /// Whether a name is taken in the outbox: by a file, a folder or a link, a dangling one too.
 bool nomeOccupato(const QDir &uscita, const QString &nome)
@@ -80,7 +91,9 @@ public:
             m_errore = errno;
             return;
         }
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        if (!prendiBlocco()) {
+            m_errore = EWOULDBLOCK;
+            return;
         }
         struct stat aperto = {};
         struct stat attuale = {};
@@ -102,12 +115,29 @@ public:
     DocumentoBloccato(const DocumentoBloccato &) = delete;
     DocumentoBloccato &operator=(const DocumentoBloccato &) = delete;
 
-    /// 0 when the document is here and held; ENOENT when another hand-over moved it.
+    /// 0 when the document is here and held; ENOENT when another hand-over moved it;
+    /// EWOULDBLOCK when another one still held it after the wait.
     int errore() const { return m_errore; }
     int fd() const { return m_fd; }
     qint64 dimensione() const { return m_dimensione; }
 
 private:
+    // The other hand-over holds a document while it moves one file and writes its row: the
+    // wait, on the stand-in's window thread, is bounded, polled without blocking in the system.
+    bool prendiBlocco() const
+    {
+        const QDeadlineTimer scadenza(g_attesaDocumentoMs);
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return false;
+            if (scadenza.hasExpired())
+                return false;
+            QThread::msleep(20);
+        }
+    }
+
     int m_fd = -1;
     int m_errore = 0;
     qint64 m_dimensione = 0;
@@ -146,7 +176,7 @@ bool copiaInUscita(const DocumentoBloccato &origine, const QFileInfo &documento,
         if (blocco.isEmpty() && sorgente.error() != QFileDevice::NoError) {
             causa = testoErroreSistema(sorgente.errorString());
             copiato = false;
-        } else if (copia.write(blocco) != blocco.size()) {
+        } else if (g_scrittura(copia, blocco) != blocco.size()) {
             causa = causaErroreScrittura(copia);
             copiato = false;
         }
@@ -203,14 +233,27 @@ bool spostaInUscita(const DocumentoBloccato &origine, const QFileInfo &documento
     return true;
 }
 
-/// Whether the outbox already holds the document whole under its own name: a copy renamed into
-/// place by a hand-over stopped before it removed the document.
+/// Whether the outbox already holds the document whole, under its own name or one of the names
+/// it takes when its own is taken ("<name>_<n>.<extension>"): a copy renamed into place by a
+/// hand-over stopped before it removed the document.
 bool giaInUscita(const QDir &uscita, const QFileInfo &documento)
 {
-    QFile inviato(uscita.filePath(documento.fileName()));
+    const QRegularExpression nomi(
+        QLatin1Char('^') + QRegularExpression::escape(documento.completeBaseName())
+        + QStringLiteral("(_[0-9]+)?\\.") + QRegularExpression::escape(documento.suffix())
+        + QLatin1Char('$'));
     QFile qui(documento.filePath());
-    return inviato.size() == qui.size() && inviato.open(QIODevice::ReadOnly)
-           && qui.open(QIODevice::ReadOnly) && inviato.readAll() == qui.readAll();
+    if (!qui.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray contenuto = qui.readAll();
+    for (const QFileInfo &f : uscita.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (f.size() != contenuto.size() || !nomi.match(f.fileName()).hasMatch())
+            continue;
+        QFile inviato(f.filePath());
+        if (inviato.open(QIODevice::ReadOnly) && inviato.readAll() == contenuto)
+            return true;
+    }
+    return false;
 }
 
 /// Removes from the outbox the names aside of the document's copies that a stopped hand-over
@@ -306,6 +349,16 @@ QString testoNonInviati(const EsitoHub &esito)
 
 } // namespace
 
+void ImpostaScritturaCopiaHub(ScritturaCopiaHub scrittura)
+{
+    g_scrittura = scrittura ? scrittura : &scritturaNormale;
+}
+
+void ImpostaAttesaDocumentoHub(int millisecondi)
+{
+    g_attesaDocumentoMs = millisecondi;
+}
+
 EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita, GestDatabase &db,
                        const QString &chiaveDb)
 {
@@ -364,6 +417,10 @@ EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita
         }
         const DocumentoBloccato bloccato(documento.filePath());
         bool inviato = bloccato.errore() == ENOENT;
+        if (bloccato.errore() == EWOULDBLOCK) {
+            nonInviato(documento, QStringLiteral("file in uso da un altro invio all'HUB"));
+            continue;
+        }
         if (bloccato.errore() != 0 && !inviato) {
             nonInviato(documento, testoErrno(bloccato.errore()));
             continue;

@@ -4,6 +4,12 @@
 #include <QStringList>
 
 class GestDatabase;
+class QByteArray;
+class QFile;
+
+/// The longest wait for a document that another hand-over of the company holds, in ms: it holds
+/// one while it moves that file and writes its row.
+inline constexpr int AttesaDocumentoHubMs = 15000;
 
 /// Outcome of a hub send: the code (0 = done), a text (on success the files that could not be
 /// moved, each cause after the names it stopped, else the reason), the number of documents sent,
@@ -32,10 +38,21 @@ struct EsitoHub
 /// copied whole (into a name aside, synced, renamed, its size compared) before it is removed,
 /// and a copy that fails (a full disk) leaves the file, its row "A" and no part of it in the
 /// outbox. While a file moves it is held (a lock on the open file), so that another hand-over of
-/// the company waits for it. Any other ".hub" file stays (a pre-print's copy, a document of an
+/// the company waits for it, at most AttesaDocumentoHubMs: one still held then stays marked, named
+/// among those not sent. Any other ".hub" file stays (a pre-print's copy, a document of an
 /// interrupted run) and is named in nonSegnati. A file whose name is taken in the outbox gets "_1",
 /// "_2"... before its extension, so nothing is overwritten. A marked file that another hand-over of
 /// the company moved while this one ran is sent: its row is set to "I" and it counts in inviati.
 /// Codes: 2 no hub folder, 3 outbox not usable, 4 the company database cannot be read.
 EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita, GestDatabase &db,
                        const QString &chiaveDb);
+
+/// The write of a block of a document's copy into an outbox on another file system: the bytes
+/// the system says it wrote. For tests, which play a file system that keeps fewer bytes than it
+/// reports; nullptr gives back the plain write.
+using ScritturaCopiaHub = qint64 (*)(QFile &copia, const QByteArray &blocco);
+void ImpostaScritturaCopiaHub(ScritturaCopiaHub scrittura);
+
+/// For tests: the wait for a document held by another hand-over, in ms (AttesaDocumentoHubMs by
+/// default).
+void ImpostaAttesaDocumentoHub(int millisecondi);

@@ -5,6 +5,7 @@
 #include "suite/erroriSistema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -127,6 +128,34 @@ QString filePasswordPostgres()
     return file.isEmpty() ? QDir::homePath() + QStringLiteral("/.pgpass") : file;
 }
 
+/// The roles that the lines of a password file name ("host:port:database:role:password", "\:"
+/// standing for ":"), "*" included.
+QStringList ruoliFilePassword(const QString &file)
+{
+    QFile f(file);
+    QStringList ruoli;
+    if (!f.open(QIODevice::ReadOnly))
+        return ruoli;
+    for (const QByteArray &riga : f.readAll().split('\n')) {
+        if (riga.trimmed().isEmpty() || riga.startsWith('#'))
+            continue;
+        QStringList campi{QString()};
+        const QString testo = QString::fromUtf8(riga);
+        for (qsizetype i = 0; i < testo.size(); ++i) {
+            if (testo[i] == u'\\' && i + 1 < testo.size())
+                campi.last() += testo[++i];
+            else if (testo[i] == u':')
+                campi.append(QString());
+            else
+                campi.last() += testo[i];
+        }
+        if (campi.size() >= 5)
+            ruoli.append(campi[3]);
+    }
+    ruoli.removeDuplicates();
+    return ruoli;
+}
+
 } // namespace
 
 bool erroreConnessionePersa(const QSqlError &errore)
@@ -161,7 +190,8 @@ bool testoPermessiMancanti(const QString &descrizione)
                                    Qt::CaseInsensitive);
 }
 
-QString causaConnessionePostgres(const QString &testoServer, const QString &server)
+QString causaConnessionePostgres(const QString &testoServer, const QString &server,
+                                 const QString &ruolo)
 {
     const auto ha = [&testoServer](const char *s) {
         return testoServer.contains(QLatin1String(s), Qt::CaseInsensitive);
@@ -180,6 +210,17 @@ QString causaConnessionePostgres(const QString &testoServer, const QString &serv
                    + QStringLiteral(" può essere letto da altri utenti e per questo non viene "
                                     "usato: renderlo leggibile solo dal proprietario (chmod 600 ")
                    + file + u')';
+        // A file with lines for other roles only: most likely the role's name is wrong (the
+        // server tells an unknown role only once it has a password to refuse).
+        const QStringList ruoli = ruoliFilePassword(file);
+        if (!ruolo.isEmpty() && !ruoli.isEmpty() && !ruoli.contains(ruolo)
+            && !ruoli.contains(QStringLiteral("*")))
+            return QStringLiteral("nessuna password per il ruolo ") + ruolo
+                   + QStringLiteral(" nel file ") + file
+                   + QStringLiteral(", che ne ha solo per altri ruoli (")
+                   + ruoli.join(QStringLiteral(", "))
+                   + QStringLiteral("): controllare il nome del ruolo (UID) nel testo di "
+                                    "collegamento, o aggiungere al file la riga del ruolo");
         return QStringLiteral("nessuna password per il ruolo: scriverla nel file ~/.pgpass, "
                               "leggibile solo dal proprietario (chmod 600 ~/.pgpass), o nel testo "
                               "di collegamento (PWD=) in segreti.ini");

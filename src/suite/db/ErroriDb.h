@@ -62,8 +62,10 @@ bool testoPermessiMancanti(const QString &descrizione);
 /// The Italian cause of a connection to a PostgreSQL server that failed, with the step that mends
 /// it, from libpq's text: the password refused or missing (the password file named when libpq
 /// ignores it because others may read it), the server not answering at the address, the role or
-/// the database unknown, the login refused by the server's rules.
-QString causaConnessionePostgres(const QString &testoServer, const QString &server);
+/// the database unknown, the login refused by the server's rules. A password missing for ruolo
+/// where the password file has lines for other roles only points at the role's name.
+QString causaConnessionePostgres(const QString &testoServer, const QString &server,
+                                 const QString &ruolo = QString());
 
 /// Throws error 3146 with the standard description, the Italian cause and, after it, the server's
 /// own text: a connection that failed or was lost, a role without rights. Logs a warning.

@@ -131,10 +131,13 @@ bool perPostgres(QString &testo)
 }
 
 // The keys of a psqlODBC connect text given to Qt's PostgreSQL driver; the statements of its
-// ConnSettings, to run once connected.
+// ConnSettings, to run once connected. The connection waits for the server at most
+// ConnectTimeout (or libpq's connect_timeout) seconds, AttesaConnessionePredefinita without one:
+// a server that takes the connection and never answers would hold the program for ever.
 QStringList impostaLibpq(QSqlDatabase &db, const QString &testo)
 {
     QStringList impostazioni;
+    int attesa = AttesaConnessionePredefinita;
     for (const CoppiaOdbc &c : coppieOdbc(testo)) {
         const QString k = c.chiave.toUpper();
         const QString v = senzaGraffe(c.valore);
@@ -150,7 +153,16 @@ QStringList impostaLibpq(QSqlDatabase &db, const QString &testo)
             db.setPassword(v);
         else if (k == u"CONNSETTINGS" && !v.trimmed().isEmpty())
             impostazioni.append(v);
+        else if (k == u"CONNECTTIMEOUT" || k == u"CONNECT_TIMEOUT") {
+            // Never an endless wait: a value that is no positive number of seconds keeps the
+            // default (libpq reads 0 as no limit).
+            bool ok = false;
+            const int secondi = v.trimmed().toInt(&ok);
+            if (ok && secondi > 0)
+                attesa = secondi;
+        }
     }
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(attesa));
     return impostazioni;
 }
 
@@ -422,9 +434,10 @@ std::unique_ptr<ConnessioneDb> GestDatabase::apriOdbc(const QString &nome,
             const QString indirizzo = server + QStringLiteral(", porta ")
                                       + QString::number(c->db.port() > 0 ? c->db.port() : 5432);
             const QString testoServer = messaggio(c->db.lastError());
+            const QString ruolo = c->db.userName();
             togli();
             c.reset();
-            sollevaConCausa(Sorgente, causaConnessionePostgres(testoServer, indirizzo),
+            sollevaConCausa(Sorgente, causaConnessionePostgres(testoServer, indirizzo, ruolo),
                             testoServer);
         }
         try {

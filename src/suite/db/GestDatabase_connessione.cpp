@@ -14,18 +14,21 @@ namespace {
 
 const QString Sorgente = QStringLiteral("GestDatabase");
 
-// "name(type, type)" of a CREATE FUNCTION text, as to_regprocedure reads it: each argument's
-// type is what follows its name.
+// "name(type, type)" of a CREATE FUNCTION text, as to_regprocedure reads it: the argument types
+// alone, since the server refuses a name or a mode (VARIADIC, IN) there. Every argument of the
+// program's functions is named, so its type is what follows the name.
 QString firmaFunzione(const QString &sql)
 {
     static const QRegularExpression forma(QStringLiteral(R"(FUNCTION\s+(\w+)\s*\(([^)]*)\))"),
                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression modo(QStringLiteral(R"(^(?:VARIADIC|INOUT|IN)\s+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = forma.match(sql);
     if (!m.hasMatch())
         return QString();
     QStringList tipi;
     for (const QString &argomento : m.captured(2).split(u',', Qt::SkipEmptyParts)) {
-        const QString a = argomento.trimmed();
+        const QString a = argomento.trimmed().remove(modo);
         const qsizetype spazio = a.indexOf(u' ');
         tipi.append(spazio < 0 ? a : a.mid(spazio + 1).trimmed());
     }
@@ -71,7 +74,15 @@ void creaFunzioni(ConnessioneDb &c)
                 causa = q.lastError().databaseText();
         }
     }
-    if (mancanti.isEmpty() || !primoAvviso(c.db.hostName() + u'/' + c.db.databaseName()))
+    if (mancanti.isEmpty())
+        return;
+    // The functions live in the connection's schema: one warning for each schema of a database.
+    QSqlQuery schema(c.db);
+    const QString nomeSchema =
+        schema.exec(QStringLiteral("SELECT current_schema()")) && schema.next()
+            ? schema.value(0).toString()
+            : QString();
+    if (!primoAvviso(c.db.hostName() + u'/' + c.db.databaseName() + u'/' + nomeSchema))
         return;
     qCWarning(lcSuiteDb).noquote()
         << "Funzioni SQL del programma mancanti nel database" << c.db.databaseName()

@@ -19,6 +19,8 @@
 
 /// The wait for locked data before error 3260, as the legacy engine's lock retries gave.
 inline constexpr int AttesaBloccoPredefinita = 5000;
+/// Seconds a connection to a PostgreSQL server waits for it, unless the connect text sets them.
+inline constexpr int AttesaConnessionePredefinita = 10;
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,12 +1,45 @@
 #include "suite/messages/messaggiErrore.h"
 
 #include "runtime/VbError.h"
+#include "suite/db/ErroriDb.h"
 #include "suite/erroriSistema.h"
+#include "suite/logging.h"
 #include "suite/messages/MessageService.h"
 
+#include <atomic>
 #include <exception>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+std::atomic<int> g_taciuti{0};
+
+/// Whether the error is to be logged only: the loss of the server's connection, in a run that
+/// tells it with its stop message.
+bool taciuto(const ErroreCorrente &errore)
+{
+    if (g_taciuti.load() == 0 || errore.numero != vb::ErrOdbc
+        || !errore.descrizione.contains(testoConnessionePersa()))
+        return false;
+    qCWarning(lcSuite).noquote()
+        << "Errore" << errore.numero
+        << "non mostrato, l'elaborazione si ferma per la connessione interrotta:"
+        << errore.descrizione << errore.origine;
+    return true;
+}
+
+} // namespace
+
+MessaggiConnessionePersaTaciuti::MessaggiConnessionePersaTaciuti()
+{
+    ++g_taciuti;
+}
+
+MessaggiConnessionePersaTaciuti::~MessaggiConnessionePersaTaciuti()
+{
+    --g_taciuti;
+}
 
 ErroreCorrente ErroreCorrente::da(const VbError &errore)
 {
@@ -66,12 +99,16 @@ int MsgErrfrm(const std::optional<QString> &pvError, const std::optional<QString
               const std::optional<QString> &title)
 {
     const ErroreCorrente corrente = pvError && pverr ? ErroreCorrente() : ErroreCorrente::attuale();
+    if (!pvError && taciuto(corrente))
+        return 1;
     return mostraInMsgCom(TestoErrore(pvError, pverr, psMsgAggPri, psMsgAggDop, corrente), title);
 }
 
 int MsgErrfrm(const VbError &errore, const QString &psMsgAggPri, const QString &psMsgAggDop,
               const std::optional<QString> &title)
 {
+    if (taciuto(ErroreCorrente::da(errore)))
+        return 1;
     return mostraInMsgCom(TestoErrore(std::nullopt, std::nullopt, psMsgAggPri, psMsgAggDop,
                                       ErroreCorrente::da(errore)),
                           title);
@@ -81,12 +118,16 @@ int MsgErrore(const std::optional<QString> &pvError, const std::optional<QString
               const QString &psMsgAggPri, const QString &psMsgAggDop)
 {
     const ErroreCorrente corrente = pvError && pverr ? ErroreCorrente() : ErroreCorrente::attuale();
+    if (!pvError && taciuto(corrente))
+        return 1;
     return vb::MsgBox(TestoErrore(pvError, pverr, psMsgAggPri, psMsgAggDop, corrente),
                       vb::vbExclamation);
 }
 
 int MsgErrore(const VbError &errore, const QString &psMsgAggPri, const QString &psMsgAggDop)
 {
+    if (taciuto(ErroreCorrente::da(errore)))
+        return 1;
     return vb::MsgBox(TestoErrore(std::nullopt, std::nullopt, psMsgAggPri, psMsgAggDop,
                                   ErroreCorrente::da(errore)),
                       vb::vbExclamation);

@@ -43,3 +43,16 @@ int MsgErrore(const std::optional<QString> &pvError = std::nullopt,
               const QString &psMsgAggPri = QString(), const QString &psMsgAggDop = QString());
 int MsgErrore(const VbError &errore, const QString &psMsgAggPri = QString(),
               const QString &psMsgAggDop = QString());
+
+/// While one lives (a run whose end tells a lost connection with its own stop message), the
+/// error messages above of an error that is the loss of the connection to the database server
+/// are logged instead of shown, and return 1 as the "&Ok" of the message would: the run stops at
+/// once, and its stop message is the one the user reads. Nestable.
+class MessaggiConnessionePersaTaciuti final
+{
+public:
+    MessaggiConnessionePersaTaciuti();
+    ~MessaggiConnessionePersaTaciuti();
+    MessaggiConnessionePersaTaciuti(const MessaggiConnessionePersaTaciuti &) = delete;
+    MessaggiConnessionePersaTaciuti &operator=(const MessaggiConnessionePersaTaciuti &) = delete;
+};

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,11 @@ TEST(ConnessionePostgres, ARefusedConnectionSaysTheCauseAndTheStepBeforeTheServe
     const auto leggibileDaTutti = QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(filePassword, leggibileDaTutti));
+    // The same line, in a file only its owner may read.
+    const QString filePrivato = cartella.filePath(u"pgpass-privato"_s);
+    ASSERT_TRUE(QFile::copy(filePassword, filePrivato));
+    ASSERT_TRUE(
+        QFile::setPermissions(filePrivato, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     const VariabileProva senzaVariabile("PGPASSWORD", QByteArray());
 
     struct Caso
@@ -125,6 +131,12 @@ TEST(ConnessionePostgres, ARefusedConnectionSaysTheCauseAndTheStepBeforeTheServe
         {"a password file others may read", senzaPassword, filePassword,
          u"il file delle password "_s + filePassword
              + u" può essere letto da altri utenti e per questo non viene usato"_s,
+         u"no password supplied"_s},
+        {"a role the password file does not know", conChiave(senzaPassword, u"UID"_s, u"orobika"_s),
+         filePrivato,
+         u"nessuna password per il ruolo orobika nel file "_s + filePrivato
+             + u", che ne ha solo per altri ruoli ("_s + chiaveDi(tdb.percorso(), u"UID"_s)
+             + u"): controllare il nome del ruolo (UID)"_s,
          u"no password supplied"_s},
         {"no server at the address", conChiave(tdb.percorso(), u"Servername"_s, cartella.path()),
          filePassword,
@@ -154,6 +166,35 @@ TEST(ConnessionePostgres, ARefusedConnectionSaysTheCauseAndTheStepBeforeTheServe
     const VariabileProva file("PGPASSFILE", filePassword.toUtf8());
     const std::optional<VbError> e = erroreApertura(senzaPassword);
     EXPECT_FALSE(e.has_value()) << e->what();
+}
+
+// A listener on the loopback address that takes the connection and never answers, as a server
+// hung or a wrong service on its port: the connection gives up after its wait, its own or the
+// default one, and says that the server does not answer, with the address and what to check.
+TEST(ConnessionePostgres, AServerThatNeverAnswersIsToldAfterTheConnectionsWait)
+{
+    QTcpServer muto;
+    // The system completes the connections it queues; none is ever taken nor answered.
+    ASSERT_TRUE(muto.listen(QHostAddress::LocalHost, 0)) << muto.errorString().toStdString();
+    const QString indirizzo = u"127.0.0.1, porta %1"_s.arg(muto.serverPort());
+    const QString testo =
+        u"ODBC;Driver={PostgreSQL Unicode};Servername=127.0.0.1;Port=%1;Database=orobica;"
+        "UID=orobica;PWD=segreta"_s.arg(muto.serverPort());
+    const VariabileProva senzaAttesaAmbiente("PGCONNECT_TIMEOUT", QByteArray());
+    for (const QString &connessione : QStringList{testo + u";ConnectTimeout=2"_s, testo}) {
+        SCOPED_TRACE(connessione.toStdString());
+        const std::optional<VbError> e = erroreApertura(connessione);
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(3146, e->number());
+        EXPECT_TRUE(e->description().startsWith(
+            u"Chiamata al database non riuscita (il server del database non risponde a "_s
+            + indirizzo
+            + u": controllare l'indirizzo (Servername e Port del testo di collegamento) e che il "
+              "server sia avviato. Messaggio del server: "_s))
+            << e->what();
+        EXPECT_TRUE(e->description().contains(u"timeout expired"_s)) << e->what();
+        EXPECT_FALSE(e->description().contains(u"segreta"_s)) << e->what();
+    }
 }
 
 TEST(ConnessionePostgres, ARoleWithoutRightsIsToldSoAndOneThatMayOnlyReadKeepsTheKeys)
@@ -227,6 +268,46 @@ TEST(ConnessionePostgres, ARoleWithoutRightsIsToldSoAndOneThatMayOnlyReadKeepsTh
     }
     EXPECT_TRUE(sc_test::RegistroLog::righe().filter(u"Funzion"_s).isEmpty())
         << sc_test::RegistroLog::righe().join(u'\n').toStdString();
+}
+
+// A role given the rights that docs/postgresql.md gives ("altro"), on tables whose owner made
+// the program's functions: it finds every function, the variadic concatenation too, and writes
+// without a warning.
+TEST(ConnessionePostgres, ARoleWithTheGuidesRightsFindsTheOwnersFunctionsWithoutAWarning)
+{
+    TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
+    if (tdb.percorso().isEmpty())
+        return;
+    const QString schema = tdb.valore(u"SELECT current_schema()"_s).toString();
+    const QString altro = u"sc_altro_%1"_s.arg(::getpid());
+    struct Ruolo
+    {
+        TestDb &db;
+        QString nome;
+        ~Ruolo()
+        {
+            db.prova(u"DROP OWNED BY "_s + nome);
+            db.prova(u"DROP ROLE IF EXISTS "_s + nome);
+        }
+    } ruolo{tdb, altro};
+    tdb.esegui(u"CREATE ROLE "_s + altro + u" LOGIN PASSWORD 'pw-"_s + altro + u'\'');
+    // The test's tables live in a schema of their own, where public's usage is not given.
+    tdb.esegui(u"GRANT USAGE ON SCHEMA "_s + schema + u" TO "_s + altro);
+    tdb.esegui(u"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA "_s + schema
+               + u" TO "_s + altro);
+    GestDatabase db;
+    db.ApriDatabase(tdb.percorso());
+
+    const sc_test::RegistroLog log;
+    const QString k = db.ApriDatabase(
+        conChiave(conChiave(tdb.percorso(), u"UID"_s, altro), u"PWD"_s, u"pw-"_s + altro));
+    db.Esegui(
+        k, u"INSERT INTO Monete (Moneta, Descrizione) VALUES ('XTS', 'prova' & ' ' & 'altro')"_s);
+
+    EXPECT_TRUE(sc_test::RegistroLog::righe().filter(u"Funzion"_s).isEmpty())
+        << sc_test::RegistroLog::righe().join(u'\n').toStdString();
+    EXPECT_EQ(u"prova altro"_s,
+              tdb.valore(u"SELECT Descrizione FROM Monete WHERE Moneta = 'XTS'"_s).toString());
 }
 
 // The private server, stopped under an open connection as a crash or a power cut stops it.

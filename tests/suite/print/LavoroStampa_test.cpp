@@ -28,6 +28,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -198,6 +205,40 @@ TEST(UscitaPdf, WorkingFilesThatNoJobHoldsAreRemoved)
         EXPECT_TRUE(QFileInfo::exists(d.filePath(nome))) << nome.toStdString();
     inCorso.Chiudi();
     EXPECT_EQ(1, PaginePdf(d.filePath(u"e.pdf"_s)));
+}
+
+// Another run's clean-up holds the lock of a working file for a moment, then removes it: a job
+// that opens the name meanwhile waits for it and writes its document, never stopped as if
+// another job wrote it.
+TEST(UscitaPdf, AJobWaitsForTheMomentAnotherRunsCleanUpHoldsItsWorkingFile)
+{
+    QTemporaryDir cartella;
+    const QString pdf = cartella.filePath(u"Fattura_36_A.pdf"_s);
+    const QString lavoro = pdf + u".tmp"_s;
+    ASSERT_TRUE(sc_test::writeBytes(lavoro, ""));
+    std::promise<void> preso;
+    std::thread pulizia([&lavoro, &preso] {
+        const int fd = ::open(QFile::encodeName(lavoro).constData(), O_RDONLY | O_CLOEXEC);
+        const bool bloccato = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        preso.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (bloccato)
+            ::unlink(QFile::encodeName(lavoro).constData());
+        if (fd >= 0)
+            ::close(fd);
+    });
+    preso.get_future().wait();
+
+    const int errore = vbtest::errorOf([&] {
+        UscitaPdf uscita(pdf);
+        uscita.Pagina(paginaFissa(1));
+        uscita.Chiudi();
+    });
+    pulizia.join();
+
+    EXPECT_EQ(0, errore);
+    EXPECT_EQ(1, PaginePdf(pdf));
+    EXPECT_FALSE(QFileInfo::exists(lavoro));
 }
 
 TEST_F(LavoroStampaTest, PageRangeDropsTheFirstPage)

@@ -8,12 +8,14 @@
 #include "suite/print/motore/PaginaStampa.h"
 #include "suite/print/uscite/DisegnaPagina.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,6 +30,8 @@ namespace {
 
 constexpr long ErrPercorso = 75;
 constexpr long ErrDiscoPieno = 61;
+/// How long a job asks again for the lock of its working file that someone holds, in ms.
+constexpr int AttesaBloccoPdfMs = 1000;
 
 [[noreturn]] void erroreFile(const QFile &file)
 {
@@ -67,13 +71,20 @@ UscitaPdf::UscitaPdf(const QString &percorso_, const QString &suffisso)
         vb::raise(ErrPercorso, u"LavoroStampa"_s, u"Impossibile creare la cartella "_s + cartella);
     // The working file is held by a lock while it is written, so that a file left by a run
     // that was killed can be told from one being written (RimuoviPdfAbbandonati), and two jobs
-    // of one name never write into the same file. It is emptied only once held.
-    for (int prova = 0;; ++prova) {
+    // of one name never write into the same file. It is emptied only once held. Another run's
+    // clean-up holds the lock of each working file for a moment while it looks at it: a lock
+    // refused is asked again for a while, and only one still held then is another job's.
+    const QDeadlineTimer attesa(AttesaBloccoPdfMs);
+    for (int prova = 0;;) {
         if (!file.open(QIODevice::ReadWrite))
             erroreFile(file);
         if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0) {
             const int codice = errno;
             file.close();
+            if ((codice == EWOULDBLOCK || codice == EINTR) && !attesa.hasExpired()) {
+                QThread::msleep(5);
+                continue;
+            }
             vb::raise(ErrPercorso, u"LavoroStampa"_s,
                       file.fileName() + u": "_s
                           + (codice == EWOULDBLOCK ? u"file in scrittura da un'altra stampa"_s
@@ -83,7 +94,7 @@ UscitaPdf::UscitaPdf(const QString &percorso_, const QString &suffisso)
         if (stessoFile(file.handle(), file.fileName()))
             break;
         file.close();
-        if (prova == 8)
+        if (++prova == 9)
             vb::raise(ErrPercorso, u"LavoroStampa"_s,
                       file.fileName() + u": file in scrittura da un'altra stampa"_s);
     }
@@ -191,11 +202,13 @@ void RimuoviPdfAbbandonati(const QString &cartella)
         const int fd = ::open(QFile::encodeName(nome).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        // Held: a job is writing it. Free and still under its name: nobody is.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stessoFile(fd, nome)
-            && ::unlink(QFile::encodeName(nome).constData()) == 0)
-            qCInfo(lcPrint).noquote() << "file PDF di una stampa interrotta rimosso:" << nome;
+        // Held: a job is writing it. Free and still under its name: nobody is. The lock is
+        // let go at once, before anything else: a job opening the name meanwhile waits for it.
+        const bool rimosso = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stessoFile(fd, nome)
+                             && ::unlink(QFile::encodeName(nome).constData()) == 0;
         ::close(fd);
+        if (rimosso)
+            qCInfo(lcPrint).noquote() << "file PDF di una stampa interrotta rimosso:" << nome;
     }
 }
 
