@@ -314,6 +314,7 @@ TEST_F(ScaFatDemoTest, OnlyTheProfessionalsSelfBillingInvoiceWithholdsAndCharges
         EXPECT_EQ(u"RF01"_s, elemento(cedente, u"RegimeFiscale"_s));
         EXPECT_EQ(partIvaDitta, elemento(cessionario, u"IdCodice"_s));
         EXPECT_EQ(u"CC"_s, elemento(documento, u"SoggettoEmittente"_s));
+        EXPECT_FALSE(documento.contains(u"<TerzoIntermediarioOSoggettoEmittente>"_s));
         EXPECT_EQ(u"TD01"_s, elemento(documento, u"TipoDocumento"_s));
         const QString datiRitenuta = blocco(documento, u"DatiRitenuta"_s);
         EXPECT_EQ(u"RT01"_s, elemento(datiRitenuta, u"TipoRitenuta"_s));
@@ -332,3 +333,4 @@ TEST_F(ScaFatDemoTest, OnlyTheProfessionalsSelfBillingInvoiceWithholdsAndCharges
     }
     EXPECT_EQ(QList<int>{22}, conRitenuta);
 }
+
