@@ -42,17 +42,17 @@ struct FatturaAttesa
 const QList<FatturaAttesa> &controllateAMano()
 {
     static const QList<FatturaAttesa> fatture{
-        // The credit note: 42.50 at 22 %, titled as such, naming the invoice it corrects; the
-        // customer pays nothing, so no due date and no payment terms.
+        // The credit note: 42.50 at 22 %, titled as such, naming the invoice it corrects; its
+        // due date, the one its electronic invoice carries, and no payment terms.
         {9,
          7,
          1,
          u"Edilnova Costruzioni S.p.A."_s,
          {u"VAL-SF12 Valvola a sfera 1/2\" in ottone PZ 5 8,50 42,50 22"_s},
          {u"22 IVA 22% 42,50 9,35"_s},
-         {u"NOTA DI CREDITO"_s, u"Rif. fattura n. 1/A del 15/01/2026"_s,
-          u"Totale documento 51,85"_s, u"Totale a credito 51,85"_s},
-         {u"FATTURA"_s, u"Totale a pagare"_s, u"Scadenze"_s, u"Pagamento"_s}},
+         {u"NOTA DI CREDITO"_s, u"Rif. fattura n. 1/A del 15/01/2026"_s, u"Scadenze"_s,
+          u"31/03/2026 51,85"_s, u"Totale documento 51,85"_s, u"Totale a credito 51,85"_s},
+         {u"FATTURA"_s, u"Totale a pagare"_s, u"Pagamento"_s}},
         // The declaration of intent, 4575.00 not taxable and 2.00 of stamp: its closing texts
         // pushed to the bottom of the one page; amount without VAT, VAT and stamp make the
         // total, one due date a line, and the customer's bank for the bank receipts.
