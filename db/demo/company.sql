@@ -164,9 +164,8 @@ INSERT INTO Magazzini (Magazzino, Descrizione) VALUES
 -- Document types. Tipo "F" invoices (FattAccomp "N" direct and summary, "S" accompanying), "D" retail
 -- invoices; Segno "-" a credit note; FETipoDoc the electronic document type; AFornitore "2" a
 -- self-billing invoice (AF, TD01), which the company issues as the buyer on behalf of its supplier
--- (the account of the invoice): the print run numbers it on the supplier's own counter
--- (Numeratori "AFC" and the account), the extraction on the register of its own prefix "AF"; it
--- moves no goods. No document type asks for a print model of its own.
+-- (the account of the invoice): the print run and the extraction both number it on the register
+-- of its own prefix "AF"; it moves no goods. No document type asks for a print model of its own.
 INSERT INTO FattDocumenti (FattDocumento, Descrizione, Tipo, FattAccomp, Causale, CausaleSosp, MagCausale, AFornitore, FETipoDoc, AFETipDoc, AFECarDoc, AFETratFisc, Segno, RegimeMargine, RiepDoc, Modello, Dovestampo, PersFineCorpo) VALUES
     ('FT', 'Fattura immediata', 'F', 'N', 'FV', NULL, 'VEN', '1', 'TD01', NULL, NULL, NULL, '+', 'N', 'N', NULL, NULL, NULL),
     ('FTR', 'Fattura differita riepilogativa di DDT', 'F', 'N', 'FV', NULL, NULL, '1', 'TD24', NULL, NULL, NULL, '+', 'N', 'S', NULL, NULL, NULL),
@@ -291,9 +290,10 @@ INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, Descrizione, RagSoc, RagSoc
 
 -- Ing. Paolo Ferri's supplier account (Tipo "2"): an engineer in the ordinary tax regime (Ricl4
 -- "RF01"), enrolled in INARCASSA, whose consultancy the company buys and invoices on his behalf
--- (invoice 22), paid by bank transfer to his account FOR01.
+-- (invoice 22), paid by bank transfer to his account FOR01. His name is the one his electronic
+-- invoice gives the seller (title, name and surname), so that page and document name him alike.
 INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, Descrizione, RagSoc, RagSoc2, Cognome, Nome, StatoGiurid, Indirizzo, CAP, Localita, Pr, Comune, Stato, PartIva, CodFisc, Lingua, Telefono, EMail, EMail4, EmailPEC, FETitolo, IvaCassaDisabil, Ricl4, MeseNoEf1, MeseNoEf2, GioMesSucc1, GioMesSucc2) VALUES
-    ('12', '20', '0002', '2', 'Ferri Paolo', 'Studio Ferri Ingegneria', NULL, 'Ferri', 'Paolo', 'F', 'Viale Papa Giovanni XXIII 60', '24121', 'Bergamo', 'BG', 'Bergamo', 'IT', '03987650169', 'FRRPLA72S03L400M', NULL, '035 221 3344', 'studio@ferringegneria.example', 'paolo.ferri@ingpec.example', '4', 'Ing.', 'N', 'RF01', 0, 0, 0, 0);
+    ('12', '20', '0002', '2', 'Ferri Paolo', 'Ing. Paolo Ferri', NULL, 'Ferri', 'Paolo', 'F', 'Viale Papa Giovanni XXIII 60', '24121', 'Bergamo', 'BG', 'Bergamo', 'IT', '03987650169', 'FRRPLA72S03L400M', NULL, '035 221 3344', 'studio@ferringegneria.example', 'paolo.ferri@ingpec.example', '4', 'Ing.', 'N', 'RF01', 0, 0, 0, 0);
 
 -- Shipping addresses.
 INSERT INTO IndSped (Gruppo, Mastro, Conto, IndSped, RagSoc, RagSoc2, Indirizzo, CAP, Localita, Pr, Stato, Comune, IndPrincFatt, NoteSped) VALUES

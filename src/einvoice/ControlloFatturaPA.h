@@ -7,8 +7,9 @@
 /// One fault found in a FatturaPA document.
 struct ProblemaFatturaPA
 {
-    /// The Exchange System's code of the rule broken ("00423"), or "schema" for a document that
-    /// does not match the official schema (or cannot be read, or when the schema is missing).
+    /// The Exchange System's code of the rule broken ("00423"), "schema" for a document that
+    /// does not match the official schema (or cannot be read, or when the schema is missing),
+    /// or "emittente" for a third party issuing in a document the buyer issues.
     QString codice;
     /// The document line it concerns (DettaglioLinee/NumeroLinea), 0 when it concerns no line.
     int riga = 0;

@@ -98,6 +98,7 @@ public:
     {
         trasmissione();
         cessionario();
+        emittente();
         for (Nodo corpo : figli(m_radice, "FatturaElettronicaBody")) {
             Nodo generali = sotto(corpo, {"DatiGenerali", "DatiGeneraliDocumento"});
             Nodo beni = figlio(corpo, "DatiBeniServizi");
@@ -158,6 +159,17 @@ private:
             && testo(anagrafici, "CodiceFiscale").isEmpty())
             aggiungi("00417", 0, "CessionarioCommittente",
                      u"Cessionario senza partita IVA né codice fiscale"_s);
+    }
+
+    /// A document the buyer issues (SoggettoEmittente CC) names no third party issuing for the
+    /// seller (TerzoIntermediarioOSoggettoEmittente).
+    void emittente()
+    {
+        if (testo(m_testata, "SoggettoEmittente") == u"CC"_s
+            && figlio(m_testata, "TerzoIntermediarioOSoggettoEmittente"))
+            aggiungi("emittente", 0, "TerzoIntermediarioOSoggettoEmittente",
+                     u"Terzo intermediario indicato in un documento emesso dal cessionario "
+                     "(soggetto emittente CC)"_s);
     }
 
     static QString partitaIva(Nodo pSoggetto)

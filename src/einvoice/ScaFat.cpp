@@ -14,8 +14,6 @@ MotoreFattureBase::RegoleMotore regoleScaFat()
     // named with their table.
     r.qualificaSelezione = u"FatTest."_s;
     r.campoIvaSelezione = u"FatTest.Iva"_s;
-    r.numeratoriPerPrefisso = true;
-    r.notaCreditoSempre = true;
     r.scadenzeConTipiPag = true;
     return r;
 }

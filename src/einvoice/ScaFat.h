@@ -231,6 +231,12 @@ protected:
     void DatiGeneraliDocXml();
     /// The text of Numero: number, "/" and prefix, the StaAnnoDoc date.
     QString NumeroDocXml() const;
+    /// A document number as the documents write it: the number, "/" and the prefix (none for
+    /// the prefix "." outside self-billing), then the date with the "StaAnnoDoc" mask when
+    /// one is set and the date is not empty. An invoice's own number and a credit note's
+    /// reference to its invoice are both written so.
+    QString ComponiNumeroXml(const Variant &pvNumDoc, const QString &psPreDoc,
+                             vb::Date ptData) const;
     /// Causale and Art73, closing DatiGeneraliDocumento.
     void CausaleDocXml();
     /// The references of the document and of its lines, the transport documents and the main

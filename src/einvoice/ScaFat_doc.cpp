@@ -195,7 +195,20 @@ void ScaFat::TestataDocXml(const QString &psCodDest)
     }
 
     const QString emittente = ditta(u"FESoggEmit"_s);
-    if (!uguale(emittente, u"CC"_s) && !uguale(emittente, u"DI"_s)) {
+    // Self-billing is issued by the buyer, except the regularisation (TD20).
+    const bool acquirente =
+        mbAutofattura
+        && !uguale(recordsetLettura().Valore(msRsTestata, u"FattDocumenti.FETipoDoc"_s).toText(),
+                   u"TD20"_s);
+    QString soggetto;
+    if (acquirente)
+        soggetto = u"CC"_s;
+    else if (vuoto(emittente))
+        soggetto = u"TZ"_s;
+    else if (!uguale(emittente, u"DI"_s))
+        soggetto = emittente;
+    // The third party issues for the seller: a document the buyer issues (CC) names none.
+    if (!uguale(soggetto, u"CC"_s) && !uguale(emittente, u"DI"_s)) {
         const QString desc = u"(TerzoIntermediarioOSoggettoEmittente)"_s;
         ApriGruppoXml(u"TerzoIntermediarioOSoggettoEmittente"_s);
         ApriGruppoXml(u"DatiAnagrafici"_s);
@@ -211,18 +224,6 @@ void ScaFat::TestataDocXml(const QString &psCodDest)
         ChiudiGruppoXml(u"TerzoIntermediarioOSoggettoEmittente"_s);
     }
 
-    // Self-billing is issued by the buyer, except the regularisation (TD20).
-    const bool acquirente =
-        mbAutofattura
-        && !uguale(recordsetLettura().Valore(msRsTestata, u"FattDocumenti.FETipoDoc"_s).toText(),
-                   u"TD20"_s);
-    QString soggetto;
-    if (acquirente)
-        soggetto = u"CC"_s;
-    else if (vuoto(emittente))
-        soggetto = u"TZ"_s;
-    else if (!uguale(emittente, u"DI"_s))
-        soggetto = emittente;
     ScriviCampoXml(soggetto, u"SoggettoEmittente"_s, soggetto.isEmpty() ? 0 : 1, QString(), 2, 2,
                    true);
 

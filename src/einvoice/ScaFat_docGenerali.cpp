@@ -25,20 +25,27 @@ bool positivo(const Currency &importo)
 QString ScaFat::NumeroDocXml() const
 {
     const UtilGenerali &u = UtilGenerali::istanza();
-    QString numero = u.FormattaValore(valoreSelezione(u"NumDoc"_s), u"0"_s);
+    // An invoice not numbered yet (pre-print) has no date of its own: the print date, as its
+    // Data.
+    vb::Date data = valoreSelezione(u"DataDoc"_s).toDate();
+    if (u.Vuoto(Variant(data), TipoValore::Data))
+        data = otDataStampa;
+    return ComponiNumeroXml(valoreSelezione(u"NumDoc"_s), valoreSelezione(u"PreDoc"_s).toText(),
+                            data);
+}
+
+QString ScaFat::ComponiNumeroXml(const Variant &pvNumDoc, const QString &psPreDoc,
+                                 vb::Date ptData) const
+{
+    const UtilGenerali &u = UtilGenerali::istanza();
+    QString numero = u.FormattaValore(pvNumDoc, u"0"_s).trimmed();
     if (numero.isEmpty())
         numero = u"0"_s;
-    const QString prefisso = valoreSelezione(u"PreDoc"_s).toText();
-    if (prefisso != u"."_s || mbAutofattura)
-        numero += u'/' + prefisso;
-    if (!u.Vuoto(Variant(msStaAnnoDoc), TipoValore::Testo)) {
-        // An invoice not numbered yet (pre-print) has no date of its own: the print date, as
-        // its Data.
-        vb::Date data = valoreSelezione(u"DataDoc"_s).toDate();
-        if (u.Vuoto(Variant(data), TipoValore::Data))
-            data = otDataStampa;
-        numero += vb::Format(data, msStaAnnoDoc);
-    }
+    if (psPreDoc != u"."_s || mbAutofattura)
+        numero += u'/' + psPreDoc;
+    if (!u.Vuoto(Variant(msStaAnnoDoc), TipoValore::Testo)
+        && !u.Vuoto(Variant(ptData), TipoValore::Data))
+        numero += vb::Format(ptData, msStaAnnoDoc);
     return numero;
 }
 

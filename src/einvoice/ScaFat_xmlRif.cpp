@@ -137,15 +137,13 @@ void ScaFat::AggDatiNotaVar(const QString &psRecFat, const QString &psNomeFile, 
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     const GestRecordset &rs = recordsetLettura();
-    QString prefisso = rs.Valore(psRecFat, psNomeFile + u".PreDocOrig"_s).toText();
-    if (prefisso == u"."_s)
-        prefisso.clear();
     scFEDatiRif rif;
     rif.oiCont = qint16(pcColl.size() + 1);
-    rif.osFEIdDoc =
-        prefisso
-        + u.FormattaValore(rs.Valore(psRecFat, psNomeFile + u".NumDocOrig"_s), u"0"_s).trimmed();
     rif.otFEData = u.TestoInData(rs.Valore(psRecFat, psNomeFile + u".DataDocOrig"_s));
+    // The invoice is named as its own document numbered it: the receiver matches the two.
+    rif.osFEIdDoc =
+        ComponiNumeroXml(rs.Valore(psRecFat, psNomeFile + u".NumDocOrig"_s),
+                         rs.Valore(psRecFat, psNomeFile + u".PreDocOrig"_s).toText(), rif.otFEData);
     rif.AddLinea(0);
     pcColl.append(rif);
 }

@@ -53,10 +53,6 @@ public:
         QString qualificaSelezione;
         /// Name under which the header's VAT code is asked of the selection.
         QString campoIvaSelezione;
-        /// Numeratori numbers the documents whose prefix is "§" (else the self-billing ones).
-        bool numeratoriPerPrefisso = false;
-        /// A credit note is numbered apart also on Numeratori.
-        bool notaCreditoSempre = false;
         /// The document type's print model must match the print options'.
         bool controlloModello = false;
         /// The document type's end-of-body sections go to the print-module engine.
@@ -124,10 +120,11 @@ public:
 
     // --- Counters (shared with the callers of the numbering) --------------------------------
 
-    /// Gives the invoice its number on the counter that governs it (LibriIva, or Numeratori
-    /// for self-billing); 0 numbered, 2 not (the reason is in the error list). The pre-print
-    /// variant only reads Numeratori and returns the next number. Each attempt runs in a
-    /// transaction of its own, nested in the caller's, so a failed one is undone alone.
+    /// Gives the invoice its number on the counter of its prefix (LibriIva, or Numeratori for
+    /// the prefix "§"), the same in both engines, so that a self-billing invoice printed and
+    /// one extracted never share a number; 0 numbered, 2 not (the reason is in the error
+    /// list). The pre-print variant only reads Numeratori and returns the next number. Each attempt
+    /// runs in a transaction of its own, nested in the caller's, so a failed one is undone alone.
     int PrendeNumeroFattura(qint16 piAnnoFat, const QString &psPreDoc, qint32 &plNumDoc,
                             const QString &psTipoReg, bool pbNotaCred, bool pbNumPreStampa);
     /// Appends a retry record to the numbering log when mbLogCancNumDoc is set.
@@ -296,7 +293,7 @@ protected:
     QString msOrdStaDettBy;       ///< ORDER BY list of the lines
 
     // The current invoice.
-    QString msPreDoc;               ///< prefix, or the supplier account for self-billing
+    QString msPreDoc;               ///< prefix (PreDoc), self-billing too
     bool mbMovMagazzino = false;    ///< its document type moves stock
     bool mbRiepilogativa = false;   ///< a summary invoice of delivery notes
     bool mbRaggruppaDdt = false;    ///< its delivery notes are linked through FatAccum
@@ -486,13 +483,15 @@ protected:
     /// when there is none.
     static QString sqlDove(const QString &psCondizioni);
 
+    /// The current invoice is numbered on Numeratori (its prefix is "§"), else on LibriIva.
+    bool suNumeratori() const;
+
 private:
     int prendeLock(qint16 anno, qint32 numRif);
     void chiudiLockNonPreso();
     void convertiRighe(const QString &tabella, qint16 anno, qint32 numRif, double cambio,
                        const QString &moneta, bool tutte);
 
-    bool suNumeratori() const;
     int numeraSuNumeratori(qint16 anno, qint32 &numDoc, bool preStampa, QString &chiave,
                            bool &aggiunto);
     int numeraSuLibriIva(qint16 anno, const QString &preDoc, qint32 &numDoc, const QString &tipoReg,

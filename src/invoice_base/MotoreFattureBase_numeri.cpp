@@ -34,9 +34,9 @@ bool contatoreOccupato(long numero)
 
 bool MotoreFattureBase::suNumeratori() const
 {
-    if (m_regole.numeratoriPerPrefisso)
-        return msPreDoc == u"§"_s;
-    return mbAutofattura && !mbTipoDocIntegr;
+    // One rule for both engines: the number is written with the invoice's own prefix, on
+    // paper and in its document, so it comes from that prefix's counter.
+    return msPreDoc == u"§"_s;
 }
 
 int MotoreFattureBase::PrendeNumeroFattura(qint16 piAnnoFat, const QString &psPreDoc,
@@ -62,8 +62,7 @@ int MotoreFattureBase::PrendeNumeroFattura(qint16 piAnnoFat, const QString &psPr
     for (;;) {
         try {
             if (!notaCred)
-                notaCred = uguale(valoreMenu(u"Ditta.NumNCSepar"_s).toText(), u"S"_s) && pbNotaCred
-                           && (m_regole.notaCreditoSempre || !suNumeratori());
+                notaCred = uguale(valoreMenu(u"Ditta.NumNCSepar"_s).toText(), u"S"_s) && pbNotaCred;
             if (suNumeratori() && pbNumPreStampa) {
                 risultato = numeraSuNumeratori(piAnnoFat, plNumDoc, true, chiave, aggiunto);
             } else {

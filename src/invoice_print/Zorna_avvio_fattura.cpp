@@ -108,8 +108,7 @@ void Zorna::ImpostaFlagStampa()
         const qint16 numero = u.TestoInIntero(Variant(tipoDoc.mid(2)));
         mbTipoDocIntegr = numero >= 16 && numero <= 20;
     }
-    msPreDoc =
-        mbAutofattura && !mbTipoDocIntegr ? sel(msTabTesta + u".ContoCli"_s) : sel(u"PreDoc"_s);
+    msPreDoc = sel(u"PreDoc"_s);
 }
 
 bool Zorna::StampaFattura()

@@ -60,7 +60,7 @@ QString sostituisci(const QString &testo, const QString &segnaposto, const QStri
 QString Zorna::numeroPreStampa()
 {
     // A pre-print of an unnumbered invoice: the number the counters would give next, or none.
-    if (mbAutofattura && !mbTipoDocIntegr) {
+    if (suNumeratori()) {
         qint32 numero = 0;
         PrendeNumeroFattura(qint16(otDataStampa.date().year()), msPreDoc, numero, u"V"_s, false,
                             true);

@@ -16,7 +16,7 @@ void Zorna::ElabTestaDocumento()
     QString testoNumero;
     if (oiTipoSta != 0 || numDoc > 0) {
         testoNumero = componi(numDoc);
-    } else if (mbAutofattura && !mbTipoDocIntegr) {
+    } else if (suNumeratori()) {
         qint32 prossimo = 0;
         PrendeNumeroFattura(qint16(vb::Year(otDataStampa)), msPreDoc, prossimo, u"V"_s, false,
                             true);

@@ -119,7 +119,13 @@ void FrmQuibel::creaPannelloOpzioni(QWidget *pic)
 void FrmQuibel::creaPannelloIntervalli(QWidget *pic)
 {
     creaCampiIntervalli(pic);
-    creaLabel1(pic, 15, u"Fisso a Cliente:"_s, 0, 1665, 2400)->setVisible(false);
+    // The account kind is the user's to choose: a self-billing invoice is issued on a
+    // supplier's account ("F"); empty prints both kinds.
+    creaLabel1(pic, 15, u"Clienti/Fornitori (C/F):"_s, 0, 1665, 2400);
+    QWidget *tipo = txtCampo(130);
+    posiziona(tipo, 2460, 1620, 315, 285);
+    tipo->setVisible(true);
+    tipo->setToolTip(u"C clienti, F fornitori, vuoto entrambi"_s);
     const struct
     {
         int Index;

@@ -42,17 +42,17 @@ struct FatturaAttesa
 const QList<FatturaAttesa> &controllateAMano()
 {
     static const QList<FatturaAttesa> fatture{
-        // The credit note: 42.50 at 22 %, titled as such, naming the invoice it corrects; the
-        // customer pays nothing, so no due date and no payment terms.
+        // The credit note: 42.50 at 22 %, titled as such, naming the invoice it corrects; its
+        // due date, the one its electronic invoice carries, and no payment terms.
         {9,
          7,
          1,
          u"Edilnova Costruzioni S.p.A."_s,
          {u"VAL-SF12 Valvola a sfera 1/2\" in ottone PZ 5 8,50 42,50 22"_s},
          {u"22 IVA 22% 42,50 9,35"_s},
-         {u"NOTA DI CREDITO"_s, u"Rif. fattura n. 1/A del 15/01/2026"_s,
-          u"Totale documento 51,85"_s, u"Totale a credito 51,85"_s},
-         {u"FATTURA"_s, u"Totale a pagare"_s, u"Scadenze"_s, u"Pagamento"_s}},
+         {u"NOTA DI CREDITO"_s, u"Rif. fattura n. 1/A del 15/01/2026"_s, u"Scadenze"_s,
+          u"31/03/2026 51,85"_s, u"Totale documento 51,85"_s, u"Totale a credito 51,85"_s},
+         {u"FATTURA"_s, u"Totale a pagare"_s, u"Pagamento"_s}},
         // The declaration of intent, 4575.00 not taxable and 2.00 of stamp: its closing texts
         // pushed to the bottom of the one page; amount without VAT, VAT and stamp make the
         // total, one due date a line, and the customer's bank for the bank receipts.
@@ -369,9 +369,11 @@ TEST_F(StampaPdfDemo, AReprintWritesTheFinalPrintsTextPageByPage)
     EXPECT_EQ(0, demo.corsa().righeLock());
 }
 
-// The window opens on the customers' invoices; the suppliers' run prints the self-billing invoice
-// that the company issues on behalf of the engineer: numbered on his own counter, it shows his
-// pension fund and the withholding on his fee, and pays him the rest at his bank.
+// The window opens on the customers' invoices; the suppliers' run, "F" written in its
+// "Clienti/Fornitori" field, prints the self-billing invoice that the company issues on behalf of
+// the engineer: numbered on the register of its prefix, it labels the two parties, shows his
+// pension fund and the withholding on his fee, and pays him the rest at his bank. Its electronic
+// invoice, extracted afterwards, carries the number its page printed.
 TEST_F(StampaPdfDemo, TheSuppliersRunPrintsTheProfessionalsSelfBillingInvoice)
 {
     const QStringList clienti =
@@ -383,38 +385,78 @@ TEST_F(StampaPdfDemo, TheSuppliersRunPrintsTheProfessionalsSelfBillingInvoice)
     ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
     EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
 
-    ASSERT_EQ(QStringList{u"Fattura_1_0002_20260331_12200002.pdf"_s}, demo.filePdf());
-    const QString percorso = demo.cartellaPdf() + u"/Fattura_1_0002_20260331_12200002.pdf"_s;
+    ASSERT_EQ(QStringList{u"Fattura_1_AF_20260331_12200002.pdf"_s}, demo.filePdf());
+    const QString percorso = demo.cartellaPdf() + u"/Fattura_1_AF_20260331_12200002.pdf"_s;
     EXPECT_EQ(1, PaginePdf(percorso));
     const QString testo = TestoPdf(percorso);
     const QStringList tutte = righe(testo);
     for (const QString &attesa :
-         {u"AUTOFATTURA"_s, u"Numero 1/0002"_s, u"Data 31/03/2026"_s, u"Studio Ferri Ingegneria"_s,
+         {u"AUTOFATTURA"_s,
+          u"Numero 1/AF"_s,
+          u"Data 31/03/2026"_s,
+          u"Cedente/prestatore"_s,
+          u"Ing. Paolo Ferri"_s,
           u"P.IVA IT 03987650169 C.F. FRRPLA72S03L400M"_s,
+          u"Cessionario/committente: Orobica Forniture Tecniche S.r.l., che emette la fattura per "
+          "conto del cedente/prestatore"_s,
           u"SRV-CONS Consulenza tecnica e progettazione impianti ORE 12 70,00 840,00 22"_s,
           u"Progetto dell'impianto idrico-sanitario del cantiere di Treviglio"_s,
           u"Contributo integrativo cassa di previdenza 4% 33,60 22"_s,
           u"Autofatturazione: fattura emessa dal committente per conto del prestatore ai sensi "
           "dell'art. 21 DPR 633/72."_s,
-          u"22 IVA 22% 873,60 192,19"_s, u"30/04/2026 897,79"_s, u"Cassa previdenziale 33,60"_s,
-          u"Imponibile 873,60"_s, u"Totale documento 1.065,79"_s, u"Ritenuta d'acconto 168,00"_s,
-          u"Totale a pagare 897,79"_s, u"Bonifico a: Banca di Credito Bergamasco"_s,
+          u"22 IVA 22% 873,60 192,19"_s,
+          u"30/04/2026 897,79"_s,
+          u"Cassa previdenziale 33,60"_s,
+          u"Imponibile 873,60"_s,
+          u"Totale documento 1.065,79"_s,
+          u"Ritenuta d'acconto 168,00"_s,
+          u"Totale a pagare 897,79"_s,
+          u"Bonifico a: Banca di Credito Bergamasco"_s,
           u"IBAN IT57P0851411102000000067890"_s}) {
         EXPECT_TRUE(tutte.contains(attesa) || testo.simplified().contains(attesa))
             << "manca \"" << attesa.toStdString() << "\"\n"
             << testo.toStdString();
     }
+    EXPECT_FALSE(testo.contains(u"Spett.le"_s));
+    EXPECT_FALSE(testo.contains(u"Studio Ferri"_s));
 
-    // Numbered on the supplier's own counter; the customers' invoices as they were.
+    // Numbered on the register of its prefix, no supplier's counter; the customers' invoices as
+    // they were.
     EXPECT_EQ(QStringList{u"22|AF|1|S|2026-03-31"_s},
               demo.corsa().righe(u"SELECT NumRif, PreDoc, NumDoc, Stato, substr(DataDoc, 1, 10) "
                                  "FROM FatTest WHERE Tipo = '2'"_s));
-    EXPECT_EQ(QStringList{u"AFC0002|1|2026-03-31"_s},
-              demo.corsa().righe(u"SELECT Codice, Numero, substr(Data, 1, 10) FROM Numeratori "
-                                 "WHERE Anno = 2026"_s));
+    EXPECT_EQ(QStringList{u"AF|1|2026-03-31"_s},
+              demo.corsa().righe(u"SELECT Pref, NumDoc, substr(DataUltDoc, 1, 10) FROM LibriIva "
+                                 "WHERE Anno = 2026 AND Pref = 'AF'"_s));
+    EXPECT_EQ(QStringList(), demo.corsa().righe(u"SELECT Codice FROM Numeratori"_s));
     EXPECT_EQ(clienti,
               demo.corsa().righe(u"SELECT NumRif, NumDoc, Stato FROM FatTest WHERE Tipo = '3'"_s));
     EXPECT_EQ(0, demo.corsa().righeLock());
+
+    // The reprint of its electronic invoice from the suppliers' run of the extraction window.
+    const QString estrazione = u"frmScaFat"_s;
+    const auto passo = [&](const QString &tipo, const QString &controllo, int indice,
+                           const QJsonValue &valore = QJsonValue(QJsonValue::Undefined)) {
+        return CorsaProgramma::azione(estrazione, tipo, controllo, indice, valore);
+    };
+    QJsonObject fine =
+        passo(u"attendi"_s, QString(), -1, u"Estrazione completata: file xml generati"_s);
+    fine.insert(u"limiteMs"_s, 30000);
+    const std::optional<int> esitoEstrazione = demo.esegui(
+        estrazione,
+        {passo(u"opzione"_s, u"optTipoFattura"_s, 1), passo(u"opzione"_s, u"OptTipoSta"_s, 2),
+         passo(u"testo"_s, u"txt"_s, 50, u"22"_s), passo(u"testo"_s, u"txt"_s, 60, u"22"_s),
+         passo(u"spunta"_s, u"CheNoInvio"_s, -1, false), passo(u"opzione"_s, u"OptCarHub"_s, 1),
+         passo(u"clic"_s, u"ComEstrai"_s, -1), fine, passo(u"chiudi"_s, QString(), -1)},
+        LimiteMs);
+    ASSERT_TRUE(esitoEstrazione.has_value()) << qPrintable(demo.uscita());
+    const QStringList file =
+        demo.corsa().righe(u"SELECT FEFileXML FROM FatTestFE WHERE NumRif = 22"_s);
+    ASSERT_EQ(1, file.size()) << demo.messaggi().join(u'\n').toStdString();
+    QFile hub(demo.corsa().uscita() + u'/' + file.first());
+    ASSERT_TRUE(hub.open(QIODevice::ReadOnly)) << hub.fileName().toStdString();
+    const QString documento = QString::fromUtf8(QByteArray::fromBase64(hub.readAll()));
+    EXPECT_TRUE(documento.contains(u"<Numero>1/AF</Numero>"_s)) << documento.toStdString();
 }
 
 TEST_F(StampaPdfDemo, AReprintOfTheInvoicesPrintedBeforeShowsTheirValues)

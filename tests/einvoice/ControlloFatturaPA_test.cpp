@@ -112,6 +112,11 @@ const QString BuyerIva = u"<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>05678901
 const QString BuyerAltraIva = u"<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>09876543210</IdCodice>"
                               "</IdFiscaleIVA><CodiceFiscale>RSSMRA80A01F205X</CodiceFiscale>"_s;
 
+const QString TerzoEmittente =
+    u"<TerzoIntermediarioOSoggettoEmittente><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese>"
+    "<IdCodice>01234567890</IdCodice></IdFiscaleIVA><Anagrafica><Denominazione>Intermediario Srl"
+    "</Denominazione></Anagrafica></DatiAnagrafici></TerzoIntermediarioOSoggettoEmittente>"_s;
+
 struct CasoControllo
 {
     const char *nome;
@@ -297,6 +302,18 @@ TEST(ControlloFatturaPA, EachBrokenRuleIsCaughtWithItsCode)
          u"00473"_s},
         {"purchase from San Marino with an Italian seller",
          controlloSostituito(u"TD01"_s, u"TD28"_s), u"00473"_s},
+        {"third party issuing in a document the buyer issues",
+         DocumentoConBlocco(TerzoEmittente + u"<SoggettoEmittente>CC</SoggettoEmittente>"_s,
+                            u"CessionarioCommittente"_s, PostoBlocco::Dopo),
+         u"emittente"_s},
+        {"third party issuing for the seller",
+         DocumentoConBlocco(TerzoEmittente + u"<SoggettoEmittente>TZ</SoggettoEmittente>"_s,
+                            u"CessionarioCommittente"_s, PostoBlocco::Dopo),
+         u""_s},
+        {"buyer issuing with no third party",
+         DocumentoConBlocco(u"<SoggettoEmittente>CC</SoggettoEmittente>"_s,
+                            u"CessionarioCommittente"_s, PostoBlocco::Dopo),
+         u""_s},
         {"document number without digits",
          controlloSostituito(u"<Numero>15</Numero>"_s, u"<Numero>A/B</Numero>"_s), u"00425"_s},
         {"document without a number breaks the schema",

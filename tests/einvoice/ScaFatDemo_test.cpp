@@ -314,6 +314,7 @@ TEST_F(ScaFatDemoTest, OnlyTheProfessionalsSelfBillingInvoiceWithholdsAndCharges
         EXPECT_EQ(u"RF01"_s, elemento(cedente, u"RegimeFiscale"_s));
         EXPECT_EQ(partIvaDitta, elemento(cessionario, u"IdCodice"_s));
         EXPECT_EQ(u"CC"_s, elemento(documento, u"SoggettoEmittente"_s));
+        EXPECT_FALSE(documento.contains(u"<TerzoIntermediarioOSoggettoEmittente>"_s));
         EXPECT_EQ(u"TD01"_s, elemento(documento, u"TipoDocumento"_s));
         const QString datiRitenuta = blocco(documento, u"DatiRitenuta"_s);
         EXPECT_EQ(u"RT01"_s, elemento(datiRitenuta, u"TipoRitenuta"_s));
@@ -331,4 +332,38 @@ TEST_F(ScaFatDemoTest, OnlyTheProfessionalsSelfBillingInvoiceWithholdsAndCharges
         EXPECT_EQ(u"897.79"_s, elemento(documento, u"ImportoPagamento"_s));
     }
     EXPECT_EQ(QList<int>{22}, conRitenuta);
+}
+
+// A credit note names the invoice it corrects as that invoice's own document numbers it, the
+// prefix after the number: extracted together, the reference is the invoice's Numero and Data.
+TEST_F(ScaFatDemoTest, ACreditNoteNamesItsInvoiceAsTheInvoicesOwnDocumentNumbersIt)
+{
+    documentiDellaCorsa();
+    motore.oiTipoSta = 2;
+    motore.olNumRifDa = 1;
+    motore.olNumRifA = 20;
+    motore.AvviaStampa();
+    ASSERT_EQ(QString(), motore.msErrori);
+
+    const QDir uscita(cartella.filePath(u"uscita"_s));
+    const auto documento = [&](int numRif) {
+        GestRecordset rs;
+        const QString k = rs.Apri(
+            db, QString(), QString(),
+            u"SELECT FEFileXML FROM FatTestFE WHERE Anno = 2026 AND NumRif = %1"_s.arg(numRif),
+            false, GestRecordset::TipoSnapshot);
+        QFile f(uscita.filePath(rs.Valore(k, u"FEFileXML"_s).toText()));
+        rs.Chiudi(k);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        return QString::fromUtf8(QByteArray::fromBase64(f.readAll()));
+    };
+    for (const auto &[fattura, nota] : {std::pair{1, 9}, std::pair{2, 20}}) {
+        SCOPED_TRACE(nota);
+        const QString generali = blocco(documento(fattura), u"DatiGeneraliDocumento"_s);
+        const QString collegata = blocco(documento(nota), u"DatiFattureCollegate"_s);
+        ASSERT_FALSE(collegata.isEmpty());
+        EXPECT_EQ(QString::number(fattura) + u"/A"_s, elemento(generali, u"Numero"_s));
+        EXPECT_EQ(elemento(generali, u"Numero"_s), elemento(collegata, u"IdDocumento"_s));
+        EXPECT_EQ(elemento(generali, u"Data"_s), elemento(collegata, u"Data"_s));
+    }
 }

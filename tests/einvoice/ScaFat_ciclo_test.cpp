@@ -7,6 +7,7 @@
 #include "support/ElencoErrori.h"
 #include "support/RegistrazioniProva.h"
 #include "support/RegoleRegistrazioneProva.h"
+#include "updates/FattureDaRistampare.h"
 
 #include <QDate>
 #include <QDir>
@@ -394,6 +395,29 @@ TEST_F(ScaFatCicloTest, CopiesAndAFailedWrite)
     motore.oiNumCopie = 0;
     motore.AvviaStampa();
     EXPECT_TRUE(QFile::exists(uscita(u"IT01234567890_A0125.hub"_s)));
+}
+
+// An invoice completed without its document stays on the list to reprint, its notice shown,
+// until a reprint writes the document: a reprint that cannot write it leaves the notice.
+TEST_F(ScaFatCicloTest, OnlyAReprintThatWritesTheDocumentTakesItsInvoiceOffTheListToReprint)
+{
+    fattura();
+    riga(1);
+    const QString chiave = Programma().sIdDbAzienda;
+    RicordaDaRistampare(db, chiave, DaRistampare::Documento, 2024, 15);
+    const QStringList avvisi = AvvisiDaRistampare(db, chiave);
+    ASSERT_EQ(1, avvisi.size());
+
+    motore.obSovrascrive = true;
+    QDir().mkpath(uscita(u"IT01234567890_A0125.xht"_s));
+    motore.AvviaStampa();
+    EXPECT_FALSE(QFile::exists(uscita(u"IT01234567890_A0125.hub"_s)));
+    EXPECT_EQ(avvisi, AvvisiDaRistampare(db, chiave));
+
+    QDir().rmdir(uscita(u"IT01234567890_A0125.xht"_s));
+    motore.AvviaStampa();
+    EXPECT_TRUE(QFile::exists(uscita(u"IT01234567890_A0125.hub"_s)));
+    EXPECT_EQ(QStringList(), AvvisiDaRistampare(db, chiave));
 }
 
 TEST_F(ScaFatCicloTest, EachInvoiceStartsFromTheWindowsAttachments)

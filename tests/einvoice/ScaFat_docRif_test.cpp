@@ -138,13 +138,13 @@ TEST_F(ScaFatDocRifTest, CorrectedInvoiceOfACreditNote)
     SC_EXPECT_FATTURAPA_VALIDA(completo(testo));
 
     tdb.esegui(u"UPDATE FatTest SET PreDocOrig = 'A'"_s);
-    EXPECT_TRUE(datiGenerali(scrivi()).contains(blocco.arg(u"A15"_s)));
+    EXPECT_TRUE(datiGenerali(scrivi()).contains(blocco.arg(u"15/A"_s)));
 
     // A linked invoice named in the e-invoice data takes its place.
     tdb.esegui(u"UPDATE FatTestFE SET FEFatColIdDoc = 'F-9'"_s);
     testo = scrivi();
     EXPECT_TRUE(testo.contains(u"<IdDocumento>F-9</IdDocumento>"_s));
-    EXPECT_FALSE(testo.contains(u"A15"_s));
+    EXPECT_FALSE(testo.contains(u"15/A"_s));
 }
 
 TEST_F(ScaFatDocRifTest, ProgressPhaseAndLegalReference)

@@ -233,7 +233,9 @@ TEST_F(ScaFatDocTest, IssuerOfTheDocument)
     const Caso casi[] = {
         {"DI, self-billing", u"DI"_s, true, u"TD16"_s, false, u"CC"_s},
         {"DI", u"di"_s, false, u"TD01"_s, false, QString()},
-        {"empty, self-billing", u""_s, true, u"TD16"_s, true, u"CC"_s},
+        // The buyer issues: no third party issues for the seller.
+        {"empty, self-billing", u""_s, true, u"TD16"_s, false, u"CC"_s},
+        {"other, self-billing", u"TZ"_s, true, u"TD01"_s, false, u"CC"_s},
         {"empty", u""_s, false, u"TD01"_s, true, u"TZ"_s},
         {"other", u"tz"_s, false, u"TD01"_s, true, u"TZ"_s},
         {"CC", u"CC"_s, false, u"TD01"_s, false, u"CC"_s},

@@ -234,13 +234,32 @@ TEST_F(ScaFatRifTest, AFailedContractLookUpIsShownAndLeavesTheDocumentIncomplete
         << motore.msCampiMancanti.toStdString();
 }
 
+// The corrected invoice is named as its own document numbered it (NumeroDocXml): number, "/"
+// and prefix, the year mask's date.
 TEST_F(ScaFatRifTest, CorrectedInvoiceOfACreditNote)
 {
-    for (const auto &[prefisso, atteso] : {std::pair{u"A"_s, u"A15"_s}, {u"."_s, u"15"_s}}) {
+    struct Caso
+    {
+        const char *nome;
+        QString prefisso, annoDoc;
+        bool autofattura;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {"prefix", u"A"_s, {}, false, u"15/A"_s},
+        {"no prefix", u"."_s, {}, false, u"15"_s},
+        {"year mask", u"A"_s, u"/yyyy"_s, false, u"15/A/2024"_s},
+        {"self-billing keeps the dot", u"."_s, {}, true, u"15/."_s},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString &atteso = c.atteso;
         tdb.esegui(u"UPDATE FatTest SET PreDocOrig = '%1', NumDocOrig = 15, "
-                   "DataDocOrig = '2024-01-20'"_s.arg(prefisso));
+                   "DataDocOrig = '2024-01-20'"_s.arg(c.prefisso));
         motore.mgRecordset().ChiudiTutti();
         apri();
+        motore.msStaAnnoDoc = c.annoDoc;
+        motore.mbAutofattura = c.autofattura;
         CollDatiRif coll;
         motore.AggDatiNotaVar(motore.msRsSelezione, u"FatTest"_s, coll);
         const QString testo = scrivi(coll, u"DatiFattureCollegate"_s);

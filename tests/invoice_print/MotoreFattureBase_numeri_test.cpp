@@ -99,25 +99,28 @@ TEST_F(NumerazioneTest, PrintDateBeforeTheLastDocumentIsRefused)
     EXPECT_EQ(12, numera()); // equal dates pass
 }
 
-TEST_F(NumerazioneTest, SelfBillingIsNumberedOnTheSupplierCounter)
+// Both engines number a self-billing invoice on the counter of its prefix, so the number it
+// prints is the one its document carries and no two invoices of one prefix share a number.
+TEST_F(NumerazioneTest, SelfBillingIsNumberedOnTheCounterOfItsPrefix)
 {
     motore.mbAutofattura = true;
-    motore.msPreDoc = u"0003"_s;
+    motore.msPreDoc = u"AF"_s;
     tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFC0003"_s}, {"Numero", 41}});
-    EXPECT_EQ(42, numera(false, true)); // pre-print: read only
-    EXPECT_EQ(41, tdb.valore(u"SELECT Numero FROM Numeratori"_s).toInt());
-    EXPECT_EQ(42, numera());
-    EXPECT_EQ(42, tdb.valore(u"SELECT Numero FROM Numeratori WHERE Codice = 'AFC0003'"_s).toInt());
-    EXPECT_FALSE(libro(u"NumDoc"_s, u"0003"_s).isValid());
-
-    motore.msPreDoc = u"0004"_s;
-    EXPECT_EQ(1, numera(false, true));
+    tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFCAF"_s}, {"Numero", 41}});
     EXPECT_EQ(1, numera());
+    EXPECT_EQ(2, numera());
+    EXPECT_EQ(2, libro(u"NumDoc"_s, u"AF"_s).toInt());
+    EXPECT_EQ(41, tdb.valore(u"SELECT MAX(Numero) FROM Numeratori"_s).toInt());
 
-    // An integration type (TD16 to TD20) is numbered on the register.
-    motore.mbTipoDocIntegr = true;
-    EXPECT_EQ(1, numera());
-    EXPECT_EQ(1, libro(u"NumDoc"_s, u"0004"_s).toInt());
+    // The prefix "§" is numbered on Numeratori, self-billing or not.
+    motore.msPreDoc = u"§"_s;
+    tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFC§"_s}, {"Numero", 6}});
+    EXPECT_EQ(7, numera(false, true)); // pre-print: read only
+    EXPECT_EQ(7, numera());
+    motore.mbAutofattura = false;
+    EXPECT_EQ(8, numera());
+    EXPECT_EQ(8, tdb.valore(u"SELECT Numero FROM Numeratori WHERE Codice = 'AFC§'"_s).toInt());
+    EXPECT_FALSE(libro(u"NumDoc"_s, u"§"_s).isValid());
 }
 
 // Another user holds the register: on SQLite the whole database (BEGIN IMMEDIATE), on a server

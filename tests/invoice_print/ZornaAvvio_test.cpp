@@ -124,7 +124,8 @@ TEST_F(ZornaAvvio, InvoiceFlags)
         {"TD21", u"TD21"_s, u""_s, false, u"A"_s},
         {"TD1", u"TD1"_s, u""_s, false, u"A"_s},
         {"XX16", u"XX16"_s, u""_s, false, u"A"_s},
-        {"self TD01", u"TD01"_s, u"2"_s, false, u"0003"_s},
+        // Self-billing keeps the invoice's own prefix: its number is written with it.
+        {"self TD01", u"TD01"_s, u"2"_s, false, u"A"_s},
         {"self TD17", u"TD17"_s, u"2"_s, true, u"A"_s},
     };
     for (const Caso &c : casi) {

@@ -60,19 +60,25 @@ TEST_F(ZornaPdf, PrePrintNumbersInNamesOfItsOwn)
     EXPECT_EQ(u"/pdf/clienti/Prestampa_42_A.pdf"_s, nome());
     motore.osPdfNomeDoc.clear();
 
-    // Self-billing: the customer's counter, read only.
+    // Self-billing: the number of its own prefix, as any invoice's, never a supplier's
+    // counter; the prefix "§" reads Numeratori, read only.
     motore.UltNumPreStampa().Svuota();
     motore.otDataStampa = vb::DateSerial(2024, 3, 9);
-    const auto autofattura = [&] {
+    tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFC0003"_s}, {"Numero", 7}});
+    const auto autofattura = [&](const QString &prefisso) {
+        tdb.esegui(u"UPDATE FatTest SET PreDoc = '%1'"_s.arg(prefisso));
         motore.apri(1);
         motore.mbAutofattura = true;
-        motore.mbTipoDocIntegr = false;
-        motore.msPreDoc = u"0003"_s;
         return motore.NomePdfFattura();
     };
-    EXPECT_EQ(u"/pdf/Prestampa_Fatt_202403031_0003_cli.pdf"_s, autofattura());
-    tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFC0003"_s}, {"Numero", 41}});
-    EXPECT_EQ(u"/pdf/Prestampa_Fatt_2024030342_0003_cli.pdf"_s, autofattura());
+    EXPECT_EQ(u"/pdf/Prestampa_Fatt_20240303_cli.pdf"_s, autofattura(u"a"_s));
+    motore.UltNumPreStampa().ScriviLong(u"a"_s, true, 41);
+    EXPECT_EQ(u"/pdf/Prestampa_Fatt_2024030342_A_cli.pdf"_s, autofattura(u"a"_s));
+    EXPECT_EQ(u"/pdf/Prestampa_Fatt_202403031_§_cli.pdf"_s, autofattura(u"§"_s));
+    tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFC§"_s}, {"Numero", 41}});
+    EXPECT_EQ(u"/pdf/Prestampa_Fatt_2024030342_§_cli.pdf"_s, autofattura(u"§"_s));
+    EXPECT_EQ(41, tdb.valore(u"SELECT Numero FROM Numeratori WHERE Codice = 'AFC§'"_s).toInt());
+    tdb.esegui(u"UPDATE FatTest SET PreDoc = 'a'"_s);
 
     // One PDF for the run: the pre-print's is its own too.
     motore.mbAutofattura = false;

@@ -247,30 +247,38 @@ TEST_F(ZornaTesta, PrePrintNumbersOfOtherPrefixes)
     EXPECT_EQ(11, motore.UltNumPreStampa().LeggiLong(u"B"_s));
 }
 
-TEST_F(ZornaTesta, SelfBillingPrePrintReadsTheSuppliersCounter)
+// A self-billing invoice prints the number of its own prefix, as its document writes it: a
+// supplier's counter (Numeratori "AFC" and the account) numbers nothing.
+TEST_F(ZornaTesta, SelfBillingPrintsTheNumberOfItsOwnPrefix)
 {
+    tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFCC01"_s}, {"Numero", 4}});
+    aggiornaFattura(u"PreDoc = 'AF'"_s);
+    motore.UltNumPreStampa().ScriviLong(u"AF"_s, true, 10);
     motore.mbAutofattura = true;
     prepara(motore);
-    motore.msPreDoc = u"C01"_s;
 
     motore.ElabTestaDocumento();
-    EXPECT_EQ(u"1_C01"_s, testa(u"T_NumDoc"_s));
-
-    tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFCC01"_s}, {"Numero", 4}});
-    motore.ElabTestaDocumento();
-    EXPECT_EQ(u"5_C01"_s, testa(u"T_NumDoc"_s));
-    EXPECT_EQ(u"C01"_s, testa(u"T_preDoc"_s));
+    EXPECT_EQ(u"11/AF"_s, testa(u"T_NumDoc"_s));
+    EXPECT_EQ(u"AF"_s, testa(u"T_preDoc"_s));
     EXPECT_EQ(u"S"_s, testa(u"T_AutoFatCess"_s));
+
+    // The prefix "§" is numbered on Numeratori: its pre-print reads the counter only.
+    aggiornaFattura(u"PreDoc = '§'"_s);
+    prepara(motore);
+    motore.ElabTestaDocumento();
+    EXPECT_EQ(u"1_§"_s, testa(u"T_NumDoc"_s));
+    tdb.inserisci("Numeratori", {{"Anno", 2024}, {"Codice", u"AFC§"_s}, {"Numero", 4}});
+    motore.ElabTestaDocumento();
+    EXPECT_EQ(u"5_§"_s, testa(u"T_NumDoc"_s));
     EXPECT_EQ(u"AvviaStampa"_s, motore.NomeProcCorrente) << "the counters' name ends with them";
-    EXPECT_EQ(4, tdb.valore(u"SELECT Numero FROM Numeratori"_s).toInt());
+    EXPECT_EQ(4, tdb.valore(u"SELECT Numero FROM Numeratori WHERE Codice = 'AFC§'"_s).toInt());
 
     // The same invoice once printed for good with its number.
-    aggiornaFattura(u"NumDoc = 5"_s);
+    aggiornaFattura(u"PreDoc = 'AF', NumDoc = 5"_s);
     prepara(motore);
-    motore.msPreDoc = u"C01"_s;
     motore.oiTipoSta = 1;
     motore.ElabTestaDocumento();
-    EXPECT_EQ(u"5/C01"_s, testa(u"T_NumDoc"_s));
+    EXPECT_EQ(u"5/AF"_s, testa(u"T_NumDoc"_s));
 }
 
 TEST_F(ZornaTesta, DeclarationsOfIntentTakeTheInvoiceTheCustomerOrTheTemplate)

@@ -139,6 +139,23 @@ TEST_F(FrmQuibelCampiTest, ThePartyKindEnablesTheAccountsOfItsKind)
     EXPECT_EQ(frm->testo(140), frm->testo(150));
 }
 
+// The party kind is the user's to choose (a self-billing invoice is on a supplier's account):
+// shown beside its caption, customers first.
+TEST_F(FrmQuibelCampiTest, ThePartyKindIsAFieldTheUserSeesBesideItsCaption)
+{
+    FrmQuibel *frm = caricaQuibel();
+    QWidget *tipo = frm->txtCampo(130);
+    QWidget *didascalia = frm->controllo(u"Label1"_s, 15);
+
+    EXPECT_TRUE(tipo->isVisibleTo(frm));
+    EXPECT_TRUE(tipo->isEnabled());
+    EXPECT_TRUE(didascalia->isVisibleTo(frm));
+    EXPECT_EQ(u"Clienti/Fornitori (C/F):"_s, label(frm, u"Label1"_s, 15));
+    EXPECT_EQ(u"C"_s, frm->testo(130));
+    EXPECT_LT(didascalia->geometry().right(), tipo->geometry().left());
+    EXPECT_EQ(frm->txtCampo(140)->geometry().left(), tipo->geometry().left());
+}
+
 TEST_F(FrmQuibelCampiTest, OnlyF2ToF5WithoutShiftOpenALookUp)
 {
     FrmQuibel *frm = caricaQuibel();

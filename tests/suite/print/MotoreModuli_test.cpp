@@ -544,9 +544,14 @@ TEST_F(MotoreModuliTest, AWordWiderThanItsLineBreaksWhereEveryPrefixTriedWouldBr
         return StileFont();
     };
 
-    // Widths of every kind, each word as the character-by-character search broke it.
-    const QStringList parole{parolaCasuale(2),   parolaCasuale(70),  parolaCasuale(400),
-                             QString(300, u'W'), QString(500, u'i'), u"W"_s + QString(90, u'.')};
+    // Widths of every kind, each word as the character-by-character search broke it. Kerned
+    // pairs of wide and narrow letters ("AV", "Ta") take less in a word than their own widths
+    // add up to: the guess falls characters short and the search must still end on the last
+    // prefix that fits.
+    const QStringList parole{parolaCasuale(2),      parolaCasuale(70),
+                             parolaCasuale(400),    QString(300, u'W'),
+                             QString(500, u'i'),    u"W"_s + QString(90, u'.'),
+                             u"AV"_s.repeated(150), u"WAVATaYoLTy."_s.repeated(40)};
     for (const QString &parola : parole) {
         SCOPED_TRACE(parola.toStdString());
         lavoro.pagine.clear();
