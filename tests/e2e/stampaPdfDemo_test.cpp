@@ -397,8 +397,8 @@ TEST_F(StampaPdfDemo, TheSuppliersRunPrintsTheProfessionalsSelfBillingInvoice)
           u"Cedente/prestatore"_s,
           u"Ing. Paolo Ferri"_s,
           u"P.IVA IT 03987650169 C.F. FRRPLA72S03L400M"_s,
-          u"Cessionario/committente: Orobica Forniture Tecniche S.r.l., che emette la fattura per "
-          "conto del cedente/prestatore"_s,
+          u"Cessionario/committente: l'intestatario, che emette la fattura per conto del "
+          "cedente/prestatore"_s,
           u"SRV-CONS Consulenza tecnica e progettazione impianti ORE 12 70,00 840,00 22"_s,
           u"Progetto dell'impianto idrico-sanitario del cantiere di Treviglio"_s,
           u"Contributo integrativo cassa di previdenza 4% 33,60 22"_s,
