@@ -22,6 +22,8 @@ const QString CrLf = u"\r\n"_s;
 const QString TitoloComuni = u"Tutte le fatture"_s;
 const QString ParteSegnalazioni = u" - Altre segnalazioni:"_s;
 const QString ParteErrori = u" - Errori: "_s;
+/// The end of the log line of an invoice extracted with nothing to say.
+const QString EstrattaCorrettamente = u" - Estratta correttamente"_s;
 
 /// A log line without the warnings every invoice shares: its warnings part loses them, and goes
 /// when none is left; a line left with nothing to say reads as a clean extraction.
@@ -42,7 +44,7 @@ QString senzaComuni(const QString &riga, const QStringList &comuni)
     risultato += riga.mid(fine);
     // The title holds no " - ": nothing after it is nothing left to say.
     if (!risultato.contains(u" - "_s))
-        risultato += u" - Estratta correttamente"_s;
+        risultato += EstrattaCorrettamente;
     return risultato;
 }
 
@@ -226,7 +228,7 @@ void ScaFat::RigaLogFattura(const QString &psErroriPrima, qint32 piRighePrima)
     const bool errori = miNumErrori != piRighePrima;
     QString riga = titolo;
     if (!errori && msCampiMancanti.isEmpty() && msSegnalazioni.isEmpty()) {
-        riga += u" - Estratta correttamente"_s;
+        riga += EstrattaCorrettamente;
     } else {
         if (!msCampiMancanti.isEmpty())
             riga += u" - Campi mancanti: "_s + suUnaRiga(msCampiMancanti);
@@ -266,7 +268,7 @@ void ScaFat::RigheLogFinite()
                 VociFatture::titolo(rs.Valore(k, u"Anno"_s), rs.Valore(k, u"NumRif"_s),
                                     rs.Valore(k, u"NumDoc"_s), rs.Valore(k, u"PreDoc"_s).toText(),
                                     rs.Valore(k, u"DataDoc"_s).toDate())
-                + u" - Estratta correttamente"_s + CrLf;
+                + EstrattaCorrettamente + CrLf;
         rs.Chiudi(k);
     }
     QFile log(percorsi::locale(osFileLog));

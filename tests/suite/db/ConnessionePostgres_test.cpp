@@ -28,6 +28,18 @@ namespace {
 
 using sc_test::TestDb;
 
+// Roles a test creates on the server ("a, b"), dropped with what they own when it ends.
+struct RuoliProva
+{
+    TestDb &db;
+    QString nomi;
+    ~RuoliProva()
+    {
+        db.prova(u"DROP OWNED BY "_s + nomi);
+        db.prova(u"DROP ROLE IF EXISTS "_s + nomi);
+    }
+};
+
 // An environment variable set for the object's life, its value before given back after.
 class VariabileProva
 {
@@ -205,16 +217,7 @@ TEST(ConnessionePostgres, ARoleWithoutRightsIsToldSoAndOneThatMayOnlyReadKeepsTh
     const QString schema = tdb.valore(u"SELECT current_schema()"_s).toString();
     const QString lettore = u"sc_lettore_%1"_s.arg(::getpid());
     const QString senzaDiritti = u"sc_senza_diritti_%1"_s.arg(::getpid());
-    struct Ruoli
-    {
-        TestDb &db;
-        QString nomi;
-        ~Ruoli()
-        {
-            db.prova(u"DROP OWNED BY "_s + nomi);
-            db.prova(u"DROP ROLE IF EXISTS "_s + nomi);
-        }
-    } ruoli{tdb, lettore + u", "_s + senzaDiritti};
+    const RuoliProva ruoli{tdb, lettore + u", "_s + senzaDiritti};
     for (const QString &ruolo : {lettore, senzaDiritti}) {
         tdb.esegui(u"CREATE ROLE "_s + ruolo + u" LOGIN PASSWORD 'pw-"_s + ruolo + u'\'');
         tdb.esegui(u"GRANT USAGE ON SCHEMA "_s + schema + u" TO "_s + ruolo);
@@ -280,16 +283,7 @@ TEST(ConnessionePostgres, ARoleWithTheGuidesRightsFindsTheOwnersFunctionsWithout
         return;
     const QString schema = tdb.valore(u"SELECT current_schema()"_s).toString();
     const QString altro = u"sc_altro_%1"_s.arg(::getpid());
-    struct Ruolo
-    {
-        TestDb &db;
-        QString nome;
-        ~Ruolo()
-        {
-            db.prova(u"DROP OWNED BY "_s + nome);
-            db.prova(u"DROP ROLE IF EXISTS "_s + nome);
-        }
-    } ruolo{tdb, altro};
+    const RuoliProva ruolo{tdb, altro};
     tdb.esegui(u"CREATE ROLE "_s + altro + u" LOGIN PASSWORD 'pw-"_s + altro + u'\'');
     // The test's tables live in a schema of their own, where public's usage is not given.
     tdb.esegui(u"GRANT USAGE ON SCHEMA "_s + schema + u" TO "_s + altro);
