@@ -22,8 +22,13 @@ else
     # Debug information in .dwo files beside the objects, compressed: the programs and libraries
     # carry none of it, so the tree is a fraction of the size and links are cheaper; a debugger
     # finds it there. (The sanitizers' reports read the debug information of the binaries, so
-    # their build keeps it inside.)
-    cmake_args+=(-DCMAKE_CXX_FLAGS_DEBUG="-g -gsplit-dwarf -gz")
+    # their build keeps it inside.) CI builds a fresh clone that nobody debugs: without debug
+    # information its compiles take about a quarter less time.
+    if [ -n "${CI:-}" ]; then
+        cmake_args+=(-DCMAKE_CXX_FLAGS_DEBUG="-g0")
+    else
+        cmake_args+=(-DCMAKE_CXX_FLAGS_DEBUG="-g -gsplit-dwarf -gz")
+    fi
 fi
 SC_BUILD_TYPE=Debug sc_build "$build" "${cmake_args[@]}" || exit 1
 
