@@ -3,7 +3,8 @@
 # menu stand-in on it; from the stand-in's window the user opens the program's windows.
 #   ./run.sh [menu-standin options, e.g. --open FrmQuibelDir]
 # The demo company goes to $SC_DEMO_DIR (default ./demo). Needs a graphical display; without
-# one it says how to run under Xvfb and exits with 2.
+# one it still builds and writes the demo company, then says how to run under Xvfb and exits
+# with 2.
 set -uo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh

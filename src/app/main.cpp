@@ -15,6 +15,7 @@
 #include "suite/messages/messaggiErrore.h"
 #include "ui_common/DialogoRicerca.h"
 #include "ui_common/WidgetMessageService.h"
+#include "ui_common/guardiaIncolla.h"
 #include "updates/FinestreAggiornamentiSchermo.h"
 #include "warehouse/FinestreMagazzinoSchermo.h"
 #include "windows/finestreProgramma.h"
@@ -31,6 +32,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"stampafatture"_s);
     // The program ends through its own close, never because a window was the last one shown.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before any window: a paste from an empty clipboard into a multi-line box does nothing.
+    InstallaGuardiaIncolla();
     // Qt's own dialogs (files, colours, printing) in Italian, when the translations are there.
     InstallaTraduzioniQt();
     impostazioniMessaggi().titoloApplicazione = u"Stampa Fatture"_s;

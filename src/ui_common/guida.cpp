@@ -2,6 +2,7 @@
 
 #include "core/StatoProgramma.h"
 #include "core/logging.h"
+#include "suite/messages/MessageService.h"
 #include "ui_common/controlli.h"
 
 #include <QCoreApplication>
@@ -32,12 +33,6 @@ QString paginaSeEsiste(const QString &file, const QString &pagina)
     return QFileInfo(percorso).isFile() ? QDir::cleanPath(percorso) : file;
 }
 
-void apri(const QString &pagina)
-{
-    if (pagina.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(pagina)))
-        qCWarning(lcUi) << "help page not opened:" << pagina;
-}
-
 qint32 contestoDi(const QWidget *w)
 {
     return w ? w->property(ProprietaContesto).toInt() : 0;
@@ -60,18 +55,40 @@ VisualizzatoreGuida &VisualizzatoreGuida::attivo()
 void VisualizzatoreGuidaBrowser::mostraArgomento(QWidget *, const QString &file,
                                                  const QString &argomento)
 {
-    apri(paginaArgomento(file, argomento));
+    apriPagina(paginaArgomento(file, argomento));
 }
 
 void VisualizzatoreGuidaBrowser::mostraIndice(QWidget *, const QString &file, const QString &)
 {
     // The contents page is the index of the help as well: the keyword is not searched.
-    apri(file);
+    apriPagina(file);
 }
 
 void VisualizzatoreGuidaBrowser::mostraContesto(QWidget *, const QString &file, qint32 contesto)
 {
-    apri(paginaContesto(file, contesto));
+    apriPagina(paginaContesto(file, contesto));
+}
+
+bool VisualizzatoreGuidaBrowser::apriNelBrowser(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool VisualizzatoreGuidaBrowser::apriPagina(const QString &pagina,
+                                            const std::function<bool(const QUrl &)> &browser)
+{
+    if (pagina.isEmpty()) {
+        qCWarning(lcUi) << "help page not opened: no page";
+        return false;
+    }
+    if (browser(QUrl::fromLocalFile(pagina)))
+        return true;
+    qCWarning(lcUi) << "help page not opened:" << pagina;
+    vb::MsgBox(u"Impossibile aprire la guida: non c'è un browser per le pagine HTML."_s
+                   + u"\r\n\r\nLa pagina della guida si trova in:\r\n"_s
+                   + QDir::toNativeSeparators(pagina),
+               vb::vbExclamation);
+    return false;
 }
 
 QString VisualizzatoreGuidaBrowser::paginaContesto(const QString &file, qint32 contesto)

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
+class QUrl;
 class QWidget;
 
 /// Where the help is shown. The program's help is a folder of HTML pages (index.html, the
@@ -45,6 +48,13 @@ public:
     /// The page of a topic (a page name relative to the help's folder): the contents when it
     /// is empty or the help has no such page.
     static QString paginaArgomento(const QString &file, const QString &argomento);
+    /// Opens a page through the browser (QDesktopServices::openUrl by default). When no browser
+    /// opens it (none installed), a message tells the user where the page is. True when opened.
+    static bool apriPagina(const QString &pagina,
+                           const std::function<bool(const QUrl &)> &browser = apriNelBrowser);
+
+private:
+    static bool apriNelBrowser(const QUrl &url);
 };
 
 /// F1 help for a window: on F1 (key code 112) opens the help on the topic of the focused

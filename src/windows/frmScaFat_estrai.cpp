@@ -3,10 +3,12 @@
 #include "common/blocchi.h"
 #include "common/codiciConto.h"
 #include "core/StatoProgramma.h"
+#include "core/logging.h"
 #include "einvoice/ScaFat.h"
 #include "runtime/VbError.h"
 #include "runtime/VbFormat.h"
 #include "suite/db/GestDatabase.h"
+#include "suite/db/GestRecordset.h"
 #include "suite/menu/MenuClient.h"
 #include "suite/messages/MessageService.h"
 #include "suite/util/Percorsi.h"
@@ -48,6 +50,39 @@ void attesaConEventi(qint32 millisecondi)
     QEventLoop attesa;
     QTimer::singleShot(millisecondi, &attesa, &QEventLoop::quit);
     attesa.exec();
+}
+
+/// The company's documents marked for the hub ("A", with their file named) that no hand-over
+/// took yet: those of an earlier run whose request never reached the menu (the program ended
+/// as it asked) or of a run with loading deferred. 0 when they cannot be counted.
+qint32 documentiInAttesaHub()
+{
+    try {
+        GestRecordset rs;
+        const QString chiave = rs.Apri(
+            GestDatabase::globale(), Programma().sIdDbAzienda, QString(),
+            u"SELECT COUNT(*) AS Numero FROM FatTestFE WHERE FEHubInvio = 'A' AND FEFileXML IS "
+            "NOT NULL AND FEFileXML <> ''"_s,
+            false, GestRecordset::TipoSnapshot);
+        const qint32 numero = rs.Vuoto(chiave) ? 0 : rs.Valore(chiave, u"Numero"_s).toInt();
+        rs.Chiudi(chiave);
+        return numero;
+    } catch (const VbError &errore) {
+        qCWarning(lcUi).noquote() << "documents waiting for the hub not counted:"
+                                  << errore.description();
+        return 0;
+    }
+}
+
+/// The message of a run that marked nothing for the hub and asks the hand-over of the
+/// documents waiting: what the run wrote, then how many are sent.
+QString testoInvioInAttesa(bool pbDocScritto, qint32 plInAttesa)
+{
+    return (pbDocScritto ? u"Estrazione completata: file xml generati\r\n"_s : QString())
+           + (plInAttesa == 1 ? u"1 fattura già estratta in attesa di invio all'Hub"_s
+                              : vb::Format(double(plInAttesa), u"#,##0"_s).trimmed()
+                                    + u" fatture già estratte in attesa di invio all'Hub"_s)
+           + u" - invio in corso"_s;
 }
 
 } // namespace
@@ -156,10 +191,17 @@ void frmScaFat::ComEstrai_Click()
         AbilGiaTrasf();
 
     p.gsEsitoHubSospeso.clear();
-    if (ConnessioneAziendaPersa()) {
+    const bool persa = ConnessioneAziendaPersa();
+    // With loading at once, documents an earlier run marked and never handed over (its request
+    // lost as the program ended) go with this run's request, or with one of their own when this
+    // run marked none: the menu sends every marked document of the company, each once. With
+    // loading deferred, marked documents wait for the later loading on purpose.
+    const qint32 inAttesa =
+        !persa && m.obCarHubImm && !m.obHubFattDaInv ? documentiInAttesaHub() : 0;
+    if (persa) {
         // Nothing is sent: the next run's hand-over sends the invoices marked before the loss.
         messaggio(TestoRunConnessionePersa(m.msErrori));
-    } else if (m.obCarHubImm && m.obHubFattDaInv) {
+    } else if (m.obCarHubImm && (m.obHubFattDaInv || inAttesa > 0)) {
         // What the run committed is on disk for the menu: no transaction may still be open.
         Q_ASSERT(GestDatabase::globale().LivelloTrans(p.sIdDbAzienda) == 0);
         attendiPausaHub(mlPausaHub);
@@ -170,7 +212,8 @@ void frmScaFat::ComEstrai_Click()
         if (!menu)
             vb::raise(vb::ErrOggettoNonImpostato, u"ComEstrai_Click"_s, u"MenuClient"_s);
         menu->InviaRichiesta(u"Tutti"_s, u"FEInvio-ScaFat-"_s + menu->Utente());
-        messaggio(u"Estrazione completata - invio in corso"_s);
+        messaggio(m.obHubFattDaInv ? u"Estrazione completata - invio in corso"_s
+                                   : testoInvioInAttesa(m.DocScritto(), inAttesa));
     } else {
         messaggio(m.DocScritto() ? u"Estrazione completata: file xml generati"_s
                                  : u"File xml non generato"_s);

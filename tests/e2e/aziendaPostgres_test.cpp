@@ -1,7 +1,8 @@
 // A company on PostgreSQL as a user puts it there, following docs/postgresql.md word for word on
 // the test server: the role and the databases, the password file, sc-demo creating the demo and
 // a generated company there and copying a SQLite company, the stand-in started on the company's
-// folder for a final extraction. What each leaves on the server is compared with SQLite's.
+// folder for a final extraction and on the copied company's. What each leaves on the server is
+// compared with SQLite's.
 #include "aziendaPostgres.h"
 #include "e2e/CorsaProgramma.h"
 #include "support/SchemaFatturaPA.h"
@@ -368,6 +369,23 @@ TEST_F(AziendaPostgres, TheUsersGuideSetsUpCompaniesOnTheServerThatRunAsOnSqlite
     const QStringList attese = righeAzienda(sqlite.demo() + u"/azienda.db"_s);
     const QStringList trovate = righePostgres(u"orobica"_s);
     EXPECT_EQ(attese, trovate) << differenze(attese, trovate).toStdString();
+
+    // The copied company, its menu.ini naming the server's database as the guide says: the
+    // stand-in started on its folder opens the e-invoice window on the server's copy (the SQLite
+    // file set aside, so that nothing could read it), with no error.
+    ASSERT_TRUE(
+        QFile::rename(corsa.demo() + u"/azienda.db"_s, corsa.percorso(u"azienda-copiata.db"_s)));
+    const qsizetype messaggiCopia = corsa.messaggi().size();
+    corsa.impostaAzioni({azioneScaFat(u"chiudi"_s)});
+    const CorsaProgramma::Esito copiata =
+        corsa.esegui(QStringLiteral(SC_MENU_STANDIN),
+                     {u"--config"_s, corsa.demo(), u"--socket"_s, corsa.socket(), u"--open"_s,
+                      u"frmScaFat"_s, u"--quit-when-closed"_s},
+                     LimiteMs);
+    ASSERT_TRUE(copiata.finito) << copiata.uscita.toStdString();
+    EXPECT_EQ(0, copiata.codice) << copiata.uscita.toStdString();
+    for (const CorsaProgramma::Messaggio &m : corsa.messaggi().mid(messaggiCopia))
+        EXPECT_FALSE(m.testo.contains(u"Errore"_s)) << m.testo.toStdString();
 
     // The second role runs the company as its owner does: the window opens, with no error and
     // no warning about the program's functions, which the owner made.

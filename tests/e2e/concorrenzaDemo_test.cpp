@@ -62,7 +62,9 @@ QList<QJsonObject> estrazioneDifferita()
 /// The same run with the documents loaded on the hub at once: each user's stand-in hands them
 /// over when the run ends, the two hand-overs of the company maybe at the same time. The window
 /// closes once the hub's outcome is in, or once the run has ended with no document of its own
-/// (the other user took every invoice first): such a run asks for no hand-over.
+/// (the other user took every invoice first) and none marked waiting: such a run asks for no
+/// hand-over (one that finds the other user's documents still marked asks for them, and waits
+/// for the outcome).
 QList<QJsonObject> estrazioneConInvio()
 {
     QJsonObject esito = azioneConcorrenza(u"attendi"_s, QString(), -1,

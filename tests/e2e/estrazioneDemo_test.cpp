@@ -212,8 +212,8 @@ TEST_F(EstrazioneDemo, TheFinalRunLeavesEveryInvoicePostedAndASecondRunChangesNo
 }
 
 // A hand-over that did not end (here the outbox could not be made) leaves the documents marked
-// in the hub folder; the stand-in's next start hands them over, though that run extracts nothing
-// and asks for no hand-over.
+// in the hub folder; the stand-in's next start hands them over before it launches the program,
+// so that run, which extracts nothing, finds none waiting and asks for no hand-over.
 TEST_F(EstrazioneDemo, AHandOverThatDidNotEndIsTakenUpByTheNextRunWithNothingToExtract)
 {
     const QString menuIni = corsa.demo() + u"/menu.ini"_s;

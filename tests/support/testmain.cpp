@@ -3,6 +3,8 @@
 #endif
 
 #ifdef SC_TEST_GUI
+#include "ui_common/guardiaIncolla.h"
+
 #include <QApplication>
 #else
 #include <QCoreApplication>
@@ -17,6 +19,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program and the stand-in do, before any window.
+    InstallaGuardiaIncolla();
 #ifdef SC_TEST_PROGRAMMA
     InstallaFinestreProgramma();
 #endif

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -189,4 +190,27 @@ TEST(GuidaDelProgramma, TheMainWindowsHaveTheirPages)
         EXPECT_EQ(QDir(QFileInfo(indice).path()).filePath(QString::number(contesto) + u".html"_s),
                   VisualizzatoreGuidaBrowser::paginaContesto(indice, contesto));
     }
+}
+
+TEST_F(GuidaTest, WithoutABrowserTheUserIsToldWhereThePageIs)
+{
+    const QString pagina = VisualizzatoreGuidaBrowser::paginaContesto(indice, 31395);
+    QList<QUrl> chieste;
+
+    EXPECT_FALSE(VisualizzatoreGuidaBrowser::apriPagina(pagina, [&](const QUrl &url) {
+        chieste << url;
+        return false;
+    }));
+
+    ASSERT_EQ(QList<QUrl>{QUrl::fromLocalFile(pagina)}, chieste);
+    ASSERT_EQ(1, messaggi.messaggi().size());
+    EXPECT_EQ(u"MsgBox"_s, messaggi.messaggi()[0].tipo);
+    EXPECT_EQ(u"Impossibile aprire la guida: non c'è un browser per le pagine HTML.\r\n\r\n"
+              u"La pagina della guida si trova in:\r\n"_s
+                  + pagina,
+              messaggi.messaggi()[0].testo);
+
+    // A browser that opens the page: nothing to tell.
+    EXPECT_TRUE(VisualizzatoreGuidaBrowser::apriPagina(pagina, [](const QUrl &) { return true; }));
+    EXPECT_EQ(1, messaggi.messaggi().size());
 }

@@ -8,7 +8,9 @@
 #include "windows/frmEmailTesti.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -133,6 +135,52 @@ TEST_F(EmailTestiTest, KeysTypedInTheSubjectAndTheBodyAreKeptWithoutErrors)
     frm->findChild<QPushButton *>(u"ComOk"_s)->click();
     EXPECT_EQ(u"Fattura n. 8"_s, frm->osOggetto);
     EXPECT_EQ(u"Gentile cliente,\r\nsaluti"_s, frm->osMemoTesto);
+}
+
+TEST_F(EmailTestiTest, APasteFromAnEmptyClipboardInTheBodyKeepsTheTextAndATextPasteArrives)
+{
+    QStringList errori;
+    const vb::ErrorReporter prima =
+        vb::installErrorReporter([&](const VbError &e, const char *dove) {
+            errori << QString::fromLatin1(dove) + u": "_s + e.description();
+        });
+    frmEmailTesti *frm = carica(u"Fattura"_s, u"Gentile cliente"_s);
+    frm->show();
+    QApplication::setActiveWindow(frm);
+    QPlainTextEdit *corpo = frm->corpo();
+    corpo->setFocus();
+    corpo->moveCursor(QTextCursor::End);
+
+    // Empty, as after a log-in; then data that holds no text.
+    QClipboard *appunti = QGuiApplication::clipboard();
+    for (int giro = 0; giro < 2; ++giro) {
+        SCOPED_TRACE(giro);
+        if (giro == 0) {
+            appunti->clear();
+        } else {
+            auto *dati = new QMimeData;
+            dati->setData(u"application/x-altro"_s, "x");
+            appunti->setMimeData(dati);
+        }
+        QTest::keyClick(corpo, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(corpo, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::mouseClick(corpo->viewport(), Qt::MiddleButton, {}, QPoint(5, 5));
+        EXPECT_EQ(u"Gentile cliente"_s, corpo->toPlainText());
+    }
+    EXPECT_TRUE(frm->isVisible());
+
+    corpo->moveCursor(QTextCursor::End);
+    appunti->setText(u", in allegato"_s);
+    QTest::keyClick(corpo, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(corpo, Qt::Key_Insert, Qt::ShiftModifier);
+    appunti->clear();
+
+    vb::installErrorReporter(prima);
+    EXPECT_EQ(QStringList(), errori);
+    EXPECT_EQ(QStringList(), messaggi.testi());
+    EXPECT_EQ(u"Gentile cliente, in allegato, in allegato"_s, corpo->toPlainText());
+    frm->findChild<QPushButton *>(u"ComOk"_s)->click();
+    EXPECT_EQ(u"Gentile cliente, in allegato, in allegato"_s, frm->osMemoTesto);
 }
 
 TEST_F(EmailTestiTest, AnsweringNoToTheOverwriteQuestionLeavesRowAndDialog)

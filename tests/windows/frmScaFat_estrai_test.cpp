@@ -341,6 +341,68 @@ TEST_F(frmScaFatEstraiTest, DeferredLoadingSendsNothingAndSaysWhatWasWritten)
     EXPECT_EQ(u"File xml non generato"_s, testi().value(1));
 }
 
+// Documents an earlier run marked for the hub and never handed over (its request lost as the
+// program ended): with loading at once, a run that marks none asks the hand-over for them and
+// says how many wait; with loading deferred they wait on purpose.
+TEST_F(frmScaFatEstraiTest, DocumentsMarkedEarlierAndNeverHandedOverAreAskedForByTheNextRun)
+{
+    const QList<std::tuple<int, const char *, const char *>> righe{{1, "A", "IT01_00001.xml"},
+                                                                   {2, "A", "IT01_00002.xml"},
+                                                                   {3, "A", ""},
+                                                                   {4, "I", "IT01_00004.xml"},
+                                                                   {5, "T", "IT01_00005.xml"}};
+    for (const auto &[numRif, stato, file] : righe)
+        tdb.inserisci("FatTestFE", {{"Anno", 2024},
+                                    {"NumRif", numRif},
+                                    {"FEHubInvio", QString::fromLatin1(stato)},
+                                    {"FEFileXML", QString::fromLatin1(file)}});
+
+    opt(frm, u"OptCarHub"_s, 1)->setChecked(true);
+    estrai();
+    EXPECT_TRUE(menu.richieste.isEmpty());
+    EXPECT_EQ(u"File xml non generato"_s, testi().value(1));
+
+    messaggi.azzera();
+    opt(frm, u"OptCarHub"_s, 0)->setChecked(true);
+    estrai();
+    EXPECT_EQ(QStringList{u"FEInvio-ScaFat-mrossi"_s}, menu.richieste);
+    EXPECT_EQ(QList<qint32>{frmScaFatProva::mlPausaHub(*frm)}, pause);
+    EXPECT_EQ(u"2 fatture già estratte in attesa di invio all'Hub - invio in corso"_s,
+              testi().value(1));
+    EXPECT_EQ(1, Programma().giAttesaHub);
+    mostraEsitoFEInvio(esitoInvio());
+
+    // A run that writes documents and marks none says both; one waiting is one "fattura".
+    tdb.esegui(u"UPDATE FatTestFE SET FEHubInvio = 'I' WHERE NumRif = 2"_s);
+    motore->scrive = true;
+    messaggi.azzera();
+    estrai();
+    EXPECT_EQ(u"Estrazione completata: file xml generati\r\n1 fattura già estratta in attesa "
+              "di invio all'Hub - invio in corso"_s,
+              testi().value(1));
+    mostraEsitoFEInvio(esitoInvio());
+
+    // A run that marks documents asks once for all of them, as before.
+    motore->segna = true;
+    messaggi.azzera();
+    menu.richieste.clear();
+    estrai();
+    EXPECT_EQ(QStringList{u"FEInvio-ScaFat-mrossi"_s}, menu.richieste);
+    EXPECT_EQ(u"Estrazione completata - invio in corso"_s, testi().value(1));
+    mostraEsitoFEInvio(esitoInvio());
+
+    // None waiting: no request.
+    tdb.esegui(u"UPDATE FatTestFE SET FEHubInvio = 'I'"_s);
+    motore->segna = false;
+    motore->scrive = false;
+    messaggi.azzera();
+    menu.richieste.clear();
+    estrai();
+    EXPECT_TRUE(menu.richieste.isEmpty());
+    EXPECT_EQ(u"File xml non generato"_s, testi().value(1));
+    EXPECT_EQ(0, Programma().giAttesaHub);
+}
+
 TEST_F(frmScaFatEstraiTest, AFinalRunOnAWorkListLeavesOnlyTheReprint)
 {
     menu.impostaValore(u"QuibelProgramma"_s, u"FattureDir"_s);

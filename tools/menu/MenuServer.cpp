@@ -410,6 +410,14 @@ Variant MenuServer::servi(Sessione &sessione, const QString &operazione, ListaVa
               QStringLiteral("Operazione del menu sconosciuta: ") + operazione);
 }
 
+Variant MenuServer::serviChiamata(const QString &operazione, ListaValori &argomenti,
+                                  bool registrato)
+{
+    Sessione sessione;
+    sessione.registrato = registrato;
+    return servi(sessione, operazione, argomenti);
+}
+
 Variant MenuServer::comandoRicevuto(Sessione &, const ListaValori &argomenti)
 {
     const QString comando = argomento(argomenti, 0);

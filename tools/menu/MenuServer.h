@@ -81,6 +81,11 @@ public:
     /// none waits.
     bool riprendiHub();
 
+    /// Serves one call as it comes off the link, outside any connection: from a session of its
+    /// own, registered when registrato, as servi answers a connection's calls (the fuzz target
+    /// of the socket's requests drives it). Errors rise as VbError, which the link answers.
+    Variant serviChiamata(const QString &operazione, ListaValori &argomenti, bool registrato);
+
     /// The process text answered to "PrepProcCorr".
     static QString testoProcesso() { return QStringLiteral("Menu"); }
 

@@ -3,6 +3,7 @@
 #include "MenuStandin.h"
 #include "suite/logging.h"
 #include "suite/menu/MenuClientSocket.h"
+#include "ui_common/guardiaIncolla.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,6 +33,8 @@ int main(int argc, char *argv[])
     DebugSoloSeRichiesto();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("menu-standin"));
+    // The program's guard: a paste from an empty clipboard into a multi-line box does nothing.
+    InstallaGuardiaIncolla();
 
     QCommandLineParser opzioni;
     opzioni.setApplicationDescription(

@@ -128,15 +128,21 @@ QString filePasswordPostgres()
     return file.isEmpty() ? QDir::homePath() + QStringLiteral("/.pgpass") : file;
 }
 
-/// The roles that the lines of a password file name ("host:port:database:role:password", "\:"
-/// standing for ":"), "*" included.
-QStringList ruoliFilePassword(const QString &file)
+/// The roles that the lines of a password file name; none when it cannot be read.
+QStringList ruoliDelFile(const QString &file)
 {
     QFile f(file);
-    QStringList ruoli;
     if (!f.open(QIODevice::ReadOnly))
-        return ruoli;
-    for (const QByteArray &riga : f.readAll().split('\n')) {
+        return {};
+    return ruoliFilePassword(f.readAll());
+}
+
+} // namespace
+
+QStringList ruoliFilePassword(const QByteArray &contenuto)
+{
+    QStringList ruoli;
+    for (const QByteArray &riga : contenuto.split('\n')) {
         if (riga.trimmed().isEmpty() || riga.startsWith('#'))
             continue;
         QStringList campi{QString()};
@@ -155,8 +161,6 @@ QStringList ruoliFilePassword(const QString &file)
     ruoli.removeDuplicates();
     return ruoli;
 }
-
-} // namespace
 
 bool erroreConnessionePersa(const QSqlError &errore)
 {
@@ -212,7 +216,7 @@ QString causaConnessionePostgres(const QString &testoServer, const QString &serv
                    + file + u')';
         // A file with lines for other roles only: most likely the role's name is wrong (the
         // server tells an unknown role only once it has a password to refuse).
-        const QStringList ruoli = ruoliFilePassword(file);
+        const QStringList ruoli = ruoliDelFile(file);
         if (!ruolo.isEmpty() && !ruoli.isEmpty() && !ruoli.contains(ruolo)
             && !ruoli.contains(QStringLiteral("*")))
             return QStringLiteral("nessuna password per il ruolo ") + ruolo

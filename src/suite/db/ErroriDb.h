@@ -2,7 +2,9 @@
 
 #include "suite/db/TipoDb.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QSqlError;
 
@@ -58,6 +60,12 @@ QString testoConnessionePersa();
 /// Whether an error's description tells of a role that the server refused the rights on a table
 /// (SQLSTATE 42501, "permission denied"), in the data layer's words or the server's.
 bool testoPermessiMancanti(const QString &descrizione);
+
+/// The roles that the lines of a PostgreSQL password file name (".pgpass", written by the user or
+/// another program: "host:port:database:role:password", "\" making the next character plain,
+/// so "\:" stands for ":"), "*" included, each once. Blank lines, comment lines ("#") and lines
+/// of fewer than five fields name none.
+QStringList ruoliFilePassword(const QByteArray &contenuto);
 
 /// The Italian cause of a connection to a PostgreSQL server that failed, with the step that mends
 /// it, from libpq's text: the password refused or missing (the password file named when libpq
