@@ -12,6 +12,7 @@
 #include "support/TestDb.h"
 #include "support/attesa.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -181,8 +182,9 @@ TEST(ConnessionePostgres, ARefusedConnectionSaysTheCauseAndTheStepBeforeTheServe
 }
 
 // A listener on the loopback address that takes the connection and never answers, as a server
-// hung or a wrong service on its port: the connection gives up after its wait, its own or the
-// default one, and says that the server does not answer, with the address and what to check.
+// hung or a wrong service on its port: the connection gives up after its wait, its own (2 s, well
+// before the default) or the default one (10 s), and says that the server does not answer, with
+// the address and what to check.
 TEST(ConnessionePostgres, AServerThatNeverAnswersIsToldAfterTheConnectionsWait)
 {
     QTcpServer muto;
@@ -193,10 +195,25 @@ TEST(ConnessionePostgres, AServerThatNeverAnswersIsToldAfterTheConnectionsWait)
         u"ODBC;Driver={PostgreSQL Unicode};Servername=127.0.0.1;Port=%1;Database=orobica;"
         "UID=orobica;PWD=segreta"_s.arg(muto.serverPort());
     const VariabileProva senzaAttesaAmbiente("PGCONNECT_TIMEOUT", QByteArray());
-    for (const QString &connessione : QStringList{testo + u";ConnectTimeout=2"_s, testo}) {
-        SCOPED_TRACE(connessione.toStdString());
-        const std::optional<VbError> e = erroreApertura(connessione);
+    const struct
+    {
+        QString connessione;
+        qint64 almenoMs;
+        qint64 entroMs;
+    } casi[] = {
+        {testo + u";ConnectTimeout=2"_s, 1500, 6000},
+        {testo, AttesaConnessionePredefinita * 1000 - 500,
+         AttesaConnessionePredefinita * 1000 + 5000},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.connessione.toStdString());
+        QElapsedTimer tempo;
+        tempo.start();
+        const std::optional<VbError> e = erroreApertura(c.connessione);
+        const qint64 atteso = tempo.elapsed();
         ASSERT_TRUE(e.has_value());
+        EXPECT_GE(atteso, c.almenoMs);
+        EXPECT_LT(atteso, c.entroMs);
         EXPECT_EQ(3146, e->number());
         EXPECT_TRUE(e->description().startsWith(
             u"Chiamata al database non riuscita (il server del database non risponde a "_s
