@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -163,13 +164,20 @@ TEST_F(frmScaFatDemoTest, AFinalRunWithoutAUserTakesTheDollarRateOfItsDateAndAsk
     EXPECT_EQ(1, Programma().giAttesaHub);
 }
 
-// The company on a private server, stopped (as a crash stops it) after the 20th commit of a final
-// run: the run stops at the invoice it was on, said once as a lost connection to the server, never
-// as an invoice another user is taking nor as an extraction completed, and asks the hub nothing.
-// The next click, once the server runs again, connects again: the run settles the interrupted
-// invoice and extracts the rest, every document once, no lock left. The e-invoice records and the
-// extraction log's lines are those an uninterrupted run leaves.
-TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnectsAgain)
+/// The commit after which the server stops.
+class frmScaFatDemoFermoTest : public frmScaFatDemoTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// The company on a private server, stopped (as a crash stops it) after a commit of a final run
+// (the 7th and the 33rd while a delivery note's stock lines are posted, the 20th while its serial
+// numbers are copied): the run stops at the invoice it was on, said once as a lost connection to
+// the server with the server's text, never as an invoice another user is taking nor as an
+// extraction completed, with no other message (the lines the loss left unposted are in its list),
+// and asks the hub nothing. The next click, once the server runs again, connects again: the run
+// settles the interrupted invoice and extracts the rest, every document once, no lock left. The
+// e-invoice records and the extraction log's lines are those an uninterrupted run leaves.
+TEST_P(frmScaFatDemoFermoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnectsAgain)
 {
     if (!sc_test::TestDb::postgresAssente().isEmpty())
         GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
@@ -200,7 +208,7 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
 
     g_serverDaFermare = &server;
     g_commit = 0;
-    g_fermaAl = 20;
+    g_fermaAl = GetParam();
     GestDatabase::ImpostaDopoConferma(&fermaAlCommit);
     frm->ComEstrai_Click();
     GestDatabase::ImpostaDopoConferma(nullptr);
@@ -218,6 +226,15 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
                               "connessione al server del database si è interrotta"_s))
         << tutte.toStdString();
     EXPECT_EQ(1, prima.filter(u"si è interrotta"_s).size()) << tutte.toStdString();
+    EXPECT_TRUE(prima.value(prima.size() - 1)
+                    .contains(u"Messaggio del server: terminating connection due to immediate "
+                              "shutdown command"_s))
+        << tutte.toStdString();
+    EXPECT_EQ(QStringList{u"Confermi invio file XML all'Hub"_s},
+              prima.mid(0, prima.size() - 1).filter(QRegularExpression(u"."_s)))
+        << tutte.toStdString();
+    EXPECT_FALSE(tutte.contains(u"()"_s)) << tutte.toStdString();
+    EXPECT_FALSE(tutte.contains(u"Segnalazioni non bloccanti"_s)) << tutte.toStdString();
     EXPECT_TRUE(prima.filter(u"Errore("_s).isEmpty()) << tutte.toStdString();
     EXPECT_FALSE(tutte.contains(u"in uso"_s)) << tutte.toStdString();
     EXPECT_FALSE(tutte.contains(u"completata"_s)) << tutte.toStdString();
@@ -257,3 +274,5 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
     }
     EXPECT_EQ(18, documenti);
 }
+
+INSTANTIATE_TEST_SUITE_P(AlCommit, frmScaFatDemoFermoTest, ::testing::Values(7, 20, 33));

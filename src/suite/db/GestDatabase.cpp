@@ -15,6 +15,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -166,6 +167,22 @@ QStringList impostaLibpq(QSqlDatabase &db, const QString &testo)
     return impostazioni;
 }
 
+// The server's notices that end the session (SQLSTATE class 57P, an administrator's or a
+// shutdown's, and class 08) are kept as the connection's last word; every notice still goes on
+// to libpq's own receiver, as before.
+void riceviAvviso(void *arg, const PGresult *avviso)
+{
+    auto *c = static_cast<ConnessioneDb *>(arg);
+    const char *stato = PQresultErrorField(avviso, PG_DIAG_SQLSTATE);
+    if (stato && (qstrncmp(stato, "57P", 3) == 0 || qstrncmp(stato, "08", 2) == 0)) {
+        const char *testo = PQresultErrorField(avviso, PG_DIAG_MESSAGE_PRIMARY);
+        if (testo)
+            c->avvisoFine = QString::fromUtf8(testo);
+    }
+    if (c->ricevitorePrecedente)
+        c->ricevitorePrecedente(c->argomentoPrecedente, avviso);
+}
+
 // What to give Qt's ODBC driver so that it hands the driver manager the connect text unchanged:
 // Qt puts "DSN=" before a text holding neither "DRIVER=" nor "SERVER=". It also puts "FILEDSN="
 // before any text holding ".dsn": after conFileDsn only a value can hold it, and such a text
@@ -196,6 +213,23 @@ bool istruzioneDdl(const QString &sql)
             return true;
     }
     return false;
+}
+
+// A PostgreSQL connection just opened: the server's notices that end the session kept for the
+// failure that meets the end.
+void ascoltaAvvisi(ConnessioneDb &c)
+{
+    const QVariant h = c.db.driver()->handle();
+    if (!h.isValid()
+        || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return;
+    PGconn *pg = *static_cast<PGconn *const *>(h.constData());
+    if (!pg)
+        return;
+    // The receiver before this one is libpq's own (Qt's driver sets none), which ignores its
+    // argument and prints the notice on the standard error, as it did before.
+    c.argomentoPrecedente = nullptr;
+    c.ricevitorePrecedente = PQsetNoticeReceiver(pg, &riceviAvviso, &c);
 }
 
 } // namespace
@@ -440,6 +474,7 @@ std::unique_ptr<ConnessioneDb> GestDatabase::apriOdbc(const QString &nome,
             sollevaConCausa(Sorgente, causaConnessionePostgres(testoServer, indirizzo, ruolo),
                             testoServer);
         }
+        ascoltaAvvisi(*c);
         try {
             preparaPostgres(*c, impostazioni, solaLettura);
         } catch (const VbError &) {
@@ -627,11 +662,16 @@ void GestDatabase::impostaChiaveAzienda(const QString &chiave)
 void ConnessioneDb::errore(const QSqlError &e, const QString &sorgente) const
 {
     // Once gone, the connection's later failures (Qt's driver then reports the database closed,
-    // without a text of the server's) are told as the loss they come from.
+    // without a text of the server's) are told as the loss they come from, with the cause and
+    // the server's text of its first failure.
     if (tipo != TipoDb::SQLite && (persa || erroreConnessionePersa(e))) {
-        persa = true;
-        sollevaConCausa(sorgente, testoConnessionePersa(),
-                        e.databaseText().isEmpty() ? e.driverText() : e.databaseText());
+        if (!persa) {
+            persa = true;
+            causaPersa = testoConnessionePersa();
+            testoServerPersa = testoServerConnessionePersa(
+                avvisoFine, e.databaseText().isEmpty() ? e.driverText() : e.databaseText());
+        }
+        sollevaConCausa(sorgente, causaPersa, testoServerPersa);
     }
     const int esteso = sqlite ? sqlite3_extended_errcode(sqlite) : 0;
     sollevaErroreDb(e, tipo, sorgente, esteso);

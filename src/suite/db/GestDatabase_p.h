@@ -22,6 +22,7 @@ inline constexpr int AttesaBloccoPredefinita = 5000;
 /// Seconds a connection to a PostgreSQL server waits for it, unless the connect text sets them.
 inline constexpr int AttesaConnessionePredefinita = 10;
 
+struct pg_result;
 struct sqlite3;
 struct sqlite3_stmt;
 struct ConnessioneDb;
@@ -152,6 +153,18 @@ struct ConnessioneDb
     /// A server's connection that a failure found gone (erroreConnessionePersa): its statements
     /// cannot run until Riconnetti opens it again.
     mutable bool persa = false;
+    /// The cause of the loss and the server's text, as its first failure told them: each later
+    /// failure of the connection tells the same.
+    mutable QString causaPersa;
+    mutable QString testoServerPersa;
+    /// PostgreSQL: the last notice of the server that it ends the session (a shutdown, another
+    /// backend's crash), which the server sends as a warning just before it closes the
+    /// connection; the failure that meets the closed connection tells it as the server's text.
+    QString avvisoFine;
+    /// libpq's receiver of the notices before the one that keeps avvisoFine, to which every
+    /// notice goes on.
+    void (*ricevitorePrecedente)(void *, const pg_result *) = nullptr;
+    void *argomentoPrecedente = nullptr;
     QString nomeConnessione;
     TipoDb tipo = TipoDb::SQLite;
     QSqlDatabase db;

@@ -335,6 +335,9 @@ TEST(ConnessionePostgres, AStoppedServerLeavesTheConnectionLostUntilItIsOpenedAg
     EXPECT_FALSE(db.ConnessionePersa(k));
 
     ASSERT_TRUE(server.Ferma());
+    // The server's text: the notice by which it ended the session, then libpq's; every later
+    // failure of the connection tells the same.
+    QString perdita;
     try {
         db.Esegui(k, u"INSERT INTO prova (a) VALUES (2)"_s);
         ADD_FAILURE() << "written on a stopped server";
@@ -342,10 +345,21 @@ TEST(ConnessionePostgres, AStoppedServerLeavesTheConnectionLostUntilItIsOpenedAg
         EXPECT_EQ(3146, e.number());
         EXPECT_TRUE(e.description().startsWith(
             u"Chiamata al database non riuscita (la connessione al server del database si è "
-            "interrotta. Messaggio del server: "_s))
+            "interrotta. Messaggio del server: terminating connection due to immediate shutdown "
+            "command; server closed the connection unexpectedly"_s))
             << e.what();
+        EXPECT_FALSE(e.description().contains(u"()"_s)) << e.what();
+        perdita = e.description();
     }
     EXPECT_TRUE(db.ConnessionePersa(k));
+    try {
+        GestRecordset rs;
+        rs.Apri(db, k, QString(), u"Select count(*) as n from prova"_s);
+        ADD_FAILURE() << "read on a stopped server";
+    } catch (const VbError &e) {
+        EXPECT_EQ(3146, e.number());
+        EXPECT_EQ(perdita, e.description());
+    }
     // While the server is down, opening again says so, and the key stays lost.
     try {
         db.Riconnetti(k);
