@@ -73,9 +73,11 @@ void ScaFat::AvviaStampa()
         // The run ends in order: the invoice in progress gets no log line; the entry names it,
         // and one numbered by this run is settled at once, with an entry of its own.
         const qint32 erroriPrima = miNumErrori;
+        // No context named, no empty brackets.
         AccodaErrore(-qint32(e.number()),
-                     TestoArresto(u"("_s + msContestoErrore + u") Errore durante la stampa: "_s
-                                  + e.description()));
+                     TestoArresto((msContestoErrore.isEmpty() ? QString()
+                                                              : u"("_s + msContestoErrore + u") "_s)
+                                  + u"Errore durante la stampa: "_s + e.description()));
         ErroreArrestoInElenco(erroriPrima);
         SistemaFatturaFermata();
         obStaAtt = false;

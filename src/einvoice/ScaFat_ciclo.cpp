@@ -314,27 +314,34 @@ void ScaFat::FineEstrazione()
             ComuniInTestaAlLog(comuni);
     });
     passo([&] { miFileLog.reset(); });
+    // A run stopped by a lost connection is told once, by its window, with the run's list: the
+    // run's other lists go at its end instead of messages of their own.
+    const bool persa = ConnessioneAziendaPersa();
+    const auto mostra = [&](const QString &testo) {
+        if (!persa)
+            messaggio(testo);
+        else
+            msErrori +=
+                (msErrori.isEmpty() || msErrori.endsWith(CrLf) ? QString() : CrLf) + testo + CrLf;
+    };
     passo([&] {
         if (!mvTotCampiMancanti.isEmpty())
-            messaggio(elenco(mvTotCampiMancanti, u"Campi obbligatori mancanti o troppo corti"_s));
+            mostra(elenco(mvTotCampiMancanti, u"Campi obbligatori mancanti o troppo corti"_s));
     });
     passo([&] {
         if (!mvTotSegnalazioni.isEmpty() || !comuni.isEmpty())
-            messaggio(
-                elenco(mvTotSegnalazioni,
-                       u"Segnalazioni non bloccanti "_s
-                           + (comuni.isEmpty() ? QString()
-                                               : CrLf + TitoloComuni + CrLf + comuni.join(CrLf))));
+            mostra(elenco(mvTotSegnalazioni, u"Segnalazioni non bloccanti "_s
+                                                 + (comuni.isEmpty() ? QString()
+                                                                     : CrLf + TitoloComuni + CrLf
+                                                                           + comuni.join(CrLf))));
     });
-    // A run stopped by a lost connection is told once, by its window, with this list.
     passo([&] {
-        if (miNumErrori > 0 && !ConnessioneAziendaPersa())
+        if (miNumErrori > 0 && !persa)
             messaggio(msErrori);
     });
     passo([&] {
         if (!mvTotRifiutate.isEmpty())
-            messaggio(
-                elenco(mvTotRifiutate, intestazioneRifiutate(mvTotRifiutate.size(), oiTipoSta)));
+            mostra(elenco(mvTotRifiutate, intestazioneRifiutate(mvTotRifiutate.size(), oiTipoSta)));
     });
     passo([&] { ChiudiEstrazione(); });
     passo([&] {

@@ -118,9 +118,16 @@ void Zorna::NuovoLavoroFattura()
 
 void Zorna::FineStampa()
 {
+    // A run stopped by a lost connection is told once, by its window, with the run's list: the
+    // print model's errors go at its end instead of a message of their own.
     passo([&] {
-        if (mgStaMod && mgStaMod->NumErrori() > 0)
+        if (!mgStaMod || mgStaMod->NumErrori() <= 0)
+            return;
+        if (!ConnessioneAziendaPersa())
             messaggio(mgStaMod->TestoErrori());
+        else
+            msErrori += (msErrori.isEmpty() || msErrori.endsWith(u"\r\n"_s) ? QString() : u"\r\n"_s)
+                        + mgStaMod->TestoErrori() + u"\r\n"_s;
     });
     // A run stopped by a lost connection is told once, by its window, with this list.
     passo([&] {

@@ -296,7 +296,8 @@ bool CopiaMovInAppoggio(qint16 piAnno, qint32 plNumReg, const QString &psTabDett
     }};
     for (const Copia &copia : copie) {
         if (CopiaRigheMovimento(piAnno, plNumReg, copia.origine, copia.destinazione) != 0) {
-            if (!copia.messaggio.isEmpty())
+            // A lost connection stops the run, whose window tells it once with the run's list.
+            if (!copia.messaggio.isEmpty() && !ConnessioneAziendaPersa())
                 msgCom(copia.messaggio, u"&Ok"_s);
             return false;
         }

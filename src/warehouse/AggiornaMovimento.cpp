@@ -1,5 +1,6 @@
 #include "warehouse/AggiornaMovimento.h"
 
+#include "common/blocchi.h"
 #include "common/iva.h"
 #include "core/ValoriMenu.h"
 #include "core/logging.h"
@@ -284,6 +285,13 @@ private:
 
     void mostraErrore(const VbError &e)
     {
+        // A lost connection stops the run, whose window tells it once with the run's list, where
+        // the line given up has its entry.
+        if (ConnessioneAziendaPersa()) {
+            qCWarning(lcCore) << "finestra di errore non mostrata, connessione interrotta:"
+                              << e.description();
+            return;
+        }
         const QString testo =
             u"Errore ("_s + QString::number(e.number()) + u") "_s + e.description();
         const QString titolo = m_storno ? u"Errore durante il Disaggiornamento"_s

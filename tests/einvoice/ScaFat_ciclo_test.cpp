@@ -773,7 +773,7 @@ TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
     motore.AvviaStampa();
     EXPECT_FALSE(motore.obStaAtt);
     EXPECT_EQ(1, motore.miNumErrCodice);
-    EXPECT_TRUE(motore.msErrori.startsWith(u"Errore n°-3146 : () Errore durante la stampa: "_s))
+    EXPECT_TRUE(motore.msErrori.startsWith(u"Errore n°-3146 : Errore durante la stampa: "_s))
         << motore.msErrori.toStdString();
     // The entry names the invoice it stopped at: the next run meets it first again.
     EXPECT_TRUE(motore.msErrori.contains(u" (Fattura n.rif 18 anno "_s))
@@ -786,7 +786,7 @@ TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
     EXPECT_EQ(u"3|"_s, valore(u"SELECT NumDoc || '|' || ifnull(Stato, '') FROM FatTest WHERE "
                               "NumRif = 18"_s));
     EXPECT_TRUE(motore.msErrori.contains(u"Fattura n.rif 18 anno 2024 (n° 3/A) non completata dopo "
-                                         "la numerazione per l'errore: () Errore durante la "
+                                         "la numerazione per l'errore: Errore durante la "
                                          "stampa: "_s))
         << motore.msErrori.toStdString();
     EXPECT_EQ(2, log().count(u"\r\n"_s));

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <signal.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -128,4 +129,19 @@ QString ServerPostgresProva::Connessione() const
 QString ServerPostgresProva::Cartella() const
 {
     return m_cartella ? m_cartella->path() : QString();
+}
+
+BackendInPausa::BackendInPausa(const QList<qint64> &pid)
+    : m_pid(pid)
+{
+    m_fermi = !pid.isEmpty();
+    for (const qint64 p : pid)
+        m_fermi = ::kill(pid_t(p), SIGSTOP) == 0 && m_fermi;
+}
+
+void BackendInPausa::Riprendi()
+{
+    for (const qint64 p : std::as_const(m_pid))
+        ::kill(pid_t(p), SIGCONT);
+    m_pid.clear();
 }

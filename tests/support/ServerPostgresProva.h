@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -37,4 +38,25 @@ private:
     QString m_bin;
     QString m_proprietario; ///< "postgres" under root, else empty
     bool m_avviato = false;
+};
+
+/// Backends of a server paused (SIGSTOP) for the object's life, as a frozen server host or a
+/// network that drops its packets looks from the client: the server's host still acknowledges
+/// what the client sends, and nothing answers. Riprendi, or the end of the object, lets them go on
+/// (SIGCONT): a paused backend would hold the server's stop for ever.
+class BackendInPausa
+{
+public:
+    explicit BackendInPausa(const QList<qint64> &pid);
+    ~BackendInPausa() { Riprendi(); }
+    BackendInPausa(const BackendInPausa &) = delete;
+    BackendInPausa &operator=(const BackendInPausa &) = delete;
+
+    /// Whether every backend was paused.
+    bool Fermi() const { return m_fermi; }
+    void Riprendi();
+
+private:
+    QList<qint64> m_pid;
+    bool m_fermi = false;
 };

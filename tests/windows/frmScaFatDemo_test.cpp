@@ -14,17 +14,24 @@
 #include "support/AziendaDemoFixture.h"
 #include "support/ServerPostgresProva.h"
 #include "support/TestDb.h"
+#include "support/attesa.h"
 #include "ui_common/FinestreFixture.h"
 #include "windows/frmScaFat.h"
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -163,13 +170,20 @@ TEST_F(frmScaFatDemoTest, AFinalRunWithoutAUserTakesTheDollarRateOfItsDateAndAsk
     EXPECT_EQ(1, Programma().giAttesaHub);
 }
 
-// The company on a private server, stopped (as a crash stops it) after the 20th commit of a final
-// run: the run stops at the invoice it was on, said once as a lost connection to the server, never
-// as an invoice another user is taking nor as an extraction completed, and asks the hub nothing.
-// The next click, once the server runs again, connects again: the run settles the interrupted
-// invoice and extracts the rest, every document once, no lock left. The e-invoice records and the
-// extraction log's lines are those an uninterrupted run leaves.
-TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnectsAgain)
+/// The commit after which the server stops.
+class frmScaFatDemoFermoTest : public frmScaFatDemoTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// The company on a private server, stopped (as a crash stops it) after a commit of a final run
+// (the 7th and the 33rd while a delivery note's stock lines are posted, the 20th while its serial
+// numbers are copied): the run stops at the invoice it was on, said once as a lost connection to
+// the server with the server's text, never as an invoice another user is taking nor as an
+// extraction completed, with no other message (the lines the loss left unposted are in its list),
+// and asks the hub nothing. The next click, once the server runs again, connects again: the run
+// settles the interrupted invoice and extracts the rest, every document once, no lock left. The
+// e-invoice records and the extraction log's lines are those an uninterrupted run leaves.
+TEST_P(frmScaFatDemoFermoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnectsAgain)
 {
     if (!sc_test::TestDb::postgresAssente().isEmpty())
         GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
@@ -200,7 +214,7 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
 
     g_serverDaFermare = &server;
     g_commit = 0;
-    g_fermaAl = 20;
+    g_fermaAl = GetParam();
     GestDatabase::ImpostaDopoConferma(&fermaAlCommit);
     frm->ComEstrai_Click();
     GestDatabase::ImpostaDopoConferma(nullptr);
@@ -218,6 +232,15 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
                               "connessione al server del database si è interrotta"_s))
         << tutte.toStdString();
     EXPECT_EQ(1, prima.filter(u"si è interrotta"_s).size()) << tutte.toStdString();
+    EXPECT_TRUE(prima.value(prima.size() - 1)
+                    .contains(u"Messaggio del server: terminating connection due to immediate "
+                              "shutdown command"_s))
+        << tutte.toStdString();
+    EXPECT_EQ(QStringList{u"Confermi invio file XML all'Hub"_s},
+              prima.mid(0, prima.size() - 1).filter(QRegularExpression(u"."_s)))
+        << tutte.toStdString();
+    EXPECT_FALSE(tutte.contains(u"()"_s)) << tutte.toStdString();
+    EXPECT_FALSE(tutte.contains(u"Segnalazioni non bloccanti"_s)) << tutte.toStdString();
     EXPECT_TRUE(prima.filter(u"Errore("_s).isEmpty()) << tutte.toStdString();
     EXPECT_FALSE(tutte.contains(u"in uso"_s)) << tutte.toStdString();
     EXPECT_FALSE(tutte.contains(u"completata"_s)) << tutte.toStdString();
@@ -256,4 +279,142 @@ TEST_F(frmScaFatDemoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickConnect
                                                 << log.join(u'\n').toStdString();
     }
     EXPECT_EQ(18, documenti);
+}
+
+INSTANTIATE_TEST_SUITE_P(AlCommit, frmScaFatDemoFermoTest, ::testing::Values(7, 20, 33));
+
+namespace {
+
+/// The company's backends that the commit hook pauses at the commit numbered g_fermaAl: every
+/// client session of its database but the one that asks (the fixture's own).
+sc_test::TestDb *g_serverDaPausare = nullptr;
+std::unique_ptr<BackendInPausa> g_pausa;
+QElapsedTimer g_dallaPausa;
+
+void pausaAlCommit()
+{
+    if (++g_commit != g_fermaAl || !g_serverDaPausare)
+        return;
+    const QString pid =
+        g_serverDaPausare
+            ->valore(u"SELECT string_agg(pid::text, ',') FROM pg_stat_activity WHERE datname = "
+                     "current_database() AND pid <> pg_backend_pid() AND backend_type = "
+                     "'client backend'"_s)
+            .toString();
+    QList<qint64> elenco;
+    for (const QString &p : pid.split(u',', Qt::SkipEmptyParts))
+        elenco << p.toLongLong();
+    g_pausa = std::make_unique<BackendInPausa>(elenco);
+    g_dallaPausa.start();
+}
+
+} // namespace
+
+// The company's backends paused (a frozen server host, a network that drops its packets, as the
+// program sees them) after the 20th commit of a final run, on a connect text whose answers wait at
+// most 2 s (QueryTimeout=2): the run stops after that wait at the invoice it was on, said once as
+// a lost connection with the wait as its cause, and asks the hub nothing. Once the backends run
+// again, the next click connects again and extracts the rest as an uninterrupted run would: every
+// document once, no number twice nor missing, no lock left.
+TEST_F(frmScaFatDemoTest, AServerThatStopsAnsweringInAFinalRunStopsItAfterTheAnswersWait)
+{
+    if (!sc_test::TestDb::postgresAssente().isEmpty())
+        GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
+    ServerPostgresProva server;
+    QString motivo;
+    if (!server.Avvia(motivo))
+        GTEST_SKIP() << motivo.toStdString();
+    const QByteArray dsn = qgetenv("SC_TEST_PG_DSN");
+    qputenv("SC_TEST_PG_DSN", server.Connessione().toUtf8());
+    sc_test::TestDb pg(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Postgres);
+    qputenv("SC_TEST_PG_DSN", dsn);
+    ASSERT_FALSE(pg.percorso().isEmpty());
+    sc_test::CaricaDatiDemo(pg);
+    db.ChiudiDatabase(Programma().sIdDbAzienda);
+    Programma().NomeDbAzienda = pg.percorso() + u";QueryTimeout=2"_s;
+    Programma().sIdDbAzienda = db.ApriDatabase(Programma().NomeDbAzienda);
+    db.impostaChiaveAzienda(Programma().sIdDbAzienda);
+
+    frmScaFat *frm = finestraFinale();
+    ASSERT_EQ(1, frm->oiLoadOk());
+    const auto testi = [this] {
+        QStringList t;
+        for (const QJsonObject &riga : righeLog())
+            t << riga[u"text"_s].toString();
+        return t;
+    };
+
+    g_serverDaPausare = &pg;
+    g_commit = 0;
+    g_fermaAl = 20;
+    GestDatabase::ImpostaDopoConferma(&pausaAlCommit);
+    frm->ComEstrai_Click();
+    const qint64 attesa = g_dallaPausa.isValid() ? g_dallaPausa.elapsed() : -1;
+    GestDatabase::ImpostaDopoConferma(nullptr);
+    g_serverDaPausare = nullptr;
+    ASSERT_TRUE(g_pausa && g_pausa->Fermi()) << "the run ended before its backends were paused";
+    EXPECT_GE(attesa, 1900);
+    EXPECT_LT(attesa, 6000);
+
+    const QStringList prima = testi();
+    const QString tutte = prima.join(u"\n"_s);
+    EXPECT_EQ(1, prima.filter(u"si è interrotta"_s).size()) << tutte.toStdString();
+    EXPECT_TRUE(prima.value(prima.size() - 1).startsWith(TestoRunConnessionePersa()))
+        << tutte.toStdString();
+    EXPECT_TRUE(prima.value(prima.size() - 1)
+                    .contains(u"Errore durante la stampa: Chiamata al database non riuscita (la "
+                              "connessione al server del database si è interrotta: il server non "
+                              "ha risposto entro 2 secondi (QueryTimeout del testo di "
+                              "collegamento))"_s))
+        << tutte.toStdString();
+    EXPECT_TRUE(prima.value(prima.size() - 1).contains(u"(Fattura n.rif "_s))
+        << tutte.toStdString();
+    EXPECT_EQ(QStringList{u"Confermi invio file XML all'Hub"_s},
+              prima.mid(0, prima.size() - 1).filter(QRegularExpression(u"."_s)))
+        << tutte.toStdString();
+    EXPECT_FALSE(tutte.contains(u"()"_s)) << tutte.toStdString();
+    EXPECT_FALSE(tutte.contains(u"Segnalazioni non bloccanti"_s)) << tutte.toStdString();
+    EXPECT_FALSE(tutte.contains(u"completata"_s)) << tutte.toStdString();
+    EXPECT_TRUE(menu.richieste.isEmpty());
+
+    // The backends run again: the paused sessions end, their transactions rolled back.
+    g_pausa.reset();
+    ASSERT_TRUE(sc_test::attendi(
+        [&pg] {
+            return pg.valore(u"SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                             "current_database() AND pid <> pg_backend_pid() AND backend_type = "
+                             "'client backend'"_s)
+                       .toInt()
+                   == 0;
+        },
+        10000));
+    frm->ComEstrai_Click();
+    const QStringList dopo = testi().mid(prima.size());
+    EXPECT_TRUE(dopo.contains(u"Estrazione completata - invio in corso"_s))
+        << dopo.join(u"\n"_s).toStdString();
+    EXPECT_FALSE(ConnessioneAziendaPersa());
+    const auto conta = [this](const QString &sql) {
+        GestRecordset rs;
+        const QString r = rs.Apri(db, Programma().sIdDbAzienda, QString(), sql);
+        return rs.Valore(r, u"n"_s).toLong();
+    };
+    EXPECT_EQ(0, conta(u"Select count(*) as n from LockGest"_s));
+    EXPECT_EQ(18, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s));
+    EXPECT_EQ(18, QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
+    // The numbers the run gave its documents: each once, none missing between them.
+    GestRecordset rs;
+    const QString r = rs.Apri(db, Programma().sIdDbAzienda, QString(),
+                              u"Select FatTest.PreDoc, FatTest.NumDoc from FatTest inner join "
+                              "FatTestFE on FatTest.Anno = FatTestFE.Anno and FatTest.NumRif = "
+                              "FatTestFE.NumRif where FatTestFE.FEHubInvio = 'A'"_s);
+    QHash<QString, QList<qint64>> numeri;
+    for (; !rs.FineRecord(r); rs.Successivo(r))
+        numeri[rs.Valore(r, u"PreDoc"_s).toText()] << rs.Valore(r, u"NumDoc"_s).toLong();
+    rs.Chiudi(r);
+    for (auto it = numeri.begin(); it != numeri.end(); ++it) {
+        QList<qint64> &n = it.value();
+        std::sort(n.begin(), n.end());
+        EXPECT_EQ(n.size(), n.last() - n.first() + 1) << it.key().toStdString();
+        EXPECT_EQ(n.end(), std::adjacent_find(n.begin(), n.end())) << it.key().toStdString();
+    }
 }

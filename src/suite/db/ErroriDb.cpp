@@ -187,6 +187,17 @@ QString testoConnessionePersa()
     return QStringLiteral("la connessione al server del database si è interrotta");
 }
 
+QString testoServerConnessionePersa(const QString &avvisoServer, const QString &testoDriver)
+{
+    QString driver = testoDriver.simplified();
+    if (driver.endsWith(QLatin1String("()")))
+        driver = driver.chopped(2).trimmed();
+    const QString avviso = avvisoServer.simplified();
+    if (avviso.isEmpty() || driver.contains(avviso))
+        return driver;
+    return driver.isEmpty() ? avviso : avviso + QStringLiteral("; ") + driver;
+}
+
 bool testoPermessiMancanti(const QString &descrizione)
 {
     return descrizione.contains(CausaPermessi)

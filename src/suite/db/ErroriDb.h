@@ -57,6 +57,12 @@ bool erroreConnessionePersa(const QSqlError &errore);
 /// The Italian cause of a lost connection, as the data layer's errors and the runs tell it.
 QString testoConnessionePersa();
 
+/// The server's text of a lost connection: the notice by which the server said that it ends the
+/// session (a shutdown, another backend's crash; empty when none came), then the driver's text of
+/// the failure that met the end, on one line and without the empty code that Qt's driver puts
+/// after a text of libpq's own.
+QString testoServerConnessionePersa(const QString &avvisoServer, const QString &testoDriver);
+
 /// Whether an error's description tells of a role that the server refused the rights on a table
 /// (SQLSTATE 42501, "permission denied"), in the data layer's words or the server's.
 bool testoPermessiMancanti(const QString &descrizione);

@@ -15,6 +15,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -131,13 +132,10 @@ bool perPostgres(QString &testo)
 }
 
 // The keys of a psqlODBC connect text given to Qt's PostgreSQL driver; the statements of its
-// ConnSettings, to run once connected. The connection waits for the server at most
-// ConnectTimeout (or libpq's connect_timeout) seconds, AttesaConnessionePredefinita without one:
-// a server that takes the connection and never answers would hold the program for ever.
+// ConnSettings, to run once connected. The waits (AtteseServer) go to the driver's options.
 QStringList impostaLibpq(QSqlDatabase &db, const QString &testo)
 {
     QStringList impostazioni;
-    int attesa = AttesaConnessionePredefinita;
     for (const CoppiaOdbc &c : coppieOdbc(testo)) {
         const QString k = c.chiave.toUpper();
         const QString v = senzaGraffe(c.valore);
@@ -153,17 +151,41 @@ QStringList impostaLibpq(QSqlDatabase &db, const QString &testo)
             db.setPassword(v);
         else if (k == u"CONNSETTINGS" && !v.trimmed().isEmpty())
             impostazioni.append(v);
-        else if (k == u"CONNECTTIMEOUT" || k == u"CONNECT_TIMEOUT") {
-            // Never an endless wait: a value that is no positive number of seconds keeps the
-            // default (libpq reads 0 as no limit).
-            bool ok = false;
-            const int secondi = v.trimmed().toInt(&ok);
-            if (ok && secondi > 0)
-                attesa = secondi;
-        }
     }
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(attesa));
+    db.setConnectOptions(AtteseServer::da(testo).opzioniLibpq());
     return impostazioni;
+}
+
+// The server's notices that end the session (SQLSTATE class 57P, an administrator's or a
+// shutdown's, and class 08) are kept as the connection's last word; every notice still goes on
+// to libpq's own receiver, as before.
+void riceviAvviso(void *arg, const PGresult *avviso)
+{
+    auto *c = static_cast<ConnessioneDb *>(arg);
+    const char *stato = PQresultErrorField(avviso, PG_DIAG_SQLSTATE);
+    if (stato && (qstrncmp(stato, "57P", 3) == 0 || qstrncmp(stato, "08", 2) == 0)) {
+        const char *testo = PQresultErrorField(avviso, PG_DIAG_MESSAGE_PRIMARY);
+        if (testo)
+            c->avvisoFine = QString::fromUtf8(testo);
+    }
+    if (c->ricevitorePrecedente)
+        c->ricevitorePrecedente(c->argomentoPrecedente, avviso);
+}
+
+// The TCP keepalives of a PostgreSQL connection: the first probe after 15 s without traffic, then
+// one every 5 s, the peer given up after 3 unanswered; data left unacknowledged for 30 s ends the
+// connection too. A live server's host answers them even while its statement runs.
+constexpr int KeepaliveInattivo = 15;
+constexpr int KeepaliveIntervallo = 5;
+constexpr int KeepaliveTentativi = 3;
+constexpr int TcpSenzaRispostaMs = 30000;
+
+// A wait of a connect text in seconds: a positive number, else the default.
+int secondiAttesa(const QString &valore, int predefinito)
+{
+    bool ok = false;
+    const int secondi = valore.trimmed().toInt(&ok);
+    return ok && secondi > 0 ? secondi : predefinito;
 }
 
 // What to give Qt's ODBC driver so that it hands the driver manager the connect text unchanged:
@@ -198,7 +220,62 @@ bool istruzioneDdl(const QString &sql)
     return false;
 }
 
+// A PostgreSQL connection just opened: each of its waits for the server bounded (secondi), and
+// the server's notices that end the session kept for the failure that meets the end.
+void sorvegliaPostgres(ConnessioneDb &c, int secondi)
+{
+    const QVariant h = c.db.driver()->handle();
+    if (!h.isValid()
+        || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return;
+    PGconn *pg = *static_cast<PGconn *const *>(h.constData());
+    if (!pg)
+        return;
+    c.risposta = RispostaSorvegliata::sorveglia(PQsocket(pg), qint64(secondi) * 1000);
+    if (!c.risposta)
+        qCWarning(lcSuiteDb) << "Attesa delle risposte del server senza limite: socket non copiato";
+    // The receiver before this one is libpq's own (Qt's driver sets none), which ignores its
+    // argument and prints the notice on the standard error, as it did before.
+    c.argomentoPrecedente = nullptr;
+    c.ricevitorePrecedente = PQsetNoticeReceiver(pg, &riceviAvviso, &c);
+}
+
 } // namespace
+
+AtteseServer AtteseServer::da(const QString &testo)
+{
+    AtteseServer a;
+    for (const CoppiaOdbc &c : coppieOdbc(testo)) {
+        const QString k = c.chiave.toUpper();
+        // libpq reads 0 as no limit: such a value, as any that is no number, keeps the default.
+        if (k == u"CONNECTTIMEOUT" || k == u"CONNECT_TIMEOUT")
+            a.connessione = secondiAttesa(senzaGraffe(c.valore), AttesaConnessionePredefinita);
+        else if (k == u"QUERYTIMEOUT")
+            a.risposta = secondiAttesa(senzaGraffe(c.valore), AttesaRispostaPredefinita);
+    }
+    return a;
+}
+
+QString AtteseServer::opzioniLibpq() const
+{
+    return QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;"
+                          "keepalives_interval=%3;keepalives_count=%4;tcp_user_timeout=%5")
+        .arg(connessione)
+        .arg(KeepaliveInattivo)
+        .arg(KeepaliveIntervallo)
+        .arg(KeepaliveTentativi)
+        .arg(TcpSenzaRispostaMs);
+}
+
+QString AtteseServer::opzioniOdbc(bool solaLettura) const
+{
+    QString opzioni = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
+                          .arg(connessione)
+                          .arg(risposta);
+    if (solaLettura)
+        opzioni += QStringLiteral(";SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
+    return opzioni;
+}
 
 struct GestDatabase::Privato
 {
@@ -400,8 +477,7 @@ std::unique_ptr<ConnessioneDb> GestDatabase::apriOdbc(const QString &nome,
                                     "aprire ")
                          + NascondiPassword(nome));
         c->db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), c->nomeConnessione);
-        if (solaLettura)
-            c->db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+        c->db.setConnectOptions(AtteseServer::da(testo).opzioniOdbc(solaLettura));
         c->db.setDatabaseName(perDriverQt(testo));
         if (!c->db.open())
             rinuncia(vb::ErrOdbc, messaggio(c->db.lastError()));
@@ -440,6 +516,7 @@ std::unique_ptr<ConnessioneDb> GestDatabase::apriOdbc(const QString &nome,
             sollevaConCausa(Sorgente, causaConnessionePostgres(testoServer, indirizzo, ruolo),
                             testoServer);
         }
+        sorvegliaPostgres(*c, AtteseServer::da(testo).risposta);
         try {
             preparaPostgres(*c, impostazioni, solaLettura);
         } catch (const VbError &) {
@@ -479,12 +556,15 @@ void GestDatabase::ChiudiDatabase(const QString &chiave)
 void ConnessioneDb::chiudi()
 {
     primaDiChiudere();
-    if (livelloTrans > 0 && !persa)
+    if (livelloTrans > 0 && !persa) {
+        const AttesaRisposta attesa(risposta);
         db.rollback();
+    }
     livelloTrans = 0;
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(nomeConnessione);
+    risposta.reset();
 }
 
 bool GestDatabase::ConnessionePersa(const QString &chiave) const
@@ -627,11 +707,26 @@ void GestDatabase::impostaChiaveAzienda(const QString &chiave)
 void ConnessioneDb::errore(const QSqlError &e, const QString &sorgente) const
 {
     // Once gone, the connection's later failures (Qt's driver then reports the database closed,
-    // without a text of the server's) are told as the loss they come from.
-    if (tipo != TipoDb::SQLite && (persa || erroreConnessionePersa(e))) {
-        persa = true;
-        sollevaConCausa(sorgente, testoConnessionePersa(),
-                        e.databaseText().isEmpty() ? e.driverText() : e.databaseText());
+    // without a text of the server's) are told as the loss they come from, with the cause and
+    // the server's text of its first failure.
+    const bool scaduta = risposta && risposta->scaduta();
+    if (tipo != TipoDb::SQLite && (persa || scaduta || erroreConnessionePersa(e))) {
+        if (!persa) {
+            persa = true;
+            causaPersa = testoConnessionePersa();
+            if (scaduta) {
+                // libpq's text would tell the end that the watchdog made: the cause is the wait.
+                const qint64 secondi = risposta->limiteMs() / 1000;
+                causaPersa += QStringLiteral(": il server non ha risposto entro %1 (QueryTimeout "
+                                             "del testo di collegamento)")
+                                  .arg(secondi == 1 ? QStringLiteral("1 secondo")
+                                                    : QStringLiteral("%1 secondi").arg(secondi));
+            } else {
+                testoServerPersa = testoServerConnessionePersa(
+                    avvisoFine, e.databaseText().isEmpty() ? e.driverText() : e.databaseText());
+            }
+        }
+        sollevaConCausa(sorgente, causaPersa, testoServerPersa);
     }
     const int esteso = sqlite ? sqlite3_extended_errcode(sqlite) : 0;
     sollevaErroreDb(e, tipo, sorgente, esteso);

@@ -64,6 +64,7 @@ void creaFunzioni(ConnessioneDb &c)
     QStringList mancanti;
     QString causa;
     for (const QString &f : SqlDialetto::funzioniPostgres()) {
+        const AttesaRisposta attesa(c.risposta);
         QSqlQuery q(c.db);
         if (q.exec(f))
             continue;
@@ -77,6 +78,7 @@ void creaFunzioni(ConnessioneDb &c)
     if (mancanti.isEmpty())
         return;
     // The functions live in the connection's schema: one warning for each schema of a database.
+    const AttesaRisposta attesa(c.risposta);
     QSqlQuery schema(c.db);
     const QString nomeSchema =
         schema.exec(QStringLiteral("SELECT current_schema()")) && schema.next()
@@ -111,12 +113,14 @@ void GestDatabase::preparaPostgres(ConnessioneDb &c, QStringList impostazioni, b
     // afresh for its first runs' values.
     impostazioni.append(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
     for (const QString &sql : std::as_const(impostazioni)) {
+        const AttesaRisposta attesa(c.risposta);
         QSqlQuery q(c.db);
         if (!q.exec(sql))
             sollevaDb(vb::ErrOdbc, Sorgente, messaggio(q.lastError()));
     }
     creaFunzioni(c);
     // Without a lock wait a blocked update would wait for ever: such a connection is refused.
+    const AttesaRisposta attesa(c.risposta);
     QSqlQuery q(c.db);
     if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(AttesaBloccoPredefinita)))
         sollevaDb(vb::ErrOdbc, Sorgente,

@@ -216,7 +216,12 @@ bool IstruzioneAperta::prossima(const QString &sorgente)
         ++righe;
         return true;
     }
-    if (qt->next()) {
+    bool riga = false;
+    {
+        const AttesaRisposta attesa(connessione->risposta);
+        riga = qt->next();
+    }
+    if (riga) {
         ++righe;
         return true;
     }
@@ -251,6 +256,7 @@ void IstruzioneAperta::trattieni()
 {
     if (trattenuta || !qt)
         return;
+    const AttesaRisposta attesa(connessione->risposta);
     const int n = colonne();
     const auto riga = [this, n] {
         QList<QVariant> valori;
@@ -305,6 +311,9 @@ void IstruzioneAperta::discoPienoProva(const QString &sorgente) const
 
 void IstruzioneAperta::restituisci()
 {
+    // Qt's driver reads what the server still sends of the result, and a statement prepared for
+    // one run is deallocated on the server.
+    const AttesaRisposta attesa(connessione ? connessione->risposta.get() : nullptr);
     const bool tenere = voce && voce->valida;
     if (sqlite) {
         if (tenere && voce->libereSqlite.size() < LiberePerVoce) {
@@ -344,6 +353,9 @@ void ConnessioneDb::erroreSqlite(const QString &sorgente) const
 IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
                                      const QString &sorgente)
 {
+    // Every wait for the server below (a shape dropped from the cache is deallocated there, a
+    // table is described) is bounded.
+    const AttesaRisposta attesa(risposta);
     // A shape added may drop another from the cache, whose release would drop the rows still
     // coming on PostgreSQL: they are read first (as the statement opened here would have them).
     if (inCorso)
@@ -403,6 +415,7 @@ IstruzioneAperta ConnessioneDb::apri(const QString &sql, bool chiaviNascoste,
 
 std::shared_ptr<VoceIstruzione> ConnessioneDb::voceTesto(const QString &testo, int nParametri)
 {
+    const AttesaRisposta attesa(risposta);
     if (inCorso)
         rilasciaLetture();
     const QString chiave = u'=' + testo;
@@ -505,6 +518,7 @@ IstruzioneAperta ConnessioneDb::prendi(const std::shared_ptr<VoceIstruzione> &vo
         a.daContare = passiProva::attivi();
         return a;
     }
+    const AttesaRisposta attesa(risposta);
     const bool pg = tipo == TipoDb::PostgreSQL;
     // PostgreSQL sends the rows of one statement at a time: one still coming is read first.
     if (inCorso)
@@ -572,6 +586,7 @@ void ConnessioneDb::rilasciaLetture()
 
 void ConnessioneDb::primaDiChiudere()
 {
+    const AttesaRisposta attesa(risposta);
     const QList<UtenteConnessione *> copia = utenti;
     for (UtenteConnessione *u : copia)
         u->primaDiChiudere();

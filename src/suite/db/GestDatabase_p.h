@@ -2,6 +2,7 @@
 
 // Inside of the database manager, shared with the recordsets.
 
+#include "suite/db/AttesaRisposta.h"
 #include "suite/db/CacheIstruzioni.h"
 #include "suite/db/SqlDialetto.h"
 #include "suite/db/TipiCampo.h"
@@ -19,9 +20,32 @@
 
 /// The wait for locked data before error 3260, as the legacy engine's lock retries gave.
 inline constexpr int AttesaBloccoPredefinita = 5000;
-/// Seconds a connection to a PostgreSQL server waits for it, unless the connect text sets them.
+/// Seconds a connection to a server waits for it, unless the connect text sets them.
 inline constexpr int AttesaConnessionePredefinita = 10;
+/// Seconds a statement on a server's connection waits for the server's answer, unless the
+/// connect text sets them: far beyond any statement of a run (a few milliseconds each, a locked
+/// row 5 s at most), short enough for a user to be told of a server that no longer answers.
+inline constexpr int AttesaRispostaPredefinita = 60;
 
+/// The waits of a server's connect text, in seconds: ConnectTimeout (or libpq's
+/// connect_timeout) for the connection, QueryTimeout for each answer of the server to a
+/// statement. A value that is no positive number keeps the default: no wait is without limit.
+struct AtteseServer
+{
+    int connessione = AttesaConnessionePredefinita;
+    int risposta = AttesaRispostaPredefinita;
+
+    static AtteseServer da(const QString &testo);
+    /// The connect options of Qt's PostgreSQL driver: the connection's wait, and the TCP
+    /// keepalives and user timeout by which the connection notices a peer gone (a host down, a
+    /// network cut) within about 30 s; they apply to a TCP connection only.
+    QString opzioniLibpq() const;
+    /// The connect options of Qt's ODBC driver: the login's wait and the wait for the answer to
+    /// each request, the connection read-only when asked.
+    QString opzioniOdbc(bool solaLettura) const;
+};
+
+struct pg_result;
 struct sqlite3;
 struct sqlite3_stmt;
 struct ConnessioneDb;
@@ -152,6 +176,21 @@ struct ConnessioneDb
     /// A server's connection that a failure found gone (erroreConnessionePersa): its statements
     /// cannot run until Riconnetti opens it again.
     mutable bool persa = false;
+    /// The cause of the loss and the server's text, as its first failure told them: each later
+    /// failure of the connection tells the same.
+    mutable QString causaPersa;
+    mutable QString testoServerPersa;
+    /// PostgreSQL: the last notice of the server that it ends the session (a shutdown, another
+    /// backend's crash), which the server sends as a warning just before it closes the
+    /// connection; the failure that meets the closed connection tells it as the server's text.
+    QString avvisoFine;
+    /// libpq's receiver of the notices before the one that keeps avvisoFine, to which every
+    /// notice goes on.
+    void (*ricevitorePrecedente)(void *, const pg_result *) = nullptr;
+    void *argomentoPrecedente = nullptr;
+    /// PostgreSQL: the bound on each wait for the server (QueryTimeout), watched by the process's
+    /// watchdog.
+    std::unique_ptr<RispostaSorvegliata> risposta;
     QString nomeConnessione;
     TipoDb tipo = TipoDb::SQLite;
     QSqlDatabase db;
@@ -196,6 +235,8 @@ struct ConnessioneDb
     /// After a schema change: the descriptions and the translated statements are read anew.
     void dimenticaTabelle()
     {
+        // The statements prepared on a server are deallocated there.
+        const AttesaRisposta attesa(risposta);
         tabelle.clear();
         tabelleAssenti.clear();
         istruzioni.svuota();

@@ -40,7 +40,7 @@ void GestDatabase::IniziaTrans(const QString &chiave)
         // Its lowest level, whatever the server's or the connection's default, set by the begin
         // itself: no statement of its own after it.
         esegui(c, QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
-    } else if (!c.db.transaction()) {
+    } else if (const AttesaRisposta attesa(c.risposta); !c.db.transaction()) {
         c.errore(c.db.lastError(), Sorgente);
     } else {
         passiProva::passo(passiProva::Passo::Istruzione, u"BEGIN");
@@ -59,7 +59,7 @@ void GestDatabase::ConfermaTrans(const QString &chiave)
         esegui(c, QStringLiteral("RELEASE SAVEPOINT ") + puntoSalvataggio(c.livelloTrans - 1));
     } else if (c.tipo == TipoDb::SQLite) {
         esegui(c, QStringLiteral("COMMIT"));
-    } else if (!c.db.commit()) {
+    } else if (const AttesaRisposta attesa(c.risposta); !c.db.commit()) {
         c.errore(c.db.lastError(), Sorgente);
     } else {
         passiProva::passo(passiProva::Passo::Conferma, u"COMMIT");
@@ -94,7 +94,7 @@ void GestDatabase::AnnullaTrans(const QString &chiave)
         if (c.sqlite && sqlite3_get_autocommit(c.sqlite))
             return;
         esegui(c, QStringLiteral("ROLLBACK"));
-    } else if (!c.db.rollback()) {
+    } else if (const AttesaRisposta attesa(c.risposta); !c.db.rollback()) {
         c.errore(c.db.lastError(), Sorgente);
     } else {
         passiProva::passo(passiProva::Passo::Annullamento, u"ROLLBACK");

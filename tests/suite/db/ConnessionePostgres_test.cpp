@@ -12,6 +12,7 @@
 #include "support/TestDb.h"
 #include "support/attesa.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -181,8 +182,9 @@ TEST(ConnessionePostgres, ARefusedConnectionSaysTheCauseAndTheStepBeforeTheServe
 }
 
 // A listener on the loopback address that takes the connection and never answers, as a server
-// hung or a wrong service on its port: the connection gives up after its wait, its own or the
-// default one, and says that the server does not answer, with the address and what to check.
+// hung or a wrong service on its port: the connection gives up after its wait, its own (2 s, well
+// before the default) or the default one (10 s), and says that the server does not answer, with
+// the address and what to check.
 TEST(ConnessionePostgres, AServerThatNeverAnswersIsToldAfterTheConnectionsWait)
 {
     QTcpServer muto;
@@ -193,10 +195,25 @@ TEST(ConnessionePostgres, AServerThatNeverAnswersIsToldAfterTheConnectionsWait)
         u"ODBC;Driver={PostgreSQL Unicode};Servername=127.0.0.1;Port=%1;Database=orobica;"
         "UID=orobica;PWD=segreta"_s.arg(muto.serverPort());
     const VariabileProva senzaAttesaAmbiente("PGCONNECT_TIMEOUT", QByteArray());
-    for (const QString &connessione : QStringList{testo + u";ConnectTimeout=2"_s, testo}) {
-        SCOPED_TRACE(connessione.toStdString());
-        const std::optional<VbError> e = erroreApertura(connessione);
+    const struct
+    {
+        QString connessione;
+        qint64 almenoMs;
+        qint64 entroMs;
+    } casi[] = {
+        {testo + u";ConnectTimeout=2"_s, 1500, 6000},
+        {testo, AttesaConnessionePredefinita * 1000 - 500,
+         AttesaConnessionePredefinita * 1000 + 5000},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.connessione.toStdString());
+        QElapsedTimer tempo;
+        tempo.start();
+        const std::optional<VbError> e = erroreApertura(c.connessione);
+        const qint64 atteso = tempo.elapsed();
         ASSERT_TRUE(e.has_value());
+        EXPECT_GE(atteso, c.almenoMs);
+        EXPECT_LT(atteso, c.entroMs);
         EXPECT_EQ(3146, e->number());
         EXPECT_TRUE(e->description().startsWith(
             u"Chiamata al database non riuscita (il server del database non risponde a "_s
@@ -318,6 +335,9 @@ TEST(ConnessionePostgres, AStoppedServerLeavesTheConnectionLostUntilItIsOpenedAg
     EXPECT_FALSE(db.ConnessionePersa(k));
 
     ASSERT_TRUE(server.Ferma());
+    // The server's text: the notice by which it ended the session, then libpq's; every later
+    // failure of the connection tells the same.
+    QString perdita;
     try {
         db.Esegui(k, u"INSERT INTO prova (a) VALUES (2)"_s);
         ADD_FAILURE() << "written on a stopped server";
@@ -325,10 +345,21 @@ TEST(ConnessionePostgres, AStoppedServerLeavesTheConnectionLostUntilItIsOpenedAg
         EXPECT_EQ(3146, e.number());
         EXPECT_TRUE(e.description().startsWith(
             u"Chiamata al database non riuscita (la connessione al server del database si è "
-            "interrotta. Messaggio del server: "_s))
+            "interrotta. Messaggio del server: terminating connection due to immediate shutdown "
+            "command; server closed the connection unexpectedly"_s))
             << e.what();
+        EXPECT_FALSE(e.description().contains(u"()"_s)) << e.what();
+        perdita = e.description();
     }
     EXPECT_TRUE(db.ConnessionePersa(k));
+    try {
+        GestRecordset rs;
+        rs.Apri(db, k, QString(), u"Select count(*) as n from prova"_s);
+        ADD_FAILURE() << "read on a stopped server";
+    } catch (const VbError &e) {
+        EXPECT_EQ(3146, e.number());
+        EXPECT_EQ(perdita, e.description());
+    }
     // While the server is down, opening again says so, and the key stays lost.
     try {
         db.Riconnetti(k);
@@ -346,4 +377,120 @@ TEST(ConnessionePostgres, AStoppedServerLeavesTheConnectionLostUntilItIsOpenedAg
     GestRecordset rs;
     const QString r = rs.Apri(db, k, QString(), u"Select count(*) as n from prova"_s);
     EXPECT_EQ(2, rs.Valore(r, u"n"_s).toLong());
+}
+
+// The waits a connect text sets, and the drivers' options they make: ConnectTimeout (or libpq's
+// connect_timeout) and QueryTimeout in seconds, a value that is no positive number keeping the
+// default, since no wait is without limit; libpq's keepalives go with every PostgreSQL connection,
+// the login's and the answers' waits with every ODBC one.
+TEST(ConnessionePostgres, TheConnectTextsWaitsMakeTheDriversOptions)
+{
+    const struct
+    {
+        const char *testo;
+        int connessione;
+        int risposta;
+    } casi[] = {
+        {"Driver={PostgreSQL Unicode};Servername=h", AttesaConnessionePredefinita,
+         AttesaRispostaPredefinita},
+        {"Servername=h;ConnectTimeout=2;QueryTimeout=5", 2, 5},
+        {"connect_timeout=3;querytimeout={7}", 3, 7},
+        {"ConnectTimeout=0;QueryTimeout=-4", AttesaConnessionePredefinita,
+         AttesaRispostaPredefinita},
+        {"ConnectTimeout=dieci;QueryTimeout=", AttesaConnessionePredefinita,
+         AttesaRispostaPredefinita},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.testo);
+        const AtteseServer a = AtteseServer::da(QString::fromUtf8(c.testo));
+        EXPECT_EQ(c.connessione, a.connessione);
+        EXPECT_EQ(c.risposta, a.risposta);
+    }
+    EXPECT_EQ(60, AttesaRispostaPredefinita);
+
+    const AtteseServer a = AtteseServer::da(u"ConnectTimeout=4;QueryTimeout=9"_s);
+    EXPECT_EQ(u"connect_timeout=4;keepalives=1;keepalives_idle=15;keepalives_interval=5;"
+              "keepalives_count=3;tcp_user_timeout=30000"_s,
+              a.opzioniLibpq());
+    EXPECT_EQ(u"SQL_ATTR_LOGIN_TIMEOUT=4;SQL_ATTR_CONNECTION_TIMEOUT=9"_s, a.opzioniOdbc(false));
+    EXPECT_EQ(u"SQL_ATTR_LOGIN_TIMEOUT=4;SQL_ATTR_CONNECTION_TIMEOUT=9;"
+              "SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"_s,
+              a.opzioniOdbc(true));
+
+    // Qt's ODBC driver knows them: opening a data source that is not there refuses the source,
+    // not the options.
+    if (!QSqlDatabase::isDriverAvailable(u"QODBC"_s))
+        return;
+    const sc_test::RegistroLog log;
+    const std::optional<VbError> e =
+        erroreApertura(u"ODBC;DSN=sc_sorgente_inesistente;ConnectTimeout=3;QueryTimeout=9"_s);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(3146, e->number());
+    EXPECT_TRUE(sc_test::RegistroLog::righe().filter(u"connection attribute"_s).isEmpty())
+        << sc_test::RegistroLog::righe().join(u'\n').toStdString();
+}
+
+// The connection's backend paused (a frozen server host, a network that drops its packets, as the
+// client sees them) in the middle of a transaction, on a connection whose answers wait at most
+// 2 s (QueryTimeout=2): the statement fails after that wait, not later, as a lost connection whose
+// cause is the wait, and so does every later one; once the backend runs again, the connection
+// opened again writes, and the paused session's transaction went with it.
+TEST(ConnessionePostgres, APausedBackendIsToldAsALostConnectionAfterTheAnswersWait)
+{
+    ServerPostgresProva server;
+    QString motivo;
+    if (!server.Avvia(motivo))
+        GTEST_SKIP() << motivo.toStdString();
+    GestDatabase db;
+    const QString k = db.ApriDatabase(u"ODBC;"_s + server.Connessione() + u";QueryTimeout=2"_s);
+    const QString altra = db.ApriDatabase(u"ODBC;"_s + server.Connessione());
+    db.Esegui(k, u"CREATE TABLE prova (a integer PRIMARY KEY)"_s, GestDatabase::OpzPassThrough);
+    const auto leggi = [&db](const QString &chiave, const QString &sql) {
+        GestRecordset rs;
+        const QString r = rs.Apri(db, chiave, QString(), sql, false, GestRecordset::TipoSnapshot);
+        const qint64 n = rs.Valore(r, u"n"_s).toDouble();
+        rs.Chiudi(r);
+        return n;
+    };
+    const qint64 pid = leggi(k, u"SELECT pg_backend_pid() AS n"_s);
+    db.IniziaTrans(k);
+    db.Esegui(k, u"INSERT INTO prova (a) VALUES (1)"_s);
+
+    BackendInPausa pausa({pid});
+    ASSERT_TRUE(pausa.Fermi());
+    const QString causa = u"Chiamata al database non riuscita (la connessione al server del "
+                          "database si è interrotta: il server non ha risposto entro 2 secondi "
+                          "(QueryTimeout del testo di collegamento))"_s;
+    QElapsedTimer tempo;
+    tempo.start();
+    try {
+        db.Esegui(k, u"INSERT INTO prova (a) VALUES (2)"_s);
+        ADD_FAILURE() << "a paused backend answered";
+    } catch (const VbError &e) {
+        EXPECT_EQ(3146, e.number());
+        EXPECT_EQ(causa, e.description()) << e.what();
+    }
+    EXPECT_GE(tempo.elapsed(), 1900);
+    EXPECT_LT(tempo.elapsed(), 5000);
+    EXPECT_TRUE(db.ConnessionePersa(k));
+    try {
+        db.AnnullaTrans(k);
+        ADD_FAILURE() << "rolled back on a lost connection";
+    } catch (const VbError &e) {
+        EXPECT_EQ(causa, e.description()) << e.what();
+    }
+
+    pausa.Riprendi();
+    // The paused session ends as it runs again: its socket was shut.
+    EXPECT_TRUE(sc_test::attendi(
+        [&] {
+            return leggi(altra, u"SELECT count(*) AS n FROM pg_stat_activity WHERE pid = "_s
+                                    + QString::number(pid))
+                   == 0;
+        },
+        10000));
+    db.Riconnetti(k);
+    EXPECT_FALSE(db.ConnessionePersa(k));
+    db.Esegui(k, u"INSERT INTO prova (a) VALUES (2)"_s);
+    EXPECT_EQ(1, leggi(k, u"SELECT count(*) AS n FROM prova"_s));
 }

@@ -77,6 +77,36 @@ TEST(ErroriDb, ALostConnectionIsToldApartFromALockConflict)
     }
 }
 
+// The server's text of a lost connection: the notice by which the server ended the session first,
+// then libpq's text on one line, without the empty code Qt's driver puts after libpq's own text;
+// a notice the driver's text holds already is not said twice.
+TEST(ErroriDb, ALostConnectionsServerTextPutsTheServersNoticeFirst)
+{
+    const QString libpq = u"server closed the connection unexpectedly\n\tThis probably means the "
+                          "server terminated abnormally\n\tbefore or while processing the "
+                          "request.\n()"_s;
+    const QString riga = u"server closed the connection unexpectedly This probably means the "
+                         "server terminated abnormally before or while processing the request."_s;
+    const struct
+    {
+        QString avviso;
+        QString driver;
+        QString atteso;
+    } casi[] = {
+        {u"terminating connection due to immediate shutdown command"_s, libpq,
+         u"terminating connection due to immediate shutdown command; "_s + riga},
+        {QString(), libpq, riga},
+        {u"terminating connection due to administrator command"_s,
+         u"FATAL:  terminating connection due to administrator command\n(57P01)"_s,
+         u"FATAL: terminating connection due to administrator command (57P01)"_s},
+        {u"terminating connection because of crash of another server process"_s, QString(),
+         u"terminating connection because of crash of another server process"_s},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(c.atteso, testoServerConnessionePersa(c.avviso, c.driver))
+            << c.driver.toStdString();
+}
+
 // A statement refused for a lost connection or a role's missing rights keeps error 3146 and its
 // standard text, and says the cause in Italian with the server's text after it.
 TEST(ErroriDb, AServersRefusalWithoutALegacyNumberSaysItsCause)
