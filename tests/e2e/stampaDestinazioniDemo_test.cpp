@@ -259,6 +259,25 @@ TEST_F(StampaDestinazioniDemo, AFixedPitchFileNamedInTheWindowTakesThePrintInste
     EXPECT_EQ(0, demo.corsa().righeLock());
 }
 
+// The suppliers' run on the continuous form: the self-billing invoice 1/AF labels the engineer
+// in the address box as the cedente/prestatore and the company of the letterhead as the
+// cessionario/committente that issues it, and prints its pension-fund charge whole.
+TEST_F(StampaDestinazioniDemo, TheSelfBillingContinuousFormLabelsItsParties)
+{
+    const QString file = stampe() + u"/autofattura.txt"_s;
+    QString errore;
+    ASSERT_TRUE(impostaStampa(demo, moduloContinuo(file, false), &errore)) << qPrintable(errore);
+    QList<QJsonObject> azioni = stampaFinale(1);
+    azioni.insert(2, StampaDemo::azione(Diretta, u"testo"_s, u"txt"_s, 130, u"F"_s));
+
+    const std::optional<int> codice = demo.esegui(Diretta, azioni, LimiteMs);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    sc_test::confrontaGolden(u"print/demo_fattmod_autofattura.txt"_s,
+                             QString::fromUtf8(sc_test::readBytes(file)));
+}
+
 // ---- Printer
 
 /// A final print on the private CUPS server's queue, named in the program's environment.
