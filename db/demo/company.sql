@@ -14,12 +14,12 @@
 --   5  FTR   -     31/03  Edilnova             summary of delivery notes 3 and 5
 --   6  FTR   -     31/03  Idrotermica Seriana  summary with equal articles summed (FatAccum)
 --   7  FTA   -     20/03  Idrotermica Seriana  accompanying with lots
---   8  FTD   -     23/03  Rossi Giulia         retail, prices including VAT
+--   8  FTD   -     23/03  Rossi Giulia         retail, prices with VAT, a boiler at 10 % and 22 %
 --   9  NC    -     25/03  Edilnova             credit note on invoice 1/A
 --  10  FTPA  -     26/03  Comune Borgo Orobico public administration, split payment, CIG/CUP
 --  11  FT    -     27/03  Great Lakes (US)     export in US dollars
 --  12  FT    -     27/03  Meccanica Brembana   declaration of intent, stamp duty
---  13  FT    -     30/03  Ing. Paolo Ferri     a design check sold to an engineer's studio
+--  13  FT    -     30/03  Ing. Paolo Ferri     a design check sold to the engineer
 --  14  FTRC  -     31/03  Edilnova             reverse charge (construction subcontract)
 --  15  FT    -     31/03  Idrotermica Seriana  articles with sizes and colours (levels)
 --  16  FT    -     31/03  Idrotermica Seriana  lots and serial numbers
@@ -274,16 +274,17 @@ INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, Descrizione, RagSoc, RagSoc
 -- Customers (Tipo "3", group 04, ledger 10): an Italian company with a 7-character recipient code and
 -- no due dates in August (moved to 10 September), a private person (code 0000000), a public
 -- administration with split payment and a 6-character office code, a customer in the USA (US dollars),
--- an engineer's studio (a supplier of the company too), an intra-EU customer, a customer with a
--- declaration of intent and an installer paid by bank transfer. Every customer but Great Lakes has an
--- e-mail address, to which the invoices can be sent as PDF; Edilnova wants its invoices at its third
--- address (EmailFat 3). The certified mail (PEC) is the fourth address (EmailPEC 4).
+-- an engineer (a supplier of the company too, named on the page as his electronic invoice names him),
+-- an intra-EU customer, a customer with a declaration of intent and an installer paid by bank
+-- transfer. Every customer but Great Lakes has an e-mail address, to which the invoices can be sent
+-- as PDF; Edilnova wants its invoices at its third address (EmailFat 3). The certified mail (PEC)
+-- is the fourth address (EmailPEC 4).
 INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, Descrizione, RagSoc, RagSoc2, Cognome, Nome, StatoGiurid, Indirizzo, CAP, Localita, Pr, Comune, Stato, PartIva, CodFisc, Lingua, Telefono, EMail, EMail3, EMail4, EmailFat, EmailPEC, PersRiferimento, NoteFattura, Categoria, Zona, PdcClasseAttr1, PdcClasseAttr2, DicIntenti, NrPrgIntenti, DataRicComIntenti, NrDichIntenti, DataDichIntenti, FECodIPA, FETitolo, IvaCassaDisabil, MeseNoEf1, MeseNoEf2, GioMesSucc1, GioMesSucc2) VALUES
     ('04', '10', '0001', '3', 'Edilnova Costruzioni S.p.A.', 'Edilnova Costruzioni S.p.A.', NULL, NULL, NULL, 'G', 'Via Industriale 45', '25125', 'Brescia', 'BS', 'Brescia', 'IT', '01876540178', '01876540178', NULL, '030 345 6789', 'amministrazione@edilnova.example', 'fatture@edilnova.example', 'edilnova@pec.edilnova.example', '3', '4', 'Geom. Luca Zanoni', NULL, 'IND', 'LOM', 'A', 'UTF', NULL, NULL, NULL, NULL, NULL, 'T9K3R7W', NULL, 'N', 8, 0, 10, 0),
     ('04', '10', '0002', '3', 'Rossi Giulia', 'Rossi Giulia', NULL, 'Rossi', 'Giulia', 'F', 'Via Pignolo 18', '24121', 'Bergamo', 'BG', 'Bergamo', 'IT', NULL, 'RSSGLI85E52A794E', NULL, '347 123 4567', 'giulia.rossi@posta.example', NULL, NULL, NULL, NULL, NULL, NULL, 'PRI', 'BG', 'B', 'UTF', NULL, NULL, NULL, NULL, NULL, '0000000', NULL, 'N', 0, 0, 0, 0),
     ('04', '10', '0003', '3', 'Comune di Borgo Orobico', 'Comune di Borgo Orobico', NULL, NULL, NULL, 'G', 'Piazza del Municipio 1', '24030', 'Borgo Orobico', 'BG', 'Borgo Orobico', 'IT', '00567890165', '80034560161', NULL, '035 987 6543', 'ufficiotecnico@comune.borgoorobico.example', NULL, 'protocollo@pec.comune.borgoorobico.example', NULL, '4', 'Ufficio tecnico comunale', NULL, 'PA', 'BG', 'A', 'UTF', NULL, NULL, NULL, NULL, NULL, 'UFB4RT', NULL, 'S', 0, 0, 0, 0),
     ('04', '10', '0004', '3', 'Great Lakes Machinery Inc.', 'Great Lakes Machinery Inc.', NULL, NULL, NULL, 'G', '1200 West Lake Street', '60607', 'Chicago (IL)', NULL, 'Chicago', 'US', '364127890', NULL, 'EN', '+1 312 555 0142', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'EST', 'EXT', 'B', 'RIV', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'N', 0, 0, 0, 0),
-    ('04', '10', '0005', '3', 'Ferri Paolo', 'Studio Ferri Ingegneria', NULL, 'Ferri', 'Paolo', 'F', 'Viale Papa Giovanni XXIII 60', '24121', 'Bergamo', 'BG', 'Bergamo', 'IT', '03987650169', 'FRRPLA72S03L400M', NULL, '035 221 3344', 'studio@ferringegneria.example', NULL, 'paolo.ferri@ingpec.example', NULL, '4', NULL, NULL, 'PRO', 'BG', 'B', 'UTF', NULL, NULL, NULL, NULL, NULL, '0000000', 'Ing.', 'N', 0, 0, 0, 0),
+    ('04', '10', '0005', '3', 'Ferri Paolo', 'Ing. Paolo Ferri', NULL, 'Ferri', 'Paolo', 'F', 'Viale Papa Giovanni XXIII 60', '24121', 'Bergamo', 'BG', 'Bergamo', 'IT', '03987650169', 'FRRPLA72S03L400M', NULL, '035 221 3344', 'studio@ferringegneria.example', NULL, 'paolo.ferri@ingpec.example', NULL, '4', NULL, NULL, 'PRO', 'BG', 'B', 'UTF', NULL, NULL, NULL, NULL, NULL, '0000000', 'Ing.', 'N', 0, 0, 0, 0),
     ('04', '10', '0006', '3', 'Bauer Maschinenbau GmbH', 'Bauer Maschinenbau GmbH', NULL, NULL, NULL, 'G', 'Industriestrasse 12', '80939', 'München', NULL, 'München', 'DE', '811234567', NULL, NULL, '+49 89 1234 5670', 'einkauf@bauer-maschinenbau.example', NULL, NULL, NULL, NULL, NULL, NULL, 'EST', 'UE', 'B', 'RIV', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'N', 0, 0, 0, 0),
     ('04', '10', '0007', '3', 'Meccanica Brembana S.r.l.', 'Meccanica Brembana S.r.l.', NULL, NULL, NULL, 'G', 'Via dell''Artigianato 7', '24011', 'Almè', 'BG', 'Almè', 'IT', '02987650161', '02987650161', NULL, '035 640 1122', 'amministrazione@meccanicabrembana.example', NULL, 'meccanicabrembana@pec.example', NULL, '4', NULL, NULL, 'IND', 'BG', 'A', 'UTF', 'Dichiarazione d''intento n. 1 del 09/01/2026, protocollo di ricezione 26010912345678-000001', 1, '2026-01-12T00:00:00.000', 1, '2026-01-09T00:00:00.000', 'W4PQ2ZX', NULL, 'N', 0, 0, 0, 0),
     ('04', '10', '0008', '3', 'Idrotermica Seriana S.n.c. di Bonetti Luca & C.', 'Idrotermica Seriana S.n.c.', 'di Bonetti Luca & C.', NULL, NULL, 'G', 'Via Provinciale 88', '24021', 'Albino', 'BG', 'Albino', 'IT', '03456780166', '03456780166', NULL, '035 751 2233', 'info@idrotermicaseriana.example', NULL, 'idrotermicaseriana@pec.example', NULL, '4', NULL, NULL, 'INS', 'BG', 'B', 'RIV', NULL, NULL, NULL, NULL, NULL, '0000000', NULL, 'N', 0, 0, 0, 0);
@@ -559,15 +560,20 @@ INSERT INTO FattRintraccia (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, Mastro
     (2026, 7, 1, 'SIL-300', '12', '20', '0001', 'L2602B', 1, '2026-03-20T00:00:00.000', 16, 'S');
 
 -- Invoice 8 (FTD, not yet numbered): Rossi Giulia, retail invoice with prices including VAT, not yet printed.
--- Amounts: goods 1924.40, taxable 1720.00, VAT 204.40, total 1924.40
+-- The boiler replaced in her home is a significant good of a maintenance service on a dwelling: the
+-- labour (270.00) bears 10 %, the boiler (1450.00) 10 % up to the value of the rest of the service
+-- (1720.00 - 1450.00 = 270.00) and 22 % on the excess (1180.00), a line without stock of its own.
+-- Amounts: goods 2033.60, taxable 1720.00, VAT 313.60, total 2033.60
 INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
-    (2026, 8, 'FTD', '3', 'A', 0, '2026-03-23T00:00:00.000', '', 'D', 'N', '', '04', '10', '0002', 'RD', 'PUBBL', 'Euro', 1, 'S', 0, 0, 'N', 0, 'N', 'N', 0, 0, 1924.40, 1924.40, 'SEDE', 'N', 'N');
+    (2026, 8, 'FTD', '3', 'A', 0, '2026-03-23T00:00:00.000', '', 'D', 'N', '', '04', '10', '0002', 'RD', 'PUBBL', 'Euro', 1, 'S', 0, 0, 'N', 0, 'N', 'N', 0, 0, 2033.60, 2033.60, 'SEDE', 'N', 'N');
 INSERT INTO FatDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, Descrizione, UM, FatCon, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ScontoTot, FlScontoPag, Iva, Omaggio, SoggRitAcc, Promozione, GruppoVen, MastroVen, ContoVen, BeneUsato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) VALUES
-    (2026, 8, 1, 1, 'A', 'CAL-24K', 'Caldaia a condensazione 24 kW', 'PZ', 1, 1, 1595.00, 1595.00, 3088351, 1595.00, NULL, 'S', '10', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL),
-    (2026, 8, 2, 2, 'A', 'SRV-MONT', 'Manodopera per installazione impianti', 'ORE', 1, 6, 54.90, 329.40, 637807, 329.40, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0002', 'N', NULL, NULL, NULL, NULL),
-    (2026, 8, 3, 3, 'D', NULL, 'Intervento di sostituzione del generatore di calore nell''abitazione del cliente', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL);
+    (2026, 8, 1, 1, 'A', 'CAL-24K', 'Caldaia a condensazione 24 kW', 'PZ', 1, 1, 297.00, 297.00, 575072, 297.00, NULL, 'S', '10', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL),
+    (2026, 8, 2, 2, 'M', NULL, 'Caldaia a condensazione 24 kW: quota eccedente', NULL, 1, 1, 1439.60, 1439.60, 2787454, 1439.60, NULL, 'S', '22', 'N', 'N', 'N', '60', '10', '0001', 'N', NULL, NULL, NULL, NULL),
+    (2026, 8, 3, 3, 'A', 'SRV-MONT', 'Manodopera per installazione impianti', 'ORE', 1, 6, 49.50, 297.00, 575072, 297.00, NULL, 'S', '10', 'N', 'N', 'N', '60', '10', '0002', 'N', NULL, NULL, NULL, NULL),
+    (2026, 8, 4, 4, 'D', NULL, 'Intervento di sostituzione del generatore di calore nell''abitazione del cliente', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL),
+    (2026, 8, 5, 5, 'D', NULL, 'Manutenzione di abitazione privata: la caldaia, bene significativo (DM 29/12/1999), al 10% fino al valore della prestazione al netto del bene, al 22% per l''eccedenza (art. 7 c.1 lett. b L. 488/1999)', NULL, NULL, 0, 0, 0, 0, 0, NULL, 'N', NULL, 'N', 'N', 'N', NULL, NULL, NULL, 'N', NULL, NULL, NULL, NULL);
 INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, ScontoPagAnt, PenPagRit, CodPag, PagTipo, StDatRifPag) VALUES
-    (2026, 8, 1, '2026-03-31T00:00:00.000', 1924.40, 1924.40, 0, 0, 'RD', 'RD', 'N');
+    (2026, 8, 1, '2026-03-31T00:00:00.000', 2033.60, 2033.60, 0, 0, 'RD', 'RD', 'N');
 
 -- Invoice 9 (NC, not yet numbered): Edilnova Costruzioni S.p.A., credit note on invoice 1/A, not yet printed.
 -- Amounts: goods 42.50, taxable 42.50, VAT 9.35, total 51.85
@@ -615,7 +621,7 @@ INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo, ImportoEuro, Sco
 INSERT INTO FatTestFE (Anno, NumRif, FENumeroBollo, FEImportoBollo) VALUES
     (2026, 12, 'SI', 2.00);
 
--- Invoice 13 (FT, not yet numbered): Ferri Paolo, a check of the design of a heating system sold to his engineering studio, not yet printed.
+-- Invoice 13 (FT, not yet numbered): Ferri Paolo, a check of the design of a heating system sold to the engineer, not yet printed.
 -- Amounts: goods 840.00, taxable 840.00, VAT 184.80, total 1024.80
 INSERT INTO FatTest (Anno, NumRif, FattDocumento, Tipo, PreDoc, NumDoc, DataRif, Stato, FattAccomp, Riepilogativa, RagDDT, GruppoCli, MastroCli, ContoCli, Pagamento, Listino, FEBanca, Moneta, Cambio, PrezziIvati, Acconto, Abbuono, Bolli, PercRitAcc, TipoProvv, TipoProvv2, PercProvv1, PercProvv2, TotMerce, TotDocum, MagazzProv, IvaSosp, StatoInvEmail) VALUES
     (2026, 13, 'FT', '3', 'A', 0, '2026-03-30T00:00:00.000', '', 'N', 'N', '', '04', '10', '0005', 'BB30', 'BASE', 'BOC01', 'Euro', 1, 'N', 0, 0, 'N', 0, 'N', 'N', 0, 0, 840.00, 1024.80, 'SEDE', 'N', 'N');

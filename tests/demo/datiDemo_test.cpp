@@ -357,7 +357,8 @@ TEST_F(DatiDemo, TotalsAndDueDatesAddUp)
         const QString righe = QStringLiteral(
             "SELECT x.Iva, x.Importo, i.Aliquota, i.ApplBolloEse, x.Rit, x.Merce FROM ("
             "SELECT Iva, ValTotale AS Importo, SoggRitAcc AS Rit, 1 AS Merce FROM FatDett WHERE "
-            "Anno = 2026 AND NumRif = %1 AND TipoRiga = 'A' UNION ALL SELECT Iva, Importo, 'N', 0 "
+            "Anno = 2026 AND NumRif = %1 AND TipoRiga IN ('A', 'M') UNION ALL SELECT Iva, Importo, "
+            "'N', 0 "
             "FROM FatSpese WHERE Anno = 2026 AND NumRif = %1) x JOIN TabIva i ON i.Iva = x.Iva");
         for (const QString &riga : azienda.righe(righe.arg(numRif))) {
             const QStringList r = riga.split(u'|');

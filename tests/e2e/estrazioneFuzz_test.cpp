@@ -402,7 +402,7 @@ const QList<std::pair<QString, QString>> RigheGuasteEstrazione = {
     {u"UPDATE FatDett SET Qta = NULL WHERE Anno = 2026 AND NumRif = 5 AND RigLiv = 2"_s,
      u"Fattura n.rif 5 anno 2026, riga 2 (TUB-MS20): quantità mancante (importo 705); fattura saltata"_s},
     {u"UPDATE FatDett SET ValUnitario = NULL WHERE Anno = 2026 AND NumRif = 8 AND RigLiv = 1"_s,
-     u"Fattura n.rif 8 anno 2026, riga 1 (CAL-24K): prezzo mancante (importo 1595); fattura saltata"_s},
+     u"Fattura n.rif 8 anno 2026, riga 1 (CAL-24K): prezzo mancante (importo 297); fattura saltata"_s},
     {u"UPDATE FatDett SET ValTotale = 2e11 WHERE Anno = 2026 AND NumRif = 12 AND RigLiv = 1"_s,
      u"Fattura n.rif 12 anno 2026, riga 1 (CAL-24K): importo 200000000000 fuori dai limiti (in "
      "valore assoluto minore di 100.000.000.000); fattura saltata"_s},

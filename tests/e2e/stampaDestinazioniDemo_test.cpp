@@ -5,7 +5,8 @@
 // (a queue missing, stopped or refusing jobs, CUPS out of reach, a file without a name), which
 // the run refuses before it numbers anything; the fixed-pitch file named in the destination
 // window and the queue chosen in its printer grid; the pages a printer did not take, kept out of
-// the hub folder.
+// the hub folder. Beside them, the continuous forms of the self-billing invoice (the suppliers'
+// run) and of the accompanying invoices (their own window).
 #include "e2e/StampaDemo.h"
 #include "suite/print/uscite/Uscite.h"
 #include "support/ServerCupsProva.h"
@@ -257,6 +258,72 @@ TEST_F(StampaDestinazioniDemo, AFixedPitchFileNamedInTheWindowTakesThePrintInste
                              QString::fromUtf8(sc_test::readBytes(file)));
     EXPECT_EQ(QStringList(), QDir(demo.corsa().uscita()).entryList(QDir::Files | QDir::Hidden));
     EXPECT_EQ(0, demo.corsa().righeLock());
+}
+
+// The suppliers' run on the continuous form: the self-billing invoice 1/AF labels the engineer
+// in the address box as the cedente/prestatore and the company of the letterhead as the
+// cessionario/committente that issues it, and prints its pension-fund charge whole.
+TEST_F(StampaDestinazioniDemo, TheSelfBillingContinuousFormLabelsItsParties)
+{
+    const QString file = stampe() + u"/autofattura.txt"_s;
+    QString errore;
+    ASSERT_TRUE(impostaStampa(demo, moduloContinuo(file, false), &errore)) << qPrintable(errore);
+    QList<QJsonObject> azioni = stampaFinale(1);
+    azioni.insert(2, StampaDemo::azione(Diretta, u"testo"_s, u"txt"_s, 130, u"F"_s));
+
+    const std::optional<int> codice = demo.esegui(Diretta, azioni, LimiteMs);
+
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    sc_test::confrontaGolden(u"print/demo_fattmod_autofattura.txt"_s,
+                             QString::fromUtf8(sc_test::readBytes(file)));
+}
+
+/// The keys of a fixed-pitch print to a file on the accompanying invoices' continuous form.
+QList<std::pair<QString, QString>> moduloAccompagnatoria(const QString &file)
+{
+    return {{u"StaVid"_s, u"3"_s},
+            {u"DoveStampo"_s, u"M"_s},
+            {u"Modello"_s, u"FACCMOD"_s},
+            {u"DesModello"_s, u"Fattura accompagnatoria su modulo continuo"_s},
+            {u"FisFileName"_s, file},
+            {u"FisStampante"_s, u"N"_s}};
+}
+
+// The accompanying invoices on their continuous form, as the goods travel with them: the final
+// print of invoice 7, its transport start and pick-up typed, then the reprint of both, 3/A
+// (printed before) and 4/A. Each page has the customer's second name line, the VAT summary's
+// headings and the transport data; the final print's page is the reprint's second.
+TEST_F(StampaDestinazioniDemo, TheAccompanyingContinuousFormCarriesTheTransportData)
+{
+    const QString finestra = u"frmQuibelAcc"_s;
+    const QString finale = stampe() + u"/accompagnatoria.txt"_s;
+    const QString ristampa = stampe() + u"/ristampa.txt"_s;
+    QString errore;
+    for (const auto &[chiave, valore] : moduloAccompagnatoria(finale))
+        ASSERT_TRUE(demo.impostaStampa(finestra, chiave, valore, &errore)) << qPrintable(errore);
+
+    // The transport start and the pick-up typed in the window, as the goods leave.
+    QList<QJsonObject> azioni = StampaDemo::stampaEChiudi(finestra, 1);
+    for (const auto &[indice, testo] :
+         {std::pair{180, u"31/03/2026"_s}, std::pair{190, u"08.30"_s},
+          std::pair{200, u"31/03/2026"_s}, std::pair{210, u"08.00"_s}})
+        azioni.insert(2, StampaDemo::azione(finestra, u"testo"_s, u"txt"_s, indice, testo));
+    std::optional<int> codice = demo.esegui(finestra, azioni, LimiteMs);
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+    ASSERT_TRUE(demo.impostaStampa(finestra, u"FisFileName"_s, ristampa, &errore))
+        << qPrintable(errore);
+    codice = demo.esegui(finestra, StampaDemo::stampaEChiudi(finestra, 2, 3, 7), LimiteMs);
+    ASSERT_TRUE(codice.has_value()) << qPrintable(demo.uscita());
+    EXPECT_EQ(0, *codice) << demo.messaggi().join(u'\n').toStdString();
+
+    const QString testo = QString::fromUtf8(sc_test::readBytes(ristampa));
+    sc_test::confrontaGolden(u"print/demo_faccmod.txt"_s, testo);
+    const QStringList pagine = testo.split(u'\f');
+    ASSERT_EQ(3, pagine.size()) << testo.toStdString();
+    EXPECT_EQ(QString(pagine[1] + u'\f').toStdString(),
+              QString::fromUtf8(sc_test::readBytes(finale)).toStdString());
 }
 
 // ---- Printer

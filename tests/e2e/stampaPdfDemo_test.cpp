@@ -69,12 +69,12 @@ const QList<FatturaAttesa> &controllateAMano()
           u"Banca d'appoggio: Credito Bergamasco Valli"_s, u"IBAN IT33O0889953030000000078901"_s,
           u"P.IVA IT 02987650161"_s, u"Codice destinatario W4PQ2ZX"_s},
          {u"Imponibile 0,00"_s, u"2.288,50-"_s}},
-        // 840.00 of consultancy sold to an engineer's studio: the company sells, so neither a
-        // pension fund nor a withholding.
+        // 840.00 of consultancy sold to the engineer, named as his electronic invoice names him:
+        // the company sells, so neither a pension fund nor a withholding.
         {13,
          11,
          1,
-         u"Studio Ferri Ingegneria"_s,
+         u"Ing. Paolo Ferri"_s,
          {u"SRV-CONS Consulenza tecnica e progettazione impianti ORE 12 70,00 840,00 22"_s},
          {u"22 IVA 22% 840,00 184,80"_s},
          {u"30/04/2026 1.024,80"_s, u"Imponibile 840,00"_s, u"Totale documento 1.024,80"_s,
@@ -510,17 +510,19 @@ TEST_F(StampaPdfDemo, TheRetailAndAccompanyingWindowsPrintTheirOwnInvoices)
         stampa(1, 0, 0, finestra);
     }
 
-    // Retail, prices with VAT: 1595.00 at 10 % holds 1450.00 + 145.00, 329.40 at 22 % holds
-    // 270.00 + 59.40; the note on prices at the bottom of the one page.
+    // Retail, prices with VAT, a boiler replaced in a private home: the labour and the boiler
+    // up to the labour's value at 10 % (297.00 each, 540.00 + 54.00), the boiler's excess at
+    // 22 % (1439.60, 1180.00 + 259.60); the note on prices at the bottom of the one page.
     controlla({8,
                4,
                1,
                u"Rossi Giulia"_s,
-               {u"CAL-24K Caldaia a condensazione 24 kW PZ 1 1.595,00 1.595,00 10"_s,
-                u"SRV-MONT Manodopera per installazione impianti ORE 6 54,90 329,40 22"_s},
-               {u"10 IVA 10% 1.450,00 145,00"_s, u"22 IVA 22% 270,00 59,40"_s},
-               {u"31/03/2026 1.924,40"_s, u"Totale documento 1.924,40"_s,
-                u"Totale a pagare 1.924,40"_s, u"C.F. RSSGLI85E52A794E"_s},
+               {u"CAL-24K Caldaia a condensazione 24 kW PZ 1 297,00 297,00 10"_s,
+                u"Caldaia a condensazione 24 kW: quota eccedente 1 1.439,60 1.439,60 22"_s,
+                u"SRV-MONT Manodopera per installazione impianti ORE 6 49,50 297,00 10"_s},
+               {u"10 IVA 10% 540,00 54,00"_s, u"22 IVA 22% 1.180,00 259,60"_s},
+               {u"31/03/2026 2.033,60"_s, u"Totale documento 2.033,60"_s,
+                u"Totale a pagare 2.033,60"_s, u"C.F. RSSGLI85E52A794E"_s},
                {u"P.IVA RSSGLI85E52A794E"_s}},
               u"31/03/2026"_s, false);
     // Accompanying: 36 x 6.20 with its two lots and 189.00, at 22 %; no pickup date, so no

@@ -123,12 +123,13 @@ const std::vector<FatturaDemo> fatture{
      .riepilogo = {{u"22"_s, 2192.50, 482.35, false}},
      .scadenze = {QDate(2026, 2, 28), QDate(2026, 3, 31)},
      .rate = {1337.43, 1337.42}},
-    // Prices with VAT: 1595.00 at 10 % holds 1450.00 + 145.00, 329.40 at 22 % 270.00 + 59.40.
+    // Prices with VAT, a boiler replaced in a home: the labour's 297.00 and the boiler's 297.00
+    // at 10 % hold 540.00 + 54.00, the boiler's excess 1439.60 at 22 % holds 1180.00 + 259.60.
     {.nome = "PrezziIvati", .numRif = 8,
-     .merce = 1720.00, .imponibile = 1720.00, .iva = 204.40, .totale = 1924.40, .pagare = 1924.40,
-     .riepilogo = {{u"10"_s, 1450.00, 145.00, false}, {u"22"_s, 270.00, 59.40, false}},
+     .merce = 1720.00, .imponibile = 1720.00, .iva = 313.60, .totale = 2033.60, .pagare = 2033.60,
+     .riepilogo = {{u"10"_s, 540.00, 54.00, false}, {u"22"_s, 1180.00, 259.60, false}},
      .scadenze = {QDate(2026, 3, 23)},
-     .rate = {1924.40}},
+     .rate = {2033.60}},
     // A credit note: 42.50 at 22 %, no stamps asked.
     {.nome = "NotaDiCredito", .numRif = 9,
      .merce = 42.50, .imponibile = 42.50, .iva = 9.35, .totale = 51.85, .pagare = 51.85,
