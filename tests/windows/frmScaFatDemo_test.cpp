@@ -77,6 +77,26 @@ protected:
         qunsetenv("SC_DRIVE_ROOT");
         qunsetenv(LogMessageService::VariabileAmbiente);
     }
+    /// The demo company made on the private server, as TestDb makes it on the test server, and
+    /// opened as the program's company with the connect text's further keys. Null when it could
+    /// not be made.
+    std::unique_ptr<sc_test::TestDb> aziendaSulServer(const ServerPostgresProva &server,
+                                                      const QString &chiavi = QString())
+    {
+        const QByteArray dsn = qgetenv("SC_TEST_PG_DSN");
+        qputenv("SC_TEST_PG_DSN", server.Connessione().toUtf8());
+        auto pg = std::make_unique<sc_test::TestDb>(sc_test::TestDb::Tipo::Azienda,
+                                                    sc_test::TestDb::Motore::Postgres);
+        qputenv("SC_TEST_PG_DSN", dsn);
+        if (pg->percorso().isEmpty())
+            return nullptr;
+        sc_test::CaricaDatiDemo(*pg);
+        db.ChiudiDatabase(Programma().sIdDbAzienda);
+        Programma().NomeDbAzienda = pg->percorso() + chiavi;
+        Programma().sIdDbAzienda = db.ApriDatabase(Programma().NomeDbAzienda);
+        db.impostaChiaveAzienda(Programma().sIdDbAzienda);
+        return pg;
+    }
     /// The window loaded for a final run at the end of March loaded on the hub at once, its
     /// messages logged from here on.
     frmScaFat *finestraFinale()
@@ -191,17 +211,8 @@ TEST_P(frmScaFatDemoFermoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickCo
     QString motivo;
     if (!server.Avvia(motivo))
         GTEST_SKIP() << motivo.toStdString();
-    // The company made on the private server, as TestDb makes it on the test server.
-    const QByteArray dsn = qgetenv("SC_TEST_PG_DSN");
-    qputenv("SC_TEST_PG_DSN", server.Connessione().toUtf8());
-    sc_test::TestDb pg(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Postgres);
-    qputenv("SC_TEST_PG_DSN", dsn);
-    ASSERT_FALSE(pg.percorso().isEmpty());
-    sc_test::CaricaDatiDemo(pg);
-    db.ChiudiDatabase(Programma().sIdDbAzienda);
-    Programma().NomeDbAzienda = pg.percorso();
-    Programma().sIdDbAzienda = db.ApriDatabase(pg.percorso());
-    db.impostaChiaveAzienda(Programma().sIdDbAzienda);
+    const std::unique_ptr<sc_test::TestDb> pg = aziendaSulServer(server);
+    ASSERT_TRUE(pg);
 
     frmScaFat *frm = finestraFinale();
     ASSERT_EQ(1, frm->oiLoadOk());
@@ -324,16 +335,8 @@ TEST_F(frmScaFatDemoTest, AServerThatStopsAnsweringInAFinalRunStopsItAfterTheAns
     QString motivo;
     if (!server.Avvia(motivo))
         GTEST_SKIP() << motivo.toStdString();
-    const QByteArray dsn = qgetenv("SC_TEST_PG_DSN");
-    qputenv("SC_TEST_PG_DSN", server.Connessione().toUtf8());
-    sc_test::TestDb pg(sc_test::TestDb::Tipo::Azienda, sc_test::TestDb::Motore::Postgres);
-    qputenv("SC_TEST_PG_DSN", dsn);
-    ASSERT_FALSE(pg.percorso().isEmpty());
-    sc_test::CaricaDatiDemo(pg);
-    db.ChiudiDatabase(Programma().sIdDbAzienda);
-    Programma().NomeDbAzienda = pg.percorso() + u";QueryTimeout=2"_s;
-    Programma().sIdDbAzienda = db.ApriDatabase(Programma().NomeDbAzienda);
-    db.impostaChiaveAzienda(Programma().sIdDbAzienda);
+    const std::unique_ptr<sc_test::TestDb> pg = aziendaSulServer(server, u";QueryTimeout=2"_s);
+    ASSERT_TRUE(pg);
 
     frmScaFat *frm = finestraFinale();
     ASSERT_EQ(1, frm->oiLoadOk());
@@ -344,7 +347,7 @@ TEST_F(frmScaFatDemoTest, AServerThatStopsAnsweringInAFinalRunStopsItAfterTheAns
         return t;
     };
 
-    g_serverDaPausare = &pg;
+    g_serverDaPausare = pg.get();
     g_commit = 0;
     g_fermaAl = 20;
     GestDatabase::ImpostaDopoConferma(&pausaAlCommit);
@@ -381,9 +384,9 @@ TEST_F(frmScaFatDemoTest, AServerThatStopsAnsweringInAFinalRunStopsItAfterTheAns
     g_pausa.reset();
     ASSERT_TRUE(sc_test::attendi(
         [&pg] {
-            return pg.valore(u"SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                             "current_database() AND pid <> pg_backend_pid() AND backend_type = "
-                             "'client backend'"_s)
+            return pg->valore(u"SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                              "current_database() AND pid <> pg_backend_pid() AND backend_type = "
+                              "'client backend'"_s)
                        .toInt()
                    == 0;
         },
