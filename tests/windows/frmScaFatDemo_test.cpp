@@ -97,6 +97,25 @@ protected:
         db.impostaChiaveAzienda(Programma().sIdDbAzienda);
         return pg;
     }
+    /// What the click after a run stopped by its server leaves (dopo: the messages it gave): the
+    /// run completed and asked the hub, the connection is back, no lock is left and the demo's 18
+    /// documents are marked and written. Read on the program's connection, opened again (the
+    /// fixture's own went with the server).
+    void controllaRipresa(const QStringList &dopo)
+    {
+        EXPECT_TRUE(dopo.contains(u"Estrazione completata - invio in corso"_s))
+            << dopo.join(u"\n"_s).toStdString();
+        EXPECT_FALSE(ConnessioneAziendaPersa());
+        const auto conta = [this](const QString &sql) {
+            GestRecordset rs;
+            const QString r = rs.Apri(db, Programma().sIdDbAzienda, QString(), sql);
+            return rs.Valore(r, u"n"_s).toLong();
+        };
+        EXPECT_EQ(0, conta(u"Select count(*) as n from LockGest"_s));
+        EXPECT_EQ(18, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s));
+        EXPECT_EQ(18,
+                  QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
+    }
     /// The window loaded for a final run at the end of March loaded on the hub at once, its
     /// messages logged from here on.
     frmScaFat *finestraFinale()
@@ -259,19 +278,7 @@ TEST_P(frmScaFatDemoFermoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickCo
 
     ASSERT_TRUE(server.Riavvia(motivo)) << motivo.toStdString();
     frm->ComEstrai_Click();
-    const QStringList dopo = testi().mid(prima.size());
-    EXPECT_TRUE(dopo.contains(u"Estrazione completata - invio in corso"_s))
-        << dopo.join(u"\n"_s).toStdString();
-    EXPECT_FALSE(ConnessioneAziendaPersa());
-    // Read on the program's connection, opened again (the fixture's own went with the server).
-    const auto conta = [this](const QString &sql) {
-        GestRecordset rs;
-        const QString r = rs.Apri(db, Programma().sIdDbAzienda, QString(), sql);
-        return rs.Valore(r, u"n"_s).toLong();
-    };
-    EXPECT_EQ(0, conta(u"Select count(*) as n from LockGest"_s));
-    EXPECT_EQ(18, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s));
-    EXPECT_EQ(18, QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
+    controllaRipresa(testi().mid(prima.size()));
     // As an uninterrupted run leaves them: every document's record with the window's initial hub
     // state, the interrupted invoice's too, and one line in the extraction log for each.
     const QString stato = frm->mgScaFat().osStatoiIniz;
@@ -392,18 +399,7 @@ TEST_F(frmScaFatDemoTest, AServerThatStopsAnsweringInAFinalRunStopsItAfterTheAns
         },
         10000));
     frm->ComEstrai_Click();
-    const QStringList dopo = testi().mid(prima.size());
-    EXPECT_TRUE(dopo.contains(u"Estrazione completata - invio in corso"_s))
-        << dopo.join(u"\n"_s).toStdString();
-    EXPECT_FALSE(ConnessioneAziendaPersa());
-    const auto conta = [this](const QString &sql) {
-        GestRecordset rs;
-        const QString r = rs.Apri(db, Programma().sIdDbAzienda, QString(), sql);
-        return rs.Valore(r, u"n"_s).toLong();
-    };
-    EXPECT_EQ(0, conta(u"Select count(*) as n from LockGest"_s));
-    EXPECT_EQ(18, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s));
-    EXPECT_EQ(18, QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
+    controllaRipresa(testi().mid(prima.size()));
     // The numbers the run gave its documents: each once, none missing between them.
     GestRecordset rs;
     const QString r = rs.Apri(db, Programma().sIdDbAzienda, QString(),
