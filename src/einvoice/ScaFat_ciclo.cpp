@@ -321,8 +321,7 @@ void ScaFat::FineEstrazione()
         if (!persa)
             messaggio(testo);
         else
-            msErrori +=
-                (msErrori.isEmpty() || msErrori.endsWith(CrLf) ? QString() : CrLf) + testo + CrLf;
+            AccodaTestoInElenco(testo);
     };
     passo([&] {
         if (!mvTotCampiMancanti.isEmpty())

@@ -196,12 +196,16 @@ void MotoreFattureBase::ErroreArrestoInElenco(qint32 piNumErroriPrima)
     if (!m_ultimoErrore.escluso || m_ultimoErrore.conteggio <= piNumErroriPrima)
         return;
     // The dots end the list without a line break.
+    AccodaTestoInElenco(ListaErroriLimitata::rigaErrore(m_ultimoErrore.numero, m_ultimoErrore.testo,
+                                                        m_ultimoErrore.dove));
+    m_ultimoErrore.escluso = false;
+}
+
+void MotoreFattureBase::AccodaTestoInElenco(const QString &testo)
+{
     if (!msErrori.isEmpty() && !msErrori.endsWith(u"\r\n"_s))
         msErrori += u"\r\n"_s;
-    msErrori += ListaErroriLimitata::rigaErrore(m_ultimoErrore.numero, m_ultimoErrore.testo,
-                                                m_ultimoErrore.dove)
-                + u"\r\n"_s;
-    m_ultimoErrore.escluso = false;
+    msErrori += testo + u"\r\n"_s;
 }
 
 void MotoreFattureBase::AccodaErroriCalcolo(qint32 piNumErrori, const QString &psErrori)

@@ -178,6 +178,10 @@ public:
     /// Whether an error stopped the run (ErroreArrestoInElenco was called since AzzeraErrori):
     /// what it did not reach was not found empty.
     bool RunArrestato() const { return mbRunArrestato; }
+    /// Adds a text as lines of their own at the end of the list (after a line break the list
+    /// lacks), outside the cap of 30 entries and the counters: what a run stopped by a lost
+    /// connection tells in its one stop message instead of a message of its own.
+    void AccodaTestoInElenco(const QString &testo);
     /// Adds the problems a calculation counted and described itself (footer, due dates): the
     /// count to both counters, the text unchanged at the end of the list (the cap of 30 entries
     /// does not apply to it). Nothing when the count is not above 0.

@@ -126,8 +126,7 @@ void Zorna::FineStampa()
         if (!ConnessioneAziendaPersa())
             messaggio(mgStaMod->TestoErrori());
         else
-            msErrori += (msErrori.isEmpty() || msErrori.endsWith(u"\r\n"_s) ? QString() : u"\r\n"_s)
-                        + mgStaMod->TestoErrori() + u"\r\n"_s;
+            AccodaTestoInElenco(mgStaMod->TestoErrori());
     });
     // A run stopped by a lost connection is told once, by its window, with this list.
     passo([&] {
