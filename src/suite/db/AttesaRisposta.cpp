@@ -60,10 +60,12 @@ private:
                 const qint64 scadenza = v->m_scadenza.load(std::memory_order_acquire);
                 if (scadenza != 0 && ora >= scadenza
                     && !v->m_scaduta.load(std::memory_order_relaxed)) {
-                    // Both ways: libpq's poll wakes, its read meets the end, and the connection is
-                    // broken for any later statement too.
-                    ::shutdown(v->m_socket, SHUT_RDWR);
+                    // Marked before the cut: the connection's thread may wake from the cut and
+                    // read the mark before this thread runs again, and its message must tell
+                    // the wait as the cause. Both ways: libpq's poll wakes, its read meets the
+                    // end, and the connection is broken for any later statement too.
                     v->m_scaduta.store(true, std::memory_order_release);
+                    ::shutdown(v->m_socket, SHUT_RDWR);
                 }
                 passo = std::min(passo, std::max<qint64>(20, v->m_limite / 10));
             }
