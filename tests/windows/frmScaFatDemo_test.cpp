@@ -146,6 +146,15 @@ protected:
         return righe;
     }
 
+    /// The texts of the log's messages, in their order.
+    QStringList testiLog() const
+    {
+        QStringList t;
+        for (const QJsonObject &riga : righeLog())
+            t << riga[u"text"_s].toString();
+        return t;
+    }
+
     /// The e-invoice records of the company, one text each, in the order of their keys.
     QStringList recordFe(const QString &chiave)
     {
@@ -235,12 +244,6 @@ TEST_P(frmScaFatDemoFermoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickCo
 
     frmScaFat *frm = finestraFinale();
     ASSERT_EQ(1, frm->oiLoadOk());
-    const auto testi = [this] {
-        QStringList t;
-        for (const QJsonObject &riga : righeLog())
-            t << riga[u"text"_s].toString();
-        return t;
-    };
 
     g_serverDaFermare = &server;
     g_commit = 0;
@@ -251,7 +254,7 @@ TEST_P(frmScaFatDemoFermoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickCo
     g_serverDaFermare = nullptr;
 
     ASSERT_GE(g_commit, g_fermaAl) << "the run ended before the server was stopped";
-    const QStringList prima = testi();
+    const QStringList prima = testiLog();
     const QString tutte = prima.join(u"\n"_s);
     // One message tells the loss: the window's stop message, with the run's list that names the
     // invoice and the server's text; no error message on the way.
@@ -278,7 +281,7 @@ TEST_P(frmScaFatDemoFermoTest, AServerStoppedInAFinalRunStopsItAndTheNextClickCo
 
     ASSERT_TRUE(server.Riavvia(motivo)) << motivo.toStdString();
     frm->ComEstrai_Click();
-    controllaRipresa(testi().mid(prima.size()));
+    controllaRipresa(testiLog().mid(prima.size()));
     // As an uninterrupted run leaves them: every document's record with the window's initial hub
     // state, the interrupted invoice's too, and one line in the extraction log for each.
     const QString stato = frm->mgScaFat().osStatoiIniz;
@@ -347,12 +350,6 @@ TEST_F(frmScaFatDemoTest, AServerThatStopsAnsweringInAFinalRunStopsItAfterTheAns
 
     frmScaFat *frm = finestraFinale();
     ASSERT_EQ(1, frm->oiLoadOk());
-    const auto testi = [this] {
-        QStringList t;
-        for (const QJsonObject &riga : righeLog())
-            t << riga[u"text"_s].toString();
-        return t;
-    };
 
     g_serverDaPausare = pg.get();
     g_commit = 0;
@@ -366,7 +363,7 @@ TEST_F(frmScaFatDemoTest, AServerThatStopsAnsweringInAFinalRunStopsItAfterTheAns
     EXPECT_GE(attesa, 1900);
     EXPECT_LT(attesa, 6000);
 
-    const QStringList prima = testi();
+    const QStringList prima = testiLog();
     const QString tutte = prima.join(u"\n"_s);
     EXPECT_EQ(1, prima.filter(u"si è interrotta"_s).size()) << tutte.toStdString();
     EXPECT_TRUE(prima.value(prima.size() - 1).startsWith(TestoRunConnessionePersa()))
@@ -399,7 +396,7 @@ TEST_F(frmScaFatDemoTest, AServerThatStopsAnsweringInAFinalRunStopsItAfterTheAns
         },
         10000));
     frm->ComEstrai_Click();
-    controllaRipresa(testi().mid(prima.size()));
+    controllaRipresa(testiLog().mid(prima.size()));
     // The numbers the run gave its documents: each once, none missing between them.
     GestRecordset rs;
     const QString r = rs.Apri(db, Programma().sIdDbAzienda, QString(),
