@@ -113,7 +113,7 @@ function(sc_add_test name)
         target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
     if(NOT "sc_testmain_gui" IN_LIST ARG_LIBS AND NOT "sc_testmain" IN_LIST ARG_LIBS
-       AND NOT "sc_testmain_programma" IN_LIST ARG_LIBS)
+       AND NOT "sc_testmain_programma" IN_LIST ARG_LIBS AND NOT "sc_testmain_x" IN_LIST ARG_LIBS)
         target_link_libraries(${name} PRIVATE sc_testmain)
     endif()
     # A test's name leaves out the printed value of its parameter: some are pointers' bytes,

@@ -32,7 +32,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"stampafatture"_s);
     // The program ends through its own close, never because a window was the last one shown.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Before any window: a paste from an empty clipboard into a multi-line box does nothing.
+    // Before any window: a paste from an empty clipboard or selection into a multi-line box does
+    // nothing.
     InstallaGuardiaIncolla();
     // Qt's own dialogs (files, colours, printing) in Italian, when the translations are there.
     InstallaTraduzioniQt();

@@ -47,6 +47,19 @@ bool daIncollare(QWidget *casella, QClipboard::Mode modo)
     return ricco && ricco->acceptRichText() && dati->hasHtml();
 }
 
+/// The source that Qt's paste reads for a paste key: the selection for Ctrl+Shift+Insert (those
+/// two modifiers alone) where the platform has one, as the text boxes of Qt do; the clipboard for
+/// every other paste key (Ctrl+V, Shift+Insert, the keyboard's Paste key…) and on a platform
+/// without a selection.
+QClipboard::Mode fonteTasto(const QKeyEvent *tasto)
+{
+    if (tasto->key() == Qt::Key_Insert
+        && tasto->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+        && QGuiApplication::clipboard()->supportsSelection())
+        return QClipboard::Selection;
+    return QClipboard::Clipboard;
+}
+
 class GuardiaIncolla final : public QObject
 {
 public:
@@ -60,7 +73,7 @@ protected:
             if (!tasto->matches(QKeySequence::Paste))
                 return false;
             QWidget *casella = casellaMultiLinea(oggetto);
-            if (!casella || daIncollare(casella, QClipboard::Clipboard))
+            if (!casella || daIncollare(casella, fonteTasto(tasto)))
                 return false;
             tasto->accept();
             return true;

@@ -2,6 +2,10 @@
 #include "windows/finestreProgramma.h"
 #endif
 
+#ifdef SC_TEST_DISPLAY_X
+#include "support/DisplayXProva.h"
+#endif
+
 #ifdef SC_TEST_GUI
 #include "ui_common/guardiaIncolla.h"
 
@@ -14,6 +18,26 @@
 
 int main(int argc, char **argv)
 {
+#ifdef SC_TEST_DISPLAY_X
+    // Tests of what only a real X server has: a private Xvfb, made before the application so
+    // that it runs there; without one the tests run on the offscreen platform and skip with the
+    // reason. Listing the tests needs no server.
+    testing::InitGoogleTest(&argc, argv);
+    DisplayXProva display;
+    QString motivo;
+    if (!GTEST_FLAG_GET(list_tests) && display.Avvia(motivo)) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", display.Nome().toLocal8Bit());
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!motivo.isEmpty())
+            DisplayXProva::ImpostaMotivoAssenza(motivo);
+    }
+    QApplication app(argc, argv);
+    InstallaGuardiaIncolla();
+    InstallaFinestreProgramma();
+    return RUN_ALL_TESTS();
+#else
 #ifdef SC_TEST_GUI
     // Window tests run on the offscreen platform, also when the build lists them.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -29,4 +53,5 @@ int main(int argc, char **argv)
 #endif
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+#endif
 }

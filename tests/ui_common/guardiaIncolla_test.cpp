@@ -1,4 +1,5 @@
 // The paste guard of the multi-line boxes: real key and mouse events on boxes of each kind.
+#include "ui_common/CaselleContate.h"
 #include "ui_common/guardiaIncolla.h"
 
 #include <QApplication>
@@ -17,54 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// Boxes that count what reaches Qt's paste.
-class PianoContato final : public QPlainTextEdit
-{
-public:
-    int incollati = 0;
-
-protected:
-    void insertFromMimeData(const QMimeData *dati) override
-    {
-        ++incollati;
-        QPlainTextEdit::insertFromMimeData(dati);
-    }
-};
-
-class RiccoContato final : public QTextEdit
-{
-public:
-    int incollati = 0;
-
-protected:
-    void insertFromMimeData(const QMimeData *dati) override
-    {
-        ++incollati;
-        QTextEdit::insertFromMimeData(dati);
-    }
-};
-
-/// One box of a kind, shown with the focus, its text and the count of pastes that reached Qt.
-struct Casella
-{
-    const char *nome;
-    std::function<QWidget *()> crea;
-    std::function<QString(QWidget *)> testo;
-    std::function<int(QWidget *)> incollati;
-};
-
-QList<Casella> caselle()
-{
-    return {
-        {"QPlainTextEdit", [] { return new PianoContato; },
-         [](QWidget *w) { return static_cast<PianoContato *>(w)->toPlainText(); },
-         [](QWidget *w) { return static_cast<PianoContato *>(w)->incollati; }},
-        {"QTextEdit", [] { return new RiccoContato; },
-         [](QWidget *w) { return static_cast<RiccoContato *>(w)->toPlainText(); },
-         [](QWidget *w) { return static_cast<RiccoContato *>(w)->incollati; }},
-    };
-}
 
 /// What the clipboard holds before the paste.
 struct Appunti
@@ -93,7 +46,7 @@ protected:
     void SetUp() override { InstallaGuardiaIncolla(); }
     void TearDown() override { QGuiApplication::clipboard()->clear(); }
 
-    static std::unique_ptr<QWidget> mostra(const Casella &c, const QString &testo)
+    static std::unique_ptr<QWidget> mostra(const CasellaContata &c, const QString &testo)
     {
         std::unique_ptr<QWidget> w(c.crea());
         scrivi(w.get(), testo);
@@ -118,23 +71,16 @@ protected:
     }
 };
 
-struct Tasto
-{
-    const char *nome;
-    Qt::Key tasto;
-    Qt::KeyboardModifiers mod;
-};
-
-const QList<Tasto> TastiIncolla{{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
-                                {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
-
 } // namespace
 
+// Every key of the platform's paste: without a selection (this platform has none) each reads the
+// clipboard.
 TEST_F(GuardiaIncollaTest, APasteWithNoTextKeepsTheBoxAndNeverReachesQtsPaste)
 {
-    for (const Casella &c : caselle()) {
+    ASSERT_GE(tastiIncolla().size(), 2);
+    for (const CasellaContata &c : caselleContate()) {
         for (const Appunti &a : senzaTesto()) {
-            for (const Tasto &t : TastiIncolla) {
+            for (const TastoIncolla &t : tastiIncolla()) {
                 SCOPED_TRACE(std::string(c.nome) + ", " + a.nome + ", " + t.nome);
                 auto w = mostra(c, u"Gentile cliente"_s);
                 a.imposta();
@@ -150,8 +96,8 @@ TEST_F(GuardiaIncollaTest, APasteWithNoTextKeepsTheBoxAndNeverReachesQtsPaste)
 
 TEST_F(GuardiaIncollaTest, APasteOfTextStillPastesIt)
 {
-    for (const Casella &c : caselle()) {
-        for (const Tasto &t : TastiIncolla) {
+    for (const CasellaContata &c : caselleContate()) {
+        for (const TastoIncolla &t : tastiIncolla()) {
             SCOPED_TRACE(std::string(c.nome) + ", " + t.nome);
             auto w = mostra(c, u"cliente"_s);
             QGuiApplication::clipboard()->setText(u"Gentile "_s);

@@ -33,7 +33,8 @@ int main(int argc, char *argv[])
     DebugSoloSeRichiesto();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("menu-standin"));
-    // The program's guard: a paste from an empty clipboard into a multi-line box does nothing.
+    // The program's guard: a paste from an empty clipboard or selection into a multi-line box
+    // does nothing.
     InstallaGuardiaIncolla();
 
     QCommandLineParser opzioni;
