@@ -9,8 +9,10 @@ set -uo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 sc_install_deps || exit 1
-# Only what a user runs: the program, the menu stand-in and sc-demo (no tests, no benchmarks).
-SC_TARGETS="stampafatture menu-standin sc-demo" \
+# Only what a user runs: the program, the menu stand-in and sc-demo (no tests, no benchmarks),
+# and the company schema's SQLite and PostgreSQL forms (build-run/db/), which docs/postgresql.md
+# points to.
+SC_TARGETS="stampafatture menu-standin sc-demo sc_db_schema_forms" \
     sc_build build-run -DSC_BUILD_TESTS=OFF -DSC_BUILD_BENCH=OFF || exit 1
 
 demo=$(realpath -m "${SC_DEMO_DIR:-./demo}")
@@ -47,6 +49,7 @@ fi
 
 # The stand-in starts the program of this build (build-run/src/app/stampafatture) unless its
 # settings name another, with its hub folder ("CartellaHub", the company's "fe" folder) as the
-# program's output folder, so that the hub hand-over finds the files the program writes.
+# program's output folder, so that the hub hand-over finds the files the program writes; an
+# SC_OUTPUT_DIR already set in the environment is kept instead.
 echo "Starting the menu stand-in on $demo"
 exec build-run/tools/menu/menu-standin --config "$demo" "$@" </dev/null

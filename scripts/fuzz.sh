@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes every parser that reads outside text with libFuzzer, under the address and
-# undefined-behaviour sanitizers: every target of fuzz/CMakeLists.txt.
+# Fuzzes with libFuzzer, under the address and undefined-behaviour sanitizers, every target of
+# fuzz/CMakeLists.txt: the parsers of outside text that have one (README's "Set-up" names them,
+# and the readers of outside text that have none and are covered by their tests only).
 #   scripts/fuzz.sh [seconds]     each target runs for that long (default 60)
 #   scripts/fuzz.sh --bersagli    only lists the targets, on one line
 # Builds with clang into build-fuzz/ (Debian's clang and libclang-rt-14-dev, installed when

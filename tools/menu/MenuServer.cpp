@@ -292,7 +292,8 @@ void MenuServer::nuovaConnessione()
 
 void MenuServer::registra(const QString &operazione, const QStringList &argomenti)
 {
-    // What the window shows of a call: its operation and the start of each argument.
+    // What the list and the window keep of a call: its operation and the start of each
+    // argument.
     constexpr qsizetype MassimoTesto = 200;
     QStringList corti;
     for (const QString &a : argomenti)
@@ -300,15 +301,16 @@ void MenuServer::registra(const QString &operazione, const QStringList &argoment
     if (m_eventi.size() >= MassimoEventi)
         m_eventi.removeFirst();
     m_eventi.append({operazione, corti});
-    Q_EMIT eventoRegistrato(operazione + QLatin1Char('(') + argomenti.join(QStringLiteral(", "))
+    Q_EMIT eventoRegistrato(operazione + QLatin1Char('(') + corti.join(QStringLiteral(", "))
                             + QLatin1Char(')'));
 }
 
 Variant MenuServer::servi(Sessione &sessione, const QString &operazione, ListaValori &argomenti)
 {
     const auto op = [&operazione](const char *nome) { return operazione == QLatin1String(nome); };
-    // Values are never listed: a value written or read may be a secret. The calls of a client
-    // that has not registered are not kept: it may never.
+    // Values are never listed: a value written or read may be a secret. Of a client that has
+    // not registered only its attempts to register are kept (refused or not, as the refused
+    // connections are): its other calls are refused, and it may never register.
     if (sessione.registrato || op("Connetti")) {
         if (op("ScriviValore") || op("LeggiValore") || op("LeggiValoreTipo")) {
             registra(operazione, {argomento(argomenti, 0)});

@@ -71,6 +71,10 @@ public:
     /// Asks the running program to close ("fine").
     void chiudiProgramma(std::function<void(const MenuCanale::Esito &)> fatto);
 
+    /// The last MassimoEventi events, each argument cut to its first 200 characters: the calls
+    /// of a registered program (values by their name only), every attempt to register
+    /// ("Connetti", refused or not), the refused connections, the commands sent and the hub's
+    /// outcomes. The other calls of a client that has not registered are not kept.
     const QList<Evento> &eventi() const { return m_eventi; }
     /// The windows the program offered for hand-over (RegistraPassaA), by secondary key.
     QStringList finestrePassaA() const;
@@ -94,7 +98,8 @@ Q_SIGNALS:
     void programmaScollegato();
     /// A "MsgBox" command: the text to show.
     void messaggio(const QString &testo);
-    /// An operation or command received, for the window's log.
+    /// An event kept in eventi(), for the window's log: its operation and its arguments as kept
+    /// there.
     void eventoRegistrato(const QString &descrizione);
     /// The program asked to bring the menu forward.
     void primoPiano();

@@ -577,9 +577,14 @@ TEST_F(MenuCollegamento, ClosedWindowAndHandOverAreRecorded)
     EXPECT_TRUE(server.finestrePassaA().isEmpty());
 }
 
+// The attempt to register is kept in the events, as a refused connection is, so that the
+// stand-in's window shows who tried; the calls the unregistered client makes after it are not.
 TEST_F(MenuCollegamento, AProgramNotLaunchedByTheMenuIsRefused)
 {
     MenuClientSocket estraneo{cartella.filePath(QStringLiteral("menu.sock"))};
+    QStringList finestra;
+    QObject::connect(&server, &MenuServer::eventoRegistrato,
+                     [&](const QString &descrizione) { finestra.append(descrizione); });
 
     try {
         estraneo.Connetti(QStringLiteral("chiave-inventata"), QStringLiteral("StampaFatture"),
@@ -589,6 +594,27 @@ TEST_F(MenuCollegamento, AProgramNotLaunchedByTheMenuIsRefused)
         EXPECT_EQ(5, e.number());
     }
     EXPECT_THROW(estraneo.LeggiValore(QStringLiteral("FEHubPwd")), VbError);
+
+    ASSERT_FALSE(server.eventi().isEmpty());
+    EXPECT_EQ(QStringLiteral("Connetti"), server.eventi().constLast().operazione);
+    EXPECT_EQ(QStringLiteral("chiave-inventata"), server.eventi().constLast().argomenti.value(0));
+    EXPECT_EQ(QStringList{QStringLiteral("Connetti(chiave-inventata, StampaFatture, )")}, finestra);
+}
+
+// The window is shown what the list keeps: the start of a long argument, not all of it.
+TEST_F(MenuCollegamento, TheWindowShowsTheStartOfALongArgumentAsTheListKeepsIt)
+{
+    QStringList finestra;
+    QObject::connect(&server, &MenuServer::eventoRegistrato,
+                     [&](const QString &descrizione) { finestra.append(descrizione); });
+    const QString lungo = QString(200, u'a') + QString(5000, u'b');
+
+    client.LeggiValore(lungo);
+
+    const QString inizio = QString(200, u'a') + u"…"_s;
+    ASSERT_EQ(1, finestra.size());
+    EXPECT_EQ(u"LeggiValore("_s + inizio + u")"_s, finestra.constFirst());
+    EXPECT_EQ(QStringList{inizio}, server.eventi().constLast().argomenti);
 }
 
 TEST_F(MenuCollegamento, APeerOfAnotherUserIsRefusedBothWays)
