@@ -10,6 +10,7 @@
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/menu/MenuClient.h"
+#include "suite/menu/documentiHubGuasti.h"
 #include "suite/messages/MessageService.h"
 #include "suite/util/Percorsi.h"
 #include "suite/util/UtilGenerali.h"
@@ -54,24 +55,53 @@ void attesaConEventi(qint32 millisecondi)
 
 /// The company's documents marked for the hub ("A", with their file named) that no hand-over
 /// took yet: those of an earlier run whose request never reached the menu (the program ended
-/// as it asked) or of a run with loading deferred. 0 when they cannot be counted.
-qint32 documentiInAttesaHub()
+/// as it asked) or of a run with loading deferred.
+struct DocumentiInAttesaHub
 {
+    /// Those whose file is in the program's output folder, which the menu sends from.
+    qint32 numero = 0;
+    /// Those whose file is missing there or empty, which no hand-over can send.
+    QList<DocumentoHubGuasto> guasti;
+};
+
+/// The documents waiting for the hub; none when they cannot be read.
+DocumentiInAttesaHub documentiInAttesaHub()
+{
+    DocumentiInAttesaHub documenti;
     try {
+        const QHash<QString, qint64> presenti =
+            fileHubPresenti(UtilGenerali::istanza().CartellaUscita());
         GestRecordset rs;
         const QString chiave = rs.Apri(
             GestDatabase::globale(), Programma().sIdDbAzienda, QString(),
-            u"SELECT COUNT(*) AS Numero FROM FatTestFE WHERE FEHubInvio = 'A' AND FEFileXML IS "
-            "NOT NULL AND FEFileXML <> ''"_s,
+            u"SELECT Anno, NumRif, FEFileXML FROM FatTestFE WHERE FEHubInvio = 'A' AND FEFileXML "
+            "IS NOT NULL AND FEFileXML <> '' ORDER BY Anno, NumRif"_s,
             false, GestRecordset::TipoSnapshot);
-        const qint32 numero = rs.Vuoto(chiave) ? 0 : rs.Valore(chiave, u"Numero"_s).toInt();
+        for (; !rs.FineRecord(chiave); rs.Successivo(chiave)) {
+            const QString file = rs.Valore(chiave, u"FEFileXML"_s).toText().trimmed();
+            if (const auto guasto = guastoDocumentoHub(presenti, file))
+                documenti.guasti.append(
+                    {file, rs.Valore(chiave, u"Anno"_s), rs.Valore(chiave, u"NumRif"_s), *guasto});
+            else
+                ++documenti.numero;
+        }
         rs.Chiudi(chiave);
-        return numero;
     } catch (const VbError &errore) {
         qCWarning(lcUi).noquote() << "documents waiting for the hub not counted:"
                                   << errore.description();
-        return 0;
+        return {};
     }
+    return documenti;
+}
+
+/// A closing message followed by the documents waiting for the hub that cannot go, when there
+/// are some: named with the reason and what brings them back.
+QString conDocumentiGuasti(const QString &testo, const QList<DocumentoHubGuasto> &guasti)
+{
+    if (guasti.isEmpty())
+        return testo;
+    return testo + u"\r\nFatture già estratte non inviabili all'Hub: "_s
+           + testiDocumentiHubGuasti(guasti).join(u"; "_s);
 }
 
 /// The message of a run that marked nothing for the hub and asks the hand-over of the
@@ -195,9 +225,13 @@ void frmScaFat::ComEstrai_Click()
     // With loading at once, documents an earlier run marked and never handed over (its request
     // lost as the program ended) go with this run's request, or with one of their own when this
     // run marked none: the menu sends every marked document of the company, each once. With
-    // loading deferred, marked documents wait for the later loading on purpose.
-    const qint32 inAttesa =
-        !persa && m.obCarHubImm && !m.obHubFattDaInv ? documentiInAttesaHub() : 0;
+    // loading deferred, marked documents wait for the later loading on purpose. A marked
+    // document whose file is missing or empty is not waiting: no hand-over can send it, and the
+    // user is told which it is and that its reprint writes it again.
+    const DocumentiInAttesaHub attesa = !persa && m.obCarHubImm && !m.obHubFattDaInv
+                                            ? documentiInAttesaHub()
+                                            : DocumentiInAttesaHub();
+    const qint32 inAttesa = attesa.numero;
     if (persa) {
         // Nothing is sent: the next run's hand-over sends the invoices marked before the loss.
         messaggio(TestoRunConnessionePersa(m.msErrori));
@@ -212,11 +246,14 @@ void frmScaFat::ComEstrai_Click()
         if (!menu)
             vb::raise(vb::ErrOggettoNonImpostato, u"ComEstrai_Click"_s, u"MenuClient"_s);
         menu->InviaRichiesta(u"Tutti"_s, u"FEInvio-ScaFat-"_s + menu->Utente());
-        messaggio(m.obHubFattDaInv ? u"Estrazione completata - invio in corso"_s
-                                   : testoInvioInAttesa(m.DocScritto(), inAttesa));
+        messaggio(
+            m.obHubFattDaInv
+                ? u"Estrazione completata - invio in corso"_s
+                : conDocumentiGuasti(testoInvioInAttesa(m.DocScritto(), inAttesa), attesa.guasti));
     } else {
-        messaggio(m.DocScritto() ? u"Estrazione completata: file xml generati"_s
-                                 : u"File xml non generato"_s);
+        messaggio(conDocumentiGuasti(m.DocScritto() ? u"Estrazione completata: file xml generati"_s
+                                                    : u"File xml non generato"_s,
+                                     attesa.guasti));
     }
     impostaTesto(300, m.osNomeFileXml);
     if (!p.gsEsitoHubSospeso.isEmpty()) {

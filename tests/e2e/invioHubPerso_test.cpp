@@ -1,7 +1,9 @@
 // A final extraction loaded on the hub at once, killed as it asks the menu for the hand-over
 // (after every document is written and marked for the hub): the request never reaches the
-// menu, and the documents wait marked. The same run again finds nothing to extract, asks the
-// hand-over of those documents, says how many wait, and the menu sends each of them once.
+// menu, and the documents wait marked. One of their files is then deleted. The same run again
+// finds nothing to extract, asks the hand-over of the others, says how many wait and names the
+// one whose file is gone, and the menu sends each of the others once and names it too; a third
+// run asks for no hand-over and still names it.
 // The stand-in's engine runs inside the test (StampaDemo), so the kill hook counts the
 // program's steps only.
 #include "e2e/StampaDemo.h"
@@ -125,6 +127,17 @@ TEST(InvioHubPerso, ARequestLostByAKillIsAskedByTheNextRunAndEachDocumentGoesOnc
     EXPECT_FALSE(testiInvioPerso(corsa).join(u'\n').contains(u"invio in corso"_s))
         << testiInvioPerso(corsa).join(u'\n').toStdString();
 
+    // A document's file deleted from the hub folder: it cannot go, and is named, not counted.
+    const QStringList nomiScritti = documentiHub(corsa.uscita());
+    ASSERT_FALSE(nomiScritti.isEmpty());
+    const QString perso = nomiScritti.first();
+    const QString rigaPersa = marcate.at(documenti.indexOf(perso.toLower()));
+    ASSERT_TRUE(QFile::remove(QDir(corsa.uscita()).filePath(perso)));
+    documenti.removeAll(perso.toLower());
+    const QString mancante = perso + u" (fattura n.rif "_s + rigaPersa.section(u'|', 0, 0)
+                             + u" anno 2026) - file mancante nella cartella dell'Hub: ristampare "
+                               "la fattura (Ristampa) per scriverlo di nuovo"_s;
+
     // The same run again: nothing to extract, the waiting documents handed over, each once.
     demo.impostaAmbiente(u"SC_TEST_KILL_AT"_s, QString());
     const qsizetype prima = corsa.messaggi().size();
@@ -136,10 +149,13 @@ TEST(InvioHubPerso, ARequestLostByAKillIsAskedByTheNextRunAndEachDocumentGoesOnc
     const QString tutti = seconda.join(u'\n');
     EXPECT_EQ(1, seconda.count(u"Non ci sono dati nell'intervallo richiesto"_s))
         << tutti.toStdString();
-    EXPECT_EQ(
-        1, seconda.count(u"18 fatture già estratte in attesa di invio all'Hub - invio in corso"_s))
+    EXPECT_EQ(1, seconda.count(u"17 fatture già estratte in attesa di invio all'Hub - invio in "
+                               "corso\r\nFatture già estratte non inviabili all'Hub: "_s
+                               + mancante))
         << tutti.toStdString();
-    EXPECT_EQ(1, seconda.count(u"Inviate 18 fatture"_s)) << tutti.toStdString();
+    EXPECT_EQ(1,
+              seconda.count(u"Inviate 17 fatture\r\nFatture non inviate per errori: "_s + mancante))
+        << tutti.toStdString();
     EXPECT_FALSE(tutti.contains(u"File xml non generato"_s)) << tutti.toStdString();
 
     QStringList inviati = documentiHub(uscitaHub);
@@ -148,15 +164,21 @@ TEST(InvioHubPerso, ARequestLostByAKillIsAskedByTheNextRunAndEachDocumentGoesOnc
     EXPECT_EQ(documenti, inviati);
     EXPECT_TRUE(documentiHub(corsa.uscita()).isEmpty());
     for (const QString &riga : corsa.righe(righe))
-        EXPECT_EQ(u"I"_s, riga.section(u'|', 1, 1)) << riga.toStdString();
+        EXPECT_EQ(riga == rigaPersa ? u"A"_s : u"I"_s, riga.section(u'|', 1, 1))
+            << riga.toStdString();
     EXPECT_EQ(0, corsa.righeLock());
 
-    // Nothing waits any more: a third run asks for no hand-over.
+    // Only the one without its file waits: a third run asks for no hand-over, and names it.
     const qsizetype dopo = corsa.messaggi().size();
     ASSERT_EQ(std::optional<int>(0),
               demo.esegui(FinestraInvioPerso, estrazioneInvioPerso(0, u"File xml non generato"_s),
                           LimiteInvioPersoMs))
         << qPrintable(demo.uscita());
-    EXPECT_FALSE(testiInvioPerso(corsa, dopo).join(u'\n').contains(u"Inviate"_s));
+    const QStringList terza = testiInvioPerso(corsa, dopo);
+    EXPECT_FALSE(terza.join(u'\n').contains(u"Inviate"_s)) << terza.join(u'\n').toStdString();
+    EXPECT_EQ(1, terza.count(u"File xml non generato\r\nFatture già estratte non inviabili "
+                             "all'Hub: "_s
+                             + mancante))
+        << terza.join(u'\n').toStdString();
     EXPECT_EQ(documenti.size(), documentiHub(uscitaHub).size());
 }

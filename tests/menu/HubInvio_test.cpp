@@ -13,6 +13,8 @@
 
 #include <sys/file.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class HubInvioTest : public testing::Test
@@ -156,6 +158,70 @@ TEST_F(HubInvioTest, AHandOverStoppedHalfwayIsFinishedNeverSentTwice)
     EXPECT_EQ(QByteArray("un altro documento"), sc_test::readBytes(in(uscita, "ACCANTO.hub")));
     EXPECT_EQ(QStringList(), QDir(hub).entryList(QDir::Files));
     EXPECT_EQ(QStringLiteral("I,I,I,I,I"), stati());
+}
+
+// A marked document whose file was deleted from the hub folder, or emptied, cannot go: it is not
+// sent, its record stays "A" (one left being sent with an empty file is marked "A" again), the
+// empty file stays in place, and each is named with its reason and what brings it back; such
+// documents do not make the hand-over incomplete, since no retry brings their file back. The
+// other documents go, each once; once a reprint writes a file again, it goes too.
+TEST_F(HubInvioTest, ADocumentWhoseFileIsMissingOrEmptyIsNamedAndStaysMarked)
+{
+    sc_test::writeBytes(in(hub, "BUONO1.hub"), "uno");
+    sc_test::writeBytes(in(hub, "VUOTO.hub"), "");
+    sc_test::writeBytes(in(hub, "BUONO2.hub"), "due");
+    sc_test::writeBytes(in(hub, "VUOTOT.hub"), "");
+    segna(1, "BUONO1.hub");
+    segna(2, "MANCA.hub");
+    segna(3, "VUOTO.hub");
+    segna(4, "BUONO2.hub");
+    segna(5, "VUOTOT.hub", "T");
+    segna(6, "MOSSO.hub", "T");
+    const QString testoGuasti =
+        u": MANCA.hub (fattura n.rif 2 anno 2024) - file mancante nella cartella dell'Hub: "
+        "ristampare la fattura (Ristampa) per scriverlo di nuovo; VUOTO.hub (fattura n.rif 3 anno "
+        "2024), VUOTOT.hub (fattura n.rif 5 anno 2024) - file vuoti nella cartella dell'Hub: "
+        "ristampare le fatture (Ristampa) per scriverli di nuovo"_s;
+    const auto guasti = [](const EsitoHub &e) {
+        QStringList nomi;
+        for (const DocumentoHubGuasto &g : e.guasti)
+            nomi << g.file + u' ' + g.numRif.toText()
+                        + (g.guasto == GuastoDocumentoHub::FileVuoto ? u" vuoto"_s
+                                                                     : u" mancante"_s);
+        return nomi;
+    };
+    const QStringList attesi{u"MANCA.hub 2 mancante"_s, u"VUOTO.hub 3 vuoto"_s,
+                             u"VUOTOT.hub 5 vuoto"_s};
+
+    const EsitoHub esito = sposta(uscita);
+
+    EXPECT_EQ(0, esito.codice);
+    EXPECT_EQ(2, esito.inviati);
+    EXPECT_EQ(attesi, guasti(esito));
+    EXPECT_TRUE(esito.nonInviati.isEmpty());
+    EXPECT_TRUE(esito.completo());
+    EXPECT_EQ(testoGuasti, esito.testo);
+    EXPECT_EQ((QStringList{u"BUONO1.hub"_s, u"BUONO2.hub"_s}),
+              QDir(uscita).entryList(QDir::Files, QDir::Name));
+    EXPECT_EQ((QStringList{u"VUOTO.hub"_s, u"VUOTOT.hub"_s}),
+              QDir(hub).entryList(QDir::Files, QDir::Name));
+    EXPECT_EQ(u"I,A,A,I,A,I"_s, stati());
+
+    // Another hand-over sends nothing twice and names them again.
+    const EsitoHub ancora = sposta(uscita);
+    EXPECT_EQ(0, ancora.inviati);
+    EXPECT_EQ(attesi, guasti(ancora));
+    EXPECT_EQ(testoGuasti, ancora.testo);
+    EXPECT_EQ(2, QDir(uscita).entryList(QDir::Files).size());
+
+    // A reprint writes the missing file and the empty one again: they go.
+    sc_test::writeBytes(in(hub, "MANCA.hub"), "ristampato");
+    sc_test::writeBytes(in(hub, "VUOTO.hub"), "ristampato");
+    const EsitoHub dopo = sposta(uscita);
+    EXPECT_EQ(2, dopo.inviati);
+    EXPECT_EQ(QStringList{u"VUOTOT.hub 5 vuoto"_s}, guasti(dopo));
+    EXPECT_EQ(QByteArray("ristampato"), sc_test::readBytes(in(uscita, "MANCA.hub")));
+    EXPECT_EQ(u"I,I,I,I,A,I"_s, stati());
 }
 
 /// An outbox on a small file system of its own: every document is copied there, none renamed.

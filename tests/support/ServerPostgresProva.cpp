@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -27,9 +28,29 @@ QString cartellaProgrammi()
     return QString();
 }
 
+/// A TCP port of 127.0.0.1 that nobody listens on now, as the system gives one to a socket bound
+/// to port 0; 0 when none is given.
+int portaLibera()
+{
+    QTcpServer prova;
+    if (!prova.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return prova.serverPort();
+}
+
+/// Whether the server's last start in the folder failed on its TCP port, taken meanwhile.
+bool portaOccupata(const QString &cartella)
+{
+    QFile registro(cartella + u"/server.log"_s);
+    return registro.open(QIODevice::ReadOnly)
+           && registro.readAll().contains("could not bind IPv4 address");
+}
+
 } // namespace
 
-ServerPostgresProva::ServerPostgresProva() = default;
+ServerPostgresProva::ServerPostgresProva(Ascolto ascolto)
+    : m_ascolto(ascolto)
+{}
 
 ServerPostgresProva::~ServerPostgresProva()
 {
@@ -79,11 +100,27 @@ bool ServerPostgresProva::Avvia(QString &motivo)
         motivo = u"initdb failed: "_s + uscita.section(u'\n', -1);
         return false;
     }
-    if (!Riavvia(motivo))
+    // The free port found may be taken by another program before the server binds it: the
+    // server then refuses to start, and a new port is tried.
+    bool avviato = false;
+    for (int prova = 0; !avviato && prova < 5; ++prova) {
+        if (m_ascolto == Ascolto::AncheTcp) {
+            m_porta = portaLibera();
+            if (m_porta == 0) {
+                motivo = u"no free TCP port on 127.0.0.1"_s;
+                return false;
+            }
+        }
+        avviato = Riavvia(motivo);
+        if (m_ascolto == Ascolto::SoloSocket || !portaOccupata(Cartella()))
+            break;
+    }
+    if (!avviato)
         return false;
     for (const QString &sql : {u"CREATE DATABASE sc_prova"_s, u"CREATE EXTENSION citext"_s}) {
         if (!comando(u"psql"_s,
-                     {u"-h"_s, Cartella(), u"-p"_s, u"5432"_s, u"-U"_s, u"sc_prova"_s, u"-d"_s,
+                     {u"-h"_s, Cartella(), u"-p"_s, QString::number(m_porta), u"-U"_s,
+                      u"sc_prova"_s, u"-d"_s,
                       sql.startsWith(u"CREATE DATABASE"_s) ? u"postgres"_s : u"sc_prova"_s,
                       u"-qAt"_s, u"-v"_s, u"ON_ERROR_STOP=1"_s, u"-c"_s, sql},
                      uscita)) {
@@ -97,13 +134,15 @@ bool ServerPostgresProva::Avvia(QString &motivo)
 bool ServerPostgresProva::Riavvia(QString &motivo)
 {
     QString uscita;
-    m_avviato = comando(u"pg_ctl"_s,
-                        {u"-D"_s, Cartella() + u"/data"_s, u"-l"_s, Cartella() + u"/server.log"_s,
-                         u"-w"_s, u"-t"_s, u"60"_s, u"-o"_s,
-                         u"-c listen_addresses='' -c unix_socket_directories='"_s + Cartella()
-                             + u"' -p 5432 -c fsync=off"_s,
-                         u"start"_s},
-                        uscita);
+    const QString indirizzi = m_ascolto == Ascolto::AncheTcp ? u"127.0.0.1"_s : QString();
+    m_avviato =
+        comando(u"pg_ctl"_s,
+                {u"-D"_s, Cartella() + u"/data"_s, u"-l"_s, Cartella() + u"/server.log"_s, u"-w"_s,
+                 u"-t"_s, u"60"_s, u"-o"_s,
+                 u"-c listen_addresses='"_s + indirizzi + u"' -c unix_socket_directories='"_s
+                     + Cartella() + u"' -p "_s + QString::number(m_porta) + u" -c fsync=off"_s,
+                 u"start"_s},
+                uscita);
     if (!m_avviato)
         motivo = u"the server did not start: "_s + uscita;
     return m_avviato;
@@ -122,8 +161,14 @@ bool ServerPostgresProva::Ferma()
 
 QString ServerPostgresProva::Connessione() const
 {
-    return u"Driver={PostgreSQL Unicode};Servername="_s + Cartella()
-           + u";Port=5432;Database=sc_prova;UID=sc_prova"_s;
+    return u"Driver={PostgreSQL Unicode};Servername="_s + Cartella() + u";Port="_s
+           + QString::number(m_porta) + u";Database=sc_prova;UID=sc_prova"_s;
+}
+
+QString ServerPostgresProva::ConnessioneTcp() const
+{
+    return u"Driver={PostgreSQL Unicode};Servername=127.0.0.1;Port="_s + QString::number(m_porta)
+           + u";Database=sc_prova;UID=sc_prova"_s;
 }
 
 QString ServerPostgresProva::Cartella() const

@@ -9,12 +9,21 @@ class QTemporaryDir;
 
 /// A private PostgreSQL server for one test, which the test may stop and start again without
 /// disturbing the others' server: a cluster in a temporary folder (owned by "postgres" under
-/// root, as the server refuses root), listening only on a Unix socket there, logins trusted,
-/// with a database "sc_prova" that has citext. Stopped and removed with the object.
+/// root, as the server refuses root), listening on a Unix socket there and, when asked, on
+/// 127.0.0.1 too, logins trusted, with a database "sc_prova" that has citext. Stopped and
+/// removed with the object.
 class ServerPostgresProva
 {
 public:
-    ServerPostgresProva();
+    /// Where the server listens: its Unix socket only, or also TCP on 127.0.0.1, on a port free
+    /// when it starts (the socket's name takes the same port).
+    enum class Ascolto
+    {
+        SoloSocket,
+        AncheTcp,
+    };
+
+    explicit ServerPostgresProva(Ascolto ascolto = Ascolto::SoloSocket);
     ~ServerPostgresProva();
     ServerPostgresProva(const ServerPostgresProva &) = delete;
     ServerPostgresProva &operator=(const ServerPostgresProva &) = delete;
@@ -28,12 +37,17 @@ public:
     bool Riavvia(QString &motivo);
     /// The connect text of its database for the data layer and psqlODBC, without "ODBC;".
     QString Connessione() const;
+    /// The same over TCP to 127.0.0.1 (Ascolto::AncheTcp).
+    QString ConnessioneTcp() const;
     /// The folder of the server's socket.
     QString Cartella() const;
 
 private:
     bool comando(const QString &programma, const QStringList &argomenti, QString &uscita) const;
+    bool avviaSuPorta(QString &motivo);
 
+    Ascolto m_ascolto;
+    int m_porta = 5432;
     std::unique_ptr<QTemporaryDir> m_cartella;
     QString m_bin;
     QString m_proprietario; ///< "postgres" under root, else empty

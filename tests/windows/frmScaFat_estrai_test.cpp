@@ -1,6 +1,7 @@
 // The e-invoice window's extraction command.
 #include "runtime/VbFormat.h"
 #include "suite/menu/ListaValori.h"
+#include "support/testfiles.h"
 #include "ui_common/StatoFinestre.h"
 #include "ui_common/coloriVb.h"
 #include "ui_common/esitiHub.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +50,28 @@ protected:
         };
         frm->impostaTesto(70, u"01/03/2024"_s);
         frm->impostaTesto(170, u"31/05/2024"_s);
+        // The program's output folder, where the documents for the hub are written.
+        ASSERT_TRUE(QDir().mkpath(uscita));
+        qputenv("SC_OUTPUT_DIR", uscita.toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("SC_OUTPUT_DIR");
+        ScaFatFinestraTest::TearDown();
+    }
+    /// Marks invoice numRif's document for the hub with its state; the document's file is
+    /// written in the output folder with its bytes, unless they are null.
+    void segnaHub(int numRif, const char *stato, const char *file,
+                  const QByteArray &contenuto = QByteArray())
+    {
+        tdb.inserisci("FatTestFE", {{"Anno", 2024},
+                                    {"NumRif", numRif},
+                                    {"FEHubInvio", QString::fromLatin1(stato)},
+                                    {"FEFileXML", QString::fromLatin1(file)}});
+        if (!contenuto.isNull()) {
+            ASSERT_TRUE(
+                sc_test::writeBytes(QDir(uscita).filePath(QString::fromLatin1(file)), contenuto));
+        }
     }
     /// A click with the confirmation answered.
     void estrai(int conferma = 1)
@@ -61,6 +85,7 @@ protected:
         return creaLista({u"FEInvio"_s, u"FEInvio-ScaFat-mrossi"_s, 0, QString(), 0, QString(), 2});
     }
 
+    QString uscita = cartella.filePath(u"uscita"_s);
     frmScaFat *frm = nullptr;
     MotoreRegistrato *motore = nullptr;
     QList<qint32> pause;
@@ -346,16 +371,11 @@ TEST_F(frmScaFatEstraiTest, DeferredLoadingSendsNothingAndSaysWhatWasWritten)
 // says how many wait; with loading deferred they wait on purpose.
 TEST_F(frmScaFatEstraiTest, DocumentsMarkedEarlierAndNeverHandedOverAreAskedForByTheNextRun)
 {
-    const QList<std::tuple<int, const char *, const char *>> righe{{1, "A", "IT01_00001.xml"},
-                                                                   {2, "A", "IT01_00002.xml"},
-                                                                   {3, "A", ""},
-                                                                   {4, "I", "IT01_00004.xml"},
-                                                                   {5, "T", "IT01_00005.xml"}};
-    for (const auto &[numRif, stato, file] : righe)
-        tdb.inserisci("FatTestFE", {{"Anno", 2024},
-                                    {"NumRif", numRif},
-                                    {"FEHubInvio", QString::fromLatin1(stato)},
-                                    {"FEFileXML", QString::fromLatin1(file)}});
+    segnaHub(1, "A", "IT01_00001.hub", "uno");
+    segnaHub(2, "A", "IT01_00002.hub", "due");
+    segnaHub(3, "A", "");
+    segnaHub(4, "I", "IT01_00004.hub");
+    segnaHub(5, "T", "IT01_00005.hub", "cinque");
 
     opt(frm, u"OptCarHub"_s, 1)->setChecked(true);
     estrai();
@@ -401,6 +421,66 @@ TEST_F(frmScaFatEstraiTest, DocumentsMarkedEarlierAndNeverHandedOverAreAskedForB
     EXPECT_TRUE(menu.richieste.isEmpty());
     EXPECT_EQ(u"File xml non generato"_s, testi().value(1));
     EXPECT_EQ(0, Programma().giAttesaHub);
+}
+
+// A document marked for the hub whose file is gone from the output folder, or empty, cannot be
+// handed over: the next run with loading at once neither counts it as waiting nor asks the
+// hand-over for it, and names it with the reason and the reprint that writes it again, after what
+// it says of its own. With loading deferred, or with documents of its own marked, it says nothing
+// of them, as before: the hand-over names them.
+TEST_F(frmScaFatEstraiTest, AWaitingDocumentWithoutItsFileIsNamedAndNeitherCountedNorAskedFor)
+{
+    segnaHub(1, "A", "IT01_00001.hub", "uno");
+    segnaHub(2, "A", "IT01_00002.hub");
+    segnaHub(3, "A", "IT01_00003.hub", "");
+    segnaHub(4, "A", "it01_00004.hub", "quattro");
+    ASSERT_TRUE(QFile::rename(QDir(uscita).filePath(u"it01_00004.hub"_s),
+                              QDir(uscita).filePath(u"IT01_00004.HUB"_s)));
+    const QString guasti =
+        u"\r\nFatture già estratte non inviabili all'Hub: IT01_00002.hub (fattura n.rif 2 anno "
+        "2024) - file mancante nella cartella dell'Hub: ristampare la fattura (Ristampa) per "
+        "scriverlo di nuovo; IT01_00003.hub (fattura n.rif 3 anno 2024) - file vuoto nella "
+        "cartella dell'Hub: ristampare la fattura (Ristampa) per scriverlo di nuovo"_s;
+    opt(frm, u"OptCarHub"_s, 0)->setChecked(true);
+
+    estrai();
+    EXPECT_EQ(QStringList{u"FEInvio-ScaFat-mrossi"_s}, menu.richieste);
+    EXPECT_EQ(u"2 fatture già estratte in attesa di invio all'Hub - invio in corso"_s + guasti,
+              testi().value(1));
+    mostraEsitoFEInvio(esitoInvio());
+
+    // Only those that cannot go wait: no hand-over, the user told all the same.
+    tdb.esegui(u"UPDATE FatTestFE SET FEHubInvio = 'I' WHERE NumRif IN (1, 4)"_s);
+    const struct
+    {
+        bool scrive;
+        QString testo;
+    } soliGuasti[] = {
+        {false, u"File xml non generato"_s + guasti},
+        {true, u"Estrazione completata: file xml generati"_s + guasti},
+    };
+    for (const auto &c : soliGuasti) {
+        SCOPED_TRACE(c.scrive);
+        motore->scrive = c.scrive;
+        messaggi.azzera();
+        menu.richieste.clear();
+        estrai();
+        EXPECT_TRUE(menu.richieste.isEmpty());
+        EXPECT_EQ(0, Programma().giAttesaHub);
+        EXPECT_EQ(c.testo, testi().value(1));
+    }
+
+    opt(frm, u"OptCarHub"_s, 1)->setChecked(true);
+    messaggi.azzera();
+    estrai();
+    EXPECT_EQ(u"Estrazione completata: file xml generati"_s, testi().value(1));
+
+    opt(frm, u"OptCarHub"_s, 0)->setChecked(true);
+    motore->segna = true;
+    messaggi.azzera();
+    estrai();
+    EXPECT_EQ(QStringList{u"FEInvio-ScaFat-mrossi"_s}, menu.richieste);
+    EXPECT_EQ(u"Estrazione completata - invio in corso"_s, testi().value(1));
 }
 
 TEST_F(frmScaFatEstraiTest, AFinalRunOnAWorkListLeavesOnlyTheReprint)

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -279,6 +280,7 @@ struct Segnato
     Variant anno;
     Variant numRif;
     bool inInvio = false; ///< left "being sent" by a hand-over that did not end
+    QString file;         ///< as the record names it
 };
 
 /// The invoice of each file name marked to be sent or left being sent, by the name in lower
@@ -303,7 +305,8 @@ QHash<QString, Segnato> documentiSegnati(GestDatabase &db, const QString &chiave
                                             rs.Valore(k, QStringLiteral("FEHubInvio"))
                                                     .toText()
                                                     .compare(InInvio, Qt::CaseInsensitive)
-                                                == 0});
+                                                == 0,
+                                            nome});
     }
     rs.Chiudi(k);
     return segnati;
@@ -322,7 +325,7 @@ void segnaStato(GestDatabase &db, const QString &chiaveDb, const Segnato &fattur
 }
 
 /// The documents not sent, with their causes: each cause once, after the names it stopped (the
-/// first few of them, then how many more).
+/// first few of them, then how many more); then those that cannot go, each reason once.
 QString testoNonInviati(const EsitoHub &esito)
 {
     constexpr qsizetype MassimoNomi = 10;
@@ -344,7 +347,27 @@ QString testoNonInviati(const EsitoHub &esito)
             parte += QStringLiteral(" - ") + causa;
         parti.append(parte);
     }
+    parti.append(testiDocumentiHubGuasti(esito.guasti));
     return QStringLiteral(": ") + parti.join(QStringLiteral("; "));
+}
+
+/// Whether a record's document is in the hub folder now, a regular file: one written since the
+/// folder was read. A name that is not a plain file name never names a document there.
+bool documentoArrivato(const QDir &hub, const QString &nome)
+{
+    if (nome.contains(QLatin1Char('/')) || nome == QLatin1String("..")
+        || nome == QLatin1String("."))
+        return false;
+    const QFileInfo f(hub.filePath(nome));
+    return f.isFile() && !f.isSymLink();
+}
+
+/// A marked document that cannot go, named in the outcome and in the log.
+void guasto(EsitoHub &esito, const QString &file, const Segnato &fattura, GuastoDocumentoHub perche)
+{
+    esito.guasti.append({file, fattura.anno, fattura.numRif, perche});
+    qCWarning(lcMenu) << "file per l'HUB non inviabile:" << file
+                      << (perche == GuastoDocumentoHub::FileVuoto ? "vuoto" : "mancante");
 }
 
 } // namespace
@@ -382,17 +405,23 @@ EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita
     try {
         segnati = documentiSegnati(db, chiaveDb);
         // A record left being sent whose file is no longer here: the file was moved before the
-        // hand-over was stopped, so it is sent; its record is finished.
+        // hand-over was stopped, so it is sent; its record is finished. A record marked to be sent
+        // whose file is not here (deleted, never copied here) cannot go: named, it stays marked;
+        // but for one whose file a run wrote and marked since the folder was read, which waits
+        // for the next hand-over.
         QSet<QString> presenti;
         for (const QFileInfo &f : file)
             presenti.insert(f.fileName().toLower());
         for (auto it = segnati.begin(); it != segnati.end();) {
-            if (it->inInvio && !presenti.contains(it.key())) {
-                segnaStato(db, chiaveDb, *it, Inviato);
-                it = segnati.erase(it);
-            } else {
+            if (presenti.contains(it.key())) {
                 ++it;
+                continue;
             }
+            if (it->inInvio)
+                segnaStato(db, chiaveDb, *it, Inviato);
+            else if (!documentoArrivato(hub, it->file))
+                guasto(esito, it->file, *it, GuastoDocumentoHub::FileMancante);
+            it = segnati.erase(it);
         }
     } catch (const VbError &e) {
         esito.codice = 4;
@@ -423,6 +452,19 @@ EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita
         }
         if (bloccato.errore() != 0 && !inviato) {
             nonInviato(documento, testoErrno(bloccato.errore()));
+            continue;
+        }
+        // An empty document stays where it is, marked, for the reprint that writes it again; one
+        // left being sent is marked again, as the program counts the documents waiting.
+        if (!inviato && bloccato.dimensione() == 0) {
+            guasto(esito, documento.fileName(), *fattura, GuastoDocumentoHub::FileVuoto);
+            if (fattura->inInvio) {
+                try {
+                    segnaStato(db, chiaveDb, *fattura, DaInviare);
+                } catch (const VbError &) {
+                    // Left being sent: the next hand-over finds it empty again.
+                }
+            }
             continue;
         }
         // Recorded as being sent before the move and as sent after it: a stop in between is
@@ -471,7 +513,11 @@ EsitoHub spostaFileHub(const QString &cartellaHub, const QString &cartellaUscita
                               << e.number();
         }
     }
-    if (!esito.nonInviati.isEmpty())
+    std::sort(esito.guasti.begin(), esito.guasti.end(),
+              [](const DocumentoHubGuasto &a, const DocumentoHubGuasto &b) {
+                  return a.file.compare(b.file, Qt::CaseInsensitive) < 0;
+              });
+    if (!esito.nonInviati.isEmpty() || !esito.guasti.isEmpty())
         esito.testo = testoNonInviati(esito);
     return esito;
 }

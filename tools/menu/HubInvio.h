@@ -1,5 +1,8 @@
 #pragma once
 
+#include "suite/menu/documentiHubGuasti.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,21 +15,25 @@ class QFile;
 inline constexpr int AttesaDocumentoHubMs = 15000;
 
 /// Outcome of a hub send: the code (0 = done), a text (on success the files that could not be
-/// moved, each cause after the names it stopped, else the reason), the number of documents sent,
-/// the marked documents that could not be moved with the cause of each, the ".hub" files left
-/// where they are because no record marks them, and how many documents were sent with their
-/// record left being sent.
+/// moved, each cause after the names it stopped, then the documents that cannot go, each reason
+/// after the names it stopped; else the reason), the number of documents sent, the marked
+/// documents that could not be moved with the cause of each (a later hand-over tries them
+/// again), the marked documents that cannot go, their file missing or empty (no later hand-over
+/// sends them until a reprint writes them again), the ".hub" files left where they are because
+/// no record marks them, and how many documents were sent with their record left being sent.
 struct EsitoHub
 {
     int codice = 0;
     QString testo;
     int inviati = 0;
     QStringList nonInviati;
-    QStringList causeNonInviati; ///< in the order of nonInviati
+    QStringList causeNonInviati;      ///< in the order of nonInviati
+    QList<DocumentoHubGuasto> guasti; ///< by file name
     QStringList nonSegnati;
     int statiSospesi = 0;
 
-    /// Whether every marked document was handed over and its record finished.
+    /// Whether every marked document that can go was handed over and its record finished: those
+    /// whose file is missing or empty wait for a reprint, not for another hand-over.
     bool completo() const { return codice == 0 && nonInviati.isEmpty() && statiSospesi == 0; }
 };
 
@@ -39,7 +46,10 @@ struct EsitoHub
 /// and a copy that fails (a full disk) leaves the file, its row "A" and no part of it in the
 /// outbox. While a file moves it is held (a lock on the open file), so that another hand-over of
 /// the company waits for it, at most AttesaDocumentoHubMs: one still held then stays marked, named
-/// among those not sent. Any other ".hub" file stays (a pre-print's copy, a document of an
+/// among those not sent. A record marked "A" whose file is not in the hub folder, and a marked
+/// file with no byte in it, are not sent: each stays "A" (the empty file in place) and is named
+/// in guasti, with the reason; a record left being sent with an empty file is marked "A" again.
+/// Any other ".hub" file stays (a pre-print's copy, a document of an
 /// interrupted run) and is named in nonSegnati. A file whose name is taken in the outbox gets "_1",
 /// "_2"... before its extension, so nothing is overwritten. A marked file that another hand-over of
 /// the company moved while this one ran is sent: its row is set to "I" and it counts in inviati.

@@ -508,7 +508,9 @@ EsitoHub MenuServer::consegnaHub()
                           chiaveDb);
     // Every document handed over and recorded: nothing waits for the next start. A failure,
     // or a document left in the hub folder or being sent, leaves the mark, so that the
-    // stand-in's next start or launch of the program tries again.
+    // stand-in's next start or launch of the program tries again. A document whose file is
+    // missing or empty leaves none: no retry brings its file back; every hand-over names it
+    // until a reprint writes it again.
     if (esito.completo())
         QFile::remove(fileHubInCorso());
     return esito;
@@ -520,7 +522,8 @@ bool MenuServer::riprendiHub()
         return false;
     const EsitoHub esito = consegnaHub();
     qCInfo(lcMenu) << "invio all'HUB ripreso: esito" << esito.codice << "documenti" << esito.inviati
-                   << "non inviati" << esito.nonInviati.size();
+                   << "non inviati" << esito.nonInviati.size() << "non inviabili"
+                   << esito.guasti.size();
     registra(QStringLiteral("Invio all'HUB ripreso"),
              {QString::number(esito.codice), esito.testo, QString::number(esito.inviati)});
     Q_EMIT hubConcluso(esito.codice, esito.inviati);
@@ -531,9 +534,12 @@ void MenuServer::eseguiHub(const QString &richiesta)
 {
     const EsitoHub esito = consegnaHub();
     qCInfo(lcMenu) << "invio all'HUB: esito" << esito.codice << "documenti" << esito.inviati
-                   << "non inviati" << esito.nonInviati.size();
-    // Elements: 0 the request kind, 1 the request, 2 the outcome code, 3 the text, 4 the
-    // number of documents not moved, 5 the outbox folder, 6 the number of documents sent.
+                   << "non inviati" << esito.nonInviati.size() << "non inviabili"
+                   << esito.guasti.size();
+    // Elements: 0 the request kind, 1 the request, 2 the outcome code, 3 the text (the documents
+    // not moved and those that cannot go, their file missing or empty, with their causes), 4 the
+    // number of documents not moved for an error a later hand-over retries, 5 the outbox folder,
+    // 6 the number of documents sent.
     const ListaValori lista{QStringLiteral("FEInvio"),
                             richiesta,
                             esito.codice,

@@ -172,9 +172,10 @@ void riceviAvviso(void *arg, const PGresult *avviso)
         c->ricevitorePrecedente(c->argomentoPrecedente, avviso);
 }
 
-// The TCP keepalives of a PostgreSQL connection: the first probe after 15 s without traffic, then
-// one every 5 s, the peer given up after 3 unanswered; data left unacknowledged for 30 s ends the
-// connection too. A live server's host answers them even while its statement runs.
+// The TCP keepalives of a PostgreSQL connection, on both its ends: the first probe after 15 s
+// without traffic, then one every 5 s, the peer given up after 3 unanswered; data left
+// unacknowledged for 30 s ends the connection too. A live peer's host answers them even while
+// its process is busy (the server running a statement, the client a long step of a run).
 constexpr int KeepaliveInattivo = 15;
 constexpr int KeepaliveIntervallo = 5;
 constexpr int KeepaliveTentativi = 3;
@@ -265,6 +266,14 @@ QString AtteseServer::opzioniLibpq() const
         .arg(KeepaliveIntervallo)
         .arg(KeepaliveTentativi)
         .arg(TcpSenzaRispostaMs);
+}
+
+QList<ImpostazioneSessione> AtteseServer::impostazioniTcpServer()
+{
+    return {{QStringLiteral("tcp_keepalives_idle"), KeepaliveInattivo},
+            {QStringLiteral("tcp_keepalives_interval"), KeepaliveIntervallo},
+            {QStringLiteral("tcp_keepalives_count"), KeepaliveTentativi},
+            {QStringLiteral("tcp_user_timeout"), TcpSenzaRispostaMs}};
 }
 
 QString AtteseServer::opzioniOdbc(bool solaLettura) const

@@ -44,15 +44,16 @@ bool funzionePresente(QSqlDatabase &db, const QString &firma)
     return q.exec() && q.next() && q.value(0).toBool();
 }
 
-// The databases whose missing functions were told: once in the process for each.
-bool primoAvviso(const QString &database)
+// The warnings given, by what they are about (a database's missing functions, a server's refused
+// setting): once in the process for each.
+bool primoAvviso(const QString &argomento)
 {
     static QMutex mutex;
     static QSet<QString> avvisati;
     const QMutexLocker lock(&mutex);
-    if (avvisati.contains(database))
+    if (avvisati.contains(argomento))
         return false;
-    avvisati.insert(database);
+    avvisati.insert(argomento);
     return true;
 }
 
@@ -84,7 +85,8 @@ void creaFunzioni(ConnessioneDb &c)
         schema.exec(QStringLiteral("SELECT current_schema()")) && schema.next()
             ? schema.value(0).toString()
             : QString();
-    if (!primoAvviso(c.db.hostName() + u'/' + c.db.databaseName() + u'/' + nomeSchema))
+    if (!primoAvviso(QStringLiteral("funzioni/") + c.db.hostName() + u'/' + c.db.databaseName()
+                     + u'/' + nomeSchema))
         return;
     qCWarning(lcSuiteDb).noquote()
         << "Funzioni SQL del programma mancanti nel database" << c.db.databaseName()
@@ -96,13 +98,50 @@ void creaFunzioni(ConnessioneDb &c)
         << c.db.userName();
 }
 
+// The call that sets one setting for the whole session; the names and values are the program's.
+QString chiamataImpostazione(const ImpostazioneSessione &impostazione)
+{
+    return QStringLiteral("set_config('%1', '%2', false)")
+        .arg(impostazione.nome)
+        .arg(impostazione.valore);
+}
+
 } // namespace
+
+void impostaSessionePostgres(ConnessioneDb &c, const QList<ImpostazioneSessione> &impostazioni)
+{
+    QStringList chiamate;
+    for (const ImpostazioneSessione &i : impostazioni)
+        chiamate.append(chiamataImpostazione(i));
+    {
+        const AttesaRisposta attesa(c.risposta);
+        QSqlQuery q(c.db);
+        if (q.exec(QStringLiteral("SELECT ") + chiamate.join(QStringLiteral(", "))))
+            return;
+    }
+    for (const ImpostazioneSessione &i : impostazioni) {
+        const AttesaRisposta attesa(c.risposta);
+        QSqlQuery q(c.db);
+        if (q.exec(QStringLiteral("SELECT ") + chiamataImpostazione(i)))
+            continue;
+        const QString server = c.db.hostName() + u':' + QString::number(c.db.port());
+        if (primoAvviso(QStringLiteral("impostazione/") + server + u'/' + i.nome))
+            qCWarning(lcSuiteDb).noquote()
+                << "Impostazione" << i.nome << "non accettata dal server" << server << "("
+                << q.lastError().databaseText().trimmed()
+                << "): la connessione funziona, ma il server può accorgersi tardi di un client "
+                   "scollegato dalla rete";
+    }
+}
 
 void GestDatabase::preparaPostgres(ConnessioneDb &c, QStringList impostazioni, bool solaLettura)
 {
     const auto messaggio = [](const QSqlError &e) {
         return e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
     };
+    // The server's end of the connection bounded as the client's is: a client gone from the
+    // network loses its session, and the session's locks, instead of keeping them for hours.
+    impostaSessionePostgres(c, AtteseServer::impostazioniTcpServer());
     // Timestamps are written as the client's local time, and Now() and Date() read it.
     const QByteArray zona = QTimeZone::systemTimeZoneId();
     if (!zona.isEmpty())

@@ -27,6 +27,13 @@ inline constexpr int AttesaConnessionePredefinita = 10;
 /// row 5 s at most), short enough for a user to be told of a server that no longer answers.
 inline constexpr int AttesaRispostaPredefinita = 60;
 
+/// A setting of a PostgreSQL session: its name and its value, in the setting's own unit.
+struct ImpostazioneSessione
+{
+    QString nome;
+    int valore = 0;
+};
+
 /// The waits of a server's connect text, in seconds: ConnectTimeout (or libpq's
 /// connect_timeout) for the connection, QueryTimeout for each answer of the server to a
 /// statement. A value that is no positive number keeps the default: no wait is without limit.
@@ -40,6 +47,12 @@ struct AtteseServer
     /// keepalives and user timeout by which the connection notices a peer gone (a host down, a
     /// network cut) within about 30 s; they apply to a TCP connection only.
     QString opzioniLibpq() const;
+    /// The same bounds for the server's end of the connection, as settings of its session
+    /// (tcp_keepalives_idle, tcp_keepalives_interval and tcp_keepalives_count in seconds,
+    /// tcp_user_timeout in ms): the server ends the session of a client gone from the network
+    /// within about 30 s, and the session's locks with it. Any role may set them; the server
+    /// ignores them on a Unix socket.
+    static QList<ImpostazioneSessione> impostazioniTcpServer();
     /// The connect options of Qt's ODBC driver: the login's wait and the wait for the answer to
     /// each request, the connection read-only when asked.
     QString opzioniOdbc(bool solaLettura) const;
@@ -49,6 +62,12 @@ struct pg_result;
 struct sqlite3;
 struct sqlite3_stmt;
 struct ConnessioneDb;
+
+/// Sets the settings on the session of a PostgreSQL connection, in one statement; when the
+/// server refuses it (an older server without one of them), each on its own. A setting refused
+/// is told in a warning, once in the process for each server and setting, and the connection
+/// works on without it.
+void impostaSessionePostgres(ConnessioneDb &c, const QList<ImpostazioneSessione> &impostazioni);
 
 /// SQLite's affinity of a declared column type: how it stores the values bound to the column.
 enum class AffinitaSqlite : quint8

@@ -2,8 +2,9 @@
 // says its cause and the step that mends it before the server's own text; a role without rights
 // on the company's tables is told so, and one that may only read keeps the tables' keys; the
 // program's functions missing for a role that cannot make them are told once; a server stopped
-// under an open connection leaves it lost until it is opened again. Skipped, with the reason,
-// when no test server answers or a private one cannot start.
+// under an open connection leaves it lost until it is opened again; every session asks the server
+// to notice a client gone from the network. Skipped, with the reason, when no test server answers
+// or a private one cannot start.
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestDatabase_p.h"
@@ -14,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -493,4 +495,88 @@ TEST(ConnessionePostgres, APausedBackendIsToldAsALostConnectionAfterTheAnswersWa
     EXPECT_FALSE(db.ConnessionePersa(k));
     db.Esegui(k, u"INSERT INTO prova (a) VALUES (2)"_s);
     EXPECT_EQ(1, leggi(k, u"SELECT count(*) AS n FROM prova"_s));
+}
+
+namespace {
+
+// The settings of a session, by name, as the server reads them (pg_settings, in each setting's
+// own unit).
+QHash<QString, QString> impostazioniSessione(GestDatabase &db, const QString &chiave,
+                                             const QStringList &nomi)
+{
+    QStringList elenco;
+    for (const QString &nome : nomi)
+        elenco << u'\'' + nome + u'\'';
+    GestRecordset rs;
+    const QString r =
+        rs.Apri(db, chiave, QString(),
+                u"SELECT name AS nome, setting AS valore FROM pg_settings WHERE name IN ("_s
+                    + elenco.join(u", "_s) + u") ORDER BY name"_s,
+                false, GestRecordset::TipoSnapshot);
+    QHash<QString, QString> valori;
+    for (; !rs.FineRecord(r); rs.Successivo(r))
+        valori.insert(rs.Valore(r, u"nome"_s).toText(), rs.Valore(r, u"valore"_s).toText());
+    rs.Chiudi(r);
+    return valori;
+}
+
+} // namespace
+
+// A client cut off from the network (a Wi-Fi gone, a cable pulled) must not keep its session,
+// and the session's locks, on the server for the system's two hours: every session of the
+// program asks the server for the client side's bounds. Over TCP the server reads them back as
+// set; over a Unix socket, where they mean nothing, the session connects all the same.
+TEST(ConnessionePostgres, EverySessionAsksTheServerToNoticeAClientGoneFromTheNetwork)
+{
+    ServerPostgresProva server(ServerPostgresProva::Ascolto::AncheTcp);
+    QString motivo;
+    if (!server.Avvia(motivo))
+        GTEST_SKIP() << motivo.toStdString();
+    const QStringList nomi{u"tcp_keepalives_count"_s, u"tcp_keepalives_idle"_s,
+                           u"tcp_keepalives_interval"_s, u"tcp_user_timeout"_s};
+    GestDatabase db;
+    const QString tcp = db.ApriDatabase(u"ODBC;"_s + server.ConnessioneTcp());
+    const QString socket = db.ApriDatabase(u"ODBC;"_s + server.Connessione());
+
+    const QHash<QString, QString> suTcp = impostazioniSessione(db, tcp, nomi);
+    const QHash<QString, QString> suSocket = impostazioniSessione(db, socket, nomi);
+
+    const QHash<QString, QString> attese{{u"tcp_keepalives_idle"_s, u"15"_s},
+                                         {u"tcp_keepalives_interval"_s, u"5"_s},
+                                         {u"tcp_keepalives_count"_s, u"3"_s},
+                                         {u"tcp_user_timeout"_s, u"30000"_s}};
+    EXPECT_EQ(attese, suTcp);
+    for (const QString &nome : nomi)
+        EXPECT_EQ(u"0"_s, suSocket.value(nome)) << nome.toStdString();
+}
+
+// A setting the server refuses (an older server that lacks one) is told once in a warning that
+// names it; the others are set, and the connection works on.
+TEST(ConnessionePostgres, ASettingTheServerRefusesIsToldOnceAndTheOthersAreSet)
+{
+    TestDb tdb(TestDb::Tipo::Azienda, TestDb::Motore::Postgres);
+    if (tdb.percorso().isEmpty())
+        return;
+    GestDatabase db;
+    const QString k = db.ApriDatabase(tdb.percorso());
+    const QString sconosciuta = u"sc_prova_sconosciuta_%1"_s.arg(::getpid());
+    const QList<ImpostazioneSessione> impostazioni{
+        {u"statement_timeout"_s, 7000},
+        {sconosciuta, 1},
+        {u"idle_in_transaction_session_timeout"_s, 9000}};
+    const sc_test::RegistroLog log;
+
+    impostaSessionePostgres(db.connessione(k), impostazioni);
+    impostaSessionePostgres(db.connessione(k), impostazioni);
+
+    const QStringList avvisi = sc_test::RegistroLog::righe().filter(sconosciuta);
+    ASSERT_EQ(1, avvisi.size()) << sc_test::RegistroLog::righe().join(u'\n').toStdString();
+    EXPECT_TRUE(avvisi[0].contains(u"non accettata dal server"_s)) << avvisi[0].toStdString();
+    EXPECT_TRUE(avvisi[0].contains(u"unrecognized configuration parameter"_s))
+        << avvisi[0].toStdString();
+    EXPECT_EQ((QHash<QString, QString>{{u"statement_timeout"_s, u"7000"_s},
+                                       {u"idle_in_transaction_session_timeout"_s, u"9000"_s}}),
+              impostazioniSessione(
+                  db, k, {u"statement_timeout"_s, u"idle_in_transaction_session_timeout"_s}));
+    EXPECT_FALSE(db.ConnessionePersa(k));
 }

@@ -421,6 +421,36 @@ TEST_F(MenuCollegamento, AHandOverThatLeavesADocumentSaysWhyAndIsTakenUpAgain)
     EXPECT_FALSE(server.riprendiHub());
 }
 
+// A marked document whose file is gone from the hub folder: the answer names it with the reason
+// and the reprint that brings it back, counts it neither as sent nor among those a later
+// hand-over retries, and leaves no mark for it: the stand-in's next start does not try again.
+TEST_F(MenuCollegamento, AHandOverNamesADocumentWhoseFileIsGoneAndLeavesNoMarkForIt)
+{
+    sc_test::writeBytes(QDir(hub).filePath(QStringLiteral("IT01_00001.hub")), "a");
+    segnaDocumento(1, QStringLiteral("IT01_00001.hub"));
+    segnaDocumento(2, QStringLiteral("IT01_00002.hub"));
+    std::optional<Variant> esito;
+    raccogliEsitoHub(esito);
+
+    client.InviaRichiesta(QStringLiteral("Tutti"), QStringLiteral("FEInvio-ScaFat-mario"));
+
+    ASSERT_TRUE(attendi([&] { return esito.has_value(); }));
+    EXPECT_EQ(Variant(0), elementoLista(*esito, 2));
+    EXPECT_EQ(Variant(u": IT01_00002.hub (fattura n.rif 2 anno 2024) - file mancante nella "
+                      "cartella dell'Hub: ristampare la fattura (Ristampa) per scriverlo di "
+                      "nuovo"_s),
+              elementoLista(*esito, 3));
+    EXPECT_EQ(Variant(0), elementoLista(*esito, 4));
+    EXPECT_EQ(Variant(1), elementoLista(*esito, 6));
+    EXPECT_EQ(QStringLiteral("I,A"),
+              azienda
+                  .valore(u"SELECT group_concat(FEHubInvio, ',') FROM (SELECT FEHubInvio FROM "
+                          "FatTestFE ORDER BY NumRif)"_s)
+                  .toString());
+    EXPECT_FALSE(QFileInfo::exists(cartella.filePath(QStringLiteral("invio-hub.in-corso"))));
+    EXPECT_FALSE(server.riprendiHub());
+}
+
 // One stand-in per socket: a second is refused while the first answers, whose programs still
 // reach it; so is one while another holds the socket's lock (two started at once). A socket file
 // that nobody answers on (its stand-in was killed) is taken over.
