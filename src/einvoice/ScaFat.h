@@ -64,8 +64,9 @@ public:
     QString osFileLog;
 
     // --- Results ----------------------------------------------------------------------------
-    QString osNomeFileXml;       ///< path of the document being written (".xht")
-    bool obHubFattDaInv = false; ///< an invoice was marked for the hub in this run
+    QString osNomeFileXml; ///< path of the document being written (".xht")
+    /// An invoice was marked for the hub in this run (its marks committed) with loading at once.
+    bool obHubFattDaInv = false;
 
     /// The selection query of the run (work list or ranges, then the order).
     void PrepSql(QString &psSq);
@@ -81,6 +82,11 @@ public:
     virtual void AvviaStampa();
     /// Whether the last run wrote a document: its hub file, or the document under its own name.
     bool DocScritto() const { return mbDocScritto; }
+    /// The documents the last run wrote for the hub: in a final run or a reprint those whose hub
+    /// file it wrote and marked for the hub, the marks committed (an invoice that an error stopped
+    /// after its hub file loses it, and is not counted); in a pre-print, which marks nothing, each
+    /// hub file written.
+    qint32 DocumentiHub() const { return miDocumentiHub; }
 
     // --- Progressive, file names and attachments of the current invoice --------------------
     /// The year character of the transmission progressive: "0" before 2014, "0" to "9" for
@@ -351,6 +357,9 @@ protected:
     /// database's write lock).
     bool mbMarcaturaAperta = false;
     std::optional<VbError> moErroreRecord;
+    /// Set inside the marks' transaction when the invoice is marked for the hub: it counts once
+    /// the transaction is committed.
+    bool mbMarcataHub = false;
     bool ScriviCopie();
     /// A final run's posting of the invoice once its copies are written (or not: pbScritta).
     void RegistraFatturaScritta(bool pbScritta);
@@ -463,6 +472,7 @@ protected:
     VociFatture mvTotCampiMancanti, mvTotSegnalazioni; ///< the run's lists for its closing
     VociFatture mvTotRifiutate; ///< invoices whose document failed the check, for the closing
     bool mbDocScritto = false;
+    qint32 miDocumentiHub = 0;         ///< DocumentiHub()
     bool mbDocumentoRifiutato = false; ///< the current invoice's document failed the check
     /// The current invoice's hub file met a disk without room: every later one would too.
     bool mbDiscoPieno = false;

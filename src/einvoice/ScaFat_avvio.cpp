@@ -88,6 +88,7 @@ void ScaFat::AvviaStampa()
 bool ScaFat::PreparaEstrazione()
 {
     obHubFattDaInv = false;
+    miDocumentiHub = 0;
     LeggiOpzioniIniziali();
     mbGestioneErrori = true;
     mcNomiUsati.clear();

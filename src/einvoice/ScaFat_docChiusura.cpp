@@ -93,6 +93,9 @@ bool ScaFat::ConvFileHub()
         QFile::remove(documento);
 
         mbDocScritto = true;
+        // A pre-print marks nothing: its hub files are what it wrote.
+        if (oiTipoSta == 0)
+            ++miDocumentiHub;
         if (obMsgXml)
             msgCom(u"Controllare porta aperta"_s, u"&Ok"_s, std::nullopt, std::nullopt,
                    std::nullopt, 80, false, 600);

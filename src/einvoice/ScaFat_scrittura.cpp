@@ -56,6 +56,7 @@ void ScaFat::ScriviFattura()
     // The invoice's marks (printed, hub record) and the release of its lock reach other users
     // together, and a crash leaves all of them or none: one commit.
     moErroreRecord.reset();
+    mbMarcataHub = false;
     try {
         Transazione marcatura(gestoreDb(), chiaveDbAzienda());
         mbMarcaturaAperta = true;
@@ -81,6 +82,12 @@ void ScaFat::ScriviFattura()
         throw;
     }
     mbMarcaturaAperta = false;
+    // Only a mark that reached the database counts, and only one asks the hub to load.
+    if (mbMarcataHub) {
+        ++miDocumentiHub;
+        if (obCarHubImm)
+            obHubFattDaInv = true;
+    }
     if (moErroreRecord)
         MsgErrfrm(*std::exchange(moErroreRecord, std::nullopt));
     SistemaFatturaFermata();
@@ -199,9 +206,8 @@ bool ScaFat::InsRecTestFe()
                    + u","_s + u.ValoreSql(Variant(osStatoiIniz), TipoValore::Testo);
         sql += u")"_s;
         gestoreDb().Esegui(chiaveDbAzienda(), sql);
-        // Only an invoice really marked asks the hub to load.
-        if (hub && obCarHubImm)
-            obHubFattDaInv = true;
+        if (hub)
+            mbMarcataHub = true;
         return true;
     } catch (const VbError &e) {
         if (mbMarcaturaAperta)
@@ -234,8 +240,7 @@ void ScaFat::MarcaHub()
                      Variant(UtilGenerali::istanza().NomeFileDaPercorso(msFileHub)));
     rs.ImpostaValore(msRsSelezione, u"FatTestFE.FEHubStatoIniz"_s, Variant(osStatoiIniz));
     rs.Aggiorna(msRsSelezione);
-    if (obCarHubImm)
-        obHubFattDaInv = true;
+    mbMarcataHub = true;
 }
 
 void ScaFat::RilasciaFatturaNonScritta()

@@ -95,6 +95,13 @@ QString riferimento(qint32 numero, qint16 anno)
     return u"Movimento n.rif "_s + QString::number(numero) + u" anno "_s + QString::number(anno);
 }
 
+/// The cause of a failure after the entry's text: ": " and the error's description, nothing
+/// without one.
+QString conCausa(const ErroreCorrente &errore)
+{
+    return errore.descrizione.isEmpty() ? QString() : u": "_s + errore.descrizione;
+}
+
 } // namespace
 
 int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &psChiaveLockFat,
@@ -153,14 +160,16 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
             const bool registrazione = fase == StatiLock::MovimentoInRegistrazione
                                        || fase == StatiLock::MovimentoRegistrato;
             const bool storno = copia || fase == StatiLock::MovimentoStorno;
+            ErroreCorrente erroreCopia;
             if (copia
-                && !magazzino.CopiaMovInAppoggio(anno, numero, u"MovMagDett"_s, u"MovMagDettApp"_s,
-                                                 u"MovMagLiv"_s, u"MovMagLivApp"_s, u"MovMagMatr"_s,
-                                                 u"MovMagMatrApp"_s, u"MovMagRintraccia"_s,
-                                                 u"MovMagRintracciaApp"_s, 0, true, chiaveLock)) {
+                && !magazzino.CopiaMovInAppoggio(
+                    anno, numero, u"MovMagDett"_s, u"MovMagDettApp"_s, u"MovMagLiv"_s,
+                    u"MovMagLivApp"_s, u"MovMagMatr"_s, u"MovMagMatrApp"_s, u"MovMagRintraccia"_s,
+                    u"MovMagRintracciaApp"_s, 0, true, chiaveLock, &erroreCopia)) {
                 lasciaLock(chiaveLock);
-                AccodaErroreAggFatt(0, u"Errore nella coipia dei movimenti nell'area d'appoggio, "_s
-                                           + riferimento(numero, anno));
+                AccodaErroreAggFatt(qint32(erroreCopia.numero),
+                                    u"Errore nella coipia dei movimenti nell'area d'appoggio, "_s
+                                        + riferimento(numero, anno) + conCausa(erroreCopia));
                 return 2;
             }
 
@@ -194,9 +203,20 @@ int UtilAggFatt::AggiornaMovBolleCollegate(GestRecordset &pgRecordset, QString &
             }
 
             // The header is read before anything is reversed: a movement reversed without it
-            // could not be posted again and would be lost to the stock.
-            if (magazzino.LeggiTestataMovimento(anno, numero, rs, chiavi.testata) > 0
-                || chiavi.testata.isEmpty() || rs.Vuoto(chiavi.testata)) {
+            // could not be posted again and would be lost to the stock. A read that failed is
+            // told with its cause; only one that found no row says that the header is gone.
+            ErroreCorrente erroreTestata;
+            const qint32 lettura =
+                magazzino.LeggiTestataMovimento(anno, numero, rs, chiavi.testata, &erroreTestata);
+            if (lettura > 0 || chiavi.testata.isEmpty()) {
+                lasciaLock(chiaveLock);
+                AccodaErroreAggFatt(lettura,
+                                    u"Errore nella lettura della testata del movimento n°"_s
+                                        + QString::number(numero) + u" anno: "_s
+                                        + QString::number(anno) + conCausa(erroreTestata));
+                return 2;
+            }
+            if (rs.Vuoto(chiavi.testata)) {
                 lasciaLock(chiaveLock);
                 AccodaErroreAggFatt(0, u"Non trovo più la testata del movimento n°"_s
                                            + QString::number(numero) + u" anno: "_s

@@ -266,20 +266,31 @@ bool CopiaMovInAppoggio(qint16 piAnno, qint32 plNumReg, const QString &psTabDett
                         const QString &psTabLivApp, const QString &psTabMatr,
                         const QString &psTabMatrApp, const QString &psTabRint,
                         const QString &psTabRintApp, qint16 piModoBlocco, bool pbUsaChiaveBlocco,
-                        QString &psChiaveLock)
+                        QString &psChiaveLock, ErroreCorrente *pErrore)
 {
     Q_UNUSED(piModoBlocco);
     Q_UNUSED(pbUsaChiaveBlocco);
     ClessidraOperazione clessidra;
-    ErroreCorrente errore;
-    if (statoBloccoMovimento(u"9"_s, piAnno, plNumReg, psChiaveLock, errore) > 0)
+    // The failure for the caller's entry: what failed, then the error's own description.
+    const auto fallita = [pErrore](const QString &cosa, const ErroreCorrente &errore,
+                                   long risultato) {
+        if (pErrore)
+            *pErrore = {
+                errore.numero != 0 ? errore.numero : risultato,
+                cosa + (errore.descrizione.isEmpty() ? QString() : u": "_s + errore.descrizione),
+                errore.origine};
         return false;
+    };
+    ErroreCorrente errore;
+    if (const int esito = statoBloccoMovimento(u"9"_s, piAnno, plNumReg, psChiaveLock, errore);
+        esito > 0)
+        return fallita(u"stato 9 del blocco non scritto"_s, errore, esito);
 
     // Every scratch table is emptied, serial rows too: leftovers of an earlier attempt would
     // otherwise be posted with the movement.
     if (!CancellaRigheMovimento(piAnno, plNumReg, psTabDettApp, psTabLivApp, psTabMatrApp,
                                 psTabRintApp, false))
-        return false;
+        return fallita(NomeFileNonValido, {}, vb::ErrChiamataNonValida);
 
     struct Copia
     {
@@ -295,14 +306,20 @@ bool CopiaMovInAppoggio(qint16 piAnno, qint32 plNumReg, const QString &psTabDett
         {psTabLiv, psTabLivApp, QString()},
     }};
     for (const Copia &copia : copie) {
-        if (CopiaRigheMovimento(piAnno, plNumReg, copia.origine, copia.destinazione) != 0) {
+        if (CopiaRigheMovimento(piAnno, plNumReg, copia.origine, copia.destinazione, &errore)
+            != 0) {
             // A lost connection stops the run, whose window tells it once with the run's list.
             if (!copia.messaggio.isEmpty() && !ConnessioneAziendaPersa())
                 msgCom(copia.messaggio, u"&Ok"_s);
-            return false;
+            return fallita(u"righe di "_s + copia.origine + u" non copiate in "_s
+                               + copia.destinazione,
+                           errore, vb::ErrChiamataNonValida);
         }
     }
-    return statoBloccoMovimento(u"1"_s, piAnno, plNumReg, psChiaveLock, errore) == 0;
+    if (const int esito = statoBloccoMovimento(u"1"_s, piAnno, plNumReg, psChiaveLock, errore);
+        esito != 0)
+        return fallita(u"stato 1 del blocco non scritto"_s, errore, esito);
+    return true;
 }
 
 qint16 CopiaRigheMovimento(qint16 piAnno, qint32 plNumReg, const QString &psTabOrigine,

@@ -36,14 +36,15 @@ qint32 AggiornaMovMagazzino(qint16 piAnno, qint32 plNumReg, bool pbMostraAvanz, 
 /// copy of detail, serial or traceability rows is told in the message window
 /// ("Impossibile copiare dati dettaglio nella tabella d'appoggio", "... dati matricole ...",
 /// "... dati rintracciabilità ..."); a failed level copy or lock update is not. True when the
-/// whole movement was copied. piModoBlocco and pbUsaChiaveBlocco are kept for the callers (the
-/// system always refreshes the lock it holds). Errors of the deletes rise.
+/// whole movement was copied; otherwise the failure, when pErrore is given, goes there (its
+/// number, and its description naming what failed). piModoBlocco and pbUsaChiaveBlocco are kept
+/// for the callers (the system always refreshes the lock it holds). Errors of the deletes rise.
 bool CopiaMovInAppoggio(qint16 piAnno, qint32 plNumReg, const QString &psTabDett,
                         const QString &psTabDettApp, const QString &psTabLiv,
                         const QString &psTabLivApp, const QString &psTabMatr,
                         const QString &psTabMatrApp, const QString &psTabRint,
                         const QString &psTabRintApp, qint16 piModoBlocco, bool pbUsaChiaveBlocco,
-                        QString &psChiaveLock);
+                        QString &psChiaveLock, ErroreCorrente *pErrore = nullptr);
 
 /// Copies the rows of movement piAnno/plNumReg of one line table into another, replacing the
 /// destination's rows of the movement: 0 when copied, or when the source has none (the

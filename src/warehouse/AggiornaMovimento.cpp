@@ -55,6 +55,15 @@ struct ErroreNavigazione
     VbError errore;
 };
 
+/// The text of a failure that stops a walk before or between its lines: the movement, what was
+/// not done and the error with its description.
+QString testoFallimento(qint16 anno, qint32 numReg, const QString &cosa, long numero,
+                        const QString &descrizione)
+{
+    return u"Movimento di magazzino "_s + QString::number(anno) + u"/"_s + QString::number(numReg)
+           + u": "_s + cosa + u": Errore ("_s + QString::number(numero) + u") "_s + descrizione;
+}
+
 /// One walk over the lines of a movement, posting (from the scratch tables) or reversing.
 class CamminoRighe
 {
@@ -96,6 +105,12 @@ public:
             m_storno ? u" Disaggiornamento Movimenti"_s : u" Aggiornamento Movimenti"_s, 2, true);
     }
 
+    /// What a walk stopped before or between its lines leaves undone.
+    QString testoNonFatte() const
+    {
+        return m_storno ? u"righe non disaggiornate"_s : u"righe non aggiornate"_s;
+    }
+
     /// Walks the lines until none is left to handle or one stops the walk.
     void cammina()
     {
@@ -121,8 +136,11 @@ private:
     void fermaPerErrore(const VbError &e)
     {
         MsgErrore(e);
-        if (risultato == 0)
-            risultato = qint32(e.number());
+        if (risultato != 0)
+            return;
+        risultato = qint32(e.number());
+        testoErrore =
+            testoFallimento(m_anno, m_numReg, testoNonFatte(), e.number(), e.description());
     }
 
     /// What tells the current line apart from the movement's others: its line number, and for a
@@ -349,6 +367,19 @@ void consegnaErrore(const CamminoRighe &cammino, QString *psErrore)
         *psErrore = cammino.testoErrore;
 }
 
+/// The movement's header read when the key is blank (LeggiTestataMovimento): 0, or the error's
+/// number, its text in psErrore when given.
+qint32 leggiTestata(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
+                    QString &psChiaveTes, QString *psErrore)
+{
+    ErroreCorrente errore;
+    const qint32 esito = LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTes, &errore);
+    if (esito > 0 && psErrore)
+        *psErrore = testoFallimento(piAnno, plNumReg, u"testata non letta"_s, errore.numero,
+                                    errore.descrizione);
+    return esito;
+}
+
 } // namespace
 
 qint32 AggiornaMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
@@ -364,8 +395,8 @@ qint32 AggiornaMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecord
     Q_UNUSED(piFiltroStato);
     if (psErrore)
         psErrore->clear();
-    const qint32 testata = LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTes);
-    if (testata > 0)
+    if (const qint32 testata = leggiTestata(piAnno, plNumReg, pgRecordset, psChiaveTes, psErrore);
+        testata > 0)
         return testata;
 
     CamminoRighe cammino(false, piAnno, plNumReg, pgRecordset, psChiaveTes, psTipoRiga, pfSmista);
@@ -399,6 +430,9 @@ qint32 AggiornaMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecord
     } catch (const VbError &e) {
         MsgErrore(e);
         AvanzamentoElab::attivo().Chiudi(true);
+        if (psErrore)
+            *psErrore = testoFallimento(piAnno, plNumReg, cammino.testoNonFatte(), e.number(),
+                                        e.description());
         return qint32(e.number());
     }
 
@@ -421,8 +455,8 @@ qint32 DisaggiornaMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRec
     Q_UNUSED(piModoErrore);
     if (psErrore)
         psErrore->clear();
-    const qint32 testata = LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTes);
-    if (testata > 0)
+    if (const qint32 testata = leggiTestata(piAnno, plNumReg, pgRecordset, psChiaveTes, psErrore);
+        testata > 0)
         return testata;
 
     CamminoRighe cammino(true, piAnno, plNumReg, pgRecordset, psChiaveTes, psTipoRiga, pfSmista);
@@ -438,6 +472,9 @@ qint32 DisaggiornaMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRec
     } catch (const VbError &e) {
         MsgErrore(e);
         AvanzamentoElab::attivo().Chiudi(true);
+        if (psErrore)
+            *psErrore = testoFallimento(piAnno, plNumReg, cammino.testoNonFatte(), e.number(),
+                                        e.description());
         return qint32(e.number());
     }
 

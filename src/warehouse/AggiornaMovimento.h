@@ -21,8 +21,10 @@ using SmistamentoRiga = std::function<decltype(::AggiornaRigaMovimento)>;
 // up (No, or another error, shown in the posting error window) is left as it was, rolled back
 // whole, and the walk goes on with the others; the result is then the first such line's error
 // number, and psErrore, when given, gets a text naming the movement and the line. Errors before
-// the first line, and while moving between lines, are shown (MsgErrore) and end the walk with
-// their number.
+// the first line (the header's read among them), and while moving between lines, are shown
+// (MsgErrore) and end the walk with their number; psErrore then names the movement, what was not
+// done and the error with its description ("Movimento di magazzino 2024/1: testata non letta:
+// Errore (3146) ...").
 
 /// Posts the lines of kind psTipoRiga ("D" detail, else level lines) of movement piAnno/plNumReg
 /// from the scratch tables: each line is dispatched (mode "A"), copied into MovMagDett or

@@ -16,5 +16,5 @@ public:
                                   const QString &psPrefissoCampi, QString &psPadreTipo,
                                   const QString &psDataReg) override;
     qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
-                                 QString &psChiaveTestata) override;
+                                 QString &psChiaveTestata, ErroreCorrente *pErrore) override;
 };

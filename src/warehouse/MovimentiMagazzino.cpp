@@ -21,9 +21,10 @@ MovimentiMagazzino &MovimentiMagazzino::programma()
 
 qint32 MovimentiMagazzinoProgramma::LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg,
                                                           GestRecordset &pgRecordset,
-                                                          QString &psChiaveTestata)
+                                                          QString &psChiaveTestata,
+                                                          ErroreCorrente *pErrore)
 {
-    return ::LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTestata);
+    return ::LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTestata, pErrore);
 }
 
 qint32 MovimentiMagazzino::DisaggiornaMovimento(qint16 piAnno, qint32 plNumReg,
@@ -52,9 +53,9 @@ bool MovimentiMagazzino::CopiaMovInAppoggio(qint16 piAnno, qint32 plNumReg,
                                             const QString &psTabMatr, const QString &psTabMatrApp,
                                             const QString &psTabRint, const QString &psTabRintApp,
                                             qint16 piModoBlocco, bool pbUsaChiaveBlocco,
-                                            QString &psChiaveLock)
+                                            QString &psChiaveLock, ErroreCorrente *pErrore)
 {
     return ::CopiaMovInAppoggio(piAnno, plNumReg, psTabDett, psTabDettApp, psTabLiv, psTabLivApp,
                                 psTabMatr, psTabMatrApp, psTabRint, psTabRintApp, piModoBlocco,
-                                pbUsaChiaveBlocco, psChiaveLock);
+                                pbUsaChiaveBlocco, psChiaveLock, pErrore);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+struct ErroreCorrente;
 class GestRecordset;
 class Variant;
 
@@ -40,9 +41,10 @@ public:
 
     /// Opens the header of movement piAnno/plNumReg with its causal in pgRecordset when
     /// psChiaveTestata is blank (the key is written back); 0, or the number of the error met,
-    /// which has been shown.
+    /// which has been shown and is given back in pErrore when that is given.
     virtual qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
-                                         QString &psChiaveTestata) = 0;
+                                         QString &psChiaveTestata,
+                                         ErroreCorrente *pErrore = nullptr) = 0;
 
     /// Reverses the lines of kind psTipoRiga of movement piAnno/plNumReg (DisaggiornaMovimento
     /// of the line walks); the program's own walk unless overridden.
@@ -60,13 +62,15 @@ public:
                                         QString *psErrore = nullptr);
 
     /// Copies movement piAnno/plNumReg into the scratch tables (CopiaMovInAppoggio of the
-    /// re-posting): True when the whole movement was copied.
+    /// re-posting): True when the whole movement was copied, else the failure in pErrore when
+    /// given.
     virtual bool CopiaMovInAppoggio(qint16 piAnno, qint32 plNumReg, const QString &psTabDett,
                                     const QString &psTabDettApp, const QString &psTabLiv,
                                     const QString &psTabLivApp, const QString &psTabMatr,
                                     const QString &psTabMatrApp, const QString &psTabRint,
                                     const QString &psTabRintApp, qint16 piModoBlocco,
-                                    bool pbUsaChiaveBlocco, QString &psChiaveLock);
+                                    bool pbUsaChiaveBlocco, QString &psChiaveLock,
+                                    ErroreCorrente *pErrore = nullptr);
 
     /// The installed implementation, else the program's own.
     static MovimentiMagazzino &attivo();

@@ -62,7 +62,7 @@ QString ApriTabellaVuota(const QString &psTipoRiga, const QString &psTabDett,
 }
 
 qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
-                             QString &psChiaveTestata)
+                             QString &psChiaveTestata, ErroreCorrente *pErrore)
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     try {
@@ -79,6 +79,8 @@ qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRe
         return 0;
     } catch (const VbError &e) {
         MsgErrore(e);
+        if (pErrore)
+            *pErrore = ErroreCorrente::da(e);
         return qint32(e.number());
     }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class GestRecordset;
+struct ErroreCorrente;
 
 // The queries of a warehouse movement that the posting shares: its lines with their articles,
 // an empty line table to add rows into, its header with the causal and the totals of its lines.
@@ -29,9 +30,10 @@ QString ApriTabellaVuota(const QString &psTipoRiga, const QString &psTabDett,
 /// Opens the header of movement piAnno/plNumReg joined with its causal (fields read as
 /// "MovMagTes.Campo", "MagCausali.Campo") in pgRecordset, only when psChiaveTestata is blank: the
 /// new key is written back, and a key already set keeps the set it names. A missing movement
-/// gives an empty set. 0, or the number of an error, which is shown (MsgErrore).
+/// gives an empty set. 0, or the number of an error, which is shown (MsgErrore) and given back in
+/// pErrore when that is given: a read that failed is never an empty set.
 qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
-                             QString &psChiaveTestata);
+                             QString &psChiaveTestata, ErroreCorrente *pErrore = nullptr);
 
 /// The sum of Qta (mode "Q") or ValTotale ("V"), any case, over the detail lines of movement
 /// piAnno/plNumReg in MovMagDett & psSuffisso ("App": the scratch table); 0 for another mode,

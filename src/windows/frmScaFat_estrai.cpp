@@ -115,6 +115,17 @@ QString testoInvioInAttesa(bool pbDocScritto, qint32 plInAttesa)
            + u" - invio in corso"_s;
 }
 
+/// The first line of the closing message of a run that an error stopped: that it stopped, and
+/// how many documents it wrote for the hub.
+QString testoEstrazioneInterrotta(qint32 plDocumenti)
+{
+    return u"Estrazione interrotta: "_s
+           + (plDocumenti == 0   ? u"nessun file xml generato"_s
+              : plDocumenti == 1 ? u"1 file xml generato"_s
+                                 : vb::Format(double(plDocumenti), u"#,##0"_s).trimmed()
+                                       + u" file xml generati"_s);
+}
+
 } // namespace
 
 void frmScaFat::attendiPausaHub(qint32 plMillisecondi)
@@ -246,10 +257,22 @@ void frmScaFat::ComEstrai_Click()
         if (!menu)
             vb::raise(vb::ErrOggettoNonImpostato, u"ComEstrai_Click"_s, u"MenuClient"_s);
         menu->InviaRichiesta(u"Tutti"_s, u"FEInvio-ScaFat-"_s + menu->Utente());
-        messaggio(
-            m.obHubFattDaInv
-                ? u"Estrazione completata - invio in corso"_s
-                : conDocumentiGuasti(testoInvioInAttesa(m.DocScritto(), inAttesa), attesa.guasti));
+        // A run that an error stopped says so, and how many documents it wrote: those it marked
+        // are good, and go all the same.
+        if (m.RunArrestato())
+            messaggio(testoEstrazioneInterrotta(m.DocumentiHub())
+                      + (m.obHubFattDaInv
+                             ? u" - invio in corso"_s
+                             : u"\r\n"_s
+                                   + conDocumentiGuasti(testoInvioInAttesa(false, inAttesa),
+                                                        attesa.guasti)));
+        else
+            messaggio(m.obHubFattDaInv
+                          ? u"Estrazione completata - invio in corso"_s
+                          : conDocumentiGuasti(testoInvioInAttesa(m.DocScritto(), inAttesa),
+                                               attesa.guasti));
+    } else if (m.RunArrestato()) {
+        messaggio(conDocumentiGuasti(testoEstrazioneInterrotta(m.DocumentiHub()), attesa.guasti));
     } else {
         messaggio(conDocumentiGuasti(m.DocScritto() ? u"Estrazione completata: file xml generati"_s
                                                     : u"File xml non generato"_s,

@@ -61,14 +61,15 @@ QList<QJsonObject> estrazioneDifferita()
 
 /// The same run with the documents loaded on the hub at once: each user's stand-in hands them
 /// over when the run ends, the two hand-overs of the company maybe at the same time. The window
-/// closes once the hub's outcome is in, or once the run has ended with no document of its own
-/// (the other user took every invoice first) and none marked waiting: such a run asks for no
-/// hand-over (one that finds the other user's documents still marked asks for them, and waits
-/// for the outcome).
+/// closes once the hub's outcome is in, or once the run has ended (or an error stopped it) with no
+/// document of its own (the other user took every invoice first) and none marked waiting: such a
+/// run asks for no hand-over (one that finds the other user's documents still marked asks for
+/// them, and waits for the outcome).
 QList<QJsonObject> estrazioneConInvio()
 {
-    QJsonObject esito = azioneConcorrenza(u"attendi"_s, QString(), -1,
-                                          QJsonArray{u"Inviate "_s, u"File xml non generato"_s});
+    QJsonObject esito = azioneConcorrenza(
+        u"attendi"_s, QString(), -1,
+        QJsonArray{u"Inviate "_s, u"File xml non generato"_s, u"nessun file xml generato"_s});
     esito.insert(u"limiteMs"_s, sc_test::AffidabilitaLunga() ? 3600000 : 120000);
     return {azioneConcorrenza(u"testo"_s, u"txt"_s, 170, u"31/03/2026"_s),
             azioneConcorrenza(u"opzione"_s, u"optTipoFattura"_s, 2),

@@ -142,9 +142,13 @@ TEST_P(EstrazioneDiscoPieno, TheFullRunSaysSoAndTheNextSettlesTheStoppedInvoiceB
     const QString piena = testi();
     EXPECT_TRUE(piena.contains(u"spazio su disco esaurito"_s)) << piena.toStdString();
     EXPECT_FALSE(piena.contains(u"Errore sconosciuto"_s)) << piena.toStdString();
-    // The disk refused the first document: the run does not say it wrote one.
+    // The run says that it stopped, never that it is complete; when the disk refused the first
+    // document, it does not say it wrote one.
+    EXPECT_TRUE(piena.contains(u"Estrazione interrotta: "_s)) << piena.toStdString();
+    EXPECT_FALSE(piena.contains(u"Estrazione completata"_s)) << piena.toStdString();
     if (GetParam().fine) {
-        EXPECT_TRUE(piena.contains(u"File xml non generato"_s)) << piena.toStdString();
+        EXPECT_TRUE(piena.contains(u"Estrazione interrotta: nessun file xml generato"_s))
+            << piena.toStdString();
     }
     EXPECT_EQ(QStringList(),
               sc_test::ControlloAffidabilita({corsa.demo() + u"/azienda.db"_s, corsa.uscita(), {}},

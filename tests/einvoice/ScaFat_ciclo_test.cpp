@@ -791,6 +791,12 @@ TEST_F(ScaFatCicloTest, AnErrorOnTheThirdInvoiceEndsTheRunInOrder)
         << motore.msErrori.toStdString();
     EXPECT_EQ(2, log().count(u"\r\n"_s));
     EXPECT_FALSE(messaggi.testi().contains(u"Non ci sono dati nell'intervallo richiesto"_s));
+    // The run stopped and says so; it wrote the documents of the two invoices it finished, each
+    // marked for the hub: the third lost its hub file with its number.
+    EXPECT_TRUE(motore.RunArrestato());
+    EXPECT_EQ(2, motore.DocumentiHub());
+    EXPECT_EQ(2, QDir(uscita(QString())).entryList({u"*.hub"_s}, QDir::Files).size());
+    EXPECT_EQ(u"2"_s, valore(u"SELECT count(*) FROM FatTestFE WHERE FEHubInvio = 'A'"_s));
 }
 
 TEST_F(ScaFatCicloTest, TheErrorThatStopsTheRunEndsTheListAlsoPastItsThirtyEntries)

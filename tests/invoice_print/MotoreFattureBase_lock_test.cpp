@@ -60,9 +60,10 @@ public:
         vb::raise(3146, u"CreaMovimentoDaDocumento"_s, u"MovMagTes non scrivibile"_s);
     }
     qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
-                                 QString &psChiaveTestata) override
+                                 QString &psChiaveTestata, ErroreCorrente *pErrore) override
     {
-        return programma().LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTestata);
+        return programma().LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTestata,
+                                                 pErrore);
     }
 };
 

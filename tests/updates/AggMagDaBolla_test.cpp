@@ -85,7 +85,11 @@ public:
                                   const QString &, const QString &, QString &,
                                   const QString &) override
     {}
-    qint32 LeggiTestataMovimento(qint16, qint32, GestRecordset &, QString &) override { return 0; }
+    qint32 LeggiTestataMovimento(qint16, qint32, GestRecordset &, QString &,
+                                 ErroreCorrente *) override
+    {
+        return 0;
+    }
     qint32 AggiornaMovMagazzino(qint16, qint32, bool, bool, QString &, bool,
                                 QString *psErrore) override
     {

@@ -28,13 +28,14 @@ namespace {
 /// The warehouse posting of the program, each call the re-posting makes recorded ("Copia
 /// 2024/101", "Testata 2024/101", "Storno D 2024/101", "Registra 2024/101 stato 2": the lock's
 /// state when the posting starts). A reversal can be made to meet locked data on every line of
-/// an article.
+/// an article, and something can be done to the database just before a header is read.
 class MagazzinoRegistraBolle final : public MovimentiMagazzino
 {
 public:
     QStringList chiamate;
     std::function<QString(qint32)> statoLockMov;
     QString articoloBloccato;
+    std::function<void(qint32)> primaDellaTestata;
 
     MagazzinoRegistraBolle() { MovimentiMagazzino::installa(this); }
     ~MagazzinoRegistraBolle() override { MovimentiMagazzino::ripristina(); }
@@ -48,10 +49,13 @@ public:
         programma().CreaMovimentoDaDocumento(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r);
     }
     qint32 LeggiTestataMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
-                                 QString &psChiaveTestata) override
+                                 QString &psChiaveTestata, ErroreCorrente *pErrore) override
     {
         chiamate << u"Testata %1/%2"_s.arg(piAnno).arg(plNumReg);
-        return programma().LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTestata);
+        if (primaDellaTestata)
+            primaDellaTestata(plNumReg);
+        return programma().LeggiTestataMovimento(piAnno, plNumReg, pgRecordset, psChiaveTestata,
+                                                 pErrore);
     }
     qint32 DisaggiornaMovimento(qint16 piAnno, qint32 plNumReg, GestRecordset &pgRecordset,
                                 QString &psChiaveRighe, const QString &psTipoRiga,
@@ -86,12 +90,13 @@ public:
     bool CopiaMovInAppoggio(qint16 piAnno, qint32 plNumReg, const QString &a, const QString &b,
                             const QString &c, const QString &d, const QString &e, const QString &f,
                             const QString &g, const QString &h, qint16 piModoBlocco,
-                            bool pbUsaChiaveBlocco, QString &psChiaveLock) override
+                            bool pbUsaChiaveBlocco, QString &psChiaveLock,
+                            ErroreCorrente *pErrore) override
     {
         chiamate << u"Copia %1/%2"_s.arg(piAnno).arg(plNumReg);
         return MovimentiMagazzino::CopiaMovInAppoggio(piAnno, plNumReg, a, b, c, d, e, f, g, h,
-                                                      piModoBlocco, pbUsaChiaveBlocco,
-                                                      psChiaveLock);
+                                                      piModoBlocco, pbUsaChiaveBlocco, psChiaveLock,
+                                                      pErrore);
     }
 };
 
@@ -536,10 +541,13 @@ TEST_F(AggiornaMovBolleTest, AFailedScratchCopyLeavesTheMovementUntouched)
     EXPECT_EQ(2, aggiorna());
 
     EXPECT_EQ(1, modulo.miNumErrori);
-    EXPECT_TRUE(modulo.msErrori.startsWith(u"Errore n°0 : Errore nella coipia dei movimenti "
-                                           "nell'area d'appoggio, Movimento n.rif 102 anno 2024 "
-                                           "in "_s))
+    // The entry names the movement, the copy that failed and its cause, with the error's number.
+    EXPECT_TRUE(modulo.msErrori.contains(u" : Errore nella coipia dei movimenti nell'area "
+                                         "d'appoggio, Movimento n.rif 102 anno 2024: righe di "
+                                         "MovMagDett non copiate in MovMagDettApp: "_s))
         << modulo.msErrori.toStdString();
+    EXPECT_TRUE(modulo.msErrori.contains(u"riga rifiutata"_s)) << modulo.msErrori.toStdString();
+    EXPECT_FALSE(modulo.msErrori.startsWith(u"Errore n°0 "_s)) << modulo.msErrori.toStdString();
     EXPECT_EQ(u"7|14|27108|14|0|0"_s, valoriRiga(102));
     EXPECT_EQ(u"2|14|27108"_s, scarichi(u"ART2"_s));
     EXPECT_EQ(u"MROSSI 9"_s, statoLockMov(102));
@@ -565,6 +573,83 @@ TEST_F(AggiornaMovBolleTest, AMissingHeaderStopsBeforeTheReversal)
     EXPECT_EQ(u"MROSSI 2"_s, statoLockMov(102));
     EXPECT_EQ(u"4|80|154902"_s, scarichi(u"ART1"_s));
 }
+
+namespace {
+
+/// What befalls the database just before the re-posting reads the header of movement 102.
+struct LetturaTestataFallita
+{
+    const char *nome;
+    bool connessionePersa; ///< the program's session ended by the server, else a table renamed
+    long numero;           ///< the error's number in the entry
+    QString causa;         ///< part of the data layer's description, in any letter case
+};
+
+[[maybe_unused]] void PrintTo(const LetturaTestataFallita &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
+} // namespace
+
+class TestataNonLettaTest : public AggiornaMovBolleTest,
+                            public ::testing::WithParamInterface<LetturaTestataFallita>
+{
+};
+
+// A header read that failed, on a live connection or on one the server ended, is told as the
+// failure with its number and cause, never as a header gone missing; nothing of the movement is
+// reversed and its lock stays, as for a missing header.
+TEST_P(TestataNonLettaTest, AFailedHeaderReadIsToldWithItsCause)
+{
+    const LetturaTestataFallita &caso = GetParam();
+    if (caso.connessionePersa && !db.postgres())
+        GTEST_SKIP() << "a session ended by the database server: run as postgres.updates_tests";
+    prepara();
+    QString sessione;
+    if (caso.connessionePersa) {
+        GestRecordset letta;
+        const QString k =
+            letta.Apri(gestore, QString(), QString(), u"SELECT pg_backend_pid() AS n"_s, false,
+                       GestRecordset::TipoSnapshot);
+        sessione = QString::number(qint64(letta.Valore(k, u"n"_s).toDouble()));
+        letta.Chiudi(k);
+    }
+    magazzino.primaDellaTestata = [&](qint32 numReg) {
+        if (numReg != 102)
+            return;
+        if (caso.connessionePersa)
+            db.valore(u"SELECT pg_terminate_backend("_s + sessione + u")"_s);
+        else
+            db.esegui(u"ALTER TABLE MagCausali RENAME TO MagCausaliAltrove"_s);
+    };
+
+    EXPECT_EQ(2, aggiorna());
+
+    EXPECT_EQ(1, modulo.miNumErrori);
+    EXPECT_TRUE(modulo.msErrori.startsWith(
+        u"Errore n°%1 : Errore nella lettura della testata del movimento n°102 anno: 2024: "_s.arg(
+            caso.numero)))
+        << modulo.msErrori.toStdString();
+    EXPECT_TRUE(modulo.msErrori.contains(caso.causa, Qt::CaseInsensitive))
+        << modulo.msErrori.toStdString();
+    EXPECT_FALSE(modulo.msErrori.contains(u"Non trovo più"_s)) << modulo.msErrori.toStdString();
+    EXPECT_EQ(u"Testata 2024/102"_s, magazzino.chiamate.last());
+    EXPECT_EQ(u"7|14|27108|14|0|0"_s, valoriRiga(102));
+    EXPECT_EQ(u"2|14|27108"_s, scarichi(u"ART2"_s));
+    EXPECT_EQ(u"MROSSI 2"_s, statoLockMov(102));
+    EXPECT_EQ(u"4|80|154902"_s, scarichi(u"ART1"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, TestataNonLettaTest,
+    ::testing::Values(LetturaTestataFallita{"TableRenamed", false, 3078, u"MagCausali"_s},
+                      LetturaTestataFallita{
+                          "SessionEndedByTheServer", true, 3146,
+                          u"la connessione al server del database si è interrotta"_s}),
+    [](const ::testing::TestParamInfo<LetturaTestataFallita> &info) {
+        return std::string(info.param.nome);
+    });
 
 // Locked data on the line of ART2 at every attempt, and "No" to the question: the line and its
 // stock stay, and the movement is not posted again (which would drop the line).

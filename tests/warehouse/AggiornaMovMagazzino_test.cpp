@@ -265,6 +265,23 @@ TEST_F(AggiornaMovMagazzinoTest, ALineGivenUpByAWalkMakesTheStatus)
     EXPECT_EQ(u"3"_s, statoLock());
 }
 
+// The movement's header cannot be read (its causal's table gone): the status names the movement,
+// the header and the data layer's cause, never a bare error number; no line is posted.
+TEST_F(AggiornaMovMagazzinoTest, AnUnreadableHeaderMakesTheStatusWithItsCause)
+{
+    movimentoInAppoggio();
+    db.esegui(u"ALTER TABLE MagCausali RENAME TO Altrove"_s);
+
+    EXPECT_EQ(3078, posta());
+
+    const QString inizio = u"Movimento di magazzino 2024/1: testata non letta: Errore (3078) "_s;
+    EXPECT_TRUE(testoErrore.startsWith(inizio)) << testoErrore.toStdString();
+    EXPECT_FALSE(testoErrore.mid(inizio.size()).trimmed().isEmpty()) << testoErrore.toStdString();
+    EXPECT_EQ(3, righe(u"MovMagDettApp"_s));
+    EXPECT_EQ(0, caricato(u"ART1"_s));
+    EXPECT_EQ(u"3"_s, statoLock());
+}
+
 TEST_F(AggiornaMovMagazzinoTest, AScratchLineWhoseArticleIsMissingIsNamedAndKept)
 {
     movimentoInAppoggio();
@@ -321,12 +338,17 @@ TEST_F(AggiornaMovMagazzinoTest, ALockRowRemovedMeanwhileStopsTheCopyIntoScratch
     rigaDettaglio("MovMagDett", 1, u"ART1"_s, 1);
     rigaDettaglio("MovMagDettApp", 8, u"ART2"_s, 8);
     db.esegui(u"DELETE FROM LockGest"_s);
+    ErroreCorrente errore;
 
     EXPECT_FALSE(CopiaMovInAppoggio(2024, 1, u"MovMagDett"_s, u"MovMagDettApp"_s, u"MovMagLiv"_s,
                                     u"MovMagLivApp"_s, u"MovMagMatr"_s, u"MovMagMatrApp"_s,
                                     u"MovMagRintraccia"_s, u"MovMagRintracciaApp"_s, 0, true,
-                                    chiaveLock));
+                                    chiaveLock, &errore));
 
+    // The failure for the caller's entry: the lock's state not written, with its cause.
+    EXPECT_NE(0, errore.numero);
+    EXPECT_TRUE(errore.descrizione.startsWith(u"stato 9 del blocco non scritto: "_s))
+        << errore.descrizione.toStdString();
     EXPECT_EQ(u"1 0 0 0 / 1 0 0 0"_s, tutteLeRighe());
     EXPECT_EQ(8, db.valore(u"SELECT RigLiv FROM MovMagDettApp"_s).toInt());
     EXPECT_EQ(PuntatoreFreccia, PuntatoreMouse::attivo().attuale());
@@ -398,11 +420,20 @@ TEST_F(AggiornaMovMagazzinoTest, AFailedCopyIntoScratchIsToldAndLeavesTheLockAtN
         db.esegui(u"UPDATE LockGest SET Stato = '0'"_s);
         messaggi.azzera();
         db.rifiutaRighe(u"rifiuta_copia"_s, u"INSERT"_s, tabella);
+        ErroreCorrente errore;
 
         EXPECT_FALSE(CopiaMovInAppoggio(2024, 1, u"MovMagDett"_s, u"MovMagDettApp"_s,
                                         u"MovMagLiv"_s, u"MovMagLivApp"_s, u"MovMagMatr"_s,
                                         u"MovMagMatrApp"_s, u"MovMagRintraccia"_s,
-                                        u"MovMagRintracciaApp"_s, 0, true, chiaveLock));
+                                        u"MovMagRintracciaApp"_s, 0, true, chiaveLock, &errore));
+
+        // The failure for the caller's entry names the copy and carries the refusal's text.
+        EXPECT_NE(0, errore.numero);
+        EXPECT_TRUE(errore.descrizione.startsWith(u"righe di "_s + tabella.chopped(3)
+                                                  + u" non copiate in "_s + tabella + u": "_s))
+            << errore.descrizione.toStdString();
+        EXPECT_TRUE(errore.descrizione.contains(u"riga rifiutata"_s))
+            << errore.descrizione.toStdString();
 
         // The copy's error, then the operation's own message.
         QStringList testi;

@@ -235,6 +235,46 @@ TEST_F(AggiornaMovimentoTest, AnErrorBeforeTheFirstLineIsShownAndEndsTheWalk)
     EXPECT_EQ(u"1 2 3"_s, righe(u"MovMagDettApp"_s));
 }
 
+// A header or lines that cannot be read (their table gone) stop the walk before its first line:
+// the result is the error's number, and the text names the movement, what was not done and the
+// data layer's description, so that the caller's entry tells the cause.
+TEST_F(AggiornaMovimentoTest, AWalkStoppedBeforeItsLinesTellsWhatAndWhy)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool storno;
+        QString tabella;
+        QString testo;
+    };
+    const QList<Caso> casiLettura = {
+        {"posting, header", false, u"MagCausali"_s,
+         u"Movimento di magazzino 2024/1: testata non letta: Errore (3078) "_s},
+        {"posting, lines", false, u"Articoli"_s,
+         u"Movimento di magazzino 2024/1: righe non aggiornate: Errore (3078) "_s},
+        {"reversal, header", true, u"MagCausali"_s,
+         u"Movimento di magazzino 2024/1: testata non letta: Errore (3078) "_s},
+        {"reversal, lines", true, u"Articoli"_s,
+         u"Movimento di magazzino 2024/1: righe non disaggiornate: Errore (3078) "_s},
+    };
+    for (const Caso &caso : casiLettura) {
+        SCOPED_TRACE(caso.nome);
+        if (rs.Aperto(chiaveTes))
+            rs.Chiudi(chiaveTes);
+        chiaveTes.clear();
+        testoErrore.clear();
+        db.esegui(u"ALTER TABLE %1 RENAME TO Altrove"_s.arg(caso.tabella));
+
+        EXPECT_EQ(3078, caso.storno ? storna() : posta());
+
+        EXPECT_TRUE(testoErrore.startsWith(caso.testo)) << testoErrore.toStdString();
+        EXPECT_GT(testoErrore.size(), caso.testo.size()) << testoErrore.toStdString();
+        EXPECT_TRUE(smistate.isEmpty());
+        db.esegui(u"ALTER TABLE Altrove RENAME TO %1"_s.arg(caso.tabella));
+    }
+    EXPECT_EQ(u"1 2 3"_s, righe(u"MovMagDettApp"_s));
+}
+
 // Locked or changed data, then free: the attempts shown before the line goes through, with no
 // question.
 TEST_F(AggiornaMovimentoTest, LockedOrChangedDataIsRetriedCountedAsEachWalkCounts)

@@ -218,6 +218,41 @@ TEST_F(frmScaFatDemoTest, AFinalRunWithoutAUserTakesTheDollarRateOfItsDateAndAsk
     EXPECT_EQ(1, Programma().giAttesaHub);
 }
 
+// The sales register refuses its counter past number 6: the fourth invoice cannot be numbered,
+// and the error stops the final run there, after three documents. Its closing message says that
+// the run stopped and how many documents it wrote (those in the hub folder, marked for the hub),
+// and it still asks the hand-over of what it marked; it never says the extraction is complete.
+TEST_F(frmScaFatDemoTest, AFinalRunStoppedByAnErrorSaysSoAndHowManyDocumentsItWrote)
+{
+    frmScaFat *frm = finestraFinale();
+    ASSERT_EQ(1, frm->oiLoadOk());
+    db.Esegui(Programma().sIdDbAzienda,
+              u"CREATE TRIGGER numeratore_rifiutato BEFORE UPDATE ON LibriIva WHEN NEW.NumDoc > 6 "
+              "BEGIN SELECT RAISE(ABORT, 'numeratore rifiutato'); END"_s,
+              GestDatabase::OpzPassThrough);
+
+    frm->ComEstrai_Click();
+
+    const QStringList testi = testiLog();
+    const QString tutte = testi.join(u"\n"_s);
+    GestRecordset rs;
+    const QString k = rs.Apri(db, Programma().sIdDbAzienda, QString(),
+                              u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s);
+    const long marcati = rs.Valore(k, u"n"_s).toLong();
+    rs.Chiudi(k);
+    EXPECT_EQ(3, marcati);
+    EXPECT_EQ(3, QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
+    EXPECT_EQ(3, frm->mgScaFat().DocumentiHub());
+    EXPECT_TRUE(tutte.contains(u"Errore n°3146 : Numeratore Fatture in uso ("_s))
+        << tutte.toStdString();
+    EXPECT_TRUE(tutte.contains(u"numeratore rifiutato"_s)) << tutte.toStdString();
+    EXPECT_EQ(u"Estrazione interrotta: 3 file xml generati - invio in corso"_s,
+              testi.value(testi.size() - 1))
+        << tutte.toStdString();
+    EXPECT_FALSE(tutte.contains(u"completata"_s)) << tutte.toStdString();
+    EXPECT_EQ(QStringList{u"FEInvio-ScaFat-demo"_s}, menu.richieste);
+}
+
 /// The commit after which the server stops.
 class frmScaFatDemoFermoTest : public frmScaFatDemoTest, public ::testing::WithParamInterface<int>
 {

@@ -16,20 +16,29 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// An engine that runs nothing: it counts its runs and, when asked, marks documents for the
-/// hub as a run with immediate loading does.
+/// hub as a run with immediate loading does, counts the documents it wrote for the hub, and stops
+/// on an error as a run stopped before its last invoice does.
 class MotoreRegistrato final : public ScaFat
 {
 public:
     void AvviaStampa() override
     {
         ++corse;
+        AzzeraErrori();
         obHubFattDaInv = segna && obCarHubImm;
         mbDocScritto = scrive;
+        miDocumentiHub = documenti;
+        if (arrestata) {
+            AccodaErrore(3260, u"Numeratore Fatture in uso"_s);
+            ErroreArrestoInElenco(0);
+        }
         osNomeFileXml = u"/uscita/ULTIMO.xht"_s;
     }
     int corse = 0;
     bool segna = false;
     bool scrive = false;
+    qint32 documenti = 0;
+    bool arrestata = false;
 };
 
 class frmScaFatEstraiTest : public ScaFatFinestraTest
@@ -481,6 +490,64 @@ TEST_F(frmScaFatEstraiTest, AWaitingDocumentWithoutItsFileIsNamedAndNeitherCount
     estrai();
     EXPECT_EQ(QStringList{u"FEInvio-ScaFat-mrossi"_s}, menu.richieste);
     EXPECT_EQ(u"Estrazione completata - invio in corso"_s, testi().value(1));
+}
+
+// A run that an error stopped before its end says so in its closing message, with how many
+// documents it wrote for the hub, and still asks the hand-over of what it marked or of the
+// documents waiting; a run that went to its end keeps its message.
+TEST_F(frmScaFatEstraiTest, ARunStoppedByAnErrorSaysSoAndHowManyDocumentsItWrote)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool arrestata;
+        bool subito; ///< loading at once
+        qint32 documenti;
+        bool inAttesa; ///< two documents of an earlier run marked and never handed over
+        QString messaggio;
+    };
+    const QString inAttesa =
+        u"2 fatture già estratte in attesa di invio all'Hub - invio in corso"_s;
+    const QList<Caso> casiArresto = {
+        {"stopped, marked, at once", true, true, 48, false,
+         u"Estrazione interrotta: 48 file xml generati - invio in corso"_s},
+        {"stopped, one marked", true, true, 1, false,
+         u"Estrazione interrotta: 1 file xml generato - invio in corso"_s},
+        {"stopped, thousands", true, true, 1234, false,
+         u"Estrazione interrotta: 1.234 file xml generati - invio in corso"_s},
+        {"stopped, none marked, others waiting", true, true, 0, true,
+         u"Estrazione interrotta: nessun file xml generato\r\n"_s + inAttesa},
+        {"stopped, deferred", true, false, 5, true,
+         u"Estrazione interrotta: 5 file xml generati"_s},
+        {"stopped, nothing written", true, true, 0, false,
+         u"Estrazione interrotta: nessun file xml generato"_s},
+        {"ended, marked", false, true, 18, false, u"Estrazione completata - invio in corso"_s},
+        {"ended, deferred", false, false, 18, false, u"Estrazione completata: file xml generati"_s},
+        {"ended, none marked, others waiting", false, true, 0, true, inAttesa},
+    };
+    for (const Caso &caso : casiArresto) {
+        SCOPED_TRACE(caso.nome);
+        tdb.esegui(u"DELETE FROM FatTestFE"_s);
+        if (caso.inAttesa) {
+            segnaHub(1, "A", "IT01_00001.hub", "uno");
+            segnaHub(2, "A", "IT01_00002.hub", "due");
+        }
+        motore->arrestata = caso.arrestata;
+        motore->documenti = caso.documenti;
+        motore->segna = caso.documenti > 0;
+        motore->scrive = caso.documenti > 0;
+        opt(frm, u"OptCarHub"_s, caso.subito ? 0 : 1)->setChecked(true);
+        Programma().giAttesaHub = 0;
+        menu.richieste.clear();
+        messaggi.azzera();
+
+        estrai();
+
+        EXPECT_EQ(caso.messaggio, testi().value(1));
+        const bool richiesta = caso.subito && (caso.documenti > 0 || caso.inAttesa);
+        EXPECT_EQ(richiesta ? QStringList{u"FEInvio-ScaFat-mrossi"_s} : QStringList(),
+                  menu.richieste);
+    }
 }
 
 TEST_F(frmScaFatEstraiTest, AFinalRunOnAWorkListLeavesOnlyTheReprint)
