@@ -152,8 +152,9 @@ public:
     void PrendeNumeroELock(int &piRisultato);
     /// The step both runs take for each invoice before its work: in a final run, numbers and
     /// locks it (PrendeNumeroELock) and, when that skips the invoice (1) or stops the run (2),
-    /// ends its work (FinAggFat) and returns that result. 0: go on (always outside a final run,
-    /// which numbers nothing).
+    /// ends its work (FinAggFat) and returns that result, a stop settling the invoice whose lock
+    /// it kept (SistemaFatturaNonNumerata). 0: go on (always outside a final run, which numbers
+    /// nothing).
     int NumeraEBloccaFattura();
     /// Ends the work on the current invoice: releases its lock, unless an entry with an error
     /// number was added since the invoice began (the lock row then stays).
@@ -167,6 +168,13 @@ public:
     /// issued, or its posting finished and the invoice ended, or left held), and an entry names
     /// it, its number, the first error it added and what became of it. Nothing otherwise.
     void SistemaFatturaFermata();
+    /// After an error stopped the run on the current invoice before its number was committed (the
+    /// numbering counter in use, a failed statement), with its lock kept: the invoice, left as it
+    /// was, is settled at once as the next run would settle it (back to be issued, its delivery
+    /// notes' locks released), and an entry says so. The lock is this live process's, which no
+    /// later run of the same process could take for an interrupted run's: kept, it would hold the
+    /// invoice for the user's own next run ("in uso") until the program ends.
+    void SistemaFatturaNonNumerata();
 
     /// Appends an entry "Errore n°<n> : <text> in <procedure> di Zorna" and a line break;
     /// 30 entries at most, then "..............".

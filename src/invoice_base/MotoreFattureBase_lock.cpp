@@ -53,7 +53,21 @@ int MotoreFattureBase::NumeraEBloccaFattura()
         return 0;
     }
     FinAggFat();
+    if (risultato == 2)
+        SistemaFatturaNonNumerata();
     return risultato;
+}
+
+void MotoreFattureBase::SistemaFatturaNonNumerata()
+{
+    // Without a lock kept there is nothing to settle; a lost connection settles nothing either:
+    // the next run, on a new connection of its own, finds the lock stale and settles it.
+    if (msLockFattura.isEmpty() || ConnessioneAziendaPersa())
+        return;
+    const qint16 anno = qint16(valoreSelezione(u"Anno"_s).toLong());
+    const qint32 numRif = valoreSelezione(u"NumRif"_s).toLong();
+    const QString esito = FinisceFatturaFermata(anno, numRif, msLockFattura);
+    AccodaErrore(0, testoFattura(numRif, anno) + u": "_s + esito);
 }
 
 void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)

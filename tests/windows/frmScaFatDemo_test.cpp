@@ -251,6 +251,19 @@ TEST_F(frmScaFatDemoTest, AFinalRunStoppedByAnErrorSaysSoAndHowManyDocumentsItWr
         << tutte.toStdString();
     EXPECT_FALSE(tutte.contains(u"completata"_s)) << tutte.toStdString();
     EXPECT_EQ(QStringList{u"FEInvio-ScaFat-demo"_s}, menu.richieste);
+    // The stop gave the fourth invoice back at once, and said so.
+    EXPECT_TRUE(tutte.contains(u"riportata da emettere"_s)) << tutte.toStdString();
+
+    // Once the counter takes numbers again, the next click of the same session extracts the
+    // rest, the fourth invoice among them: its lock was not left to the user's own live process,
+    // which would have found it "in uso" and skipped it.
+    db.Esegui(Programma().sIdDbAzienda, u"DROP TRIGGER numeratore_rifiutato"_s,
+              GestDatabase::OpzPassThrough);
+    Programma().giAttesaHub = 0; // the menu answered the hand-over
+    frm->ComEstrai_Click();
+    const QStringList dopo = testiLog().mid(testi.size());
+    EXPECT_FALSE(dopo.join(u"\n"_s).contains(u"in uso"_s)) << dopo.join(u"\n"_s).toStdString();
+    controllaRipresa(dopo);
 }
 
 /// The commit after which the server stops.
