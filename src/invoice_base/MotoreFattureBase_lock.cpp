@@ -64,6 +64,8 @@ void MotoreFattureBase::SistemaFatturaNonNumerata()
     // the next run, on a new connection of its own, finds the lock stale and settles it.
     if (msLockFattura.isEmpty() || ConnessioneAziendaPersa())
         return;
+    // Its entry follows the stop's, under the same step.
+    const ProceduraCorrente procedura(NomeProcCorrente, u"Prende Numero Fattura E lock testata"_s);
     const qint16 anno = qint16(valoreSelezione(u"Anno"_s).toLong());
     const qint32 numRif = valoreSelezione(u"NumRif"_s).toLong();
     const QString esito = FinisceFatturaFermata(anno, numRif, msLockFattura);
