@@ -104,14 +104,13 @@ QString conDocumentiGuasti(const QString &testo, const QList<DocumentoHubGuasto>
            + testiDocumentiHubGuasti(guasti).join(u"; "_s);
 }
 
-/// The message of a run that marked nothing for the hub and asks the hand-over of the
-/// documents waiting: what the run wrote, then how many are sent.
-QString testoInvioInAttesa(bool pbDocScritto, qint32 plInAttesa)
+/// The line of a run that marked nothing for the hub and asks the hand-over of the documents
+/// waiting: how many are sent.
+QString testoInvioInAttesa(qint32 plInAttesa)
 {
-    return (pbDocScritto ? u"Estrazione completata: file xml generati\r\n"_s : QString())
-           + (plInAttesa == 1 ? u"1 fattura già estratta in attesa di invio all'Hub"_s
-                              : vb::Format(double(plInAttesa), u"#,##0"_s).trimmed()
-                                    + u" fatture già estratte in attesa di invio all'Hub"_s)
+    return (plInAttesa == 1 ? u"1 fattura già estratta in attesa di invio all'Hub"_s
+                            : vb::Format(double(plInAttesa), u"#,##0"_s).trimmed()
+                                  + u" fatture già estratte in attesa di invio all'Hub"_s)
            + u" - invio in corso"_s;
 }
 
@@ -246,37 +245,35 @@ void frmScaFat::ComEstrai_Click()
     if (persa) {
         // Nothing is sent: the next run's hand-over sends the invoices marked before the loss.
         messaggio(TestoRunConnessionePersa(m.msErrori));
-    } else if (m.obCarHubImm && (m.obHubFattDaInv || inAttesa > 0)) {
-        // What the run committed is on disk for the menu: no transaction may still be open.
-        Q_ASSERT(GestDatabase::globale().LivelloTrans(p.sIdDbAzienda) == 0);
-        attendiPausaHub(mlPausaHub);
-        p.gsLanciaKeyPrim = u"FatEl"_s;
-        p.giAttesaHub = 1;
-        p.gsLanciaKeySec = u"Appo"_s;
-        MenuClient *menu = p.ogMenuClient;
-        if (!menu)
-            vb::raise(vb::ErrOggettoNonImpostato, u"ComEstrai_Click"_s, u"MenuClient"_s);
-        menu->InviaRichiesta(u"Tutti"_s, u"FEInvio-ScaFat-"_s + menu->Utente());
-        // A run that an error stopped says so, and how many documents it wrote: those it marked
-        // are good, and go all the same.
-        if (m.RunArrestato())
-            messaggio(testoEstrazioneInterrotta(m.DocumentiHub())
-                      + (m.obHubFattDaInv
-                             ? u" - invio in corso"_s
-                             : u"\r\n"_s
-                                   + conDocumentiGuasti(testoInvioInAttesa(false, inAttesa),
-                                                        attesa.guasti)));
-        else
-            messaggio(m.obHubFattDaInv
-                          ? u"Estrazione completata - invio in corso"_s
-                          : conDocumentiGuasti(testoInvioInAttesa(m.DocScritto(), inAttesa),
-                                               attesa.guasti));
-    } else if (m.RunArrestato()) {
-        messaggio(conDocumentiGuasti(testoEstrazioneInterrotta(m.DocumentiHub()), attesa.guasti));
     } else {
-        messaggio(conDocumentiGuasti(m.DocScritto() ? u"Estrazione completata: file xml generati"_s
-                                                    : u"File xml non generato"_s,
-                                     attesa.guasti));
+        // The hand-over is asked, with loading at once, for what the run marked or else for the
+        // documents waiting.
+        const bool marcate = m.obCarHubImm && m.obHubFattDaInv;
+        const bool invio = marcate || (m.obCarHubImm && inAttesa > 0);
+        if (invio) {
+            // What the run committed is on disk for the menu: no transaction may still be open.
+            Q_ASSERT(GestDatabase::globale().LivelloTrans(p.sIdDbAzienda) == 0);
+            attendiPausaHub(mlPausaHub);
+            p.gsLanciaKeyPrim = u"FatEl"_s;
+            p.giAttesaHub = 1;
+            p.gsLanciaKeySec = u"Appo"_s;
+            MenuClient *menu = p.ogMenuClient;
+            if (!menu)
+                vb::raise(vb::ErrOggettoNonImpostato, u"ComEstrai_Click"_s, u"MenuClient"_s);
+            menu->InviaRichiesta(u"Tutti"_s, u"FEInvio-ScaFat-"_s + menu->Utente());
+        }
+        // What the run wrote: a run that an error stopped says so, and how many documents it
+        // wrote (those it marked are good, and go all the same); then what is sent.
+        QString testo = m.RunArrestato() ? testoEstrazioneInterrotta(m.DocumentiHub())
+                        : marcate        ? u"Estrazione completata"_s
+                        : m.DocScritto() ? u"Estrazione completata: file xml generati"_s
+                        : invio          ? QString()
+                                         : u"File xml non generato"_s;
+        if (marcate)
+            testo += u" - invio in corso"_s;
+        else if (invio)
+            testo += (testo.isEmpty() ? QString() : u"\r\n"_s) + testoInvioInAttesa(inAttesa);
+        messaggio(conDocumentiGuasti(testo, attesa.guasti));
     }
     impostaTesto(300, m.osNomeFileXml);
     if (!p.gsEsitoHubSospeso.isEmpty()) {
