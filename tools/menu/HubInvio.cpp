@@ -328,7 +328,6 @@ void segnaStato(GestDatabase &db, const QString &chiaveDb, const Segnato &fattur
 /// first few of them, then how many more); then those that cannot go, each reason once.
 QString testoNonInviati(const EsitoHub &esito)
 {
-    constexpr qsizetype MassimoNomi = 10;
     QStringList cause;
     QHash<QString, QStringList> nomi;
     for (qsizetype i = 0; i < esito.nonInviati.size(); ++i) {
@@ -339,10 +338,7 @@ QString testoNonInviati(const EsitoHub &esito)
     }
     QStringList parti;
     for (const QString &causa : std::as_const(cause)) {
-        const QStringList &elenco = nomi.value(causa);
-        QString parte = elenco.mid(0, MassimoNomi).join(QStringLiteral(", "));
-        if (elenco.size() > MassimoNomi)
-            parte += QStringLiteral(" e altre ") + QString::number(elenco.size() - MassimoNomi);
+        QString parte = elencoDocumentiHub(nomi.value(causa));
         if (!causa.isEmpty())
             parte += QStringLiteral(" - ") + causa;
         parti.append(parte);

@@ -44,9 +44,17 @@ std::optional<GuastoDocumentoHub> guastoDocumentoHub(const QHash<QString, qint64
     return std::nullopt;
 }
 
-QStringList testiDocumentiHubGuasti(const QList<DocumentoHubGuasto> &guasti)
+QString elencoDocumentiHub(const QStringList &nomi)
 {
     constexpr qsizetype MassimoNomi = 10;
+    QString elenco = nomi.mid(0, MassimoNomi).join(QStringLiteral(", "));
+    if (nomi.size() > MassimoNomi)
+        elenco += QStringLiteral(" e altre ") + QString::number(nomi.size() - MassimoNomi);
+    return elenco;
+}
+
+QStringList testiDocumentiHubGuasti(const QList<DocumentoHubGuasto> &guasti)
+{
     QStringList testi;
     for (const GuastoDocumentoHub guasto :
          {GuastoDocumentoHub::FileMancante, GuastoDocumentoHub::FileVuoto}) {
@@ -58,10 +66,8 @@ QStringList testiDocumentiHubGuasti(const QList<DocumentoHubGuasto> &guasti)
         }
         if (nomi.isEmpty())
             continue;
-        QString testo = nomi.mid(0, MassimoNomi).join(QStringLiteral(", "));
-        if (nomi.size() > MassimoNomi)
-            testo += QStringLiteral(" e altre ") + QString::number(nomi.size() - MassimoNomi);
-        testi.append(testo + QStringLiteral(" - ") + testoGuasto(guasto, nomi.size() == 1));
+        testi.append(elencoDocumentiHub(nomi) + QStringLiteral(" - ")
+                     + testoGuasto(guasto, nomi.size() == 1));
     }
     return testi;
 }

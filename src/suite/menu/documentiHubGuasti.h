@@ -37,6 +37,10 @@ QHash<QString, qint64> fileHubPresenti(const QString &cartella);
 std::optional<GuastoDocumentoHub> guastoDocumentoHub(const QHash<QString, qint64> &presenti,
                                                      const QString &file);
 
+/// The names of a hub outcome's documents of one cause, as its texts list them: the first ten,
+/// separated by commas, then " e altre N" for the rest.
+QString elencoDocumentiHub(const QStringList &nomi);
+
 /// The texts naming the documents, one for each reason, in the order of the reasons: the files
 /// with their invoices (the first ten, then how many more), the reason and what brings them back,
 /// as "IT01_00049.HUB (fattura n.rif 49 anno 2026) - file mancante nella cartella dell'Hub:
