@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-/// The multi-line boxes of the paste guard's tests, each counting the pastes that reach Qt's own
-/// paste (insertFromMimeData).
-class PianoContato final : public QPlainTextEdit
+/// A multi-line box of the paste guard's tests that counts the pastes reaching Qt's own paste
+/// (insertFromMimeData).
+template <typename Casella> class Contata final : public Casella
 {
 public:
     int incollati = 0;
@@ -20,42 +20,39 @@ protected:
     void insertFromMimeData(const QMimeData *dati) override
     {
         ++incollati;
-        QPlainTextEdit::insertFromMimeData(dati);
+        Casella::insertFromMimeData(dati);
     }
 };
 
-class RiccoContato final : public QTextEdit
-{
-public:
-    int incollati = 0;
+using PianoContato = Contata<QPlainTextEdit>;
+using RiccoContato = Contata<QTextEdit>;
 
-protected:
-    void insertFromMimeData(const QMimeData *dati) override
-    {
-        ++incollati;
-        QTextEdit::insertFromMimeData(dati);
-    }
-};
-
-/// One box of a kind: how to make it, read its text and its count of pastes that reached Qt.
+/// One box of a kind: how to make it with a text, read its text and its count of pastes that
+/// reached Qt.
 struct CasellaContata
 {
     const char *nome;
-    std::function<QWidget *()> crea;
+    std::function<QWidget *(const QString &testo)> crea;
     std::function<QString(QWidget *)> testo;
     std::function<int(QWidget *)> incollati;
 };
 
+template <typename Casella> CasellaContata casellaContata(const char *nome)
+{
+    return {nome,
+            [](const QString &testo) {
+                auto *casella = new Contata<Casella>;
+                casella->setPlainText(testo);
+                return casella;
+            },
+            [](QWidget *w) { return static_cast<Contata<Casella> *>(w)->toPlainText(); },
+            [](QWidget *w) { return static_cast<Contata<Casella> *>(w)->incollati; }};
+}
+
 inline QList<CasellaContata> caselleContate()
 {
-    return {
-        {"QPlainTextEdit", [] { return new PianoContato; },
-         [](QWidget *w) { return static_cast<PianoContato *>(w)->toPlainText(); },
-         [](QWidget *w) { return static_cast<PianoContato *>(w)->incollati; }},
-        {"QTextEdit", [] { return new RiccoContato; },
-         [](QWidget *w) { return static_cast<RiccoContato *>(w)->toPlainText(); },
-         [](QWidget *w) { return static_cast<RiccoContato *>(w)->incollati; }},
-    };
+    return {casellaContata<QPlainTextEdit>("QPlainTextEdit"),
+            casellaContata<QTextEdit>("QTextEdit")};
 }
 
 /// A key of the platform's paste.

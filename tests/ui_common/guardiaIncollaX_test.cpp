@@ -133,12 +133,8 @@ TEST_F(GuardiaIncollaX, EachPasteReadsTheSourceQtPastesAndNothingEmptyReachesQts
     for (const CasellaContata &c : caselleContate()) {
         for (const Caso &caso : casi()) {
             SCOPED_TRACE(std::string(c.nome) + ", " + caso.nome);
-            std::unique_ptr<QWidget> w(c.crea());
-            static_cast<QAbstractScrollArea *>(w.get())->resize(300, 120);
-            if (auto *piano = qobject_cast<QPlainTextEdit *>(w.get()))
-                piano->setPlainText(Inizio);
-            else
-                static_cast<QTextEdit *>(w.get())->setPlainText(Inizio);
+            std::unique_ptr<QWidget> w(c.crea(Inizio));
+            w->resize(300, 120);
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
             w->setFocus();

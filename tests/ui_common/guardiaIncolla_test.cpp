@@ -48,21 +48,12 @@ protected:
 
     static std::unique_ptr<QWidget> mostra(const CasellaContata &c, const QString &testo)
     {
-        std::unique_ptr<QWidget> w(c.crea());
-        scrivi(w.get(), testo);
+        std::unique_ptr<QWidget> w(c.crea(testo));
         w->resize(200, 100);
         w->show();
         QApplication::setActiveWindow(w.get());
         w->setFocus();
         return w;
-    }
-
-    static void scrivi(QWidget *w, const QString &testo)
-    {
-        if (auto *piano = qobject_cast<QPlainTextEdit *>(w))
-            piano->setPlainText(testo);
-        else
-            static_cast<QTextEdit *>(w)->setPlainText(testo);
     }
 
     static QWidget *viewport(QWidget *w)
