@@ -10,7 +10,7 @@ sc_deps_packages=(
     fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
     libcups2-dev poppler-utils cups-daemon cups-client
     libcurl4-openssl-dev libxlsxwriter-dev python3-aiosmtpd openssl unzip
-    xvfb qt6-qpa-plugins
+    xvfb qt6-qpa-plugins libxcb1-dev
 )
 
 sc_install_deps()

@@ -3,13 +3,16 @@
 // and the guard must look at the same source, on bare boxes and in the e-mail texts window.
 #include "suite/db/GestDatabase.h"
 #include "support/DisplayXProva.h"
+#include "support/ProprietarioXProva.h"
 #include "support/TestDb.h"
+#include "support/attesa.h"
 #include "ui_common/CaselleContate.h"
 #include "ui_common/FinestreFixture.h"
 #include "windows/frmEmailTesti.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTest>
@@ -144,9 +147,189 @@ TEST_F(GuardiaIncollaX, EachPasteReadsTheSourceQtPastesAndNothingEmptyReachesQts
 
             const QString testo = c.testo(w.get());
             EXPECT_EQ(caso.arriva.isEmpty() ? 0 : 1, c.incollati(w.get()));
+            EXPECT_EQ(0, c.dallaFonte(w.get()));
             EXPECT_EQ(Inizio.size() + caso.arriva.size(), testo.size()) << qPrintable(testo);
             if (!caso.arriva.isEmpty())
                 EXPECT_TRUE(testo.contains(caso.arriva)) << qPrintable(testo);
+        }
+    }
+}
+
+namespace {
+
+/// A way to paste that reads another program's source: the key or click, and the source it reads.
+struct Via
+{
+    std::string nome;
+    ProprietarioXProva::Fonte fonte;
+    std::function<void(QWidget *casella, QWidget *viewport)> incolla;
+};
+
+QList<Via> vie()
+{
+    const auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m) {
+        return [k, m](QWidget *casella, QWidget *) { QTest::keyClick(casella, k, m); };
+    };
+    return {
+        {"Ctrl+V", ProprietarioXProva::Fonte::Appunti, tasto(Qt::Key_V, Qt::ControlModifier)},
+        {"Ctrl+Shift+Ins", ProprietarioXProva::Fonte::Selezione,
+         tasto(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier)},
+        {"middle click", ProprietarioXProva::Fonte::Selezione,
+         [](QWidget *, QWidget *viewport) {
+             QTest::mouseClick(viewport, Qt::MiddleButton, {}, QPoint(5, 5));
+         }},
+    };
+}
+
+QClipboard::Mode modo(ProprietarioXProva::Fonte fonte)
+{
+    return fonte == ProprietarioXProva::Fonte::Appunti ? QClipboard::Clipboard
+                                                       : QClipboard::Selection;
+}
+
+/// Starts the other program on the source, and waits until this one has seen it take it.
+std::unique_ptr<ProprietarioXProva> prendeFonte(ProprietarioXProva::Fonte fonte,
+                                                ProprietarioXProva::Risposta risposta,
+                                                const QByteArray &testo = QByteArray())
+{
+    bool cambiata = false;
+    const QMetaObject::Connection c =
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed,
+                         [&](QClipboard::Mode m) { cambiata |= m == modo(fonte); });
+    auto p = std::make_unique<ProprietarioXProva>(fonte, risposta, testo);
+    QString motivo;
+    const bool avviato = p->Avvia(motivo);
+    EXPECT_TRUE(avviato) << motivo.toStdString();
+    EXPECT_TRUE(sc_test::attendi([&] { return cambiata; }));
+    QObject::disconnect(c);
+    return avviato ? std::move(p) : nullptr;
+}
+
+std::unique_ptr<QWidget> mostra(const CasellaContata &c)
+{
+    std::unique_ptr<QWidget> w(c.crea(Inizio));
+    w->resize(300, 120);
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::setActiveWindow(w.get());
+    w->setFocus();
+    return w;
+}
+
+QWidget *viewport(QWidget *w)
+{
+    return static_cast<QAbstractScrollArea *>(w)->viewport();
+}
+
+} // namespace
+
+// Another program's text arrives whole, read by the program and handed over as its own copy.
+TEST_F(GuardiaIncollaX, AnotherProgramsTextArrivesWhole)
+{
+    const QByteArray testo = u"Spett.le ditta àèìòù € "_s.toUtf8();
+    for (const CasellaContata &c : caselleContate()) {
+        for (const Via &via : vie()) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + via.nome);
+            auto w = mostra(c);
+            auto altro = prendeFonte(via.fonte, ProprietarioXProva::Risposta::Testo, testo);
+            ASSERT_TRUE(altro);
+            via.incolla(w.get(), viewport(w.get()));
+            EXPECT_EQ(Inizio.size() + QString::fromUtf8(testo).size(), c.testo(w.get()).size());
+            EXPECT_TRUE(c.testo(w.get()).contains(QString::fromUtf8(testo)));
+            EXPECT_EQ(1, c.incollati(w.get()));
+            EXPECT_EQ(0, c.dallaFonte(w.get()));
+        }
+    }
+}
+
+// The owner answers the formats (text among them) and exits before the data is asked: the
+// program's one read finds no data, and nothing reaches the box. A paste that checked the source
+// and then let Qt read it again handed Qt data with no formats, which ended the program. A race in
+// the wild, so each way runs several times.
+TEST_F(GuardiaIncollaX, AnOwnerThatExitsBetweenTheFormatsAndTheDataPastesNothing)
+{
+    for (const CasellaContata &c : caselleContate()) {
+        for (const Via &via : vie()) {
+            for (int giro = 0; giro < 8; ++giro) {
+                SCOPED_TRACE(std::string(c.nome) + ", " + via.nome + ", run "
+                             + std::to_string(giro));
+                auto w = mostra(c);
+                auto altro =
+                    prendeFonte(via.fonte, ProprietarioXProva::Risposta::FormatiPoiEsce, "x");
+                ASSERT_TRUE(altro);
+                via.incolla(w.get(), viewport(w.get()));
+                EXPECT_TRUE(altro->Uscito());
+                EXPECT_EQ(Inizio, c.testo(w.get()));
+                EXPECT_EQ(0, c.incollati(w.get()));
+            }
+        }
+    }
+}
+
+// An owner that never answers: the formats are asked once, so the paste waits for one of Qt's
+// clipboard waits, not one for each question about the source.
+TEST_F(GuardiaIncollaX, AnOwnerThatNeverAnswersIsAskedOnce)
+{
+    const CasellaContata c = caselleContate().first();
+    auto w = mostra(c);
+    auto altro =
+        prendeFonte(ProprietarioXProva::Fonte::Appunti, ProprietarioXProva::Risposta::MaiRisponde);
+    ASSERT_TRUE(altro);
+    QTest::keyClick(w.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(1, altro->Richieste());
+    EXPECT_EQ(Inizio, c.testo(w.get()));
+    EXPECT_EQ(0, c.incollati(w.get()));
+}
+
+// The context menu opens while the clipboard holds text, so its paste is enabled; the clipboard
+// is then emptied, or its owner exits, with the menu open. Choosing the paste keeps the text and
+// the program.
+TEST_F(GuardiaIncollaX, TheContextMenusPasteAfterTheClipboardEmptiedUnderItPastesNothing)
+{
+    struct Svuota
+    {
+        const char *nome;
+        std::function<std::unique_ptr<ProprietarioXProva>()> prima;
+        std::function<void(std::unique_ptr<ProprietarioXProva> &)> svuota;
+    };
+    const QList<Svuota> modi = {
+        {"this program's text, cleared",
+         [] {
+             QGuiApplication::clipboard()->setText(Appunti);
+             return std::unique_ptr<ProprietarioXProva>();
+         },
+         [](std::unique_ptr<ProprietarioXProva> &) {
+             QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+         }},
+        {"another program's text, the program exits",
+         [] {
+             return prendeFonte(ProprietarioXProva::Fonte::Appunti,
+                                ProprietarioXProva::Risposta::Testo, Appunti.toUtf8());
+         },
+         [](std::unique_ptr<ProprietarioXProva> &altro) {
+             altro.reset();
+             QTest::qWait(50);
+         }},
+    };
+    for (const CasellaContata &c : caselleContate()) {
+        for (const SceltaMenu &scelta : scelteMenu()) {
+            for (const Svuota &m : modi) {
+                SCOPED_TRACE(std::string(c.nome) + ", " + scelta.nome + ", " + m.nome);
+                auto w = mostra(c);
+                auto altro = m.prima();
+                QMenu *menu = apriMenuContestuale(w.get());
+                ASSERT_NE(nullptr, menu);
+                QAction *incolla = azioneIncolla(menu);
+                ASSERT_NE(nullptr, incolla);
+                EXPECT_TRUE(incolla->isEnabled());
+
+                m.svuota(altro);
+                scelta.scegli(menu, incolla);
+
+                EXPECT_EQ(Inizio, c.testo(w.get()));
+                EXPECT_EQ(0, c.incollati(w.get()));
+                chiudiMenu();
+            }
         }
     }
 }

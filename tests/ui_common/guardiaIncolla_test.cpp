@@ -5,15 +5,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -85,7 +88,9 @@ TEST_F(GuardiaIncollaTest, APasteWithNoTextKeepsTheBoxAndNeverReachesQtsPaste)
     }
 }
 
-TEST_F(GuardiaIncollaTest, APasteOfTextStillPastesIt)
+// The text arrives, from the program's copy: the box's paste is never handed the clipboard's own
+// data, which Qt's paste would read again.
+TEST_F(GuardiaIncollaTest, APasteOfTextArrivesFromTheProgramsCopyOfTheClipboard)
 {
     for (const CasellaContata &c : caselleContate()) {
         for (const TastoIncolla &t : tastiIncolla()) {
@@ -95,6 +100,45 @@ TEST_F(GuardiaIncollaTest, APasteOfTextStillPastesIt)
             QTest::keyClick(w.get(), t.tasto, t.mod);
             EXPECT_EQ(u"Gentile cliente"_s, c.testo(w.get()));
             EXPECT_EQ(1, c.incollati(w.get()));
+            EXPECT_EQ(0, c.dallaFonte(w.get()));
+        }
+    }
+}
+
+// The menu opens while the clipboard holds text, so its paste is enabled; what the clipboard holds
+// when the paste is chosen is what arrives: nothing once it was emptied (as a password manager
+// does after a few seconds), never the clipboard's own data.
+TEST_F(GuardiaIncollaTest, TheContextMenusPasteReadsTheClipboardOnceWhenChosen)
+{
+    QList<Appunti> cambi = senzaTesto();
+    cambi.append({"other text", [] { QGuiApplication::clipboard()->setText(u"Caro "_s); }});
+    for (const CasellaContata &c : caselleContate()) {
+        for (const SceltaMenu &scelta : scelteMenu()) {
+            for (const Appunti &cambio : cambi) {
+                SCOPED_TRACE(std::string(c.nome) + ", " + scelta.nome + ", " + cambio.nome);
+                auto w = mostra(c, u"cliente"_s);
+                QGuiApplication::clipboard()->setText(u"Gentile "_s);
+                QMenu *menu = apriMenuContestuale(w.get());
+                ASSERT_NE(nullptr, menu);
+                QAction *incolla = azioneIncolla(menu);
+                ASSERT_NE(nullptr, incolla);
+                EXPECT_TRUE(incolla->isEnabled());
+                // The menu still tells its choice, as for any other action.
+                int scelte = 0;
+                QObject::connect(menu, &QMenu::triggered,
+                                 [&](QAction *a) { scelte += a == incolla; });
+
+                cambio.imposta();
+                scelta.scegli(menu, incolla);
+                EXPECT_EQ(1, scelte);
+
+                const bool testo = std::string_view(cambio.nome) == "other text";
+                EXPECT_EQ(testo ? u"Caro cliente"_s : u"cliente"_s, c.testo(w.get()));
+                EXPECT_EQ(testo ? 1 : 0, c.incollati(w.get()));
+                EXPECT_EQ(0, c.dallaFonte(w.get()));
+                EXPECT_EQ(nullptr, QApplication::activePopupWidget());
+                chiudiMenu();
+            }
         }
     }
 }
@@ -112,6 +156,11 @@ TEST_F(GuardiaIncollaTest, HtmlAloneReachesOnlyABoxThatTakesRichText)
     html();
     QTest::keyClick(&ricco, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(u"Gentile "_s, ricco.toPlainText());
+    // Pasted as rich text: the first word bold.
+    QTextCursor primaParola(ricco.document());
+    primaParola.setPosition(1);
+    EXPECT_EQ(QFont::Bold, primaParola.charFormat().fontWeight());
+    EXPECT_EQ(0, ricco.dallaFonte);
 
     RiccoContato semplice;
     semplice.setAcceptRichText(false);
