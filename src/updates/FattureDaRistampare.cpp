@@ -3,6 +3,7 @@
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/menu/documentiHubGuasti.h"
 #include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "updates/logging.h"
@@ -67,8 +68,9 @@ QStringList AvvisiDaRistampare(GestDatabase &db, const QString &chiave)
                                  ? u": completata dopo un'elaborazione interrotta, la stampa "
                                    "potrebbe mancare: ristampare la fattura (Ristampa)"_s
                                  : u": completata dopo un'elaborazione interrotta senza il "
-                                   "documento: ristampare la fattura (Ristampa) per scriverlo "
-                                   "e inviarlo all'hub"_s);
+                                   "documento: "_s
+                                       + ristampaDocumentoFE(true)
+                                       + u" per scriverlo e inviarlo all'hub"_s);
         }
         rs.Chiudi(k);
     }

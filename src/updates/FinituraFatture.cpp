@@ -9,6 +9,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Transazioni.h"
 #include "suite/menu/MenuClient.h"
+#include "suite/menu/documentiHubGuasti.h"
 #include "suite/util/TipoValore.h"
 #include "suite/util/UtilGenerali.h"
 #include "suite/util/confronti.h"
@@ -233,9 +234,8 @@ private:
             return fatturaTesto(m_lock)
                    + u": elaborazione interrotta dopo la registrazione, "
                      "completata senza il documento "_s
-                   + file
-                   + u", non trovato; ristampare la fattura (Ristampa) per scriverlo e inviarlo "
-                     "all'hub"_s;
+                   + file + u", non trovato; "_s + ristampaDocumentoFE(true)
+                   + u" per scriverlo e inviarlo all'hub"_s;
         // A print run records no document: its copies reach the printer or the PDF file only
         // once the invoice is ended, so a run stopped before that printed nothing of it.
         return fatturaTesto(m_lock)

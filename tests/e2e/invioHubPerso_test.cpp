@@ -136,7 +136,8 @@ TEST(InvioHubPerso, ARequestLostByAKillIsAskedByTheNextRunAndEachDocumentGoesOnc
     documenti.removeAll(perso.toLower());
     const QString mancante = perso + u" (fattura n.rif "_s + rigaPersa.section(u'|', 0, 0)
                              + u" anno 2026) - file mancante nella cartella dell'Hub: ristampare "
-                               "la fattura (Ristampa) per scriverlo di nuovo"_s;
+                               "la fattura dalla finestra Fattura Elettronica (Ristampa) per "
+                               "scriverlo di nuovo"_s;
 
     // The same run again: nothing to extract, the waiting documents handed over, each once.
     demo.impostaAmbiente(u"SC_TEST_KILL_AT"_s, QString());

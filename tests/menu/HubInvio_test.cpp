@@ -179,9 +179,10 @@ TEST_F(HubInvioTest, ADocumentWhoseFileIsMissingOrEmptyIsNamedAndStaysMarked)
     segna(6, "MOSSO.hub", "T");
     const QString testoGuasti =
         u": MANCA.hub (fattura n.rif 2 anno 2024) - file mancante nella cartella dell'Hub: "
-        "ristampare la fattura (Ristampa) per scriverlo di nuovo; VUOTO.hub (fattura n.rif 3 anno "
-        "2024), VUOTOT.hub (fattura n.rif 5 anno 2024) - file vuoti nella cartella dell'Hub: "
-        "ristampare le fatture (Ristampa) per scriverli di nuovo"_s;
+        "ristampare la fattura dalla finestra Fattura Elettronica (Ristampa) per scriverlo di "
+        "nuovo; VUOTO.hub (fattura n.rif 3 anno 2024), VUOTOT.hub (fattura n.rif 5 anno 2024) - "
+        "file vuoti nella cartella dell'Hub: ristampare le fatture dalla finestra Fattura "
+        "Elettronica (Ristampa) per scriverli di nuovo"_s;
     const auto guasti = [](const EsitoHub &e) {
         QStringList nomi;
         for (const DocumentoHubGuasto &g : e.guasti)

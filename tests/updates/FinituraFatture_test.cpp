@@ -151,8 +151,8 @@ TEST_F(FinituraFattureTest, EachStaleInvoiceIsSettledByItsState)
     EXPECT_EQ(u"Fattura n.rif 6 anno 2024: elaborazione interrotta dopo la registrazione, "
               "completata senza il documento "_s
                   + file(u"IT01_00006.hub"_s)
-                  + u", non trovato; ristampare la fattura (Ristampa) per scriverlo e inviarlo "
-                    "all'hub"_s,
+                  + u", non trovato; ristampare la fattura dalla finestra Fattura Elettronica "
+                    "(Ristampa) per scriverlo e inviarlo all'hub"_s,
               testi.at(5));
     EXPECT_EQ(u"Fattura n.rif 7 anno 2024: elaborazione interrotta nello stato 3, fattura "
               "lasciata bloccata da completare"_s,
@@ -183,7 +183,8 @@ TEST_F(FinituraFattureTest, EachStaleInvoiceIsSettledByItsState)
         u"Fattura n.rif 3 anno 2024: completata dopo un'elaborazione interrotta, la stampa "
         "potrebbe mancare: ristampare la fattura (Ristampa)"_s,
         u"Fattura n.rif 6 anno 2024: completata dopo un'elaborazione interrotta senza il "
-        "documento: ristampare la fattura (Ristampa) per scriverlo e inviarlo all'hub"_s};
+        "documento: ristampare la fattura dalla finestra Fattura Elettronica (Ristampa) per "
+        "scriverlo e inviarlo all'hub"_s};
     EXPECT_EQ(daRistampare, FinisceFattureInterrotte());
     // A reprint of the other kind leaves the notice.
     TogliDaRistampare(db, db.chiaveAzienda(), DaRistampare::Documento, {{qint16(2024), 3}});

@@ -447,9 +447,10 @@ TEST_F(frmScaFatEstraiTest, AWaitingDocumentWithoutItsFileIsNamedAndNeitherCount
                               QDir(uscita).filePath(u"IT01_00004.HUB"_s)));
     const QString guasti =
         u"\r\nFatture già estratte non inviabili all'Hub: IT01_00002.hub (fattura n.rif 2 anno "
-        "2024) - file mancante nella cartella dell'Hub: ristampare la fattura (Ristampa) per "
-        "scriverlo di nuovo; IT01_00003.hub (fattura n.rif 3 anno 2024) - file vuoto nella "
-        "cartella dell'Hub: ristampare la fattura (Ristampa) per scriverlo di nuovo"_s;
+        "2024) - file mancante nella cartella dell'Hub: ristampare la fattura dalla finestra "
+        "Fattura Elettronica (Ristampa) per scriverlo di nuovo; IT01_00003.hub (fattura n.rif 3 "
+        "anno 2024) - file vuoto nella cartella dell'Hub: ristampare la fattura dalla finestra "
+        "Fattura Elettronica (Ristampa) per scriverlo di nuovo"_s;
     opt(frm, u"OptCarHub"_s, 0)->setChecked(true);
 
     estrai();

@@ -73,8 +73,9 @@ public:
 
     /// The last MassimoEventi events, each argument cut to its first 200 characters: the calls
     /// of a registered program (values by their name only), every attempt to register
-    /// ("Connetti", refused or not), the refused connections, the commands sent and the hub's
-    /// outcomes. The other calls of a client that has not registered are not kept.
+    /// ("Connetti", refused or not), the refused connections, the commands sent (a request's hub
+    /// outcome among them), a hand-over taken up and the server listening again ("Collegamento
+    /// riaperto"). The other calls of a client that has not registered are not kept.
     const QList<Evento> &eventi() const { return m_eventi; }
     /// The windows the program offered for hand-over (RegistraPassaA), by secondary key.
     QStringList finestrePassaA() const;

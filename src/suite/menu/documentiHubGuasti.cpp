@@ -14,9 +14,9 @@ QString testoGuasto(GuastoDocumentoHub guasto, bool uno)
         guasto == GuastoDocumentoHub::FileVuoto
             ? (uno ? QStringLiteral("file vuoto") : QStringLiteral("file vuoti"))
             : (uno ? QStringLiteral("file mancante") : QStringLiteral("file mancanti"));
-    return stato + QStringLiteral(" nella cartella dell'Hub: ")
-           + (uno ? QStringLiteral("ristampare la fattura (Ristampa) per scriverlo di nuovo")
-                  : QStringLiteral("ristampare le fatture (Ristampa) per scriverli di nuovo"));
+    return stato + QStringLiteral(" nella cartella dell'Hub: ") + ristampaDocumentoFE(uno)
+           + (uno ? QStringLiteral(" per scriverlo di nuovo")
+                  : QStringLiteral(" per scriverli di nuovo"));
 }
 
 } // namespace
@@ -51,6 +51,12 @@ QString elencoDocumentiHub(const QStringList &nomi)
     if (nomi.size() > MassimoNomi)
         elenco += QStringLiteral(" e altre ") + QString::number(nomi.size() - MassimoNomi);
     return elenco;
+}
+
+QString ristampaDocumentoFE(bool una)
+{
+    return (una ? QStringLiteral("ristampare la fattura") : QStringLiteral("ristampare le fatture"))
+           + QStringLiteral(" dalla finestra Fattura Elettronica (Ristampa)");
 }
 
 QStringList testiDocumentiHubGuasti(const QList<DocumentoHubGuasto> &guasti)

@@ -18,7 +18,8 @@ enum class GuastoDocumentoHub : quint8
 
 /// A document marked for the hub ("A" in FatTestFE.FEHubInvio) that no hand-over can send: its
 /// file's name (FEFileXML), its invoice and why. No retry brings its file back; a reprint of the
-/// invoice (Ristampa in the e-invoice window) writes it again and marks it anew.
+/// invoice (Ristampa in the e-invoice window) writes it again and marks it anew; the print
+/// window's reprint only prints.
 struct DocumentoHubGuasto
 {
     QString file;
@@ -44,5 +45,11 @@ QString elencoDocumentiHub(const QStringList &nomi);
 /// The texts naming the documents, one for each reason, in the order of the reasons: the files
 /// with their invoices (the first ten, then how many more), the reason and what brings them back,
 /// as "IT01_00049.HUB (fattura n.rif 49 anno 2026) - file mancante nella cartella dell'Hub:
-/// ristampare la fattura (Ristampa) per scriverlo di nuovo". Empty for no document.
+/// ristampare la fattura dalla finestra Fattura Elettronica (Ristampa) per scriverlo di nuovo".
+/// Empty for no document.
 QStringList testiDocumentiHubGuasti(const QList<DocumentoHubGuasto> &guasti);
+
+/// What writes an invoice's e-invoice document again, for one invoice or for more: "ristampare la
+/// fattura dalla finestra Fattura Elettronica (Ristampa)". The window is named because the print
+/// window has a "Ristampa" too, which only prints.
+QString ristampaDocumentoFE(bool una);

@@ -437,8 +437,8 @@ TEST_F(MenuCollegamento, AHandOverNamesADocumentWhoseFileIsGoneAndLeavesNoMarkFo
     ASSERT_TRUE(attendi([&] { return esito.has_value(); }));
     EXPECT_EQ(Variant(0), elementoLista(*esito, 2));
     EXPECT_EQ(Variant(u": IT01_00002.hub (fattura n.rif 2 anno 2024) - file mancante nella "
-                      "cartella dell'Hub: ristampare la fattura (Ristampa) per scriverlo di "
-                      "nuovo"_s),
+                      "cartella dell'Hub: ristampare la fattura dalla finestra Fattura "
+                      "Elettronica (Ristampa) per scriverlo di nuovo"_s),
               elementoLista(*esito, 3));
     EXPECT_EQ(Variant(0), elementoLista(*esito, 4));
     EXPECT_EQ(Variant(1), elementoLista(*esito, 6));

@@ -59,7 +59,8 @@ TEST(DocumentiHubGuasti, AFileIsMissingUnlessARegularHubFileOfItsNameHasBytes)
 TEST(DocumentiHubGuasti, EachReasonNamesItsFilesAndTheReprintThatWritesThemAgain)
 {
     const QString mancante = u"file mancante nella cartella dell'Hub: ristampare la fattura "
-                             "(Ristampa) per scriverlo di nuovo"_s;
+                             "dalla finestra Fattura Elettronica (Ristampa) per scriverlo di "
+                             "nuovo"_s;
     QList<DocumentoHubGuasto> dodici;
     QStringList nomiDodici;
     for (int n = 1; n <= 12; ++n) {
@@ -82,14 +83,15 @@ TEST(DocumentiHubGuasti, EachReasonNamesItsFilesAndTheReprintThatWritesThemAgain
           documentoGuasto(u"A.hub"_s, 1, GuastoDocumentoHub::FileMancante),
           documentoGuasto(u"B.hub"_s, 2, GuastoDocumentoHub::FileMancante)},
          {u"A.hub (fattura n.rif 1 anno 2026), B.hub (fattura n.rif 2 anno 2026) - file mancanti "
-          "nella cartella dell'Hub: ristampare le fatture (Ristampa) per scriverli di nuovo"_s,
+          "nella cartella dell'Hub: ristampare le fatture dalla finestra Fattura Elettronica "
+          "(Ristampa) per scriverli di nuovo"_s,
           u"V.hub (fattura n.rif 3 anno 2026) - file vuoto nella cartella dell'Hub: ristampare "
-          "la fattura (Ristampa) per scriverlo di nuovo"_s}},
+          "la fattura dalla finestra Fattura Elettronica (Ristampa) per scriverlo di nuovo"_s}},
         {"twelve empty",
          dodici,
          {nomiDodici.join(u", "_s)
-          + u" e altre 2 - file vuoti nella cartella dell'Hub: ristampare le fatture (Ristampa) "
-            "per scriverli di nuovo"_s}},
+          + u" e altre 2 - file vuoti nella cartella dell'Hub: ristampare le fatture dalla "
+            "finestra Fattura Elettronica (Ristampa) per scriverli di nuovo"_s}},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
