@@ -81,7 +81,7 @@ QString intestazioneRifiutate(qsizetype quante, qint16 tipoStampa)
                             : numero + u" fatture numerate ma non inviate all'hub"_s)
                + motivo
                + u" Correggere i dati indicati e ristampare le fatture con gli stessi numeri "
-                 "(Ristampa): la ristampa le invia."_s;
+                 "dalla finestra Fattura Elettronica (Ristampa): la ristampa le invia."_s;
     if (tipoStampa == 2)
         return (quante == 1 ? u"1 fattura non inviata all'hub"_s
                             : numero + u" fatture non inviate all'hub"_s)

@@ -342,7 +342,8 @@ TEST_F(EstrazioneDemo, AnInvoiceWhoseDocumentFailsTheCheckIsNumberedUnsentAndARe
     EXPECT_TRUE(primi.contains(
         u"msgCom: 1 fattura numerata ma non inviata all'hub: il documento non supera i controlli "
         "dello SDI, che lo scarterebbe. Correggere i dati indicati e ristampare le fatture con "
-        "gli stessi numeri (Ristampa): la ristampa le invia.\r\nFattura anno 2026 n. rif. 12 n. "
+        "gli stessi numeri dalla finestra Fattura Elettronica (Ristampa): la ristampa le "
+        "invia.\r\nFattura anno 2026 n. rif. 12 n. "
         "doc. 12/A del 31/03/2026\r\n"_s
         + motivo))
         << tutti.toStdString();

@@ -1078,7 +1078,8 @@ TEST_F(ScaFatCicloTest, ADocumentTheExchangeSystemWouldRejectIsNumberedButNotSen
     EXPECT_TRUE(messaggi.testi().contains(
         u"1 fattura numerata ma non inviata all'hub: il documento non supera i controlli dello "
         "SDI, che lo scarterebbe. Correggere i dati indicati e ristampare le fatture con gli "
-        "stessi numeri (Ristampa): la ristampa le invia.\r\nFattura anno 2024 n. rif. 16 n. doc. "
+        "stessi numeri dalla finestra Fattura Elettronica (Ristampa): la ristampa le "
+        "invia.\r\nFattura anno 2024 n. rif. 16 n. doc. "
         "1/A del 31/03/2024\r\n"_s
         + motivo))
         << messaggi.testi().join(u'\n').toStdString();
