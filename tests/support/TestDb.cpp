@@ -254,17 +254,20 @@ void TestDb::analizza()
     esegui(u"ANALYZE "_s + tabelle.join(u", "_s));
 }
 
-void TestDb::occupaRighe(const QString &nome, const QString &evento, const QString &tabella)
+void TestDb::occupaRighe(const QString &nome, const QString &evento, const QString &tabella,
+                         const QString &condizione)
 {
     if (postgres()) {
-        esegui(
-            u"CREATE FUNCTION %1_f() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'riga occupata' "
-            "USING ERRCODE = 'lock_not_available'; END $$ LANGUAGE plpgsql"_s.arg(nome));
+        const QString riga = evento == u"DELETE"_s ? u"OLD"_s : u"NEW"_s;
+        esegui(u"CREATE FUNCTION %1_f() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE EXCEPTION "
+               "'riga occupata' USING ERRCODE = 'lock_not_available'; END IF; RETURN %3; END $$ "
+               "LANGUAGE plpgsql"_s.arg(nome, condizione, riga));
         esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_f()"_s.arg(
             nome, evento, tabella));
     } else {
-        esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint "
-               "failed: %3 (riga occupata)'); END"_s.arg(nome, evento, tabella));
+        esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, 'UNIQUE "
+               "constraint failed: %3 (riga occupata)'); END"_s.arg(nome, evento, tabella,
+                                                                    condizione));
     }
 }
 

@@ -92,7 +92,8 @@ public:
                       const QString &condizione = QStringLiteral("1 = 1"));
     /// Like rifiutaRighe, but the refusal is the one another user's write of the same row at this
     /// very moment gives: a lock conflict on PostgreSQL, a key already written on SQLite.
-    void occupaRighe(const QString &nome, const QString &evento, const QString &tabella);
+    void occupaRighe(const QString &nome, const QString &evento, const QString &tabella,
+                     const QString &condizione = QStringLiteral("1 = 1"));
     /// Drops the trigger of rifiutaRighe.
     void togliRifiuto(const QString &nome, const QString &tabella);
     /// Makes the database refuse the commit of a transaction that did the evento ("INSERT",
