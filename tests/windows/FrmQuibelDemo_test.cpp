@@ -243,6 +243,36 @@ TEST_P(FrmQuibelDemoFinaleTest, AnInvoiceTheCounterInUseStoppedIsPrintedByTheNex
     EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
 }
 
+// The company refuses once the commit that marks invoice 4 printed, which had released its lock
+// with it, its PDF already in place: the rollback puts the lock back. The run that stops there
+// settles the invoice at once with its own lock, as the next run would settle it: ended, printed,
+// and an entry says so; no lock is left. The next click of the same session prints the rest,
+// none "in uso" as held by the user's own program.
+TEST_P(FrmQuibelDemoFinaleTest, AnInvoiceWhoseCommitAsPrintedWasRefusedIsSettledByItsOwnRun)
+{
+    tdb->rifiutaConferme(u"stampata_rifiutata"_s, u"UPDATE"_s, u"FatTest"_s,
+                         u"NEW.Stato = 'S' AND NEW.NumRif = 4"_s, 1);
+
+    const QString prima = stampa().join(u'\n');
+
+    EXPECT_TRUE(prima.contains(tdb->confermaRifiutata())) << prima.toStdString();
+    EXPECT_TRUE(prima.contains(u"Fattura n.rif 4 anno 2026 (n° 4/A) non completata dopo la "
+                               "numerazione"_s))
+        << prima.toStdString();
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+    EXPECT_EQ(u"4|S"_s, fattura(4));
+    EXPECT_EQ(QStringList{u"Fattura_4_A_20260331_04100001.pdf"_s}, pdf());
+
+    const QString dopo = stampa().join(u'\n');
+
+    EXPECT_FALSE(dopo.contains(u"in uso"_s)) << dopo.toStdString();
+    EXPECT_EQ(16, pdf().size()) << pdf().join(u' ').toStdString();
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND NumRif IN (4, 5, "
+                             "6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21) AND "
+                             "Coalesce(Stato, '') <> 'S'"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, FrmQuibelDemoFinaleTest,
                          ::testing::Values(sc_test::TestDb::Motore::Sqlite,
                                            sc_test::TestDb::Motore::Postgres),

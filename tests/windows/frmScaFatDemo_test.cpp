@@ -360,6 +360,64 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(i.param.nome);
     });
 
+namespace {
+
+class frmScaFatDemoMotoreTest : public frmScaFatDemoTest,
+                                public ::testing::WithParamInterface<sc_test::TestDb::Motore>
+{
+};
+
+} // namespace
+
+// The company refuses once the commit of the first invoice's hub marks (invoice 4), which had
+// released its lock with them: the rollback puts the lock back. The run that stops there settles
+// the invoice at once with its own lock, as the next run would settle it: its posting ended and
+// its document recorded for the hub, which the hand-over sends as a document waiting, and an
+// entry says so; no lock is left. The next click of the same session extracts the rest, the
+// invoice passed by as done, never "in uso" as held by the user's own program.
+TEST_P(frmScaFatDemoMotoreTest, AnInvoiceWhoseMarksCommitWasRefusedIsSettledByItsOwnRun)
+{
+    const std::unique_ptr<sc_test::TestDb> tdb = aziendaSu(GetParam());
+    if (!tdb)
+        GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
+    frmScaFat *frm = finestraFinale();
+    ASSERT_EQ(1, frm->oiLoadOk());
+    tdb->rifiutaConferme(u"marcatura_rifiutata"_s, u"INSERT"_s, u"FatTestFE"_s,
+                         u"NEW.FEHubInvio = 'A' AND NEW.NumRif = 4"_s, 1);
+
+    frm->ComEstrai_Click();
+
+    const QStringList prima = testiLog();
+    const QString tutte = prima.join(u"\n"_s);
+    EXPECT_TRUE(tutte.contains(tdb->confermaRifiutata())) << tutte.toStdString();
+    EXPECT_TRUE(tutte.contains(u"Fattura n.rif 4 anno 2026 (n° 4/A) non completata dopo la "
+                               "numerazione"_s))
+        << tutte.toStdString();
+    EXPECT_EQ(u"Estrazione interrotta: nessun file xml generato\r\n1 fattura già estratta in "
+              "attesa di invio all'Hub - invio in corso"_s,
+              prima.value(prima.size() - 1))
+        << tutte.toStdString();
+    EXPECT_EQ(QStringList{u"FEInvio-ScaFat-demo"_s}, menu.richieste);
+    EXPECT_EQ(0, conta(u"Select count(*) as n from LockGest"_s));
+    EXPECT_EQ(1, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A' and NumRif "
+                       "= 4"_s));
+
+    Programma().giAttesaHub = 0; // the menu answered the hand-over
+    frm->ComEstrai_Click();
+    const QStringList dopo = testiLog().mid(prima.size());
+    EXPECT_FALSE(dopo.join(u"\n"_s).contains(u"in uso"_s)) << dopo.join(u"\n"_s).toStdString();
+    controllaRipresa(dopo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, frmScaFatDemoMotoreTest,
+                         ::testing::Values(sc_test::TestDb::Motore::Sqlite,
+                                           sc_test::TestDb::Motore::Postgres),
+                         [](const ::testing::TestParamInfo<sc_test::TestDb::Motore> &i) {
+                             return i.param == sc_test::TestDb::Motore::Postgres
+                                        ? std::string("Postgres")
+                                        : std::string("Sqlite");
+                         });
+
 /// The commit after which the server stops.
 class frmScaFatDemoFermoTest : public frmScaFatDemoTest, public ::testing::WithParamInterface<int>
 {
