@@ -54,10 +54,12 @@ void ScaFat::ScriviFattura()
     if (oiTipoSta != 1 && oiTipoSta != 2)
         return;
     // The invoice's marks (printed, hub record) and the release of its lock reach other users
-    // together, and a crash leaves all of them or none: one commit.
+    // together, and a crash leaves all of them or none: one commit. One that fails gives the lock
+    // back, for the settling of the invoice.
     moErroreRecord.reset();
     mbMarcataHub = false;
     try {
+        RilascioInTransazione rilascio(*this);
         Transazione marcatura(gestoreDb(), chiaveDbAzienda());
         mbMarcaturaAperta = true;
         bool passoRecord = false;
@@ -75,6 +77,7 @@ void ScaFat::ScriviFattura()
         if (passoRecord && !inserito)
             MarcaHub();
         marcatura.conferma();
+        rilascio.confermata();
     } catch (...) {
         mbMarcaturaAperta = false;
         if (moErroreRecord)

@@ -230,6 +230,33 @@ protected:
         MessaggiConnessionePersaTaciuti m_connessionePersa;
     };
 
+    /// Made before a transaction that ends the current invoice with the release of its lock
+    /// inside it (FinAggFat): should the transaction end without its commit (the commit refused,
+    /// a statement failed), the release is rolled back with it and the lock row is in the table
+    /// again, while its key was emptied. The guard then holds the row again under msLockFattura,
+    /// so that the run settles the invoice at once (SistemaFatturaFermata); without its key the
+    /// row would stay with this live process and hold the invoice for the user's own next run
+    /// ("in uso") until the program ends. confermata() once the transaction is committed. Never
+    /// throws: a row that cannot be held again is logged.
+    class RilascioInTransazione final
+    {
+    public:
+        explicit RilascioInTransazione(MotoreFattureBase &motore);
+        ~RilascioInTransazione();
+        RilascioInTransazione(const RilascioInTransazione &) = delete;
+        RilascioInTransazione &operator=(const RilascioInTransazione &) = delete;
+
+        /// The transaction was committed: the release stands.
+        void confermata() { m_confermata = true; }
+
+    private:
+        MotoreFattureBase &m_motore;
+        bool m_tenuto = false; ///< the invoice's lock was held when the transaction began
+        qint16 m_anno = 0;
+        qint32 m_numRif = 0;
+        bool m_confermata = false;
+    };
+
     /// The answer of a look-up kept for the run in progress in its store (a MemoriaRisposte
     /// member of MemoriaRun): read by leggi at the first ask of the key in the run, given again
     /// later. Outside a run every ask reads afresh.

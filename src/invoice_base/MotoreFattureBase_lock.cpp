@@ -6,6 +6,7 @@
 #include "core/ValoriMenu.h"
 #include "invoice_base/MotoreFattureBase.h"
 #include "invoice_base/ProceduraCorrente.h"
+#include "invoice_base/logging.h"
 #include "runtime/VbError.h"
 #include "suite/db/GestDatabase.h"
 #include "suite/db/GestRecordset.h"
@@ -70,6 +71,41 @@ void MotoreFattureBase::SistemaFatturaNonNumerata()
     const qint32 numRif = valoreSelezione(u"NumRif"_s).toLong();
     const QString esito = FinisceFatturaFermata(anno, numRif, msLockFattura);
     AccodaErrore(0, testoFattura(numRif, anno) + u": "_s + esito);
+}
+
+MotoreFattureBase::RilascioInTransazione::RilascioInTransazione(MotoreFattureBase &motore)
+    : m_motore(motore)
+    , m_tenuto(!motore.msLockFattura.isEmpty())
+{
+    if (!m_tenuto)
+        return;
+    m_anno = qint16(motore.valoreSelezione(u"Anno"_s).toLong());
+    m_numRif = motore.valoreSelezione(u"NumRif"_s).toLong();
+}
+
+MotoreFattureBase::RilascioInTransazione::~RilascioInTransazione()
+{
+    // Nothing was released, or the release stands. A lost connection took the transaction with
+    // it: the next run, on a connection of its own, finds the row stale and settles it.
+    if (m_confermata || !m_tenuto || !m_motore.msLockFattura.isEmpty() || ConnessioneAziendaPersa())
+        return;
+    try {
+        LockTrovato trovato;
+        ErroreCorrente errore;
+        if (RiprendiLock({u"F"_s, m_anno, m_numRif, u"La fattura"_s}, m_motore.msLockFattura,
+                         trovato, &errore)
+            == BloccoPreso)
+            return;
+        m_motore.chiudiLockNonPreso();
+        qCWarning(lcMotoreFatture).noquote()
+            << testoFattura(m_numRif, m_anno)
+            << ": lock non ripreso dopo l'annullamento del suo rilascio:" << errore.descrizione;
+    } catch (const VbError &e) {
+        m_motore.msLockFattura.clear();
+        qCWarning(lcMotoreFatture).noquote()
+            << testoFattura(m_numRif, m_anno)
+            << ": lock non ripreso dopo l'annullamento del suo rilascio:" << e.description();
+    }
 }
 
 void MotoreFattureBase::PrendeNumeroELock(int &piRisultato)

@@ -208,8 +208,10 @@ void Zorna::AggiornaDopoStampa()
         mbLavoroConsegnato = true;
     }
     // The invoice printed and its lock released reach other users together, and a crash
-    // leaves both or neither: one commit.
+    // leaves both or neither: one commit. One that fails gives the lock back, for the settling
+    // of the invoice.
     {
+        RilascioInTransazione rilascio(*this);
         Transazione fine(gestoreDb(), chiaveDbAzienda());
         if (stampata) {
             GestRecordset &rs = mgRecordset();
@@ -219,6 +221,7 @@ void Zorna::AggiornaDopoStampa()
         }
         FinAggFat();
         fine.conferma();
+        rilascio.confermata();
     }
     mbFatturaNumerata = false;
     SistemaFatturaFermata();

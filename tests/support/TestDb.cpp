@@ -1,6 +1,7 @@
 #include "support/TestDb.h"
 
 #include "runtime/VbError.h"
+#include "support/ConnessioniSqlite.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -252,17 +254,20 @@ void TestDb::analizza()
     esegui(u"ANALYZE "_s + tabelle.join(u", "_s));
 }
 
-void TestDb::occupaRighe(const QString &nome, const QString &evento, const QString &tabella)
+void TestDb::occupaRighe(const QString &nome, const QString &evento, const QString &tabella,
+                         const QString &condizione)
 {
     if (postgres()) {
-        esegui(
-            u"CREATE FUNCTION %1_f() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'riga occupata' "
-            "USING ERRCODE = 'lock_not_available'; END $$ LANGUAGE plpgsql"_s.arg(nome));
+        const QString riga = evento == u"DELETE"_s ? u"OLD"_s : u"NEW"_s;
+        esegui(u"CREATE FUNCTION %1_f() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE EXCEPTION "
+               "'riga occupata' USING ERRCODE = 'lock_not_available'; END IF; RETURN %3; END $$ "
+               "LANGUAGE plpgsql"_s.arg(nome, condizione, riga));
         esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_f()"_s.arg(
             nome, evento, tabella));
     } else {
-        esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint "
-               "failed: %3 (riga occupata)'); END"_s.arg(nome, evento, tabella));
+        esegui(u"CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, 'UNIQUE "
+               "constraint failed: %3 (riga occupata)'); END"_s.arg(nome, evento, tabella,
+                                                                    condizione));
     }
 }
 
@@ -286,6 +291,45 @@ void TestDb::togliRifiuto(const QString &nome, const QString &tabella)
 {
     esegui(postgres() ? u"DROP TRIGGER %1 ON %2"_s.arg(nome, tabella)
                       : u"DROP TRIGGER %1"_s.arg(nome));
+}
+
+void TestDb::rifiutaConferme(const QString &nome, const QString &evento, const QString &tabella,
+                             const QString &condizione, int volte)
+{
+    if (postgres()) {
+        // A sequence counts the rows met whatever becomes of their transaction.
+        QString rifiuta = u"RAISE EXCEPTION '%1';"_s.arg(confermaRifiutata());
+        if (volte > 0) {
+            esegui(u"CREATE SEQUENCE %1_volte"_s.arg(nome));
+            rifiuta =
+                u"IF nextval('%1_volte') <= %2 THEN %3 END IF;"_s.arg(nome).arg(volte).arg(rifiuta);
+        }
+        esegui(u"CREATE FUNCTION %1_f() RETURNS trigger AS $$ BEGIN IF %2 THEN %3 END IF; RETURN "
+               "NULL; END $$ LANGUAGE plpgsql"_s.arg(nome, condizione, rifiuta));
+        esegui(u"CREATE CONSTRAINT TRIGGER %1 AFTER %2 ON %3 DEFERRABLE INITIALLY DEFERRED FOR "
+               "EACH ROW EXECUTE FUNCTION %1_f()"_s.arg(nome, evento, tabella));
+        return;
+    }
+    // A row whose key names no row of the table it refers to, checked at the commit only.
+    esegui(u"CREATE TABLE IF NOT EXISTS sc_conferme_ammesse (id INTEGER PRIMARY KEY)"_s);
+    esegui(u"CREATE TABLE IF NOT EXISTS sc_conferme_rifiutate (ammessa INTEGER REFERENCES "
+           "sc_conferme_ammesse (id) DEFERRABLE INITIALLY DEFERRED)"_s);
+    QString quando;
+    if (volte > 0) {
+        // A function of the connections counts the rows met: a rolled back write keeps its count.
+        m_rifiuti.push_back(0);
+        contaChiamateSql(m_percorso, qPrintable(nome + u"_volte"_s), &m_rifiuti.back());
+        quando = u" WHERE %1_volte() <= %2"_s.arg(nome).arg(volte);
+    }
+    esegui(u"CREATE TRIGGER %1 AFTER %2 ON %3 WHEN %4 BEGIN INSERT INTO sc_conferme_rifiutate "
+           "SELECT 1%5; END"_s.arg(nome, evento, tabella, condizione, quando));
+    for (sqlite3 *connessione : connessioniSqlite(m_percorso))
+        sqlite3_exec(connessione, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+}
+
+QString TestDb::confermaRifiutata() const
+{
+    return postgres() ? u"conferma rifiutata"_s : u"FOREIGN KEY constraint failed"_s;
 }
 
 QVariant TestDb::valore(const QString &sql)

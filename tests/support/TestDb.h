@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <list>
+
 namespace sc_test {
 
 /// A fresh company or menu database, created from the schema of db/schema, plus the rows a test
@@ -90,9 +92,21 @@ public:
                       const QString &condizione = QStringLiteral("1 = 1"));
     /// Like rifiutaRighe, but the refusal is the one another user's write of the same row at this
     /// very moment gives: a lock conflict on PostgreSQL, a key already written on SQLite.
-    void occupaRighe(const QString &nome, const QString &evento, const QString &tabella);
+    void occupaRighe(const QString &nome, const QString &evento, const QString &tabella,
+                     const QString &condizione = QStringLiteral("1 = 1"));
     /// Drops the trigger of rifiutaRighe.
     void togliRifiuto(const QString &nome, const QString &tabella);
+    /// Makes the database refuse the commit of a transaction that did the evento ("INSERT",
+    /// "UPDATE", "DELETE") on a row of tabella meeting condizione (on NEW, or OLD for a delete;
+    /// it may read other tables), each of its statements going through: a check that waits for
+    /// the commit, a deferred foreign key on SQLite, a deferred constraint trigger (condizione
+    /// read at the commit) on PostgreSQL. The first volte rows met refuse their commit, every
+    /// one when volte is 0. On SQLite the check holds on the connections open on the file when it
+    /// is called, whose foreign keys it turns on: call it once the program opened the database.
+    void rifiutaConferme(const QString &nome, const QString &evento, const QString &tabella,
+                         const QString &condizione, int volte = 0);
+    /// What the error of a commit refused by rifiutaConferme says, among its other words.
+    QString confermaRifiutata() const;
     /// Inserts one row and returns the database's error (type NoError when it was written).
     QSqlError provaInserisci(QAnyStringView tabella, const QList<Campo> &campi);
     /// Runs one SQL statement and returns the database's error (type NoError when it succeeded).
@@ -115,6 +129,7 @@ private:
     QString m_percorso;
     QString m_connessione;
     SchemaDdl::Schema m_schema;
+    std::list<int> m_rifiuti; ///< the rows rifiutaConferme met on SQLite, one count each
 };
 
 } // namespace sc_test

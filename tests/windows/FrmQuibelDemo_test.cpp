@@ -1,11 +1,13 @@
 // The three print windows opened by the menu on the demo company.
 #include "common/PercorsiIni.h"
+#include "common/blocchi.h"
 #include "runtime/VbDate.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/ini/profile.h"
 #include "suite/print/lavoro/OpzioniStampa.h"
 #include "support/AmbienteStampa.h"
 #include "support/AziendaDemoFixture.h"
+#include "support/TestDb.h"
 #include "ui_common/FinestreFixture.h"
 #include "ui_common/aperturaForm.h"
 #include "ui_common/controlli.h"
@@ -19,7 +21,9 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -130,3 +134,150 @@ TEST_F(FrmQuibelDemoTest, TheClassSelectionNamesTheCustomerClasses)
     }
     delete frm;
 }
+
+namespace {
+
+/// The final print of the direct invoices from "FrmQuibelDir" at the end of March, each into a
+/// PDF of its own in the demo's folder "pdf", named without a question, on the demo company's
+/// rows in a database made by TestDb on SQLite or on the PostgreSQL test server. The print's
+/// work files and the numbering's log go into the demo's folder too.
+class FrmQuibelDemoFinaleTest : public FrmQuibelDemoTest,
+                                public ::testing::WithParamInterface<sc_test::TestDb::Motore>
+{
+protected:
+    void SetUp() override
+    {
+        FrmQuibelDemoTest::SetUp();
+        const QDir dir(cartella.path());
+        qputenv("SC_WORK_DIR", dir.filePath(u"lavoro"_s).toUtf8());
+        qputenv("SC_OUTPUT_DIR", dir.filePath(u"uscita"_s).toUtf8());
+        tdb = std::make_unique<sc_test::TestDb>(sc_test::TestDb::Tipo::Azienda, GetParam());
+        if (tdb->percorso().isEmpty())
+            GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
+        sc_test::CaricaDatiDemo(*tdb);
+        db.ChiudiDatabase(Programma().sIdDbAzienda);
+        sc_test::UsaAziendaDemo(cartella.path(), menu, db, tdb->percorso());
+        db.impostaChiaveAzienda(Programma().sIdDbAzienda);
+        ini::writeString(dir.filePath(u"teldox.ini"_s), u"StampaFattureFrmQuibelDir", u"StaVid",
+                         u"0");
+        ApriFormRichiesta(u"FrmQuibelDir"_s, true, u"FrmQuibelDir"_s, QString(), QString(),
+                          QString());
+        frm = qobject_cast<FrmQuibel *>(Forms().perNome(u"FrmQuibelDir"_s));
+        ASSERT_NE(nullptr, frm);
+        ASSERT_EQ(1, frm->oiLoadOk());
+        frm->impostaTesto(170, u"31/03/2026"_s);
+        frm->opzione(u"OptTipoSta"_s, 1)->setChecked(true);
+        // Run without a user, as the menu's unattended runs are: a lock found held is tried
+        // again a bounded number of times, here without the wait between two tries.
+        messaggi.impostaUtentePresente(false);
+        RitentativiBlocco::ImpostaAttesaMs(0);
+    }
+    void TearDown() override
+    {
+        RitentativiBlocco::ImpostaAttesaMs(-1);
+        FrmQuibelDemoTest::TearDown();
+        tdb.reset();
+        qunsetenv("SC_WORK_DIR");
+        qunsetenv("SC_OUTPUT_DIR");
+    }
+    /// The messages of one click on "Stampa", the dollar's rate of the print date given.
+    QStringList stampa()
+    {
+        messaggi.rispondiCambi({1.082});
+        const qsizetype prima = messaggi.testi().size();
+        frm->ComStampa_Click();
+        return messaggi.testi().mid(prima);
+    }
+    QString valore(const QString &sql) { return tdb->valore(sql).toString(); }
+    /// The PDF files of the demo's folder, the printed invoices.
+    QStringList pdf() const
+    {
+        return QDir(cartella.filePath(u"pdf"_s)).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
+    }
+    /// The number and the state of a demo invoice of 2026: "number|state".
+    QString fattura(int numRif)
+    {
+        const QString dove =
+            u" FROM FatTest WHERE Anno = 2026 AND NumRif = "_s + QString::number(numRif);
+        return valore(u"SELECT Coalesce(NumDoc, 0)"_s + dove) + u'|'
+               + valore(u"SELECT Coalesce(Stato, '')"_s + dove);
+    }
+
+    std::unique_ptr<sc_test::TestDb> tdb;
+    FrmQuibel *frm = nullptr;
+};
+
+} // namespace
+
+// The sales register's counter is in use from number 5 on, as while another user numbers on it:
+// the final print numbers and prints invoice 4, then cannot number invoice 5 (a summary of
+// delivery notes 3 and 5) and stops. The run gives invoice 5 back at once, its lock and its
+// delivery notes' locks released, and says so. Once the counter is free, the next click of the
+// same session prints it with the rest: none of them is "in uso", held by the user's own program.
+TEST_P(FrmQuibelDemoFinaleTest, AnInvoiceTheCounterInUseStoppedIsPrintedByTheNextClick)
+{
+    tdb->occupaRighe(u"numeratore_occupato"_s, u"UPDATE"_s, u"LibriIva"_s, u"NEW.NumDoc > 4"_s);
+
+    const QString prima = stampa().join(u'\n');
+
+    EXPECT_TRUE(prima.contains(u"Numeratore Fatture in uso ("_s)) << prima.toStdString();
+    EXPECT_TRUE(prima.contains(u"Fattura n.rif 5 anno 2026: "_s)) << prima.toStdString();
+    EXPECT_TRUE(prima.contains(u"riportata da emettere"_s)) << prima.toStdString();
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+    EXPECT_EQ(u"4|S"_s, fattura(4));
+    EXPECT_EQ(u"0|"_s, fattura(5));
+    EXPECT_EQ(QStringList{u"Fattura_4_A_20260331_04100001.pdf"_s}, pdf());
+
+    tdb->togliRifiuto(u"numeratore_occupato"_s, u"LibriIva"_s);
+    const QString dopo = stampa().join(u'\n');
+
+    EXPECT_FALSE(dopo.contains(u"in uso"_s)) << dopo.toStdString();
+    EXPECT_EQ(u"5|S"_s, fattura(5));
+    EXPECT_TRUE(pdf().contains(u"Fattura_5_A_20260331_04100001.pdf"_s))
+        << pdf().join(u' ').toStdString();
+    // Every invoice the window selects is printed, once.
+    EXPECT_EQ(16, pdf().size()) << pdf().join(u' ').toStdString();
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND NumRif IN (4, 5, "
+                             "6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21) AND "
+                             "Coalesce(Stato, '') <> 'S'"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+}
+
+// The company refuses once the commit that marks invoice 4 printed, which had released its lock
+// with it, its PDF already in place: the rollback puts the lock back. The run that stops there
+// settles the invoice at once with its own lock, as the next run would settle it: ended, printed,
+// and an entry says so; no lock is left. The next click of the same session prints the rest,
+// none "in uso" as held by the user's own program.
+TEST_P(FrmQuibelDemoFinaleTest, AnInvoiceWhoseCommitAsPrintedWasRefusedIsSettledByItsOwnRun)
+{
+    tdb->rifiutaConferme(u"stampata_rifiutata"_s, u"UPDATE"_s, u"FatTest"_s,
+                         u"NEW.Stato = 'S' AND NEW.NumRif = 4"_s, 1);
+
+    const QString prima = stampa().join(u'\n');
+
+    EXPECT_TRUE(prima.contains(tdb->confermaRifiutata())) << prima.toStdString();
+    EXPECT_TRUE(prima.contains(u"Fattura n.rif 4 anno 2026 (n° 4/A) non completata dopo la "
+                               "numerazione"_s))
+        << prima.toStdString();
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+    EXPECT_EQ(u"4|S"_s, fattura(4));
+    EXPECT_EQ(QStringList{u"Fattura_4_A_20260331_04100001.pdf"_s}, pdf());
+
+    const QString dopo = stampa().join(u'\n');
+
+    EXPECT_FALSE(dopo.contains(u"in uso"_s)) << dopo.toStdString();
+    EXPECT_EQ(16, pdf().size()) << pdf().join(u' ').toStdString();
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND NumRif IN (4, 5, "
+                             "6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21) AND "
+                             "Coalesce(Stato, '') <> 'S'"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, FrmQuibelDemoFinaleTest,
+                         ::testing::Values(sc_test::TestDb::Motore::Sqlite,
+                                           sc_test::TestDb::Motore::Postgres),
+                         [](const ::testing::TestParamInfo<sc_test::TestDb::Motore> &i) {
+                             return i.param == sc_test::TestDb::Motore::Postgres
+                                        ? std::string("Postgres")
+                                        : std::string("Sqlite");
+                         });

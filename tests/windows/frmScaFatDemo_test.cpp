@@ -32,6 +32,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -88,14 +90,29 @@ protected:
         auto pg = std::make_unique<sc_test::TestDb>(sc_test::TestDb::Tipo::Azienda,
                                                     sc_test::TestDb::Motore::Postgres);
         qputenv("SC_TEST_PG_DSN", dsn);
-        if (pg->percorso().isEmpty())
+        return usaAzienda(std::move(pg), chiavi);
+    }
+    /// The demo company made by TestDb on the engine (PostgreSQL: the test server,
+    /// SC_TEST_PG_DSN) and opened as the program's company. Null when it could not be made.
+    std::unique_ptr<sc_test::TestDb> aziendaSu(sc_test::TestDb::Motore motore)
+    {
+        return usaAzienda(std::make_unique<sc_test::TestDb>(sc_test::TestDb::Tipo::Azienda, motore),
+                          QString());
+    }
+    /// The demo's rows loaded into tdb, a company database made from the schema, which then is
+    /// the program's company, opened with the connect text's further keys. Null when tdb could
+    /// not be made.
+    std::unique_ptr<sc_test::TestDb> usaAzienda(std::unique_ptr<sc_test::TestDb> tdb,
+                                                const QString &chiavi)
+    {
+        if (tdb->percorso().isEmpty())
             return nullptr;
-        sc_test::CaricaDatiDemo(*pg);
+        sc_test::CaricaDatiDemo(*tdb);
         db.ChiudiDatabase(Programma().sIdDbAzienda);
-        Programma().NomeDbAzienda = pg->percorso() + chiavi;
+        Programma().NomeDbAzienda = tdb->percorso() + chiavi;
         Programma().sIdDbAzienda = db.ApriDatabase(Programma().NomeDbAzienda);
         db.impostaChiaveAzienda(Programma().sIdDbAzienda);
-        return pg;
+        return tdb;
     }
     /// What the click after a run stopped by its server leaves (dopo: the messages it gave): the
     /// run completed and asked the hub, the connection is back, no lock is left and the demo's 18
@@ -106,15 +123,19 @@ protected:
         EXPECT_TRUE(dopo.contains(u"Estrazione completata - invio in corso"_s))
             << dopo.join(u"\n"_s).toStdString();
         EXPECT_FALSE(ConnessioneAziendaPersa());
-        const auto conta = [this](const QString &sql) {
-            GestRecordset rs;
-            const QString r = rs.Apri(db, Programma().sIdDbAzienda, QString(), sql);
-            return rs.Valore(r, u"n"_s).toLong();
-        };
         EXPECT_EQ(0, conta(u"Select count(*) as n from LockGest"_s));
         EXPECT_EQ(18, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s));
         EXPECT_EQ(18,
                   QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
+    }
+    /// A count of the company's rows, read on the program's connection: the query names it "n".
+    long conta(const QString &sql)
+    {
+        GestRecordset rs;
+        const QString k = rs.Apri(db, Programma().sIdDbAzienda, QString(), sql);
+        const long n = rs.Valore(k, u"n"_s).toLong();
+        rs.Chiudi(k);
+        return n;
     }
     /// The window loaded for a final run at the end of March loaded on the hub at once, its
     /// messages logged from here on.
@@ -265,6 +286,137 @@ TEST_F(frmScaFatDemoTest, AFinalRunStoppedByAnErrorSaysSoAndHowManyDocumentsItWr
     EXPECT_FALSE(dopo.join(u"\n"_s).contains(u"in uso"_s)) << dopo.join(u"\n"_s).toStdString();
     controllaRipresa(dopo);
 }
+
+namespace {
+
+/// A final run whose hub marks the company refuses at their commit: on which engine, and after
+/// how many documents marked and committed.
+struct CasoMarcatureRifiutate
+{
+    const char *nome;
+    sc_test::TestDb::Motore motore;
+    int marcatePrima;
+    QString chiusura; ///< the run's closing message
+};
+
+void PrintTo(const CasoMarcatureRifiutate &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class frmScaFatDemoMarcatureTest : public frmScaFatDemoTest,
+                                   public ::testing::WithParamInterface<CasoMarcatureRifiutate>
+{
+};
+
+} // namespace
+
+// The company refuses the commit of an invoice's hub marks, every statement of the marks having
+// gone through: the first invoice's, or the fourth's after three committed, and every later
+// commit that would mark it. The error stops the run at that invoice. Its closing message counts
+// only the documents whose marks were committed, and the hand-over is asked only for those: none
+// at all when the first commit was refused (no request to the menu, no " - invio in corso"),
+// though the refused invoice's statements had marked it.
+TEST_P(frmScaFatDemoMarcatureTest, ARefusedCommitOfTheMarksIsNeitherCountedNorHandedOver)
+{
+    const CasoMarcatureRifiutate &c = GetParam();
+    const std::unique_ptr<sc_test::TestDb> tdb = aziendaSu(c.motore);
+    if (!tdb)
+        GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
+    frmScaFat *frm = finestraFinale();
+    ASSERT_EQ(1, frm->oiLoadOk());
+    const QString oltre =
+        u"NEW.FEHubInvio = 'A' AND (SELECT count(*) FROM FatTestFE WHERE FEHubInvio = 'A') > %1"_s
+            .arg(c.marcatePrima);
+    tdb->rifiutaConferme(u"marcatura_inserita"_s, u"INSERT"_s, u"FatTestFE"_s, oltre);
+    tdb->rifiutaConferme(u"marcatura_aggiornata"_s, u"UPDATE"_s, u"FatTestFE"_s, oltre);
+
+    frm->ComEstrai_Click();
+
+    const QStringList testi = testiLog();
+    const QString tutte = testi.join(u"\n"_s);
+    EXPECT_TRUE(tutte.contains(tdb->confermaRifiutata())) << tutte.toStdString();
+    EXPECT_EQ(c.chiusura, testi.value(testi.size() - 1)) << tutte.toStdString();
+    EXPECT_EQ(c.marcatePrima, frm->mgScaFat().DocumentiHub());
+    EXPECT_EQ(c.marcatePrima,
+              conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s));
+    EXPECT_EQ(c.marcatePrima > 0 ? QStringList{u"FEInvio-ScaFat-demo"_s} : QStringList(),
+              menu.richieste);
+    EXPECT_EQ(c.marcatePrima > 0 ? 1 : 0, Programma().giAttesaHub);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Motori, frmScaFatDemoMarcatureTest,
+    ::testing::Values(
+        CasoMarcatureRifiutate{"SqlitePrima", sc_test::TestDb::Motore::Sqlite, 0,
+                               u"Estrazione interrotta: nessun file xml generato"_s},
+        CasoMarcatureRifiutate{"SqliteQuarta", sc_test::TestDb::Motore::Sqlite, 3,
+                               u"Estrazione interrotta: 3 file xml generati - invio in corso"_s},
+        CasoMarcatureRifiutate{"PostgresPrima", sc_test::TestDb::Motore::Postgres, 0,
+                               u"Estrazione interrotta: nessun file xml generato"_s},
+        CasoMarcatureRifiutate{"PostgresQuarta", sc_test::TestDb::Motore::Postgres, 3,
+                               u"Estrazione interrotta: 3 file xml generati - invio in corso"_s}),
+    [](const ::testing::TestParamInfo<CasoMarcatureRifiutate> &i) {
+        return std::string(i.param.nome);
+    });
+
+namespace {
+
+class frmScaFatDemoMotoreTest : public frmScaFatDemoTest,
+                                public ::testing::WithParamInterface<sc_test::TestDb::Motore>
+{
+};
+
+} // namespace
+
+// The company refuses once the commit of the first invoice's hub marks (invoice 4), which had
+// released its lock with them: the rollback puts the lock back. The run that stops there settles
+// the invoice at once with its own lock, as the next run would settle it: its posting ended and
+// its document recorded for the hub, which the hand-over sends as a document waiting, and an
+// entry says so; no lock is left. The next click of the same session extracts the rest, the
+// invoice passed by as done, never "in uso" as held by the user's own program.
+TEST_P(frmScaFatDemoMotoreTest, AnInvoiceWhoseMarksCommitWasRefusedIsSettledByItsOwnRun)
+{
+    const std::unique_ptr<sc_test::TestDb> tdb = aziendaSu(GetParam());
+    if (!tdb)
+        GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
+    frmScaFat *frm = finestraFinale();
+    ASSERT_EQ(1, frm->oiLoadOk());
+    tdb->rifiutaConferme(u"marcatura_rifiutata"_s, u"INSERT"_s, u"FatTestFE"_s,
+                         u"NEW.FEHubInvio = 'A' AND NEW.NumRif = 4"_s, 1);
+
+    frm->ComEstrai_Click();
+
+    const QStringList prima = testiLog();
+    const QString tutte = prima.join(u"\n"_s);
+    EXPECT_TRUE(tutte.contains(tdb->confermaRifiutata())) << tutte.toStdString();
+    EXPECT_TRUE(tutte.contains(u"Fattura n.rif 4 anno 2026 (n° 4/A) non completata dopo la "
+                               "numerazione"_s))
+        << tutte.toStdString();
+    EXPECT_EQ(u"Estrazione interrotta: nessun file xml generato\r\n1 fattura già estratta in "
+              "attesa di invio all'Hub - invio in corso"_s,
+              prima.value(prima.size() - 1))
+        << tutte.toStdString();
+    EXPECT_EQ(QStringList{u"FEInvio-ScaFat-demo"_s}, menu.richieste);
+    EXPECT_EQ(0, conta(u"Select count(*) as n from LockGest"_s));
+    EXPECT_EQ(1, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A' and NumRif "
+                       "= 4"_s));
+
+    Programma().giAttesaHub = 0; // the menu answered the hand-over
+    frm->ComEstrai_Click();
+    const QStringList dopo = testiLog().mid(prima.size());
+    EXPECT_FALSE(dopo.join(u"\n"_s).contains(u"in uso"_s)) << dopo.join(u"\n"_s).toStdString();
+    controllaRipresa(dopo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, frmScaFatDemoMotoreTest,
+                         ::testing::Values(sc_test::TestDb::Motore::Sqlite,
+                                           sc_test::TestDb::Motore::Postgres),
+                         [](const ::testing::TestParamInfo<sc_test::TestDb::Motore> &i) {
+                             return i.param == sc_test::TestDb::Motore::Postgres
+                                        ? std::string("Postgres")
+                                        : std::string("Sqlite");
+                         });
 
 /// The commit after which the server stops.
 class frmScaFatDemoFermoTest : public frmScaFatDemoTest, public ::testing::WithParamInterface<int>
