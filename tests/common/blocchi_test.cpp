@@ -818,8 +818,4 @@ TEST_P(ProprietariLockTest, ADatabaseWithoutOwnersKeepsWorking)
 INSTANTIATE_TEST_SUITE_P(Motori, ProprietariLockTest,
                          testing::Values(sc_test::TestDb::Motore::Sqlite,
                                          sc_test::TestDb::Motore::Postgres),
-                         [](const testing::TestParamInfo<sc_test::TestDb::Motore> &info) {
-                             return info.param == sc_test::TestDb::Motore::Sqlite
-                                        ? std::string("Sqlite")
-                                        : std::string("Postgres");
-                         });
+                         sc_test::NomeMotore());

@@ -247,10 +247,6 @@ TEST_P(PassiProvaProcesso, AFullDiskFromTheNthStepFailsTheWritesFromThereAsTheSy
 INSTANTIATE_TEST_SUITE_P(Motori, PassiProvaProcesso,
                          testing::Values(sc_test::TestDb::Motore::Sqlite,
                                          sc_test::TestDb::Motore::Postgres),
-                         [](const testing::TestParamInfo<sc_test::TestDb::Motore> &info) {
-                             return info.param == sc_test::TestDb::Motore::Postgres
-                                        ? std::string("Postgres")
-                                        : std::string("Sqlite");
-                         });
+                         sc_test::NomeMotore());
 
 } // namespace

@@ -302,8 +302,4 @@ TEST_P(OrdineRigheTest, LinesOfOneNumberAndALinesLevelRowsComeByTheirKeys)
 INSTANTIATE_TEST_SUITE_P(Motori, OrdineRigheTest,
                          testing::Values(sc_test::TestDb::Motore::Sqlite,
                                          sc_test::TestDb::Motore::Postgres),
-                         [](const testing::TestParamInfo<sc_test::TestDb::Motore> &info) {
-                             return info.param == sc_test::TestDb::Motore::Postgres
-                                        ? std::string("Postgres")
-                                        : std::string("Sqlite");
-                         });
+                         sc_test::NomeMotore());

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <list>
+#include <string>
 
 namespace sc_test {
 
@@ -130,6 +131,16 @@ private:
     QString m_connessione;
     SchemaDdl::Schema m_schema;
     std::list<int> m_rifiuti; ///< the rows rifiutaConferme met on SQLite, one count each
+};
+
+/// The names of a test suite's runs on each engine, "Sqlite" and "Postgres", for
+/// INSTANTIATE_TEST_SUITE_P over TestDb::Motore.
+struct NomeMotore
+{
+    template <typename Info> std::string operator()(const Info &info) const
+    {
+        return info.param == TestDb::Motore::Postgres ? "Postgres" : "Sqlite";
+    }
 };
 
 } // namespace sc_test

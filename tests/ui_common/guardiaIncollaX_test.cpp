@@ -129,6 +129,22 @@ protected:
     GestDatabase db;
 };
 
+std::unique_ptr<QWidget> mostra(const CasellaContata &c)
+{
+    std::unique_ptr<QWidget> w(c.crea(Inizio));
+    w->resize(300, 120);
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::setActiveWindow(w.get());
+    w->setFocus();
+    return w;
+}
+
+QWidget *viewport(QWidget *w)
+{
+    return static_cast<QAbstractScrollArea *>(w)->viewport();
+}
+
 } // namespace
 
 TEST_F(GuardiaIncollaX, EachPasteReadsTheSourceQtPastesAndNothingEmptyReachesQtsPaste)
@@ -136,14 +152,10 @@ TEST_F(GuardiaIncollaX, EachPasteReadsTheSourceQtPastesAndNothingEmptyReachesQts
     for (const CasellaContata &c : caselleContate()) {
         for (const Caso &caso : casi()) {
             SCOPED_TRACE(std::string(c.nome) + ", " + caso.nome);
-            std::unique_ptr<QWidget> w(c.crea(Inizio));
-            w->resize(300, 120);
-            w->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-            w->setFocus();
+            auto w = mostra(c);
             prepara(caso);
 
-            caso.incolla(w.get(), static_cast<QAbstractScrollArea *>(w.get())->viewport());
+            caso.incolla(w.get(), viewport(w.get()));
 
             const QString testo = c.testo(w.get());
             EXPECT_EQ(caso.arriva.isEmpty() ? 0 : 1, c.incollati(w.get()));
@@ -203,22 +215,6 @@ std::unique_ptr<ProprietarioXProva> prendeFonte(ProprietarioXProva::Fonte fonte,
     EXPECT_TRUE(sc_test::attendi([&] { return cambiata; }));
     QObject::disconnect(c);
     return avviato ? std::move(p) : nullptr;
-}
-
-std::unique_ptr<QWidget> mostra(const CasellaContata &c)
-{
-    std::unique_ptr<QWidget> w(c.crea(Inizio));
-    w->resize(300, 120);
-    w->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    QApplication::setActiveWindow(w.get());
-    w->setFocus();
-    return w;
-}
-
-QWidget *viewport(QWidget *w)
-{
-    return static_cast<QAbstractScrollArea *>(w)->viewport();
 }
 
 } // namespace

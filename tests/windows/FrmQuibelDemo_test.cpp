@@ -276,8 +276,4 @@ TEST_P(FrmQuibelDemoFinaleTest, AnInvoiceWhoseCommitAsPrintedWasRefusedIsSettled
 INSTANTIATE_TEST_SUITE_P(Motori, FrmQuibelDemoFinaleTest,
                          ::testing::Values(sc_test::TestDb::Motore::Sqlite,
                                            sc_test::TestDb::Motore::Postgres),
-                         [](const ::testing::TestParamInfo<sc_test::TestDb::Motore> &i) {
-                             return i.param == sc_test::TestDb::Motore::Postgres
-                                        ? std::string("Postgres")
-                                        : std::string("Sqlite");
-                         });
+                         sc_test::NomeMotore());

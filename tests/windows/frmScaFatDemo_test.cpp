@@ -412,11 +412,7 @@ TEST_P(frmScaFatDemoMotoreTest, AnInvoiceWhoseMarksCommitWasRefusedIsSettledByIt
 INSTANTIATE_TEST_SUITE_P(Motori, frmScaFatDemoMotoreTest,
                          ::testing::Values(sc_test::TestDb::Motore::Sqlite,
                                            sc_test::TestDb::Motore::Postgres),
-                         [](const ::testing::TestParamInfo<sc_test::TestDb::Motore> &i) {
-                             return i.param == sc_test::TestDb::Motore::Postgres
-                                        ? std::string("Postgres")
-                                        : std::string("Sqlite");
-                         });
+                         sc_test::NomeMotore());
 
 /// The commit after which the server stops.
 class frmScaFatDemoFermoTest : public frmScaFatDemoTest, public ::testing::WithParamInterface<int>
