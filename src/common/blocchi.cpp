@@ -183,6 +183,10 @@ int BloccaRecord(const QString &psStato, const QString &psTipo, qint16 piAnno, q
                 + util.ValoreSql(Variant(psTipo), TipoValore::Testo) + u" AND Anno = "_s
                 + util.ValoreSql(Variant(piAnno), TipoValore::Intero) + u" AND NumReg = "_s
                 + util.ValoreSql(Variant(plNumReg), TipoValore::Lungo);
+            // The look-up replaces what the working key stood on: the caller looks the document
+            // up again under its key, or takes up again the lock it holds under it.
+            if (!chiave.isEmpty())
+                rs.Chiudi(chiave);
             chiave = rs.Apri(gestoreDbProgramma(), QString(), chiave, sql, false,
                              GestRecordset::TipoDynaset);
             if (rs.Vuoto(chiave)) {

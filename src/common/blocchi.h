@@ -32,7 +32,8 @@ enum EsitoBlocco : int
 ///   and piPropri > 0 (0 in check mode), else 1 (0 when piControllo is -1), shown to the user
 ///   with the recovery utility of its Gestione when piMessaggi is not 0 and piControllo is 0.
 /// psChiave "Standard" (any case) stands for the program's default lock key; on return the
-/// key of the lock recordset is in psChiave, or in the default key. Errors never rise: 3022,
+/// key of the lock recordset is in psChiave, or in the default key. The look-up replaces the
+/// recordset the key stood on. Errors never rise: 3022,
 /// 3260 and 3197 give 2 (with piMessaggi: "<descrizione> è in uso" in the system message box),
 /// any other, 3146 (a full disk, a lost connection) among them, 3 (with piMessaggi: the standard
 /// error box). The error met,

@@ -2,6 +2,7 @@
 
 #include "runtime/VbDate.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class ContestoMenu;
 class DbConnessione;
@@ -165,6 +167,11 @@ struct StatoProgramma
     /// The program process's token and its liveness lock on the company database (the owner
     /// of the lock rows it writes), created on first use.
     std::shared_ptr<VitaProcesso> ogVitaProcesso;
+    /// Invoices (year, reference number) of a final print of this process whose print its run
+    /// delivered (the invoice's own job handed over) before an error stopped it, while the
+    /// settling that followed could not end them: the settling of a later run of the process
+    /// completes them without listing them to be reprinted. A later process does not know it.
+    QList<std::pair<qint16, qint32>> StampeConsegnate;
 
     // End of the run.
     /// Ends the process once the program has closed; empty: the application's event loop ends.

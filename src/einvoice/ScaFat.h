@@ -375,6 +375,8 @@ protected:
     void RilasciaFatturaNonScritta();
     /// Closes what the run opened: the log and the recordsets.
     void ChiudiEstrazione();
+    /// The lots' key is forgotten with the others.
+    void RilasciaRecordset() override;
 
     void PrepSqlTestata(QString &psSql);
     /// A group of the document: its opening line and one level deeper; one level up and its

@@ -145,6 +145,12 @@ void ScaFat::ChiudiEstrazione()
     RilasciaRecordset();
 }
 
+void ScaFat::RilasciaRecordset()
+{
+    msRecLotti.clear();
+    MotoreFattureBase::RilasciaRecordset();
+}
+
 void ScaFat::LeggiOpzioniIniziali()
 {
     const UtilGenerali &u = UtilGenerali::istanza();

@@ -83,9 +83,12 @@ void MotoreFattureBase::oiStaAtt(qint16 piNewValue)
     Programma().StaAtt = piNewValue;
 }
 
+int MotoreFattureBase::s_runInCorso = 0;
+
 MotoreFattureBase::GuardiaRun::GuardiaRun(MotoreFattureBase &motore)
     : m_motore(motore)
 {
+    ++s_runInCorso;
     m_motore.obStaAtt = true;
     Programma().StaAtt = 1;
     if (!m_motore.m_memoriaRun) {
@@ -97,6 +100,7 @@ MotoreFattureBase::GuardiaRun::GuardiaRun(MotoreFattureBase &motore)
 
 MotoreFattureBase::GuardiaRun::~GuardiaRun()
 {
+    --s_runInCorso;
     m_motore.obStaAtt = false;
     Programma().StaAtt = 0;
     m_motore.mgCalcPiede().ConservaTabelle(false);
@@ -138,10 +142,14 @@ GestRecordset &MotoreFattureBase::mgRecordset()
 void MotoreFattureBase::RilasciaRecordset()
 {
     m_recordset.reset();
-    msRsSelezione.clear();
-    msRsTestata.clear();
-    msRsDettaglio.clear();
-    msRsSpese.clear();
+    for (QString *chiave :
+         {&msRsSelezione, &msRsTestata, &msRsDettaglio, &msRsSpese, &msRsMovimento})
+        chiave->clear();
+    for (QString *chiave : {&msLockFattura, &msLockMovimento}) {
+        if (Programma().ogRsLock)
+            Programma().ogRsLock->Chiudi(*chiave);
+        chiave->clear();
+    }
 }
 
 GestDatabase &MotoreFattureBase::gestoreDb()

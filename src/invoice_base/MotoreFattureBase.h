@@ -160,7 +160,9 @@ public:
     /// number was added since the invoice began (the lock row then stays).
     void FinAggFat();
     /// At the start of a final run, before the selection: settles the invoices whose final run
-    /// was interrupted (FinisceFattureInterrotte), each listed as an entry of the run's list.
+    /// was interrupted (FinisceFattureInterrotte), each listed as an entry of the run's list, and
+    /// those that a settling of an earlier run of this process could not end, whose locks no run
+    /// holds while this one is the process's only run.
     void FinisceInterrotte();
     /// After the work on an invoice that this final run numbered has ended (FinAggFat, its
     /// commit done, or an error that stops the run): when an error kept its lock, the invoice is
@@ -280,8 +282,12 @@ protected:
     scCalcPiedeFat &mgCalcPiede();
     /// The holder of every keyed recordset of the engine, created on first use.
     GestRecordset &mgRecordset();
-    /// Releases the holder and its recordsets (end of a run).
-    void RilasciaRecordset();
+    /// The end of a run: releases the holder and its recordsets and forgets every key the engine
+    /// keeps, so that the next run starts clean (its holder numbers its keys from the start
+    /// again: a key kept from this run would name another query of that one). The lock keys'
+    /// recordsets are closed in the program's lock holder, their rows left as they are: a lock
+    /// still there is for the settling. An engine with keys of its own forgets them too.
+    virtual void RilasciaRecordset();
     /// The run's rows as the post-print updates take them: the holder and the keys below.
     RigheRun righeRun();
     bool haRecordset() const { return m_recordset != nullptr; }
@@ -340,7 +346,10 @@ protected:
     QString msLockFattura;          ///< key of its lock row
     QString msRsMovimento;          ///< key of its warehouse movement (or delivery-note list)
     QString msLockMovimento;        ///< key of its movement's lock row
-    QString msTipoOpCausale;        ///< operation letter of its warehouse causal
+    /// Its print reached its destination before its end (a job of the invoice alone handed
+    /// over): a settling after an error does not list it to be reprinted.
+    bool mbStampaConsegnata = false;
+    QString msTipoOpCausale; ///< operation letter of its warehouse causal
     // Causal lists of the run (personal parameters "MatrCausaliRientro", "MatrCausaliNoMovCar").
     QString msMatrCausaliRientro, msMatrCausaliNoMovCar;
     /// Interrupted invoices whose settling at the run's start left their lock (now this
@@ -554,6 +563,8 @@ private:
         bool escluso = false; // the cap kept it out
     } m_ultimoErrore;
     bool mbRunArrestato = false;
+    // The runs in progress in the process (GuardiaRun): one alone holds no lock of another.
+    static int s_runInCorso;
     // The invoice this final run numbered last, until SistemaFatturaFermata: its number as
     // printed and where its entries begin in msErrori.
     struct FatturaNumerata

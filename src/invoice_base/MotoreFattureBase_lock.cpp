@@ -42,6 +42,7 @@ QString testoFattura(qint32 numRif, qint16 anno)
 int MotoreFattureBase::NumeraEBloccaFattura()
 {
     m_numerata.reset();
+    mbStampaConsegnata = false;
     if (oiTipoSta != 1)
         return 0;
     int risultato = 0;
@@ -56,6 +57,10 @@ int MotoreFattureBase::NumeraEBloccaFattura()
     FinAggFat();
     if (risultato == 2)
         SistemaFatturaNonNumerata();
+    // A lock kept for an invoice passed by (its delivery notes' locks could not all be released)
+    // stays for the settling of the next run; its key goes, for the next invoice's lock.
+    if (!msLockFattura.isEmpty())
+        chiudiLockNonPreso();
     return risultato;
 }
 
@@ -288,9 +293,9 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
         if (esito == BloccoErrore) {
             // A lasting error would repeat for ever: after a few retries the run stops; at once
             // when the connection to the server is gone.
+            chiudiLockNonPreso();
             if (++erroriLock <= MaxRitentativiLock && !ConnessioneAziendaPersa())
                 continue;
-            chiudiLockNonPreso();
             AccodaErrore(qint32(errore.numero),
                          testoFattura(numRif, anno)
                              + u" errore nel loccaggio della testata fattura: "_s
@@ -307,11 +312,11 @@ int MotoreFattureBase::prendeLock(qint16 anno, qint32 numRif)
             msgCom(u"Fattura in uso da "_s + utenteMostrato, u"Riprova"_s,
                    u"Continua con le altre fatture"_s, u"Esci dalla stampa"_s,
                    u"Errore nella stampa Fattura"_s, 80, false, 600, std::nullopt, 1);
+        // The row found is another user's: the key must not stand on it when the invoice
+        // is released, nor be looked up again while it does.
+        chiudiLockNonPreso();
         if (risposta == 1 && ritentativi.RiprovaRisposta())
             continue;
-        // The row found is another user's: the key must not stand on it when the invoice
-        // is released.
-        chiudiLockNonPreso();
         if (risposta == 1) {
             AccodaErrore(0, testoFattura(numRif, anno) + u" in uso da "_s
                                 + (utente.isEmpty() ? u"un altro utente"_s : utente)
@@ -380,7 +385,8 @@ void MotoreFattureBase::SistemaFatturaFermata()
     // connection, and the next run settles the invoice from the lock row it left.
     if (!fattura || msLockFattura.isEmpty() || ConnessioneAziendaPersa())
         return;
-    const QString esito = FinisceFatturaFermata(fattura->anno, fattura->numRif, msLockFattura);
+    const QString esito =
+        FinisceFatturaFermata(fattura->anno, fattura->numRif, msLockFattura, mbStampaConsegnata);
     // The invoice's first entry tells why it stopped: its text without the entry's heading.
     QString causa;
     const QStringList voci = msErrori.mid(fattura->inizioErrori).split(u"\r\n"_s);
@@ -403,6 +409,7 @@ void MotoreFattureBase::FinisceInterrotte()
         return;
     mLockLasciati.clear();
     mEstratteFinite.clear();
-    for (const QString &testo : FinisceFattureInterrotte(&mLockLasciati, &mEstratteFinite))
+    for (const QString &testo :
+         FinisceFattureInterrotte(&mLockLasciati, &mEstratteFinite, s_runInCorso == 1))
         AccodaErrore(0, testo);
 }

@@ -508,6 +508,8 @@ protected:
     /// is numbered.
     bool LavoroPerFattura() const;
     void FineStampa();
+    /// The translations' and lots' keys are forgotten with the others.
+    void RilasciaRecordset() override;
     void StampaDocFine();
     void InviaDocFine(const QString &psDocumento, const QString &psStampante);
     QString percorsoSicuro(const QString &percorso);

@@ -38,11 +38,12 @@ void Zorna::CicloStampa()
         if (esito == 0) {
             if (!StampaFattura() || ConnessioneAziendaPersa())
                 return;
-            rs.Chiudi(msRsDettaglio);
-            rs.Chiudi(msRsSpese);
+            ChiudiSenzaErrori(msRsDettaglio);
+            ChiudiSenzaErrori(msRsSpese);
         }
-        rs.Chiudi(msRsTestata);
-        rs.Chiudi(msRsMovimento);
+        // The invoice's keys go with their recordsets: none names a query of the next one.
+        ChiudiSenzaErrori(msRsTestata);
+        ChiudiSenzaErrori(msRsMovimento);
         rs.Successivo(msRsSelezione);
         msFatturaInCorso.clear();
         if (rs.FineRecord(msRsSelezione) || !mbStampaOk)
@@ -201,10 +202,13 @@ void Zorna::AggiornaDopoStampa()
     // is in place (written, synced, renamed) or its pages with the printer before any row says
     // it printed. A kill in between leaves the invoice posted under its lock, which the next run
     // completes and lists to be reprinted. A job that fails is told as before, the invoice
-    // marked printed.
-    if (stampata && LavoroPerFattura()) {
-        RegistraFatturaNelLavoro();
-        ConsegnaLavoro(false);
+    // marked printed. Its copies whole, it is handed over also when the posting failed (it would
+    // be with the next invoice): the settling that follows then knows the print delivered, and
+    // does not list the invoice to be reprinted.
+    if (mbStampaOk && LavoroPerFattura()) {
+        if (stampata)
+            RegistraFatturaNelLavoro();
+        mbStampaConsegnata = ConsegnaLavoro(false);
         mbLavoroConsegnato = true;
     }
     // The invoice printed and its lock released reach other users together, and a crash

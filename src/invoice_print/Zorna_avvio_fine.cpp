@@ -82,6 +82,13 @@ void Zorna::ProssimaFattura()
     NuovoLavoroFattura();
 }
 
+void Zorna::RilasciaRecordset()
+{
+    ChiaveArtLingue.clear();
+    ChiaveLotti.clear();
+    MotoreFattureBase::RilasciaRecordset();
+}
+
 void Zorna::NuovoLavoroFattura()
 {
     try {

@@ -56,6 +56,8 @@ QString descrizioneErrore(long number)
         return QStringLiteral("Uso non valido di Null");
     case ErrMembroNonSupportato:
         return QStringLiteral("Proprietà o metodo non supportati dall'oggetto");
+    case ErrChiaveGiaAssociata:
+        return QStringLiteral("Questa chiave è già associata a un elemento dell'insieme");
     default:
         return QString();
     }

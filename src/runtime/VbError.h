@@ -38,6 +38,7 @@ enum ErrNum : long
     ErrOggettoNonImpostato = 91,
     ErrUsoNonValidoNull = 94,
     ErrMembroNonSupportato = 438, ///< an object without the property or method asked for
+    ErrChiaveGiaAssociata = 457,  ///< a key already given to another element of a collection
 };
 
 /// The standard description of a run-time error number ("Overflow", "Tipo non corrispondente"...);

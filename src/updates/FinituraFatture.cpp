@@ -65,11 +65,12 @@ class Finitura
 {
 public:
     Finitura(GestDatabase &db, const LockInterrotto &lock,
-             QList<std::pair<qint16, qint32>> *estratte = nullptr)
+             QList<std::pair<qint16, qint32>> *estratte = nullptr, bool stampaConsegnata = false)
         : m_db(db)
         , m_k(db.chiaveAzienda())
         , m_lock(lock)
         , m_estratte(estratte)
+        , m_stampaConsegnata(stampaConsegnata)
     {}
     ~Finitura()
     {
@@ -221,8 +222,10 @@ private:
         if (!file.isEmpty() && !senzaDocumento)
             registraDocumento(QFileInfo(file).fileName(), hub);
         const bool estratta = !file.isEmpty() && !senzaDocumento && hub;
+        // A print run's invoice may lack its print, unless its run delivered it.
+        const bool stampaIncerta = file.isEmpty() && !m_stampaConsegnata;
         // The notice to reprint outlives this run: kept in the same commit.
-        if (file.isEmpty() || senzaDocumento)
+        if (stampaIncerta || senzaDocumento)
             RicordaDaRistampare(m_db, m_k,
                                 file.isEmpty() ? DaRistampare::Stampa : DaRistampare::Documento,
                                 m_lock.anno, m_lock.numRif);
@@ -237,11 +240,12 @@ private:
                    + file + u", non trovato; "_s + ristampaDocumentoFE(true)
                    + u" per scriverlo e inviarlo all'hub"_s;
         // A print run records no document: its copies reach the printer or the PDF file only
-        // once the invoice is ended, so a run stopped before that printed nothing of it.
+        // once the invoice is ended, so a run stopped before that printed nothing of it, unless
+        // the run tells that it delivered them.
         return fatturaTesto(m_lock)
                + u": elaborazione interrotta dopo la registrazione, completata"_s
-               + (file.isEmpty() ? u"; la stampa potrebbe mancare: ristampare la fattura"_s
-                                 : QString());
+               + (stampaIncerta ? u"; la stampa potrebbe mancare: ristampare la fattura"_s
+                                : QString());
     }
 
     /// The e-invoice record of the document and, when it goes to the hub, its hub marking.
@@ -636,6 +640,7 @@ private:
     QString m_stato;
     QString m_varie;
     QList<std::pair<qint16, qint32>> *m_estratte = nullptr;
+    bool m_stampaConsegnata = false;
 };
 
 /// Whether the invoice's lock row is still there (true too when it cannot be read).
@@ -656,7 +661,7 @@ QString VarieDocumento(const QString &fileHub, const QString &statoIniziale)
 }
 
 QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate,
-                                     QList<std::pair<qint16, qint32>> *estratte)
+                                     QList<std::pair<qint16, qint32>> *estratte, bool pbPropri)
 {
     GestDatabase &db = GestDatabase::globale();
     // A database without lock owners has no lock that can be told stale.
@@ -683,12 +688,16 @@ QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate,
 
     // The invoices an earlier settling completed and nobody reprinted yet, first.
     QStringList testi = AvvisiDaRistampare(db, db.chiaveAzienda());
+    QList<std::pair<qint16, qint32>> &consegnate = Programma().StampeConsegnate;
     for (const LockInterrotto &l : std::as_const(candidati)) {
-        if (!ProcessoScaduto(l.processo))
+        const std::pair<qint16, qint32> fattura{l.anno, l.numRif};
+        // This process's own rows are what its settlings that failed left: no run holds them.
+        const bool proprio = pbPropri && l.processo == ProcessoCorrente();
+        if (!proprio && !ProcessoScaduto(l.processo))
             continue;
         QString testo;
         try {
-            Finitura finitura(db, l, estratte);
+            Finitura finitura(db, l, estratte, proprio && consegnate.contains(fattura));
             if (!finitura.subentra())
                 continue;
             testo = finitura.risolvi();
@@ -697,19 +706,22 @@ QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate,
         }
         qCWarning(lcUpdates).noquote() << testo;
         testi << testo;
-        if (lasciate && lockPresente(db, l))
-            lasciate->append({l.anno, l.numRif});
+        const bool presente = lockPresente(db, l);
+        if (!presente)
+            consegnate.removeAll(fattura);
+        if (lasciate && presente)
+            lasciate->append(fattura);
     }
     return testi;
 }
 
-QString FinisceFatturaFermata(qint16 anno, qint32 numRif, QString &chiave)
+QString FinisceFatturaFermata(qint16 anno, qint32 numRif, QString &chiave, bool pbStampaConsegnata)
 {
     GestDatabase &db = GestDatabase::globale();
     const LockInterrotto l{anno, numRif, ProcessoCorrente()};
     QString testo;
     try {
-        Finitura finitura(db, l);
+        Finitura finitura(db, l, nullptr, pbStampaConsegnata);
         finitura.tieni(chiave);
         testo = finitura.risolvi();
     } catch (const VbError &e) {
@@ -717,6 +729,12 @@ QString FinisceFatturaFermata(qint16 anno, qint32 numRif, QString &chiave)
     }
     // The settling released the row or closed its key: the caller's key stands on nothing.
     chiave.clear();
+    // A later run of the process that settles the row left knows that the print was delivered.
+    if (pbStampaConsegnata && lockPresente(db, l)) {
+        QList<std::pair<qint16, qint32>> &consegnate = Programma().StampeConsegnate;
+        if (!consegnate.contains(std::pair<qint16, qint32>(anno, numRif)))
+            consegnate.append({anno, numRif});
+    }
     qCWarning(lcUpdates).noquote() << testo;
     const QString nome = fatturaTesto(l) + u": "_s;
     return testo.startsWith(nome) ? testo.mid(nome.size()) : testo;

@@ -37,16 +37,20 @@
 ///   after "2", "3" and "C" the end of the invoice as for "F";
 /// - any other state ("E", or an invoice whose kind does not match its state) is left held,
 ///   to be completed, and listed.
-/// A lock without owner, or whose owner lives, is left alone. Each invoice met is logged and
-/// described in one text of the result, for the run's list. Errors of one invoice are part of
-/// its text; the others go on. The invoices whose lock is still there afterwards (left held, or
-/// an error stopped their settling) are added to lasciate as (year, reference number): the run
-/// that follows must pass them by, not ask about a lock that is now its own.
-/// The invoices completed with their document for the hub (an extraction's, in "F" or after the
-/// posting) are added to estratte as (year, reference number): the run that follows writes
+/// A lock without owner, or whose owner lives, is left alone; with pbPropri, the caller's run being
+/// the only one of this process, the locks of this process are settled too as those of a process
+/// gone: no run holds them, and they are what a settling of the process that failed left (an
+/// invoice whose print its run delivered, StampeConsegnate, is then not listed to be reprinted).
+/// Each invoice met is logged and described in one text of the result, for the run's list. Errors
+/// of one invoice are part of its text; the others go on. The invoices whose lock is still there
+/// afterwards (left held, or an error stopped their settling) are added to lasciate as (year,
+/// reference number): the run that follows must pass them by, not ask about a lock that is now its
+/// own. The invoices completed with their document for the hub (an extraction's, in "F" or after
+/// the posting) are added to estratte as (year, reference number): the run that follows writes
 /// their lines in its log, as the interrupted run would have.
 QStringList FinisceFattureInterrotte(QList<std::pair<qint16, qint32>> *lasciate = nullptr,
-                                     QList<std::pair<qint16, qint32>> *estratte = nullptr);
+                                     QList<std::pair<qint16, qint32>> *estratte = nullptr,
+                                     bool pbPropri = false);
 
 /// Between the document's file and the initial hub state in the Varie of an extraction's lock.
 inline constexpr QChar SeparatoreStatoHub = u'\t';
@@ -62,4 +66,8 @@ QString VarieDocumento(const QString &fileHub, const QString &statoIniziale);
 /// or its posting finished and the invoice ended, or left held and listed). Returns what became
 /// of the invoice, without naming it; an error of the settling is part of that text. chiave is
 /// emptied: the row is released, or left with its key closed for the next run to settle.
-QString FinisceFatturaFermata(qint16 anno, qint32 numRif, QString &chiave);
+/// pbStampaConsegnata: the run delivered the invoice's print before the error, so that an invoice
+/// of a print run it completes is not listed to be reprinted (nor later in this process, should
+/// the settling fail).
+QString FinisceFatturaFermata(qint16 anno, qint32 numRif, QString &chiave,
+                              bool pbStampaConsegnata = false);

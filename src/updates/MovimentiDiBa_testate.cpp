@@ -47,11 +47,19 @@ bool MovimentiDiBa::CreaTestMovDiBa(MovDiBa &pMov, int piTipo)
         Transazione transazione(db);
         // Each attempt, its number taken under the savepoint too: a refused write leaves the
         // transaction usable.
+        // The first attempt opens the header under the movement's key; a later one reads again
+        // under the key it opened.
+        bool aperto = false;
         const auto prepara = [&](int) {
             pMov.NumReg = ProssimoNumero(miAnno, u"MovMagTes"_s, u"numreg"_s, 0, -1);
-            pMov.ChiaveTes = rs.Apri(db, db.chiaveAzienda(), pMov.ChiaveTes,
-                                     sqlTestataDiBa(u" Anno = "_s, miAnno, pMov.NumReg), false,
-                                     GestRecordset::TipoDynaset);
+            const QString sql = sqlTestataDiBa(u" Anno = "_s, miAnno, pMov.NumReg);
+            if (aperto) {
+                rs.Riapri(pMov.ChiaveTes, sql, GestRecordset::TipoDynaset);
+            } else {
+                pMov.ChiaveTes = rs.Apri(db, db.chiaveAzienda(), pMov.ChiaveTes, sql, false,
+                                         GestRecordset::TipoDynaset);
+                aperto = true;
+            }
             while (!rs.Vuoto(pMov.ChiaveTes)) {
                 ++pMov.NumReg;
                 rs.Riapri(pMov.ChiaveTes, sqlTestataDiBa(u" anno = "_s, miAnno, pMov.NumReg),

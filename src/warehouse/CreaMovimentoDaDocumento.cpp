@@ -52,10 +52,19 @@ void MovimentiMagazzinoProgramma::CreaMovimentoDaDocumento(
         vb::raise(ErrDataFuoriEsercizioMag, u"CreaMovimentoDaDocumento"_s, messaggio);
     // Another user may take the number meanwhile: the header is prepared again with the next one.
     // The write alone goes under the savepoint: the numbering's own writes must stay.
+    // The first attempt opens the header under the caller's key; a later one reads again under
+    // the key it opened.
+    bool aperto = false;
     const auto prepara = [&](int) {
         plNumMov = ProssimoNumero(piAnnoMov, TabelleMovimento::Testata, u"numreg"_s, 0, -1);
-        psChiaveMov = rs.Apri(db, db.chiaveAzienda(), psChiaveMov,
-                              sqlMovimento(piAnnoMov, plNumMov), false, GestRecordset::TipoDynaset);
+        if (aperto) {
+            rs.Riapri(psChiaveMov, sqlMovimento(piAnnoMov, plNumMov), GestRecordset::TipoDynaset);
+        } else {
+            psChiaveMov =
+                rs.Apri(db, db.chiaveAzienda(), psChiaveMov, sqlMovimento(piAnnoMov, plNumMov),
+                        false, GestRecordset::TipoDynaset);
+            aperto = true;
+        }
         while (!rs.Vuoto(psChiaveMov)) {
             ++plNumMov;
             rs.Riapri(psChiaveMov, sqlMovimento(piAnnoMov, plNumMov), GestRecordset::TipoDynaset);

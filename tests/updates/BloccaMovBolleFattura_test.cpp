@@ -53,6 +53,9 @@ protected:
 
     int blocca(bool fatAccum = false)
     {
+        // Each call is an invoice's: its list opens under a key of its own, as the run's does.
+        rs.Chiudi(chiave);
+        chiave.clear();
         QString utente;
         return AggiornamentiFattura::attivo().BloccaMovBolleFattura(
             2024, 57, utente, fatAccum, rs, chiave, errore, testo, false, u"F"_s);
@@ -262,6 +265,9 @@ protected:
     }
     int blocca(bool soloElenco = false)
     {
+        // Each call is an invoice's: its list opens under a key of its own, as the run's does.
+        rs.Chiudi(chiave);
+        chiave.clear();
         QString utente;
         return AggiornamentiFattura::attivo().BloccaMovBolleFattura(
             2024, 1532, utente, false, rs, chiave, errore, testo, soloElenco, u"F"_s);

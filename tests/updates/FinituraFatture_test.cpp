@@ -219,3 +219,47 @@ TEST_F(FinituraFattureTest, ASettledDocumentAlreadySentIsNotSentAgain)
                     "NumRif"_s));
     EXPECT_EQ(u"S|S"_s, righe(u"SELECT Stato FROM FatTest ORDER BY NumRif"_s));
 }
+
+// The locks of this process are what its settlings that failed left, its key closed: they are
+// settled only when the caller's run is the process's only one, as those of a process gone. An
+// invoice of a print run whose print that run delivered is completed without being listed to be
+// reprinted, also by a later settling after the first one failed; one whose delivery is not known
+// keeps the notice.
+TEST_F(FinituraFattureTest, ThisProcesssLocksAreSettledWhenAskedAndADeliveredPrintIsNotReprinted)
+{
+    const QString ora = ProcessoCorrente();
+    for (const int numRif : {3, 4})
+        fattura(numRif);
+    lock(u"F"_s, 3, u"F"_s, ora);
+    lock(u"F"_s, 4, u"F"_s, ora);
+    fattura(8);
+    lock(u"F"_s, 8, u"1"_s, vivo.token());
+
+    // The settling of the run that delivered invoice 4 fails: the company refuses its mark.
+    tdb.rifiutaRighe(u"stampata"_s, u"UPDATE"_s, u"FatTest"_s, u"NEW.NumRif = 4"_s);
+    QString chiave;
+    LockTrovato trovato;
+    ASSERT_EQ(BloccoPreso, RiprendiLock({u"F"_s, 2024, 4, u"La fattura"_s}, chiave, trovato));
+    EXPECT_TRUE(FinisceFatturaFermata(2024, 4, chiave, true)
+                    .startsWith(u"elaborazione interrotta non sistemata"_s));
+    EXPECT_TRUE(chiave.isEmpty());
+    EXPECT_EQ((QList<std::pair<qint16, qint32>>{{qint16(2024), 4}}), Programma().StampeConsegnate);
+    tdb.togliRifiuto(u"stampata"_s, u"FatTest"_s);
+
+    EXPECT_EQ(QStringList(), FinisceFattureInterrotte());
+    EXPECT_EQ(u"3|4|8"_s, righe(u"SELECT NumReg FROM LockGest ORDER BY NumReg"_s));
+
+    QList<std::pair<qint16, qint32>> lasciate;
+    EXPECT_EQ((QStringList{u"Fattura n.rif 3 anno 2024: elaborazione interrotta dopo la "
+                           "registrazione, completata; la stampa potrebbe mancare: ristampare la "
+                           "fattura"_s,
+                           u"Fattura n.rif 4 anno 2024: elaborazione interrotta dopo la "
+                           "registrazione, completata"_s}),
+              FinisceFattureInterrotte(&lasciate, nullptr, true));
+    EXPECT_TRUE(lasciate.isEmpty());
+    EXPECT_EQ(u"S|S"_s,
+              righe(u"SELECT Stato FROM FatTest WHERE NumRif IN (3, 4) ORDER BY NumRif"_s));
+    EXPECT_EQ(u"8"_s, righe(u"SELECT NumReg FROM LockGest"_s));
+    EXPECT_EQ(u"3"_s, righe(u"SELECT NumReg FROM DocDaElab"_s));
+    EXPECT_TRUE(Programma().StampeConsegnate.isEmpty());
+}

@@ -306,14 +306,15 @@ TEST_F(ScriviRigaMovBollaTest, SerialsAndLotsOfTheLine)
                              {"Matricola", u"SN-Z"_s},
                              {"TipOpe", u"G"_s}});
     apri();
-    modulo.msRsDettaglio = rs.Apri(
-        gestore, QString(), modulo.msRsDettaglio,
+    // The lines read again with their serials and lots counted.
+    rs.Riapri(
+        modulo.msRsDettaglio,
         u"SELECT FatDett.*, FatLiv.*, TabIva.*, IIf(FatDett.RigLiv = 1, 2, 0) as TotMatricole,"
         " IIf(FatDett.RigLiv = 2, 1, 0) as TotLotti FROM ((FatDett LEFT JOIN FatLiv ON "
         "(FatDett.Anno = FatLiv.Anno) AND (FatDett.NumRif = FatLiv.NumRif) AND (FatDett.RigLiv = "
         "FatLiv.RigLiv)) LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva) Order By FatDett.RigDet, "
         "FatLiv.Livello1"_s,
-        false, GestRecordset::TipoSnapshot);
+        GestRecordset::TipoSnapshot);
     scriviTutte();
 
     EXPECT_EQ((QStringList{u"2026|77|1|SN-A|S"_s, u"2026|77|1|SN-B|S"_s}), matricole());

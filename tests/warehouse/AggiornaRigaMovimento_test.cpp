@@ -117,8 +117,11 @@ protected:
             valoriVisti = c.ValoriRiga;
             tabRigheVista = psTabRighe;
             chiaviViste << psChiaveCosti;
-            // As the real update does: the row's recordset stays open under the key.
-            psChiaveProg = g.Apri(gestore, gestore.chiaveAzienda(), psChiaveProg,
+            // As the real update does: the previous row's recordset closed, the new one stays
+            // open under its key.
+            if (!psChiaveProg.isEmpty())
+                g.Chiudi(psChiaveProg);
+            psChiaveProg = g.Apri(gestore, gestore.chiaveAzienda(), QString(),
                                   u"Select * from ArticoliProg Where Anno = -1"_s);
             chiaviViste << psChiaveProg;
             pdVarGiacenza = psMagazzino == u"M1"_s ? 1 : 2;

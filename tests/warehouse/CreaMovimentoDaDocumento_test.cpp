@@ -73,6 +73,9 @@ protected:
         qint32 numero = 0;
         qint16 anno = 0;
         QString utente, padre;
+        // Each call is an invoice's: its movement opens under a key of its own, as the run's.
+        rs.Chiudi(chiaveMov);
+        chiaveMov.clear();
         MovimentiMagazzino::attivo().CreaMovimentoDaDocumento(
             u"F"_s, 2024, u"A"_s, 15, vb::Date::fromQDate(ptDataDoc), plNumRif, rs, testa, tipoDoc,
             numero, anno, utente, chiaveMov, chiaveLock, u"FattDocumenti.MagCausale"_s, QString(),

@@ -203,6 +203,29 @@ protected:
                + valore(u"SELECT Coalesce(Stato, '')"_s + dove);
     }
 
+    /// What an uninterrupted final print of the window leaves: the 16 invoices it selects
+    /// printed, each into one PDF, marked printed, none to be reprinted, no lock but those given.
+    void controllaStampaCompleta(int lockAltri = 0)
+    {
+        EXPECT_EQ(16, pdf().size()) << pdf().join(u' ').toStdString();
+        EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND NumRif IN "
+                                 "(4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21) AND "
+                                 "Coalesce(Stato, '') <> 'S'"_s));
+        EXPECT_EQ(QString::number(lockAltri), valore(u"SELECT count(*) FROM LockGest"_s));
+        EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM DocDaElab"_s));
+    }
+    /// Another user's program holds the invoice's lock (a row without owner process, which no
+    /// settling takes as stale).
+    void tieneAltroUtente(int numRif)
+    {
+        tdb->inserisci("LockGest", {{"Tipo", u"F"_s},
+                                    {"Anno", 2026},
+                                    {"NumReg", numRif},
+                                    {"Utente", u"altro"_s},
+                                    {"Stato", u"1"_s},
+                                    {"Gestione", u"F"_s}});
+    }
+
     std::unique_ptr<sc_test::TestDb> tdb;
     FrmQuibel *frm = nullptr;
 };
@@ -246,8 +269,9 @@ TEST_P(FrmQuibelDemoFinaleTest, AnInvoiceTheCounterInUseStoppedIsPrintedByTheNex
 // The company refuses once the commit that marks invoice 4 printed, which had released its lock
 // with it, its PDF already in place: the rollback puts the lock back. The run that stops there
 // settles the invoice at once with its own lock, as the next run would settle it: ended, printed,
-// and an entry says so; no lock is left. The next click of the same session prints the rest,
-// none "in uso" as held by the user's own program.
+// and an entry says so; no lock is left. The run delivered the print: the invoice is neither told
+// as possibly missing its print nor listed to be reprinted. The next click of the same session
+// prints the rest, none "in uso" as held by the user's own program.
 TEST_P(FrmQuibelDemoFinaleTest, AnInvoiceWhoseCommitAsPrintedWasRefusedIsSettledByItsOwnRun)
 {
     tdb->rifiutaConferme(u"stampata_rifiutata"_s, u"UPDATE"_s, u"FatTest"_s,
@@ -259,18 +283,100 @@ TEST_P(FrmQuibelDemoFinaleTest, AnInvoiceWhoseCommitAsPrintedWasRefusedIsSettled
     EXPECT_TRUE(prima.contains(u"Fattura n.rif 4 anno 2026 (n° 4/A) non completata dopo la "
                                "numerazione"_s))
         << prima.toStdString();
+    EXPECT_FALSE(prima.contains(u"potrebbe mancare"_s)) << prima.toStdString();
     EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM DocDaElab"_s));
     EXPECT_EQ(u"4|S"_s, fattura(4));
     EXPECT_EQ(QStringList{u"Fattura_4_A_20260331_04100001.pdf"_s}, pdf());
 
     const QString dopo = stampa().join(u'\n');
 
     EXPECT_FALSE(dopo.contains(u"in uso"_s)) << dopo.toStdString();
-    EXPECT_EQ(16, pdf().size()) << pdf().join(u' ').toStdString();
-    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND NumRif IN (4, 5, "
-                             "6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21) AND "
+    EXPECT_FALSE(dopo.contains(u"potrebbe mancare"_s)) << dopo.toStdString();
+    controllaStampaCompleta();
+}
+
+// The company refuses once the posting of invoice 4, its copies whole: its PDF is handed over
+// before the settling that ends the invoice, which neither tells the print as possibly missing
+// nor lists the invoice to be reprinted; the next click prints the rest.
+TEST_P(FrmQuibelDemoFinaleTest, APrintDeliveredBeforeItsPostingWasRefusedIsNotAskedAgain)
+{
+    tdb->rifiutaConferme(
+        u"registrazione_rifiutata"_s, u"INSERT"_s, u"MovMagDett"_s,
+        u"NEW.NumReg = (SELECT NumMovim FROM FatTest WHERE Anno = 2026 AND NumRif = 4)"_s, 1);
+
+    const QString prima = stampa().join(u'\n');
+
+    EXPECT_TRUE(prima.contains(tdb->confermaRifiutata())) << prima.toStdString();
+    EXPECT_TRUE(prima.contains(u"Fattura n.rif 4 anno 2026 (n° 4/A) non completata"_s))
+        << prima.toStdString();
+    EXPECT_FALSE(prima.contains(u"potrebbe mancare"_s)) << prima.toStdString();
+    EXPECT_EQ(u"4|S"_s, fattura(4));
+    EXPECT_TRUE(pdf().contains(u"Fattura_4_A_20260331_04100001.pdf"_s))
+        << pdf().join(u' ').toStdString();
+    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM DocDaElab"_s));
+
+    const QString dopo = stampa().join(u'\n');
+
+    EXPECT_FALSE(dopo.contains(u"potrebbe mancare"_s)) << dopo.toStdString();
+    EXPECT_FALSE(dopo.contains(u"in uso"_s)) << dopo.toStdString();
+    controllaStampaCompleta();
+}
+
+// Two final prints in one session: the first prints n.rif 4 to 9; then another user's program
+// holds invoice 10, the first that the second run meets. The second run passes it by after its
+// tries and prints every other invoice: no key that the first run kept stands on a query of the
+// second, whose own keys are numbered from the start again.
+TEST_P(FrmQuibelDemoFinaleTest, ASecondPrintPassesByAnInvoiceAnotherUserHoldsAndPrintsTheRest)
+{
+    frm->impostaTesto(50, u"4"_s);
+    frm->impostaTesto(60, u"9"_s);
+    const QString prima = stampa().join(u'\n');
+    EXPECT_EQ(4, pdf().size()) << prima.toStdString();
+
+    tieneAltroUtente(10);
+    frm->impostaTesto(50, QString());
+    frm->impostaTesto(60, QString());
+    const QString dopo = stampa().join(u'\n');
+
+    EXPECT_TRUE(dopo.contains(u"Fattura n.rif 10 anno 2026 in uso da altro: saltata"_s))
+        << dopo.toStdString();
+    // The skip is the run's only entry.
+    EXPECT_EQ(1, dopo.count(u"Errore n°"_s)) << dopo.toStdString();
+    EXPECT_EQ(u"0|"_s, fattura(10));
+    EXPECT_EQ(15, pdf().size()) << pdf().join(u' ').toStdString();
+    EXPECT_EQ(u"1"_s, valore(u"SELECT count(*) FROM FatTest WHERE Anno = 2026 AND NumRif IN (4, "
+                             "5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21) AND "
                              "Coalesce(Stato, '') <> 'S'"_s));
-    EXPECT_EQ(u"0"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+    EXPECT_EQ(u"1"_s, valore(u"SELECT count(*) FROM LockGest"_s));
+}
+
+// The company refuses every commit that would mark invoice 4 printed, the settling's too: the run
+// stops there and its settling cannot end the invoice, whose lock stays with the user's own
+// program, its PDF delivered. Once the company takes the commit again, the next click of the same
+// session settles the invoice before it starts, without asking, and prints the rest: nothing is
+// "in uso", and the end is an uninterrupted run's.
+TEST_P(FrmQuibelDemoFinaleTest, AnInvoiceWhoseSettlingFailedIsSettledByTheNextClick)
+{
+    tdb->rifiutaConferme(u"stampata_rifiutata"_s, u"UPDATE"_s, u"FatTest"_s,
+                         u"NEW.Stato = 'S' AND NEW.NumRif = 4"_s);
+
+    const QString prima = stampa().join(u'\n');
+
+    EXPECT_TRUE(prima.contains(u"elaborazione interrotta non sistemata"_s)) << prima.toStdString();
+    EXPECT_EQ(u"1"_s, valore(u"SELECT count(*) FROM LockGest WHERE Tipo = 'F' AND NumReg = 4"_s));
+    EXPECT_EQ(u"4|"_s, fattura(4));
+
+    tdb->togliRifiuto(u"stampata_rifiutata"_s, u"FatTest"_s);
+    const QString dopo = stampa().join(u'\n');
+
+    EXPECT_FALSE(dopo.contains(u"in uso"_s)) << dopo.toStdString();
+    EXPECT_TRUE(dopo.contains(u"Fattura n.rif 4 anno 2026: elaborazione interrotta dopo la "
+                              "registrazione, completata"_s))
+        << dopo.toStdString();
+    EXPECT_FALSE(dopo.contains(u"potrebbe mancare"_s)) << dopo.toStdString();
+    EXPECT_EQ(u"4|S"_s, fattura(4));
+    controllaStampaCompleta();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, FrmQuibelDemoFinaleTest,

@@ -409,6 +409,83 @@ TEST_P(frmScaFatDemoMotoreTest, AnInvoiceWhoseMarksCommitWasRefusedIsSettledByIt
     controllaRipresa(dopo);
 }
 
+// Two final runs in one session: the first extracts n.rif 4 to 9; then another user's program
+// holds invoice 10 (a lock row without owner process), the first that the second run meets. The
+// second run passes it by after its tries, without waiting between them here, and extracts every
+// other invoice: no key that the first run kept stands on a query of the second.
+TEST_P(frmScaFatDemoMotoreTest, ASecondRunPassesByAnInvoiceAnotherUserHoldsAndExtractsTheRest)
+{
+    const std::unique_ptr<sc_test::TestDb> tdb = aziendaSu(GetParam());
+    if (!tdb)
+        GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
+    frmScaFat *frm = finestraFinale();
+    ASSERT_EQ(1, frm->oiLoadOk());
+    RitentativiBlocco::ImpostaAttesaMs(0);
+    frm->impostaTesto(50, u"4"_s);
+    frm->impostaTesto(60, u"9"_s);
+    frm->ComEstrai_Click();
+    const qsizetype prima = testiLog().size();
+    EXPECT_EQ(6, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s));
+
+    tdb->inserisci("LockGest", {{"Tipo", u"F"_s},
+                                {"Anno", 2026},
+                                {"NumReg", 10},
+                                {"Utente", u"altro"_s},
+                                {"Stato", u"1"_s},
+                                {"Gestione", u"F"_s}});
+    frm->impostaTesto(50, QString());
+    frm->impostaTesto(60, QString());
+    Programma().giAttesaHub = 0; // the menu answered the hand-over
+    frm->ComEstrai_Click();
+    RitentativiBlocco::ImpostaAttesaMs(-1);
+
+    const QString dopo = testiLog().mid(prima).join(u"\n"_s);
+    EXPECT_TRUE(dopo.contains(u"Fattura n.rif 10 anno 2026 in uso da altro: saltata"_s))
+        << dopo.toStdString();
+    // The skip is the run's only entry.
+    EXPECT_EQ(1, dopo.count(u"Errore n°"_s)) << dopo.toStdString();
+    EXPECT_EQ(17, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A'"_s));
+    EXPECT_EQ(0, conta(u"Select count(*) as n from FatTestFE where FEHubInvio = 'A' and NumRif "
+                       "= 10"_s));
+    EXPECT_EQ(17, QDir(cartella.filePath(u"uscita"_s)).entryList({u"*.hub"_s}, QDir::Files).size());
+    EXPECT_EQ(1, conta(u"Select count(*) as n from LockGest"_s));
+}
+
+// The company refuses every commit that would mark invoice 4 for the hub, the settling's too: the
+// run stops there and its settling cannot end the invoice, whose lock stays with the user's own
+// program. Once the company takes the commit again, the next click of the same session settles
+// the invoice before it starts, without asking, and extracts the rest: nothing is "in uso", and
+// the end is an uninterrupted run's.
+TEST_P(frmScaFatDemoMotoreTest, AnInvoiceWhoseSettlingFailedIsSettledByTheNextClick)
+{
+    const std::unique_ptr<sc_test::TestDb> tdb = aziendaSu(GetParam());
+    if (!tdb)
+        GTEST_SKIP() << sc_test::TestDb::postgresAssente().toStdString();
+    frmScaFat *frm = finestraFinale();
+    ASSERT_EQ(1, frm->oiLoadOk());
+    tdb->rifiutaConferme(u"marcatura_rifiutata"_s, u"INSERT"_s, u"FatTestFE"_s,
+                         u"NEW.FEHubInvio = 'A' AND NEW.NumRif = 4"_s);
+
+    frm->ComEstrai_Click();
+
+    const QStringList prima = testiLog();
+    const QString tutte = prima.join(u"\n"_s);
+    EXPECT_TRUE(tutte.contains(u"elaborazione interrotta non sistemata"_s)) << tutte.toStdString();
+    EXPECT_EQ(1, conta(u"Select count(*) as n from LockGest where Tipo = 'F' and NumReg = 4"_s));
+
+    tdb->togliRifiuto(u"marcatura_rifiutata"_s, u"FatTestFE"_s);
+    Programma().giAttesaHub = 0;
+    frm->ComEstrai_Click();
+
+    const QStringList dopo = testiLog().mid(prima.size());
+    const QString testo = dopo.join(u"\n"_s);
+    EXPECT_FALSE(testo.contains(u"in uso"_s)) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"Fattura n.rif 4 anno 2026: elaborazione interrotta dopo la "
+                               "registrazione, completata"_s))
+        << testo.toStdString();
+    controllaRipresa(dopo);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, frmScaFatDemoMotoreTest,
                          ::testing::Values(sc_test::TestDb::Motore::Sqlite,
                                            sc_test::TestDb::Motore::Postgres),

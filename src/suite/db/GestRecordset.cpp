@@ -1,5 +1,6 @@
 #include "suite/db/GestRecordset.h"
 
+#include "runtime/VbError.h"
 #include "suite/db/CriterioRs.h"
 #include "suite/db/ErroriDb.h"
 #include "suite/db/GestDatabase.h"
@@ -60,6 +61,10 @@ QString GestRecordset::Apri(GestDatabase &db, const QString &chiaveDb, const QSt
                             const QString &sql, bool flag, int tipo, int opzioni)
 {
     Q_UNUSED(flag);
+    if (!chiave.isEmpty() && d->insiemi.contains(chiave))
+        vb::raise(vb::ErrChiaveGiaAssociata, Sorgente,
+                  vb::descrizioneErrore(vb::ErrChiaveGiaAssociata)
+                      + QStringLiteral(": recordset già aperto sotto la chiave ") + chiave);
     auto rs = std::make_shared<InsiemeRs>();
     rs->gestore = &db;
     rs->vitaGestore = db.segnoVita();

@@ -24,9 +24,9 @@ struct CampoRs
 /// gives a Null field as the empty value of its type (0, "", False, the empty date) and
 /// ValoreGrezzo gives it as Null. Rows of updatable queries (type 2), also of joins, are changed in
 /// the base table each field comes from, located by its primary key. Errors: 3420 a key that is not
-/// open, 3265 an unknown field, 3021 no current row, 3020 an update without Modifica/Aggiungi, 3027
-/// a change on a read-only query or field, 3167 a row deleted meanwhile, 3197 a row changed
-/// meanwhile by another user, and the database's errors.
+/// open, 457 a key opened again while open, 3265 an unknown field, 3021 no current row, 3020 an
+/// update without Modifica/Aggiungi, 3027 a change on a read-only query or field, 3167 a row
+/// deleted meanwhile, 3197 a row changed meanwhile by another user, and the database's errors.
 class GestRecordset final
 {
 public:
@@ -39,9 +39,11 @@ public:
     GestRecordset &operator=(const GestRecordset &) = delete;
 
     /// Opens the query on the database of the key and returns the recordset's key: a new one when
-    /// the key passed is empty, else that key (a recordset already under it is closed first).
-    /// The flag and the options (64: pass-through) are accepted for the callers' sake: the text
-    /// is always translated, as our servers do not speak the legacy dialect.
+    /// the key passed is empty, else that key. A key under which a recordset is still open is
+    /// refused (error 457, naming the key) and that recordset left as it is: a key kept from
+    /// another query would replace it unseen. A caller that means to replace closes first or
+    /// calls Riapri. The flag and the options (64: pass-through) are accepted for the callers'
+    /// sake: the text is always translated, as our servers do not speak the legacy dialect.
     QString Apri(GestDatabase &db, const QString &chiaveDb, const QString &chiave,
                  const QString &sql, bool flag = false, int tipo = TipoDynaset, int opzioni = 0);
     /// Runs the query again under the same key: the same text when sql is empty, the same type

@@ -510,6 +510,33 @@ TEST_F(GestRecordsetTest, ReopeningReadsTheRowsAgain)
     EXPECT_FALSE(rs.Aperto(r));
 }
 
+// A key kept from another query (a caller's stale key) never replaces the recordset open under it:
+// the opening is refused, naming the key, and the open rows stay where they were. A key closed
+// first, or a recordset read again under its own key, is what a caller that means to replace does.
+TEST_F(GestRecordsetTest, OpeningUnderAKeyStillOpenIsRefusedAndLeavesItsRecordset)
+{
+    const QString righe = apri(u"select * from FatTest where Anno = 2024 order by NumRif"_s);
+    rs.Successivo(righe);
+    const QString altra = u"select * from NoteFisse order by NotaFissa"_s;
+
+    try {
+        rs.Apri(db, k, righe, altra);
+        ADD_FAILURE() << "opened under an open key";
+    } catch (const VbError &e) {
+        EXPECT_EQ(457, e.number());
+        EXPECT_TRUE(e.description().contains(u"chiave "_s + righe))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(2, rs.Valore(righe, u"NumRif"_s).toLong());
+    EXPECT_EQ(3, rs.NumRecord(righe));
+
+    rs.Chiudi(righe);
+    EXPECT_EQ(righe, rs.Apri(db, k, righe, altra));
+    EXPECT_EQ(u"N1"_s, rs.Valore(righe, u"NotaFissa"_s).toText());
+    rs.Riapri(righe, u"select * from NoteFisse where NotaFissa = 'N2'"_s);
+    EXPECT_EQ(u"N2"_s, rs.Valore(righe, u"NotaFissa"_s).toText());
+}
+
 TEST_F(GestRecordsetTest, TransfersAndCopiesRowsBetweenTables)
 {
     for (int riga = 1; riga <= 2; ++riga)
