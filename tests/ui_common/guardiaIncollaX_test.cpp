@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -129,9 +130,9 @@ protected:
     GestDatabase db;
 };
 
-std::unique_ptr<QWidget> mostra(const CasellaContata &c)
+std::unique_ptr<QWidget> mostra(const CasellaContata &c, const QString &testo = Inizio)
 {
-    std::unique_ptr<QWidget> w(c.crea(Inizio));
+    std::unique_ptr<QWidget> w(c.crea(testo));
     w->resize(300, 120);
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -235,6 +236,52 @@ TEST_F(GuardiaIncollaX, AnotherProgramsTextArrivesWhole)
             EXPECT_EQ(1, c.incollati(w.get()));
             EXPECT_EQ(0, c.dallaFonte(w.get()));
         }
+    }
+}
+
+namespace {
+
+/// The caret's rectangle before the character at this position, in the viewport's coordinates.
+QRect rettangoloCursore(QWidget *casella, int posizione)
+{
+    if (auto *piano = qobject_cast<QPlainTextEdit *>(casella)) {
+        QTextCursor cursore(piano->document());
+        cursore.setPosition(posizione);
+        return piano->cursorRect(cursore);
+    }
+    auto *ricco = qobject_cast<QTextEdit *>(casella);
+    QTextCursor cursore(ricco->document());
+    cursore.setPosition(posizione);
+    return ricco->cursorRect(cursore);
+}
+
+void cursoreAllaFine(QWidget *casella)
+{
+    if (auto *piano = qobject_cast<QPlainTextEdit *>(casella))
+        piano->moveCursor(QTextCursor::End);
+    else
+        qobject_cast<QTextEdit *>(casella)->moveCursor(QTextCursor::End);
+}
+
+} // namespace
+
+// The middle click pastes where it clicks, not at the caret: the caret at the end of the last
+// line, the click before the second word of the first.
+TEST_F(GuardiaIncollaX, TheMiddleClickPastesAtTheClickNotAtTheCaret)
+{
+    const QString righe = u"Gentile cliente,\nin allegato\nla fattura"_s;
+    const int secondaParola = int(u"Gentile "_s.size());
+    for (const CasellaContata &c : caselleContate()) {
+        SCOPED_TRACE(c.nome);
+        auto w = mostra(c, righe);
+        cursoreAllaFine(w.get());
+        QGuiApplication::clipboard()->setText(Selezione, QClipboard::Selection);
+        const QPoint punto = rettangoloCursore(w.get(), secondaParola).center();
+
+        QTest::mouseClick(viewport(w.get()), Qt::MiddleButton, {}, punto);
+
+        EXPECT_EQ(u"Gentile [selezione]cliente,\nin allegato\nla fattura"_s, c.testo(w.get()));
+        EXPECT_EQ(1, c.incollati(w.get()));
     }
 }
 
