@@ -50,10 +50,23 @@ bool prendeRicco(QWidget *casella)
     return ricco && ricco->acceptRichText();
 }
 
+/// The text format of the source that Qt's text() reads first: the one that names UTF-8, else plain
+/// text (on X the owner's UTF8_STRING, STRING or TEXT, handed over as UTF-8). Empty when the source
+/// offers neither.
+QString formatoTesto(const QStringList &formati)
+{
+    for (const QString &formato : {u"text/plain;charset=utf-8"_s, u"text/plain"_s})
+        if (formati.contains(formato))
+            return formato;
+    return QString();
+}
+
 /// Reads the source once into the program's own copy: HTML for a box that takes rich text when
 /// the source offers it, else its text, as Qt's paste would choose. nullptr when there is nothing
-/// to paste. The formats are asked once (each call would ask the owner again, and wait again for
-/// one that never answers), then one format's data.
+/// to paste. The formats are asked once, then one format's data (each question is a request to
+/// the owner, and a wait for one that never answers): text() would ask a second text format when
+/// the first gave nothing, so the text is the data of the format it asks first, decoded here;
+/// html() asks one format, and decodes HTML as Qt's paste does.
 std::unique_ptr<QMimeData> copiaFonte(QWidget *casella, QClipboard::Mode modo)
 {
     const QMimeData *dati = QGuiApplication::clipboard()->mimeData(modo);
@@ -66,8 +79,8 @@ std::unique_ptr<QMimeData> copiaFonte(QWidget *casella, QClipboard::Mode modo)
         if (html.isEmpty())
             return nullptr;
         copia->setHtml(html);
-    } else if (formati.contains(u"text/plain"_s)) {
-        const QString testo = dati->text();
+    } else if (const QString formato = formatoTesto(formati); !formato.isEmpty()) {
+        const QString testo = QString::fromUtf8(dati->data(formato));
         if (testo.isEmpty())
             return nullptr;
         copia->setText(testo);

@@ -9,8 +9,9 @@
 /// and the source can change in between: an owner that exits, or a clipboard emptied under an open
 /// context menu, left it data with no formats, on which Qt 6.4 ends the process. With nothing to
 /// paste nothing happens. The source is the X selection for Ctrl+Shift+Insert and the middle click
-/// where the platform has one, the clipboard otherwise; its formats are asked once, so an owner
-/// that never answers holds the window for one of Qt's clipboard waits at most.
+/// where the platform has one, the clipboard otherwise; its formats are asked once, then one
+/// format's data, so an owner that never answers holds the window for one of Qt's clipboard waits
+/// at most.
 ///
 /// One filter on the application, installed once (a second call does nothing), so that every box
 /// shown later is covered too. Installed before any window, so that the key preview of the windows

@@ -1,8 +1,10 @@
 #include "support/ProprietarioXProva.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
@@ -20,11 +22,18 @@ xcb_atom_t atomo(xcb_connection_t *conn, const char *nome)
 
 } // namespace
 
-ProprietarioXProva::ProprietarioXProva(Fonte fonte, Risposta risposta, QByteArray testo)
+ProprietarioXProva::ProprietarioXProva(Fonte fonte, Risposta risposta, QByteArray testo,
+                                       QList<QByteArray> formatiTesto)
     : m_fonte(fonte)
     , m_risposta(risposta)
     , m_testo(std::move(testo))
+    , m_formatiTesto(std::move(formatiTesto))
 {}
+
+QList<QByteArray> ProprietarioXProva::FormatiTestoComuni()
+{
+    return {"UTF8_STRING", "text/plain;charset=utf-8"};
+}
 
 ProprietarioXProva::~ProprietarioXProva()
 {
@@ -54,7 +63,8 @@ bool ProprietarioXProva::Avvia(QString &motivo)
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     m_selezione = m_fonte == Fonte::Appunti ? atomo(m_conn, "CLIPBOARD") : XCB_ATOM_PRIMARY;
     m_targets = atomo(m_conn, "TARGETS");
-    m_utf8 = atomo(m_conn, "UTF8_STRING");
+    for (const QByteArray &formato : std::as_const(m_formatiTesto))
+        m_atomiTesto.push_back(atomo(m_conn, formato.constData()));
     xcb_set_selection_owner(m_conn, m_finestra, m_selezione, XCB_CURRENT_TIME);
     xcb_get_selection_owner_reply_t *r = xcb_get_selection_owner_reply(
         m_conn, xcb_get_selection_owner(m_conn, m_selezione), nullptr);
@@ -86,7 +96,9 @@ void ProprietarioXProva::servi()
         }
         const auto *req = reinterpret_cast<xcb_selection_request_event_t *>(e);
         ++m_richieste;
-        if (m_risposta == Risposta::MaiRisponde) {
+        const bool formati = req->target == m_targets;
+        if (m_risposta == Risposta::MaiRisponde
+            || (m_risposta == Risposta::SoloFormati && !formati)) {
             std::free(e);
             continue;
         }
@@ -98,15 +110,19 @@ void ProprietarioXProva::servi()
         notifica.target = req->target;
         notifica.property = XCB_ATOM_NONE;
         const xcb_atom_t proprieta = req->property ? req->property : req->target;
-        const bool formati = req->target == m_targets;
+        const bool testo =
+            std::find(m_atomiTesto.begin(), m_atomiTesto.end(), req->target) != m_atomiTesto.end();
         if (formati) {
-            const xcb_atom_t offerti[] = {m_targets, m_utf8};
+            std::vector<xcb_atom_t> offerti{m_targets};
+            offerti.insert(offerti.end(), m_atomiTesto.begin(), m_atomiTesto.end());
             xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, req->requestor, proprieta,
-                                XCB_ATOM_ATOM, 32, 2, offerti);
+                                XCB_ATOM_ATOM, 32, static_cast<uint32_t>(offerti.size()),
+                                offerti.data());
             notifica.property = proprieta;
-        } else if (req->target == m_utf8 && m_risposta == Risposta::Testo) {
-            xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, req->requestor, proprieta, m_utf8, 8,
-                                static_cast<uint32_t>(m_testo.size()), m_testo.constData());
+        } else if (testo && m_risposta == Risposta::Testo) {
+            xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, req->requestor, proprieta,
+                                req->target, 8, static_cast<uint32_t>(m_testo.size()),
+                                m_testo.constData());
             notifica.property = proprieta;
         }
         // The server takes 32 bytes for every event sent.

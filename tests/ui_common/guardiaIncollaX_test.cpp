@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -129,9 +130,9 @@ protected:
     GestDatabase db;
 };
 
-std::unique_ptr<QWidget> mostra(const CasellaContata &c)
+std::unique_ptr<QWidget> mostra(const CasellaContata &c, const QString &testo = Inizio)
 {
-    std::unique_ptr<QWidget> w(c.crea(Inizio));
+    std::unique_ptr<QWidget> w(c.crea(testo));
     w->resize(300, 120);
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -199,16 +200,18 @@ QClipboard::Mode modo(ProprietarioXProva::Fonte fonte)
                                                        : QClipboard::Selection;
 }
 
-/// Starts the other program on the source, and waits until this one has seen it take it.
-std::unique_ptr<ProprietarioXProva> prendeFonte(ProprietarioXProva::Fonte fonte,
-                                                ProprietarioXProva::Risposta risposta,
-                                                const QByteArray &testo = QByteArray())
+/// Starts the other program on the source, offering its text in these formats, and waits until
+/// this one has seen it take it.
+std::unique_ptr<ProprietarioXProva>
+prendeFonte(ProprietarioXProva::Fonte fonte, ProprietarioXProva::Risposta risposta,
+            const QByteArray &testo = QByteArray(),
+            const QList<QByteArray> &formatiTesto = ProprietarioXProva::FormatiTestoComuni())
 {
     bool cambiata = false;
     const QMetaObject::Connection c =
         QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed,
                          [&](QClipboard::Mode m) { cambiata |= m == modo(fonte); });
-    auto p = std::make_unique<ProprietarioXProva>(fonte, risposta, testo);
+    auto p = std::make_unique<ProprietarioXProva>(fonte, risposta, testo, formatiTesto);
     QString motivo;
     const bool avviato = p->Avvia(motivo);
     EXPECT_TRUE(avviato) << motivo.toStdString();
@@ -219,22 +222,80 @@ std::unique_ptr<ProprietarioXProva> prendeFonte(ProprietarioXProva::Fonte fonte,
 
 } // namespace
 
-// Another program's text arrives whole, read by the program and handed over as its own copy.
+// Another program's text arrives whole, read by the program and handed over as its own copy:
+// offered in the text formats of X programs, UTF-8 each (UTF8_STRING, which Qt names text/plain,
+// and text/plain;charset=utf-8), together or alone. The owner is asked the formats, then the data
+// of one of them.
 TEST_F(GuardiaIncollaX, AnotherProgramsTextArrivesWhole)
 {
     const QByteArray testo = u"Spett.le ditta àèìòù € "_s.toUtf8();
-    for (const CasellaContata &c : caselleContate()) {
-        for (const Via &via : vie()) {
-            SCOPED_TRACE(std::string(c.nome) + ", " + via.nome);
-            auto w = mostra(c);
-            auto altro = prendeFonte(via.fonte, ProprietarioXProva::Risposta::Testo, testo);
-            ASSERT_TRUE(altro);
-            via.incolla(w.get(), viewport(w.get()));
-            EXPECT_EQ(Inizio.size() + QString::fromUtf8(testo).size(), c.testo(w.get()).size());
-            EXPECT_TRUE(c.testo(w.get()).contains(QString::fromUtf8(testo)));
-            EXPECT_EQ(1, c.incollati(w.get()));
-            EXPECT_EQ(0, c.dallaFonte(w.get()));
+    const QList<QList<QByteArray>> offerte = {
+        ProprietarioXProva::FormatiTestoComuni(),
+        {"UTF8_STRING"},
+        {"text/plain;charset=utf-8"},
+    };
+    for (const QList<QByteArray> &formati : offerte) {
+        for (const CasellaContata &c : caselleContate()) {
+            for (const Via &via : vie()) {
+                SCOPED_TRACE(formati.join(" and ").toStdString() + ", " + c.nome + ", " + via.nome);
+                auto w = mostra(c);
+                auto altro =
+                    prendeFonte(via.fonte, ProprietarioXProva::Risposta::Testo, testo, formati);
+                ASSERT_TRUE(altro);
+                via.incolla(w.get(), viewport(w.get()));
+                EXPECT_EQ(Inizio.size() + QString::fromUtf8(testo).size(), c.testo(w.get()).size());
+                EXPECT_TRUE(c.testo(w.get()).contains(QString::fromUtf8(testo)));
+                EXPECT_EQ(1, c.incollati(w.get()));
+                EXPECT_EQ(0, c.dallaFonte(w.get()));
+                EXPECT_EQ(2, altro->Richieste());
+            }
         }
+    }
+}
+
+namespace {
+
+/// The caret's rectangle before the character at this position, in the viewport's coordinates.
+QRect rettangoloCursore(QWidget *casella, int posizione)
+{
+    if (auto *piano = qobject_cast<QPlainTextEdit *>(casella)) {
+        QTextCursor cursore(piano->document());
+        cursore.setPosition(posizione);
+        return piano->cursorRect(cursore);
+    }
+    auto *ricco = qobject_cast<QTextEdit *>(casella);
+    QTextCursor cursore(ricco->document());
+    cursore.setPosition(posizione);
+    return ricco->cursorRect(cursore);
+}
+
+void cursoreAllaFine(QWidget *casella)
+{
+    if (auto *piano = qobject_cast<QPlainTextEdit *>(casella))
+        piano->moveCursor(QTextCursor::End);
+    else
+        qobject_cast<QTextEdit *>(casella)->moveCursor(QTextCursor::End);
+}
+
+} // namespace
+
+// The middle click pastes where it clicks, not at the caret: the caret at the end of the last
+// line, the click before the second word of the first.
+TEST_F(GuardiaIncollaX, TheMiddleClickPastesAtTheClickNotAtTheCaret)
+{
+    const QString righe = u"Gentile cliente,\nin allegato\nla fattura"_s;
+    const int secondaParola = int(u"Gentile "_s.size());
+    for (const CasellaContata &c : caselleContate()) {
+        SCOPED_TRACE(c.nome);
+        auto w = mostra(c, righe);
+        cursoreAllaFine(w.get());
+        QGuiApplication::clipboard()->setText(Selezione, QClipboard::Selection);
+        const QPoint punto = rettangoloCursore(w.get(), secondaParola).center();
+
+        QTest::mouseClick(viewport(w.get()), Qt::MiddleButton, {}, punto);
+
+        EXPECT_EQ(u"Gentile [selezione]cliente,\nin allegato\nla fattura"_s, c.testo(w.get()));
+        EXPECT_EQ(1, c.incollati(w.get()));
     }
 }
 
@@ -273,6 +334,22 @@ TEST_F(GuardiaIncollaX, AnOwnerThatNeverAnswersIsAskedOnce)
     ASSERT_TRUE(altro);
     QTest::keyClick(w.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(1, altro->Richieste());
+    EXPECT_EQ(Inizio, c.testo(w.get()));
+    EXPECT_EQ(0, c.incollati(w.get()));
+}
+
+// An owner that answers the formats, then never the data: one format's data is asked, so the paste
+// waits for one of Qt's clipboard waits, not one for each text format the owner offers.
+TEST_F(GuardiaIncollaX, AnOwnerThatAnswersTheFormatsButNeverTheDataIsAskedForOneFormat)
+{
+    const CasellaContata c = caselleContate().first();
+    auto w = mostra(c);
+    auto altro =
+        prendeFonte(ProprietarioXProva::Fonte::Appunti, ProprietarioXProva::Risposta::SoloFormati);
+    ASSERT_TRUE(altro);
+    QTest::keyClick(w.get(), Qt::Key_V, Qt::ControlModifier);
+    // The formats, then the text in one format.
+    EXPECT_EQ(2, altro->Richieste());
     EXPECT_EQ(Inizio, c.testo(w.get()));
     EXPECT_EQ(0, c.incollati(w.get()));
 }
