@@ -207,13 +207,25 @@ protected:
     // --- The document writer (ScaFat_doc*.cpp) -----------------------------------------------
     /// Writes the current invoice as one FatturaPA document, named osNomeFileXml, and its hub
     /// file: the selection row, the header query and the line query are open on it. An error
-    /// ends the document: it is shown, ok becomes false and what was written is left as its
-    /// ".err" file; ok is otherwise left as it was.
+    /// of the writer ends the document: it is shown, ok becomes false and what was written is
+    /// left as its ".err" file; a hub file not written (ConvFileHub) makes ok false too; ok is
+    /// otherwise left as it was.
     void ScriviDocXml(bool &ok);
     /// The closed document as its hub file of Base64 text; a document file of the same name left
-    /// by an earlier run goes. A failure is shown, leaves the document in osNomeFileXml and no
-    /// hub file, and gives false.
+    /// by an earlier run goes. A hub file that the file system refuses (a full disk, a name it
+    /// cannot take) is FileHubNonScritto's; any other failure is shown. Either leaves the
+    /// document in osNomeFileXml and no hub file, and gives false.
     bool ConvFileHub();
+    /// The current document's hub file refused by the file system, psErrore naming the file and
+    /// the cause: msErroreHub, one entry of the run's list (75) naming the invoice, the file and
+    /// the cause, "estrazione interrotta" after it when a full disk stops a final run
+    /// (ArrestoPerDiscoPieno); no message. The document stays for its reader (LasciaDocumento).
+    void FileHubNonScritto(const QString &psErrore);
+    /// Whether the current document goes to no hub: missing fields, refused by the check, or
+    /// its hub file not written.
+    bool DocumentoSenzaHub() const;
+    /// Whether the current invoice's hub file met a full disk in a final run, which stops there.
+    bool ArrestoPerDiscoPieno() const { return mbDiscoPieno && oiTipoSta == 1; }
     /// Writes the closed document under its own name (osNomeFileXml), for its reader, when it
     /// gets no hub file; a failure leaves it unwritten.
     void LasciaDocumento();
@@ -476,6 +488,9 @@ protected:
     bool mbDocScritto = false;
     qint32 miDocumentiHub = 0;         ///< DocumentiHub()
     bool mbDocumentoRifiutato = false; ///< the current invoice's document failed the check
+    /// The current invoice's hub file refused by the file system: "<file>: <cause>"; "" when
+    /// none was.
+    QString msErroreHub;
     /// The current invoice's hub file met a disk without room: every later one would too.
     bool mbDiscoPieno = false;
 

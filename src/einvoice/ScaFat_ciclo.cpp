@@ -108,6 +108,7 @@ void ScaFat::CicloFatture()
         const qint32 righePrima = miNumErrori;
         msCampiMancanti.clear();
         msSegnalazioni.clear();
+        msErroreHub.clear();
         bool scritto = false;
         msFatturaInCorso = FatturaCorrente();
         const int esito = ElaboraFattura(erroriPrima, righePrima, scritto);
@@ -169,10 +170,8 @@ int ScaFat::ElaboraFattura(const QString &psErroriPrima, qint32 piRighePrima, bo
             pbScritto = true;
             // A disk without room would refuse every later document too, each invoice left
             // numbered and locked without one: the run stops at this one, which the next run
-            // settles as it settles any interrupted invoice.
-            if (mbDiscoPieno && oiTipoSta == 1) {
-                AccodaErrore(75, FatturaCorrente()
-                                     + u": spazio su disco esaurito, estrazione interrotta"_s);
+            // settles as it settles any interrupted invoice. The hub file's entry has said so.
+            if (ArrestoPerDiscoPieno()) {
                 RigaLogFattura(psErroriPrima, piRighePrima);
                 return 2;
             }

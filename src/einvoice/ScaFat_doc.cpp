@@ -94,6 +94,7 @@ void ScaFat::PreparaDocXml()
 
     miFileXml.reset();
     mbDocumentoRifiutato = false;
+    msErroreHub.clear();
     mbScoPagSuDett = uguale(valoreSelezione(u"ScoPagSuDett"_s).toText(), u"S"_s);
     miLivelloXml = 0;
     miNumDecMoneta = qint16(testa(u"Monete.NumDec"_s).toLong());

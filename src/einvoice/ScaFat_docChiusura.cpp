@@ -87,7 +87,8 @@ bool ScaFat::ConvFileHub()
         if (!ScriviFileIntero(nomeHub, Base64InByte(miFileXml->data(), "\r\n"),
                               oiTipoSta == 1 || oiTipoSta == 2, errore)) {
             mbDiscoPieno = testoDiscoPieno(errore) || discoSenzaSpazio(nomeHub);
-            vb::raise(75, u"ConvFileHub"_s, nomeHub + u": "_s + errore);
+            FileHubNonScritto(nomeHub + u": "_s + errore);
+            return false;
         }
         // The hub file replaces a document of the same name that an earlier run left.
         QFile::remove(documento);
@@ -107,6 +108,20 @@ bool ScaFat::ConvFileHub()
         MsgErrfrm(e, QString(), QString(), u"Invio file hub"_s);
         return false;
     }
+}
+
+void ScaFat::FileHubNonScritto(const QString &psErrore)
+{
+    msErroreHub = psErrore;
+    // The file system's refusal is no fault of the document: one counted entry names the file
+    // and the cause, without a message in the middle of the run. On a full disk a final run stops
+    // at this invoice (ElaboraFattura), and the entry says so.
+    AccodaErrore(75, FatturaCorrente() + u": "_s + psErrore
+                         + (ArrestoPerDiscoPieno() ? u", estrazione interrotta"_s : QString()));
+    // Its settling names it briefly: this entry has told the cause.
+    CausaFatturaFermata(u"file hub non scritto"_s);
+    // Without its hub file the document stays, for its reader.
+    LasciaDocumento();
 }
 
 void ScaFat::LasciaDocumento()

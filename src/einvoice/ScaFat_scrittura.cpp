@@ -42,10 +42,10 @@ QString utente()
 void ScaFat::ScriviFattura()
 {
     const bool ok = ScriviCopie();
-    // A document that goes to no hub (missing fields, refused, not written) is marked so on the
-    // lock: whoever settles the invoice records it without marking it for the hub.
-    if (oiTipoSta == 1 && !msLockFattura.isEmpty()
-        && (!msCampiMancanti.isEmpty() || mbDocumentoRifiutato)) {
+    // A document that goes to no hub (missing fields, refused, not written, its hub file
+    // refused) is marked so on the lock: whoever settles the invoice records it without marking
+    // it for the hub.
+    if (oiTipoSta == 1 && !msLockFattura.isEmpty() && DocumentoSenzaHub()) {
         const SincroniaRimandata sincronia(gestoreDb(), chiaveDbAzienda());
         RiscriviVarieLock(msLockFattura, u"!"_s + NomeFileHub());
     }
@@ -121,7 +121,9 @@ bool ScaFat::ScriviCopie()
         ScriviDocXml(ok);
         QCoreApplication::processEvents();
         if (!ok) {
-            msCampiMancanti = CrLf + u"Uscita per errore"_s;
+            // A hub file that the file system refused has its own entry: the document is whole.
+            if (msErroreHub.isEmpty())
+                msCampiMancanti = CrLf + u"Uscita per errore"_s;
             break;
         }
     }
@@ -130,10 +132,10 @@ bool ScaFat::ScriviCopie()
 
 void ScaFat::RegistraFatturaScritta(bool pbScritta)
 {
-    if (!pbScritta) {
-        // A document not written is an error of the invoice: nothing is recorded for it.
+    // A document not written is an error of the invoice: nothing is recorded for it. A hub file
+    // not written has its counted entry already (ConvFileHub).
+    if (!pbScritta && msErroreHub.isEmpty())
         AccodaErrore(-1, FatturaCorrente() + u": documento XML non scritto"_s);
-    }
     // The posting's commits reach the disk with the marks' commit (RegistraFatturaFinale).
     RegistraFatturaFinale(pbScritta);
 }
@@ -169,7 +171,8 @@ void ScaFat::PassoRecord(bool pbFinale, bool &pbInserito)
 {
     GestRecordset &rs = mgRecordset();
     const bool senzaRecord = rs.ValoreGrezzo(msRsSelezione, u"FatTestFE.NumRif"_s).isNull();
-    const bool passo = (msCampiMancanti.isEmpty() && senzaRecord) || !obAllegDaRec || mbPdfAggiunto;
+    const bool passo = (msCampiMancanti.isEmpty() && msErroreHub.isEmpty() && senzaRecord)
+                       || !obAllegDaRec || mbPdfAggiunto;
     if (passo && senzaRecord) {
         pbInserito = true;
         InsRecTestFe();
@@ -193,8 +196,7 @@ bool ScaFat::InsRecTestFe()
 {
     const UtilGenerali &u = UtilGenerali::istanza();
     try {
-        const bool hub =
-            u.Vuoto(Variant(msCampiMancanti), TipoValore::Testo) && !mbDocumentoRifiutato;
+        const bool hub = !DocumentoSenzaHub();
         QString sql = u"INSERT INTO FatTestFE (Anno, NumRif, FEAllegati, FEAllegPdf"_s;
         if (hub)
             sql += u", FEHubInvio, FEHubTermInvio, FEFileXML, FEHubStatoIniz"_s;
@@ -228,8 +230,7 @@ void ScaFat::MarcaHub()
 {
     GestRecordset &rs = mgRecordset();
     const QString stato = rs.Valore(msRsSelezione, u"FatTestFE.FEHubInvio"_s).toText();
-    if ((uguale(stato, u"I"_s) && !obReimpGiaTrasf) || !msCampiMancanti.isEmpty()
-        || mbDocumentoRifiutato)
+    if ((uguale(stato, u"I"_s) && !obReimpGiaTrasf) || DocumentoSenzaHub())
         return;
     rs.Modifica(msRsSelezione);
     // A missing record is created by the edit: it needs its key.
@@ -244,6 +245,11 @@ void ScaFat::MarcaHub()
     rs.ImpostaValore(msRsSelezione, u"FatTestFE.FEHubStatoIniz"_s, Variant(osStatoiIniz));
     rs.Aggiorna(msRsSelezione);
     mbMarcataHub = true;
+}
+
+bool ScaFat::DocumentoSenzaHub() const
+{
+    return !msCampiMancanti.isEmpty() || mbDocumentoRifiutato || !msErroreHub.isEmpty();
 }
 
 void ScaFat::RilasciaFatturaNonScritta()

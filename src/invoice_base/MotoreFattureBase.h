@@ -168,8 +168,12 @@ public:
     /// commit done, or an error that stops the run): when an error kept its lock, the invoice is
     /// settled at once as the next run would settle it (FinisceFatturaFermata: back to be
     /// issued, or its posting finished and the invoice ended, or left held), and an entry names
-    /// it, its number, the first error it added and what became of it. Nothing otherwise.
+    /// it, its number, the first error it added (or the cause CausaFatturaFermata named) and what
+    /// became of it. Nothing otherwise.
     void SistemaFatturaFermata();
+    /// The cause that SistemaFatturaFermata names for the invoice this final run numbered last,
+    /// in place of its first entry: a short name, when that entry tells the cause in full.
+    void CausaFatturaFermata(const QString &psCausa);
     /// After an error stopped the run on the current invoice before its number was committed (the
     /// numbering counter in use, a failed statement), with its lock kept: the invoice, left as it
     /// was, is settled at once as the next run would settle it (back to be issued, its delivery
@@ -566,13 +570,14 @@ private:
     // The runs in progress in the process (GuardiaRun): one alone holds no lock of another.
     static int s_runInCorso;
     // The invoice this final run numbered last, until SistemaFatturaFermata: its number as
-    // printed and where its entries begin in msErrori.
+    // printed, where its entries begin in msErrori and the cause named instead of the first.
     struct FatturaNumerata
     {
         qint16 anno = 0;
         qint32 numRif = 0;
         QString numero;
         qsizetype inizioErrori = 0;
+        QString causa;
     };
     std::optional<FatturaNumerata> m_numerata;
 };

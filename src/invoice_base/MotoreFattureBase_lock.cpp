@@ -49,9 +49,10 @@ int MotoreFattureBase::NumeraEBloccaFattura()
     PrendeNumeroELock(risultato);
     if (risultato != 1 && risultato != 2) {
         const qint16 anno = qint16(valoreSelezione(u"Anno"_s).toLong());
-        m_numerata = FatturaNumerata{
-            anno, valoreSelezione(u"NumRif"_s).toLong(),
-            ComponiNumeroDocumento(msPreDoc, valoreSelezione(u"NumDoc"_s), true), msErrori.size()};
+        m_numerata =
+            FatturaNumerata{anno, valoreSelezione(u"NumRif"_s).toLong(),
+                            ComponiNumeroDocumento(msPreDoc, valoreSelezione(u"NumDoc"_s), true),
+                            msErrori.size(), QString()};
         return 0;
     }
     FinAggFat();
@@ -387,9 +388,11 @@ void MotoreFattureBase::SistemaFatturaFermata()
         return;
     const QString esito =
         FinisceFatturaFermata(fattura->anno, fattura->numRif, msLockFattura, mbStampaConsegnata);
-    // The invoice's first entry tells why it stopped: its text without the entry's heading.
-    QString causa;
-    const QStringList voci = msErrori.mid(fattura->inizioErrori).split(u"\r\n"_s);
+    // The invoice's first entry tells why it stopped: its text without the entry's heading,
+    // unless a short name of the cause was given.
+    QString causa = fattura->causa;
+    const QStringList voci =
+        causa.isEmpty() ? msErrori.mid(fattura->inizioErrori).split(u"\r\n"_s) : QStringList();
     for (const QString &voce : voci) {
         if (voce.isEmpty() || voce.startsWith(u'.'))
             continue;
@@ -401,6 +404,12 @@ void MotoreFattureBase::SistemaFatturaFermata()
                         + u") non completata dopo la numerazione"_s
                         + (causa.isEmpty() ? QString() : u" per l'errore: "_s + causa) + u"; "_s
                         + esito);
+}
+
+void MotoreFattureBase::CausaFatturaFermata(const QString &psCausa)
+{
+    if (m_numerata)
+        m_numerata->causa = psCausa;
 }
 
 void MotoreFattureBase::FinisceInterrotte()

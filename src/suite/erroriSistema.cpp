@@ -37,12 +37,14 @@ const std::pair<int, const char16_t *> ErroriFile[] = {
     {EFBIG, u"file troppo grande"},
 };
 
-/// SQLite's texts of the same errors.
-const std::pair<const char16_t *, const char16_t *> ErroriSqlite[] = {
+/// SQLite's texts of the same errors, and those of Qt's safe writer (QSaveFile) that it gives in
+/// place of the system's.
+const std::pair<const char16_t *, const char16_t *> ErroriLibrerie[] = {
     {u"database or disk is full", DiscoPieno},
     {u"attempt to write a readonly database", u"il database è di sola lettura"},
     {u"disk I/O error", u"errore di lettura o scrittura sul disco"},
     {u"unable to open database file", u"impossibile aprire il file del database"},
+    {u"Filename refers to a directory", u"il nome indica una cartella"},
 };
 
 QString sistema(int numero)
@@ -74,7 +76,7 @@ QString testoErroreSistema(const QString &testo)
     QString risultato = testo;
     for (const auto &[numero, italiano] : ErroriFile)
         traduci(risultato, sistema(numero), QString::fromUtf16(italiano));
-    for (const auto &[originale, italiano] : ErroriSqlite)
+    for (const auto &[originale, italiano] : ErroriLibrerie)
         traduci(risultato, QString::fromUtf16(originale), QString::fromUtf16(italiano));
     return risultato;
 }

@@ -6,9 +6,9 @@ class QFile;
 class QFileDevice;
 
 /// A text holding an error text of the system (the C library's for a file, SQLite's for a
-/// database) put in the program's words: each system text it knows is preceded by what happened
-/// in Italian and kept in brackets after it ("spazio su disco esaurito (No space left on
-/// device)"). A text without one is returned as it is.
+/// database, Qt's safe writer's for a file it refuses) put in the program's words: each system text
+/// it knows is preceded by what happened in Italian and kept in brackets after it ("spazio su disco
+/// esaurito (No space left on device)"). A text without one is returned as it is.
 QString testoErroreSistema(const QString &testo);
 
 /// The text of the C library's error numero (errno) in the program's words, as

@@ -34,6 +34,9 @@ TEST(ErroriSistema, SystemTextsAreToldInItalianWithTheSystemsTextAfter)
          u"Chiamata al database non riuscita (database or disk is full)"_s,
          u"Chiamata al database non riuscita (spazio su disco esaurito (database or disk is "
          "full))"_s},
+        {"Qt's safe writer's folder in place of the file",
+         u"/x/a.hub: Filename refers to a directory"_s,
+         u"/x/a.hub: il nome indica una cartella (Filename refers to a directory)"_s},
         {"an unknown text stays", u"Errore sconosciuto"_s, u"Errore sconosciuto"_s},
         {"twice is once", u"spazio su disco esaurito ("_s + pieno + u')',
          u"spazio su disco esaurito ("_s + pieno + u')'},

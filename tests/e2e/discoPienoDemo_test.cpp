@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,20 @@ TEST_P(EstrazioneDiscoPieno, TheFullRunSaysSoAndTheNextSettlesTheStoppedInvoiceB
     ASSERT_FALSE(HasFatalFailure());
     const QString piena = testi();
     EXPECT_TRUE(piena.contains(u"spazio su disco esaurito"_s)) << piena.toStdString();
+    // A full disk is never told as a missing field. A hub file that meets it is told once, by
+    // the entry of the run's list that stops the run, not by a message of its own; with the
+    // database's disk having room nothing else meets it.
+    EXPECT_FALSE(piena.contains(u"Campi obbligatori mancanti"_s)) << piena.toStdString();
+    if (GetParam().fine) {
+        static const QRegularExpression voceArresto(
+            u"Errore n°75 : Fattura n\\.rif \\d+ anno 2026: [^\\r\\n]*\\.hub: spazio su disco "
+            "esaurito[^\\r\\n]*, estrazione interrotta in "_s);
+        EXPECT_EQ(1, piena.count(u".hub: spazio su disco esaurito"_s)) << piena.toStdString();
+        EXPECT_TRUE(piena.contains(voceArresto)) << piena.toStdString();
+    }
+    if (GetParam().soloFile) {
+        EXPECT_EQ(1, piena.count(u"spazio su disco esaurito"_s)) << piena.toStdString();
+    }
     EXPECT_FALSE(piena.contains(u"Errore sconosciuto"_s)) << piena.toStdString();
     // The run says that it stopped, never that it is complete; when the disk refused the first
     // document, it does not say it wrote one.

@@ -111,10 +111,12 @@ TEST_F(ScaFatChiusuraTest, HubCopyReplacesTheDocument)
         EXPECT_TRUE(documento.startsWith("<?xml"));
         EXPECT_TRUE(documento.endsWith("</p:FatturaElettronica>\r\n"));
 
-        // A hub name that cannot be written: the document stays and the copy is not done.
+        // A hub name that cannot be written: the document stays and the copy is not done; the
+        // refusal is an entry of the run's list naming the invoice and the file, not a message.
         QFile::remove(hub());
         QDir(cartella.path()).mkdir(QFileInfo(hub()).fileName());
         const qsizetype prima = messaggi.messaggi().size();
+        const qint32 voci = motore.miNumErrori;
         EXPECT_FALSE(scriviOk());
         QFile rimasto(motore.osNomeFileXml);
         ASSERT_TRUE(rimasto.open(QIODevice::ReadOnly));
@@ -122,8 +124,12 @@ TEST_F(ScaFatChiusuraTest, HubCopyReplacesTheDocument)
         EXPECT_TRUE(QFileInfo(hub()).isDir());
         EXPECT_EQ(QStringList{QFileInfo(motore.osNomeFileXml).fileName()},
                   QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden));
-        ASSERT_EQ(prima + 1, messaggi.messaggi().size());
-        EXPECT_EQ(u"Invio file hub"_s, messaggi.messaggi().last().titolo);
+        EXPECT_EQ(prima, messaggi.messaggi().size());
+        EXPECT_EQ(voci + 1, motore.miNumErrori);
+        EXPECT_TRUE(motore.msErrori.contains(u"Errore n°75 : Fattura n.rif 15 anno 2024: "_s + hub()
+                                             + u": "_s))
+            << motore.msErrori.toStdString();
+        EXPECT_EQ(QString(), motore.msCampiMancanti);
         QFile::remove(motore.osNomeFileXml);
     }
 }
