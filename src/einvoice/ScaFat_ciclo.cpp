@@ -108,7 +108,6 @@ void ScaFat::CicloFatture()
         const qint32 righePrima = miNumErrori;
         msCampiMancanti.clear();
         msSegnalazioni.clear();
-        msErroreHub.clear();
         bool scritto = false;
         msFatturaInCorso = FatturaCorrente();
         const int esito = ElaboraFattura(erroriPrima, righePrima, scritto);
